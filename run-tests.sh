@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build (all labels), a build with
-# AddressSanitizer + UndefinedBehaviorSanitizer (unit and integration tests) and the fuzz targets (clang).
+# AddressSanitizer + UndefinedBehaviorSanitizer (unit and integration tests), one with ThreadSanitizer (tests
+# labelled threads) and the fuzz targets (clang).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -22,6 +23,13 @@ cmake --build build-asan -j "$JOBS"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan -L 'unit|integration' -j "$JOBS" --output-on-failure --no-tests=error
+
+echo "== build with ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMO_TSAN=ON -DVELMO_BUILD_GUI=OFF
+cmake --build build-tsan -j "$JOBS"
+echo "== threaded tests under ThreadSanitizer"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan -L threads -j "$JOBS" --output-on-failure --no-tests=ignore
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_FUZZ=ON \
