@@ -1,0 +1,413 @@
+// The protocol interpreter: turns one command text into bytes on the wire and the answer into a checked result,
+// one step per ProcessCmd call. One class; its methods live in one file per protocol in this folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devicedefs/Errors.h"
+#include "devicedefs/Types.h"
+
+namespace velmo {
+
+class TMyComObject;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Modbus tables (Modbus.cpp)
+enum TModbusFunctionCodes : int32_t {
+    enFCT_CODE_READ_HOLDING_REGS = 0,
+    enFCT_CODE_READ_INPUT_REGS = 1,
+    enFCT_CODE_WRITE_SINGLE_REG = 2,
+    enFCT_CODE_WRITE_MULTIPLE_REG = 3,
+    enFCT_CODE_READ_DEVICE_IDENTIFICATION = 4,
+};
+inline constexpr uint8_t aMODBUS_FCT_CODES[5] = {0x03, 0x04, 0x06, 0x10, 0x2B};
+extern const char* const aMODBUS_FCT_CODES_DESC[5];
+
+enum TModbusReadDevIdCodes : int32_t {
+    enREAD_DEV_ID_BASIC = 0,
+    enREAD_DEV_ID_REGULAR = 1,
+    enREAD_DEV_ID_EXTENDED = 2,
+    enREAD_DEV_ID_SPECIFIC = 3,
+};
+inline constexpr uint8_t aMODBUS_READ_DEV_ID_CODES[4] = {1, 2, 3, 4};
+extern const char* const aMODBUS_READ_DEV_ID_CODES_DESC[4];
+
+// One object of a Modbus device identification answer.
+struct TModbusRTU_ReadDevId_ObjItem {
+    uint8_t uObjId = 0;
+    uint8_t uObjLength = 0;
+    ShortStr uObjStrValue;
+};
+inline constexpr int MODBUS_DEV_ID_NUM_OBJECTS = 255;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Firmware transfer (Xmodem.cpp)
+struct tXMODEM_SEND_INFO {
+    int32_t iActPacket = 0;
+    int32_t iTotalNumberOfPakets = 0;
+    int32_t iTotalNumberOfBytes = 0;
+    int32_t iSendBytes = 0;
+    int32_t iNumRetries = 0;
+};
+
+struct tXMODEM_SEND_BLOCK {
+    uint8_t bCtrlChar = 0;
+    uint8_t bBlockNo = 0;
+    uint8_t bBlockNoInv = 0;
+    uint8_t bData[128] = {};
+    uint8_t bNumDataBytes = 0;
+    uint16_t wChecksum = 0;
+    tXMODEM_SEND_INFO Info;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Device search (AutoDetect.cpp)
+inline constexpr int32_t SEARCH_4_ALL_DEVICES = 0;
+inline constexpr int32_t SEARCH_4_NSX_DEVICE = 1;
+inline constexpr int32_t SEARCH_4_RKP27_DEVICE = 2;
+inline constexpr int32_t SEARCH_4_DEVICES_MAX_VAL = 3;
+inline constexpr int32_t NUM_AUTO_DETECT_RETRIES = 1;
+
+inline constexpr const char* GENERIC_VELMO_DEVICE = "GENERIC";
+inline constexpr const char* RKP27_VELMO_DEVICE = "RKP27";
+inline constexpr const char* MZ40_VELMO_DEVICE = "MZ40";
+inline constexpr const char* NO_VELMO_DEVICE = "no Velmo device";
+inline constexpr const char* VELMO_DEVICE_UNKNOWN = "unknown device";
+inline constexpr const char* VELMO_DEVICE_NSX = "NIMBO SENSOR US";
+inline constexpr const char* VELMO_DEVICE_NSX_NHTFB = "NIMBO SENSOR US NHTFB";
+inline constexpr const char* VELMO_DEVICE_NSX_TFB = "NIMBO SENSOR US TFB";
+inline constexpr const char* VELMO_DEVICE_NSX_NH = "NIMBO SENSOR US NH";
+inline constexpr const char* VELMO_DEVICE_NSX_WIND = "NIMBO SENSOR US WIND";
+
+// One probe of the device search.
+struct TAutoDetectCmds {
+    ShortStr sDeviceType;
+    ShortStr sCmd;
+    int32_t iInterpreterType = 0;
+    ShortStr sPara;
+    uint8_t uRetries = 0;
+    bool bDone = false;
+};
+
+// What the device search learned about one device; its text form is the ten-line device block.
+struct TAutoDetectDevPara {
+    ShortStr sName;
+    ShortStr sPort;
+    ShortStr sIP_Address;
+    ShortStr sIP_Port_No;
+    ShortStr sBaudrate;
+    ShortStr sId;
+    ShortStr sTT;
+    ShortStr sFraming;
+    ShortStr sArtNo;
+    ShortStr sSW_Version;
+    ShortStr sInterpreter;
+    ShortStr sDT;
+    int32_t iDatabits = 0;
+    int32_t iStopbits = 0;  // 0 = 1, 1 = 1.5, 2 = 2 stop bits
+    int32_t iParity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    int32_t iRts = 0;       // 0 off, 1 on, 2 handshake, 3 toggle
+    int32_t iDtr = 0;       // 0 off, 1 on, 2 handshake
+    const void* pPicturePtr = nullptr;  // the device type's picture, owned and set by the found-device list
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+class InterpreterClass {
+public:
+    // Results of ProcessCmd.
+    static constexpr int32_t RET_VAL_ERROR = -1;
+    static constexpr int32_t RET_VAL_SUCCESS = 0;
+    static constexpr int32_t RET_VAL_RUNNING = 1;
+    static constexpr int32_t RET_VAL_SEND_CMD = 2;
+    static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = 3;
+    static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = 4;
+    // The two values of the step counter.
+    static constexpr int32_t SEND_CMD = 1;
+    static constexpr int32_t GET_CMD_RESULT = 2;
+    static constexpr int32_t DEFAULT_TIMEOUT = 250;
+    static constexpr int32_t READ_BUF_SIZE = 524288;
+    static constexpr int32_t MAX_STR_IN_BUUFER_LENGTH = 1000;
+    static constexpr int32_t INTERPRETER_TYPE_USE_CONFIGURED = -1;
+    static constexpr const char* READER_CMD_AUTO_DEVICE_DETECTION = "%AUTO_DETECT%";
+    static constexpr const char* READER_CMD_XMODEM_SEND = "%XMODEM_SEND%";
+    static constexpr const char* DUMMY_CMD_4_TERMINAL_MODE = "%DUMMY_CMD_4_TERMINAL_MODE%";
+
+    // A firmware transfer without progress for this long fails with the timeout error.
+    static constexpr uint32_t XMODEM_NO_PROGRESS_LIMIT_MS = 15000;
+
+    // XMODEM control bytes.
+    static constexpr uint8_t SOH = 1;
+    static constexpr uint8_t EOT = 4;
+    static constexpr uint8_t ACK = 6;
+    static constexpr uint8_t NAK = 21;
+    static constexpr uint8_t CAN = 24;
+    static constexpr uint8_t C = 67;
+
+    // KNX gateway function bytes (request -> expected answer).
+    static constexpr uint8_t FB_REQ_GATEWAY_FIRMWARE = 1;
+    static constexpr uint8_t FB_ANS_GATEWAY_FIRMWARE = 129;
+    static constexpr uint8_t FB_REQ_READ_BUS_TELE = 4;
+    static constexpr uint8_t FB_ANS_READ_BUS_TELE = 252;
+    static constexpr uint8_t FB_REQ_READ_REC_TELE = 4;
+    static constexpr uint8_t FB_ANS_READ_REC_TELE = 252;
+    static constexpr uint8_t FB_REQ_GATEWAY_RESET = 8;
+    static constexpr uint8_t FB_ANS_GATEWAY_RESET = 8;
+    static constexpr uint8_t FB_REQ_WRITE_GROUP_ADDR = 11;
+    static constexpr uint8_t FB_ANS_WRITE_GROUP_ADDR = 252;
+    static constexpr uint8_t FB_REQ_READ_GROUP_ADDR = 12;
+    static constexpr uint8_t FB_ANS_READ_GROUP_ADDR = 12;
+    static constexpr uint8_t FB_ANS_GATEWAY_ERROR = 254;
+    static constexpr uint8_t ELKA_STX = 0x02;
+    static constexpr uint8_t ELKA_CR = 0x0D;
+    static constexpr uint8_t ELKA_ACK = 6;
+    static constexpr uint8_t ELKA_NAK = 21;
+    static constexpr int32_t ELKA_MAX_DATA_BYTES = 14;
+
+    InterpreterClass();
+    ~InterpreterClass();
+    InterpreterClass(const InterpreterClass&) = delete;
+    InterpreterClass& operator=(const InterpreterClass&) = delete;
+
+    // ----- life cycle and processing (Interpreter.cpp)
+    void Init(TMyComObject* ComObject, const TInterpreterSettings& Interpreter);
+    int32_t ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode, bool bCmd4AutoInstVal,
+                       std::string& sSendData, std::string& sRequestData, std::string& sAutoDetectData,
+                       TInterpreterSettings& Interpreter, uint32_t& cStartTickCount);
+    void Reset();
+
+    // ----- results
+    std::string GetResult() const { return StrResult; }
+    std::string GetParaResult() const { return StrParaResult; }
+    int32_t GetError() const { return iErrorResult; }
+    int32_t GetModbusError() const { return iModbusErrorResult; }
+    std::string GetInBuffer() const;
+    std::string GetInBufferAndDelete();
+    int32_t GetStrInBuffer(std::string& sStr);
+
+    // ----- settings
+    void SetReadTimeout(int32_t iTimeout);
+    int32_t GetReadTimeout() const { return iTimeoutLimit; }
+    void SetWriteTimeout(int32_t iTimeout);
+    int32_t GetWriteTimeout() const;
+    int32_t SetAlwaysWaitUntilTimeout(int32_t iWait);
+    void SetID(int32_t iId);
+    int32_t GetID() const;
+    void SetInterpreter(const std::string& sInterpreter);
+    std::string GetInterpreter() const;
+    int32_t SetTotalTimeout4Cmd(int32_t iTimeout, const std::string& sSpecCmd);
+    int32_t GetTotalTimeout4Cmd() const;
+    void ActiveIODataLog(bool bOn) { bIODataLogActive = bOn; }
+    bool GetIODataLogState() const { return bIODataLogActive; }
+    uint32_t GetWriteDataTickCount() const;
+    const TInterpreterSettings& GetConfInterpreter() const { return ConfInterpreter; }
+    int32_t GetInterpreterType() const { return iInterpreterType; }
+
+    // ----- byte helpers (Interpreter.cpp)
+    static int32_t FindFirstChar(uint8_t bChar, const uint8_t* pBuf, int32_t iNumBytes);
+    static int32_t FindTerminationString(int32_t iStartPos, const std::string& sTermination, int32_t iNumBytes,
+                                         const uint8_t* pBuf);
+    static void MyCopy(const uint8_t* pBuf, int32_t iBufSize, std::string& sResult, int32_t iCount,
+                       int32_t iStartIndex);
+    static std::string IntToStrF(int64_t iValue, int32_t iDigits);
+    // The time of day as the request line and the search log show it ("hh:nn:ss").
+    static std::string TimeOfDayStr();
+
+    // ----- VELMO ASCII protocol (Velmo.cpp)
+    void VelmoMakeCmdString(TInterpreterSettings& UsedInterpreter, std::string& sRawCmd, std::string& Result,
+                            std::string& sElkaCmd2, std::string& sElkaCmd, std::string& sIdStr);
+    int32_t VelmoInterpreter_FindFirstChar(const uint8_t* pBuf, int32_t iNumBytes) const;
+    int32_t VelmoInterpreter_FindTerminationString(int32_t iStartPos, const uint8_t* pBuf, int32_t iNumBytes);
+    int32_t VelmoInterpreter_FindTerminationMultiLineString(int32_t iStartPos, const uint8_t* pBuf,
+                                                           int32_t iNumBytes) const;
+    static int32_t FindSTX(int32_t iStartPos, const uint8_t* pBuf, int32_t iNumBytes);
+    int32_t CalcChecksum(const TInterpreterSettings& UsedInterpreter);
+    int32_t CheckInnerFrame(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine);
+    int32_t CheckParameter() const;
+
+    // ----- Modbus RTU / Modbus over TCP (Modbus.cpp)
+    std::string Make_ModbusRTU_Paket(uint8_t uSlaveAddr, uint8_t uFctCode, uint16_t uRegAddr, uint8_t uRegCnt,
+                                     const std::string& sData);
+    std::string Make_ModbusRTU_Over_TCPIP_Paket(uint16_t uTransactionID, uint16_t uProtocolID, uint8_t uUnitID,
+                                                uint8_t uFctCode, uint16_t uRegAddr, uint8_t uRegCnt,
+                                                const std::string& sData);
+    void GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pDevId) const;
+    int32_t GetResponseLen() const { return iResponseLen; }
+    // Value decoding, shared with the instantaneous values and the register panel. pLastByte points at the
+    // last byte of the value; the decoded value in every representation lands in RegDef's value cache.
+    static uint32_t Get_U32(const uint8_t* pLastByte, const TModbusRTU_RegisterDef& RegDef);
+    static uint64_t Get_U64(const uint8_t* pLastByte, const TModbusRTU_RegisterDef& RegDef);
+    static double GetDataValue(const uint8_t* pLastByte, TModbusRTU_RegisterDef& RegDef);
+    static int32_t GetNumBytesOfType(uint8_t uDataType);
+    static int32_t GetModbusRTU_PostDigits(int32_t iMultiplikator);
+    static int32_t GetRegIndex(const decltype(TModbusRTU_Interpreter::aRegisterDef)& aRegisterDef, uint16_t uRegAddr);
+    static uint16_t MODBUS_ReadDevIdCode2Addr(uint8_t uMeiType, uint8_t uReadDevIdCode);
+    static uint8_t MODBUS_Addr2ReadDevIdCode(uint16_t uAddr);
+    static uint8_t MODBUS_Addr2MeiType(uint16_t uAddr);
+    static std::string MODBUS_ReadDevId_Get_Category(uint8_t uObjId);
+    static std::string MODBUS_ReadDevId_Get_ObjName_Description(uint8_t uObjId);
+
+    // ----- KNX gateway (KnxGateway.cpp)
+    int32_t Get_ELA_KNX_Gateway_RS232_CmdEntries(std::string& sProcCmd, int32_t& iFB, int32_t& iGA, int32_t& iSP,
+                                                 int32_t& iND, std::string& sElkaData);
+    std::string Make_ELKA_KNX_Gateway_RS232_Paket(int32_t& iFB, int32_t& iGA, int32_t& iSP, std::string& sElkaData,
+                                                  std::string& sCmd);
+    static uint8_t GetAnsFB(uint8_t bFBReq);
+    int32_t Decode_ELKA_KNX_Gateway_Result(int32_t& iStartIndex);
+
+    // ----- firmware transfer (Xmodem.cpp)
+    int32_t SetXmodemSendData(const std::string& sData);
+    void GetXmodemSendInfo(tXMODEM_SEND_INFO& Info) const;
+    const tXMODEM_SEND_BLOCK& GetXmodemDataPacket() const { return XmodemDataPacket; }
+
+    // ----- device search (AutoDetect.cpp)
+    int32_t SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates);
+    int32_t SetSearchDevPara4AutoDetect(int32_t iPara);
+    static void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res);
+    static void ResetAutoDetectRes(TAutoDetectDevPara& Res);
+    static int32_t IsPartOfArticleNo(const std::string& sArtNo);
+    static std::string GetDeviceName(const std::string& sArtNo);
+    // The ten-line device block of a found-device record.
+    static std::string AutoDetectRes2Str(const TAutoDetectDevPara& Res);
+    const TAutoDetectDevPara& GetAutoDetectResult() const { return AutoDetectResult; }
+    const std::vector<TAutoDetectCmds>& GetAutoDetectCmds() const { return aAutoDetectCmds; }
+
+    // I/O data log: bytes received / sent since the reader last took them.
+    std::string sIO_Data_Input;
+    std::string sIO_Data_Output;
+
+protected:
+    // ----- core (Interpreter.cpp)
+    int32_t ReadData();
+    bool WriteData(const uint8_t* pBuf, int32_t iSize);
+    bool WriteData(const std::string& sData) {
+        return WriteData(reinterpret_cast<const uint8_t*>(sData.data()), static_cast<int32_t>(sData.size()));
+    }
+    int32_t SendCmd_StrCmd(std::string& sSendData);
+    int32_t GetRes(std::string& sSendData, TInterpreterSettings& Interpreter);
+    int32_t GetRes_ASCII();
+    int32_t GetRes_HC2();
+    // The working copy of the settings for the current command, named after iInterpreterType.
+    TInterpreterSettings MakeUsedInterpreter() const;
+    bool IsCalibrationLibrary() const;
+    void EmptyReadBuffer();
+
+    // ----- VELMO (Velmo.cpp): recognition and checks for types 1, 2 and 7 on bReadBufCopy.
+    int32_t GetRes_Velmo(TInterpreterSettings& UsedInterpreter, int32_t iType);
+    // Multi-line rule on a found termination; iEnd in/out. Returns 0 (complete) or 201.
+    int32_t ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int32_t iTerminationsBefore, bool& bMultiLine);
+    int32_t CheckVelmoAnswer(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine);
+
+    // ----- Modbus (Modbus.cpp)
+    int32_t SendCmd_ModbusRTU(std::string& sSendData);
+    int32_t SendCmd_ModbusTCP(std::string& sSendData);
+    int32_t GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter);
+    int32_t GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter);
+    int32_t Get_ModbusRTU_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData,
+                               TInterpreterSettings& Interpreter);
+    int32_t Get_ModbusRTU_WriteSingleReg_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData);
+    int32_t Get_ModbusRTU_ReadDevId_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData);
+
+    // ----- KNX gateway (KnxGateway.cpp)
+    // Steps before the VELMO build: split sProcessCmd; an ordinary command gets function 11, the write group
+    // address and priority 12, an entry replaces sProcessCmd by its data bytes.
+    void ELKA_KNX_PrepareCmd(const TInterpreterSettings& UsedInterpreter, int32_t& iFB, int32_t& iGA, int32_t& iSP);
+    // Wraps the built VELMO bytes into one or two gateway packets; descriptions into sElkaCmd / sElkaCmd2.
+    std::string ELKA_KNX_MakePakets(const std::string& sVelmoBytes, int32_t iFB, int32_t iGA, int32_t iSP,
+                                    std::string& sElkaCmd, std::string& sElkaCmd2);
+    // Type-7 evaluation before the VELMO recognition: decodes one packet and leaves the collected data in
+    // bReadBufCopy / iReadBufCopyIndex (nothing to evaluate when no data packet was decoded).
+    void ELKA_KNX_PrepareAnswer();
+
+    // ----- firmware transfer (Xmodem.cpp)
+    int32_t ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount);
+    int32_t XmodemStep(uint32_t& cStartTickCount);
+    void XModemLoadPacket(bool bFirst);
+    int32_t SendCmd_XmodemCmd(std::string& sSendData);
+
+    // ----- device search (AutoDetect.cpp)
+    void InitAutoDetectCmdList(const std::string& sBusId);
+    int32_t GetCmd();
+    int32_t ProcessAutoDetectResult(int32_t iIntType, int32_t& iError, int32_t iCmdIndex);
+    // One search step after a probe has finished (answer, error or timeout): RET_VAL_RUNNING_AUTO_DETECT while
+    // the search goes on, RET_VAL_SUCCESS / RET_VAL_ERROR when it ends.
+    int32_t AutoDetectStep();
+    void SetAutoDetectPortLines();
+    void StartAutoDetectCmd();
+
+    // ----- fields, in the order of the class description
+    TMyComObject* ComObj = nullptr;
+    uint32_t cMultiLineTimeout = 0;
+    int32_t iSearchDevicesPara = SEARCH_4_ALL_DEVICES;
+    int32_t iCmdStep = SEND_CMD;
+    std::string sAutoDetectInfoStr;
+    int32_t iReadBufIndex = 0;
+    int32_t iReadBufCopyIndex = 0;
+    int32_t iReadBufStartIndexElka = 0;
+    int32_t iNumTerminationsInResponse = 0;
+    int32_t iTimeoutCnt = 0;
+    int32_t iTimeoutLimit = DEFAULT_TIMEOUT;
+    int32_t iErrorResult = 0;
+    int32_t iModbusErrorResult = 0;
+    std::string sInBuffer;
+    std::string StrResult;
+    std::string sProcessCmd;
+    std::string sProcessCmdFct;
+    std::string sProcessCmdDevType;
+    int32_t iAutoDetectCmdIndex = -1;
+    std::string sParameter;
+    std::string StrParaResult;
+    std::string StrParaResultELKA;
+    std::string StrAutoDetectResult;
+    std::string sTerminationStr;
+    std::string sTerminationStrAnswer;
+    std::string sTerminationStrAnswerMultiLine;
+    TInterpreterSettings ConfInterpreter;
+    bool bCmdIsInstValCmd = false;
+    int32_t iChecksumType = 1;
+    bool bCmdIs4AutoInstVal = false;
+    int32_t iExtProtCmdLen = 0;
+    int32_t iInterpreterType = 2;
+    bool bCmdWithId = false;
+    ShortStr sSendId;
+    std::vector<uint8_t> bReadBuf;      // READ_BUF_SIZE + 1 bytes, allocated once with the instance
+    std::vector<uint8_t> bReadBufCopy;  // READ_BUF_SIZE + 1 bytes
+    uint16_t uModbusReq_RegAddr = 0;
+    uint16_t uModbusReq_RegCnt = 0;
+    uint8_t uModbusReq_UnitID = 0;
+    uint8_t uModbusReq_SlaveAddress = 0;
+    uint8_t uModbusReq_FctCode = 0;
+    uint8_t uModbusReq_ReadDevIdCode = 0;
+    uint8_t uModbusReq_ReadDevIdMeiType = 0;
+    uint16_t uModbusReq_TransactionID = 0;
+    uint16_t uModbusReq_ProtocolID = 0;
+    std::string sModbusReq_Data;
+    ShortStr sRecId;
+    int32_t iResponseLen = -1;
+    std::vector<std::string> slBaudrates4AutoDetect;
+    std::vector<std::string> slProcBaudrates;
+    std::vector<TModbusRTU_ReadDevId_ObjItem> aMODBUS_DeviceIdentification;  // MODBUS_DEV_ID_NUM_OBJECTS items
+    int32_t iAutoDetectIndex = 0;
+    TAutoDetectDevPara AutoDetectResult;
+    std::vector<TAutoDetectCmds> aAutoDetectCmds;
+    std::string sTA1_Res;
+    std::string sTA2_Res;
+    int32_t iTotalTimeout = -1;
+    bool bIODataLogActive = false;
+    bool bXMODEM_SEND_Cmd = false;
+    bool bXMODEM_SYNC = false;
+    tXMODEM_SEND_BLOCK XmodemDataPacket;
+    int32_t iXmodemDataIndex = 1;
+    std::string sXmodemSendData;
+    uint8_t bFB_Req = 0;
+    std::string sDefRespStr;
+    std::string sDbgStr;
+
+    // Not in the original field list: whether the running search found a device (decides what
+    // StrParaResult holds at its end), and the search parameter (bus ID text) of the running search.
+    bool bAutoDetectDeviceFound = false;
+    std::string sAutoDetectBusId;
+};
+
+}  // namespace velmo
