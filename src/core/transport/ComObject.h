@@ -1,0 +1,96 @@
+// The one channel object the rest of the program talks to: a serial port, a TCP connection or the
+// calibration library, chosen by the interface string. Owned by transport.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "transport/CalibrationLibrary.h"
+#include "transport/Event.h"
+#include "transport/SerialIO.h"
+#include "transport/SerialSettings.h"
+#include "transport/TcpChannel.h"
+
+namespace velmo {
+
+inline constexpr int32_t TX_QUEUE_SIZE = 4098;
+inline constexpr int32_t RX_QUEUE_SIZE = 4098;
+inline constexpr int32_t EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ = 254;
+// Pause between a write to the calibration library and the read of its answer.
+inline constexpr uint32_t EZCALIBRATION_API_DLL_READ_PAUSE_MS = 500;
+// Longest wait of the first read of a fresh TCP connection.
+inline constexpr uint32_t SOCKET_CONNECT_WAIT_MS = 250;
+inline constexpr int32_t SOCKET_DEFAULT_PORT = 23;
+
+enum class TInterfaceKind { ikSerial, ikCalibrationLibrary, ikTcp };
+
+// Classifies an interface string: serial (>= 5 characters containing "COM"), calibration library path, else TCP.
+TInterfaceKind ClassifyInterface(const std::string& sInterface);
+// Host and port of a TCP interface string: "a.b.c.d" is normalised (a non-number part reads as 255),
+// the port is 23 when missing or not a number.
+void ParseTcpInterface(const std::string& sInterface, std::string& sHost, int32_t& iPort);
+// «192.168.000.100,502»: dots at 4, 8, 12, a comma at 16 (1-based), numbers in the groups and after the comma.
+bool IsFixedWidthTcpInterface(const std::string& sInterface);
+
+class TMyComObject {
+public:
+    TMyComObject(const std::string& sInterface, const std::string& sObjInfo, int32_t iTimeout_Write_EZCalibDll);
+    ~TMyComObject();  // Destroy
+    TMyComObject(const TMyComObject&) = delete;
+    TMyComObject& operator=(const TMyComObject&) = delete;
+
+    int Open();
+    int Open(const std::string& sInterface);
+    int Close();
+    // True when the bytes were accepted by the channel.
+    bool WriteData(const uint8_t* pbBuf, int32_t iSize);
+    // 0 (bytes may or may not have come), 1 (library answer), or a negative code. Updates iTimeoutCnt.
+    int ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt);
+    int SetNewBaudrate(int32_t iBaudrate);
+
+    bool IsComOpen() const;
+    bool IsSocketConnection() const { return Socket != nullptr; }
+    int32_t SocketState() const;
+    bool IsError() const;
+    std::string GetErrorString();
+    const std::string& GetComPort() const { return strInterface; }
+    int32_t GetComPortNo() const;
+    int32_t GetComPortBaudrate() const;
+    std::string GetComPortFramingShort() const;
+    uint32_t GetWriteDataTickCount() const { return cWriteDataTickCount; }
+    uint32_t GetReadDataTickCount() const { return cReadDataTickCount; }
+    void ResetWriteDataTickCount();
+    // The event set when received bytes are ready (serial or TCP); nullptr for the library or when closed.
+    // A reader may wait on it instead of polling ReadData.
+    TEvent* GetReadDataEvent();
+
+    int OpenEZCalibrationAPI();
+    int CloseEZCalibrationAPI();
+    bool Is_Int_EZCalibrationApiDll() const { return Calib.IsLoaded(); }
+    bool IsEZCalibrationAPIinitialized() const { return bEZCalibrationAPIinitialized; }
+    int32_t Get_TO_After_WriteData_EZCalibrationApiDll() const { return iEZCalibrationApiDll_WaitTimeAfterWriteData; }
+
+    const std::string& GetObjectInfo() const { return sObjectInfo; }
+    const SerialSettings& GetSerialSettings() const { return IO_SerialSettings; }
+    TSerialIOClass* GetSerialIO() { return SerialIO.get(); }
+
+private:
+    void CloseSocket();
+
+    std::string strInterface;
+    std::unique_ptr<TSerialIOClass> SerialIO;
+    SerialSettings IO_SerialSettings;
+    TCalibrationLibrary Calib;
+    bool bEZCalibrationAPIinitialized = false;
+    std::unique_ptr<TTcpClientSocket> Socket;
+    std::unique_ptr<TReadFunc> SocketReadEv;
+    bool bSocketConnected = false;
+    uint32_t cWriteDataTickCount = 0;
+    uint32_t cReadDataTickCount = 0;
+    int32_t iEZCalibrationApiDll_WaitTimeAfterWriteData = 0;
+    std::string sErrorStr;
+    std::string sObjectInfo;
+};
+
+}  // namespace velmo

@@ -1,0 +1,64 @@
+// COM port numbers <-> device paths, and what the system knows about each port's adapter.
+// Owned by transport; the serial port resolves "COMn" through the process-wide map.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmo {
+
+inline constexpr int32_t PORTMAP_MAX_COM_NO = 255;
+// The list helpers show COM1..COM81.
+inline constexpr int32_t PORTMAP_LIST_COM_COUNT = 81;
+
+using TPortOverrides = std::vector<std::pair<int32_t, std::string>>;  // (COM number, device path)
+
+class TPortMap {
+public:
+    // The default assignment: COM1..32 = /dev/ttyS0..31, COM33..64 = /dev/ttyUSB0..31, COM65..81 = /dev/ttyACM0..16.
+    TPortMap();
+    // The defaults with overrides: an entry replaces or adds COMn; an empty path removes COMn.
+    explicit TPortMap(const TPortOverrides& tOverrides);
+    void ApplyOverrides(const TPortOverrides& tOverrides);
+
+    // Device path of COMn (1-based), empty when the number is not mapped.
+    std::string PathOf(int32_t iComNo) const;
+    // COM number (1-based) of a device path, -1 when none maps to it; an override wins over a default.
+    int32_t ComNoOf(const std::string& sPath) const;
+    // True for a /dev/ttyS port: only real UARTs count as present there.
+    bool IsPlatformUart(int32_t iComNo) const;
+
+private:
+    std::vector<std::string> aPaths;  // index = COM number
+};
+
+// Reads the overrides "COMn=PATH" of section [Serial Ports] of a program options file.
+TPortOverrides ReadPortOverrides(const std::string& sIniFileName);
+
+// The process-wide map (defaults until set). Thread-safe.
+TPortMap GetPortMap();
+void SetPortMap(const TPortMap& tMap);
+// Sets the process-wide map from the defaults plus the [Serial Ports] section of the given options file.
+void LoadPortMap(const std::string& sIniFileName);
+
+// What is known about the adapter behind a port (from udev / sysfs); empty texts when unknown.
+struct TPortInfo {
+    int32_t iComNo = -1;
+    std::string sPath;
+    std::string sDriver;
+    std::string sManufacturer;
+    std::string sProduct;
+    std::string sSerialNumber;
+    std::string sVidPid;  // "0403:6001"
+    // One line for lists, e.g. "FTDI FT232R USB UART (SN A12345) [0403:6001]"; empty when nothing is known.
+    std::string Description() const;
+};
+
+// Adapter details of one device path.
+TPortInfo GetPortInfo(const std::string& sPath);
+// Every present port of the process-wide map, in COM number order, with its details.
+std::vector<TPortInfo> EnumeratePorts();
+
+}  // namespace velmo

@@ -1,0 +1,161 @@
+// One serial port with its worker thread, moving bytes between the device and two FIFOs; plus the
+// list helpers for the port, baud-rate, parity, stop-bit and data-bit selection controls.
+// Owned by transport. The OS calls live in SerialPortPosix.cpp.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "transport/Event.h"
+#include "transport/FiFoMem.h"
+#include "transport/SerialSettings.h"
+
+namespace velmo {
+
+// Escape function codes of CtrlPin (the values of the original API).
+inline constexpr uint32_t SETXOFF = 1;
+inline constexpr uint32_t SETXON = 2;
+inline constexpr uint32_t SETRTS = 3;
+inline constexpr uint32_t CLRRTS = 4;
+inline constexpr uint32_t SETDTR = 5;
+inline constexpr uint32_t CLRDTR = 6;
+inline constexpr uint32_t SETBREAK = 8;
+inline constexpr uint32_t CLRBREAK = 9;
+
+// Control-block flags collected by the flow-control preparation.
+inline constexpr uint32_t DCB_OUTX_CTS_FLOW = 0x0004;
+inline constexpr uint32_t DCB_OUTX_DSR_FLOW = 0x0008;
+inline constexpr uint32_t DCB_DTR_CONTROL_HANDSHAKE = 0x0020;
+inline constexpr uint32_t DCB_RTS_CONTROL_HANDSHAKE = 0x2000;
+inline constexpr uint32_t DCB_RTS_CONTROL_TOGGLE = 0x3000;
+inline constexpr uint32_t DCB_RTS_CONTROL_MASK = 0x3000;
+
+// Worker commands (iRestart).
+inline constexpr int32_t SERIAL_WORKER_END = 0;
+inline constexpr int32_t SERIAL_WORKER_IDLE = 1;
+inline constexpr int32_t SERIAL_WORKER_RUN = 2;
+
+// Upper bound of one read from the device into the worker's receive buffer.
+inline constexpr uint32_t SERIAL_READ_CHUNK = 100;
+
+// The port settings a mode string describes (what BuildCommDCB made of it).
+struct TDevCtrlBlock {
+    uint32_t BaudRate = 0;
+    uint8_t Parity = 0;    // 0..4
+    uint8_t ByteSize = 8;  // 4..8
+    uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
+    uint8_t RtsMode = 0;   // 0 off, 1 on
+    uint8_t DtrMode = 0;   // 0 off, 1 on
+    uint32_t Flags = 0;    // DCB_* flags from the flow-control preparation
+};
+
+// Appends a space, collects the handshake/toggle flags and cuts an "rts=hs"/"rts=tg" token and everything after it.
+uint32_t PrepareFlowControl(std::string& sCommMode);
+// Parses a mode string "baud=B parity=P data=D stop=S [rts=on|off] [dtr=on|off]"; false when it is malformed.
+bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb);
+
+class TSerialIOClass {
+public:
+    TSerialIOClass();
+    ~TSerialIOClass();  // Destroy: stops the worker, closes the port
+    TSerialIOClass(const TSerialIOClass&) = delete;
+    TSerialIOClass& operator=(const TSerialIOClass&) = delete;
+
+    // No port access. 0, or -1 port missing, -2 baud rate, -3 parity, -4 data bits, -5 stop bits, -6 flow control,
+    // -7/-8 worker events missing.
+    int Init(int32_t iCOMPort, int32_t iBaudrate, int32_t iParity, int32_t iDataBits, int32_t iStopBits,
+             int32_t iFlowControl, int32_t iFlowControlDtr, int32_t iTxBufSize, int32_t iRxBufSize, bool bOverlappedIO,
+             uint32_t ReadIntervalTimeout, uint32_t ReadTotalTimeoutMultiplier, uint32_t ReadTotalTimeoutConstant,
+             uint32_t WriteTotalTimeoutMultiplier, uint32_t WriteTotalTimeoutConstant);
+    // 0, or -1 open failed, -2 not a serial device, -3 mode string rejected, -4 settings not applicable,
+    // -5 port could not be prepared; sErrorStr says why.
+    int Open();
+    bool Close();
+    // Applies a mode string rebuilt by Init to the open port: 0, -1 not open, -2 mode string rejected,
+    // -3 settings not applicable.
+    int ReInitWhilePortIsOpen();
+
+    bool WriteData(const uint8_t* pbBuf, int32_t iSize);
+    bool ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead);
+    // Driver queue byte counts (0 and 0 when they cannot be read).
+    bool DataInBuffer(uint32_t& uInQue, uint32_t& uOutQue);
+    int CtrlPin(uint32_t uFunction);
+
+    // Port number n (0-based) is mapped to a path that exists and is a serial port.
+    static bool CommExists(int32_t iComPort);
+    static int GetComPortList(std::vector<std::string>& sl);
+    static int GetBaudrateList(std::vector<std::string>& sl);
+    static int GetParityListShort_DEU(std::vector<std::string>& sl);
+    static int GetParityListShort_ENG(std::vector<std::string>& sl);
+    static int GetStopbitListShort(std::vector<std::string>& sl);
+    static int GetDatabitList(std::vector<std::string>& sl);
+    static int32_t ParityListIndex2API_Value(int32_t iIndex);
+    static int32_t StopbitListIndex2API_Value(int32_t iIndex);
+    static int32_t DatabitListIndex2API_Value(int32_t iIndex);
+    static bool CheckBaudrate(int32_t iBaudrate);
+    static bool CheckParity(int32_t iParity);
+    static bool CheckDataBits(int32_t iDataBits);
+    static bool CheckStopBits(int32_t iStopBits);
+    static bool CheckFlowControl(int32_t iFlowControl);
+
+    int32_t GetComPortNo() const { return iComPortNo; }
+    int32_t GetComPortBaudrate() const { return iComBaudrate; }
+    std::string GetComPortFraming() const;
+    std::string GetComPortFramingShort() const;
+    std::string GetErrorString() const { return sErrorStr; }
+    const std::string& GetCommMode() const { return sCommMode; }
+    const std::string& GetDevicePath() const { return sComPort; }
+    const TDevCtrlBlock& GetDevCtrlBlock() const { return tDevCtrlBlock; }
+    int32_t GetSystemError() const { return iSystemError.load(std::memory_order_relaxed); }
+    bool IsOpen() const { return CommHandle.load(std::memory_order_acquire) >= 0; }
+    std::thread::id GetThreadID() const { return tThread.get_id(); }
+    std::thread::native_handle_type GetThreadHandle() { return tThread.native_handle(); }
+    // The worker's CPU time (for diagnosis and the tests that check it does not spin).
+    double GetWorkerCpuSeconds() const;
+
+    // Set whenever received bytes enter ReadFifo (auto-reset).
+    TEvent ReadDataEvent{false};
+    TFiFoMem ReadFifo;
+
+private:
+    void Execute();
+    void ServePort(int fd);
+    void WakeWorker();
+    int ApplySettings(int fd, const char* sStepText);
+
+    std::string sErrorStr;
+    uint8_t bReadBuf[TFiFoMem::FIFO_MEM_SIZE];
+    uint8_t bWriteBuf[TFiFoMem::FIFO_MEM_SIZE];
+    std::atomic<int32_t> iSystemError{0};
+    int32_t iTxBufferSize = 0;
+    int32_t iRxBufferSize = 0;
+    int32_t iComPortNo = -1;
+    int32_t iComBaudrate = 0;
+    std::string sComPort;  // device path from the port map
+    TDevCtrlBlock tDevCtrlBlock;
+    std::string sCommMode;
+    std::mutex WrSyncObj;
+    std::atomic<bool> bRestartThread{true};
+    std::atomic<int32_t> iRestart{SERIAL_WORKER_IDLE};
+    std::atomic<int32_t> iDbgState{0};
+    bool bOverlapped_IO_Mode = true;
+    uint32_t ReadIntervalTimeout_Val = 0xFFFFFFFF;
+    uint32_t ReadTotalTimeoutMultiplier_Val = 0;
+    uint32_t ReadTotalTimeoutConstant_Val = 100;
+    uint32_t WriteTotalTimeoutMultiplier_Val = 0;
+    uint32_t WriteTotalTimeoutConstant_Val = 100;
+    std::atomic<bool> ThreadEnd{false};
+    std::atomic<int> CommHandle{-1};
+    int iWakeFd = -1;  // eventfd: WriteEvent of the worker (WriteData, Close)
+    std::mutex mtxState;  // idle/serve hand-over with the worker
+    std::condition_variable cvState;
+    TFiFoMem WriteFifo;
+    std::thread tThread;
+};
+
+}  // namespace velmo
