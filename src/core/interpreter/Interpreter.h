@@ -2,45 +2,32 @@
 // one step per ProcessCmd call. One class; its methods live in one file per protocol in this folder.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/Types.h"
+#include "interpreter/KnxCodec.h"
+#include "interpreter/ModbusCodec.h"
 
 namespace velmo {
 
 class TMyComObject;
 
-// ---------------------------------------------------------------------------------------------------------------
-// Modbus tables (Modbus.cpp)
-enum TModbusFunctionCodes : int32_t {
-    enFCT_CODE_READ_HOLDING_REGS = 0,
-    enFCT_CODE_READ_INPUT_REGS = 1,
-    enFCT_CODE_WRITE_SINGLE_REG = 2,
-    enFCT_CODE_WRITE_MULTIPLE_REG = 3,
-    enFCT_CODE_READ_DEVICE_IDENTIFICATION = 4,
-};
-inline constexpr uint8_t aMODBUS_FCT_CODES[5] = {0x03, 0x04, 0x06, 0x10, 0x2B};
-extern const char* const aMODBUS_FCT_CODES_DESC[5];
+// Results of InterpreterClass::ProcessCmd (also reachable as class members).
+inline constexpr int32_t RET_VAL_ERROR = -1;
+inline constexpr int32_t RET_VAL_SUCCESS = 0;
+inline constexpr int32_t RET_VAL_RUNNING = 1;
+inline constexpr int32_t RET_VAL_SEND_CMD = 2;
+inline constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = 3;
+inline constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = 4;
+inline constexpr int32_t RET_VAL_SUCCESS_BINARY = 10;  // binary-mode result; never produced in text mode
 
-enum TModbusReadDevIdCodes : int32_t {
-    enREAD_DEV_ID_BASIC = 0,
-    enREAD_DEV_ID_REGULAR = 1,
-    enREAD_DEV_ID_EXTENDED = 2,
-    enREAD_DEV_ID_SPECIFIC = 3,
-};
-inline constexpr uint8_t aMODBUS_READ_DEV_ID_CODES[4] = {1, 2, 3, 4};
-extern const char* const aMODBUS_READ_DEV_ID_CODES_DESC[4];
-
-// One object of a Modbus device identification answer.
-struct TModbusRTU_ReadDevId_ObjItem {
-    uint8_t uObjId = 0;
-    uint8_t uObjLength = 0;
-    ShortStr uObjStrValue;
-};
-inline constexpr int MODBUS_DEV_ID_NUM_OBJECTS = 255;
+inline constexpr const char* READER_CMD_AUTO_DEVICE_DETECTION = "%AUTO_DETECT%";
+inline constexpr const char* READER_CMD_XMODEM_SEND = "%XMODEM_SEND%";
+inline constexpr const char* DUMMY_CMD_4_TERMINAL_MODE = "%DUMMY_CMD_4_TERMINAL_MODE%";
 
 // ---------------------------------------------------------------------------------------------------------------
 // Firmware transfer (Xmodem.cpp)
@@ -113,16 +100,26 @@ struct TAutoDetectDevPara {
     const void* pPicturePtr = nullptr;  // the device type's picture, owned and set by the found-device list
 };
 
+// Parses a device block (consumed) into Res; only lines ended by CR LF count.
+void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res);
+// Empties sName, sPort, sId, sTT, sFraming, sArtNo, sSW_Version, sDT.
+void ResetAutoDetectRes(TAutoDetectDevPara& Res);
+// 1 when sArtNo is a prefix of the pattern D.DDDD.DD.DDD, else 0.
+int32_t IsPartOfArticleNo(const std::string& sArtNo);
+std::string GetDeviceName(const std::string& sArtNo);
+// The ten-line device block of a found-device record.
+std::string AutoDetectRes2Str(const TAutoDetectDevPara& Res);
+
 // ---------------------------------------------------------------------------------------------------------------
 class InterpreterClass {
 public:
     // Results of ProcessCmd.
-    static constexpr int32_t RET_VAL_ERROR = -1;
-    static constexpr int32_t RET_VAL_SUCCESS = 0;
-    static constexpr int32_t RET_VAL_RUNNING = 1;
-    static constexpr int32_t RET_VAL_SEND_CMD = 2;
-    static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = 3;
-    static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = 4;
+    static constexpr int32_t RET_VAL_ERROR = velmo::RET_VAL_ERROR;
+    static constexpr int32_t RET_VAL_SUCCESS = velmo::RET_VAL_SUCCESS;
+    static constexpr int32_t RET_VAL_RUNNING = velmo::RET_VAL_RUNNING;
+    static constexpr int32_t RET_VAL_SEND_CMD = velmo::RET_VAL_SEND_CMD;
+    static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = velmo::RET_VAL_RUNNING_AUTO_DETECT;
+    static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = velmo::RET_VAL_RUNNING_XMODEM_SEND;
     // The two values of the step counter.
     static constexpr int32_t SEND_CMD = 1;
     static constexpr int32_t GET_CMD_RESULT = 2;
@@ -130,9 +127,6 @@ public:
     static constexpr int32_t READ_BUF_SIZE = 524288;
     static constexpr int32_t MAX_STR_IN_BUUFER_LENGTH = 1000;
     static constexpr int32_t INTERPRETER_TYPE_USE_CONFIGURED = -1;
-    static constexpr const char* READER_CMD_AUTO_DEVICE_DETECTION = "%AUTO_DETECT%";
-    static constexpr const char* READER_CMD_XMODEM_SEND = "%XMODEM_SEND%";
-    static constexpr const char* DUMMY_CMD_4_TERMINAL_MODE = "%DUMMY_CMD_4_TERMINAL_MODE%";
 
     // A firmware transfer without progress for this long fails with the timeout error.
     static constexpr uint32_t XMODEM_NO_PROGRESS_LIMIT_MS = 15000;
@@ -144,26 +138,6 @@ public:
     static constexpr uint8_t NAK = 21;
     static constexpr uint8_t CAN = 24;
     static constexpr uint8_t C = 67;
-
-    // KNX gateway function bytes (request -> expected answer).
-    static constexpr uint8_t FB_REQ_GATEWAY_FIRMWARE = 1;
-    static constexpr uint8_t FB_ANS_GATEWAY_FIRMWARE = 129;
-    static constexpr uint8_t FB_REQ_READ_BUS_TELE = 4;
-    static constexpr uint8_t FB_ANS_READ_BUS_TELE = 252;
-    static constexpr uint8_t FB_REQ_READ_REC_TELE = 4;
-    static constexpr uint8_t FB_ANS_READ_REC_TELE = 252;
-    static constexpr uint8_t FB_REQ_GATEWAY_RESET = 8;
-    static constexpr uint8_t FB_ANS_GATEWAY_RESET = 8;
-    static constexpr uint8_t FB_REQ_WRITE_GROUP_ADDR = 11;
-    static constexpr uint8_t FB_ANS_WRITE_GROUP_ADDR = 252;
-    static constexpr uint8_t FB_REQ_READ_GROUP_ADDR = 12;
-    static constexpr uint8_t FB_ANS_READ_GROUP_ADDR = 12;
-    static constexpr uint8_t FB_ANS_GATEWAY_ERROR = 254;
-    static constexpr uint8_t ELKA_STX = 0x02;
-    static constexpr uint8_t ELKA_CR = 0x0D;
-    static constexpr uint8_t ELKA_ACK = 6;
-    static constexpr uint8_t ELKA_NAK = 21;
-    static constexpr int32_t ELKA_MAX_DATA_BYTES = 14;
 
     InterpreterClass();
     ~InterpreterClass();
@@ -215,8 +189,9 @@ public:
     static std::string TimeOfDayStr();
 
     // ----- VELMO ASCII protocol (Velmo.cpp)
-    void VelmoMakeCmdString(TInterpreterSettings& UsedInterpreter, std::string& sRawCmd, std::string& Result,
-                            std::string& sElkaCmd2, std::string& sElkaCmd, std::string& sIdStr);
+    // 0, or -201 when the configured bus ID has to be written but is no decimal number.
+    int32_t VelmoMakeCmdString(TInterpreterSettings& UsedInterpreter, std::string& sRawCmd, std::string& Result,
+                               std::string& sElkaCmd2, std::string& sElkaCmd, std::string& sIdStr);
     int32_t VelmoInterpreter_FindFirstChar(const uint8_t* pBuf, int32_t iNumBytes) const;
     int32_t VelmoInterpreter_FindTerminationString(int32_t iStartPos, const uint8_t* pBuf, int32_t iNumBytes);
     int32_t VelmoInterpreter_FindTerminationMultiLineString(int32_t iStartPos, const uint8_t* pBuf,
@@ -226,34 +201,21 @@ public:
     int32_t CheckInnerFrame(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine);
     int32_t CheckParameter() const;
 
-    // ----- Modbus RTU / Modbus over TCP (Modbus.cpp)
-    std::string Make_ModbusRTU_Paket(uint8_t uSlaveAddr, uint8_t uFctCode, uint16_t uRegAddr, uint8_t uRegCnt,
+    // ----- Modbus RTU / Modbus over TCP (Modbus.cpp); the value decoders are free functions of ModbusCodec.h
+    std::string Make_ModbusRTU_Paket(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint8_t uRegCnt,
                                      const std::string& sData);
-    std::string Make_ModbusRTU_Over_TCPIP_Paket(uint16_t uTransactionID, uint16_t uProtocolID, uint8_t uUnitID,
-                                                uint8_t uFctCode, uint16_t uRegAddr, uint8_t uRegCnt,
-                                                const std::string& sData);
-    void GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pDevId) const;
+    std::string Make_ModbusRTU_Over_TCPIP_Paket(uint16_t uTransId, uint16_t uProtId, uint8_t uUnitId, uint8_t uFct,
+                                                uint16_t uRegAddr, uint8_t uRegCnt, const std::string& sData);
+    // Copies the 255 device-identification objects; nullptr = nothing.
+    void GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const;
     int32_t GetResponseLen() const { return iResponseLen; }
-    // Value decoding, shared with the instantaneous values and the register panel. pLastByte points at the
-    // last byte of the value; the decoded value in every representation lands in RegDef's value cache.
-    static uint32_t Get_U32(const uint8_t* pLastByte, const TModbusRTU_RegisterDef& RegDef);
-    static uint64_t Get_U64(const uint8_t* pLastByte, const TModbusRTU_RegisterDef& RegDef);
-    static double GetDataValue(const uint8_t* pLastByte, TModbusRTU_RegisterDef& RegDef);
-    static int32_t GetNumBytesOfType(uint8_t uDataType);
-    static int32_t GetModbusRTU_PostDigits(int32_t iMultiplikator);
-    static int32_t GetRegIndex(const decltype(TModbusRTU_Interpreter::aRegisterDef)& aRegisterDef, uint16_t uRegAddr);
-    static uint16_t MODBUS_ReadDevIdCode2Addr(uint8_t uMeiType, uint8_t uReadDevIdCode);
-    static uint8_t MODBUS_Addr2ReadDevIdCode(uint16_t uAddr);
-    static uint8_t MODBUS_Addr2MeiType(uint16_t uAddr);
-    static std::string MODBUS_ReadDevId_Get_Category(uint8_t uObjId);
-    static std::string MODBUS_ReadDevId_Get_ObjName_Description(uint8_t uObjId);
 
     // ----- KNX gateway (KnxGateway.cpp)
     int32_t Get_ELA_KNX_Gateway_RS232_CmdEntries(std::string& sProcCmd, int32_t& iFB, int32_t& iGA, int32_t& iSP,
                                                  int32_t& iND, std::string& sElkaData);
     std::string Make_ELKA_KNX_Gateway_RS232_Paket(int32_t& iFB, int32_t& iGA, int32_t& iSP, std::string& sElkaData,
                                                   std::string& sCmd);
-    static uint8_t GetAnsFB(uint8_t bFBReq);
+    uint8_t GetAnsFB(uint8_t bFBReq) const;
     int32_t Decode_ELKA_KNX_Gateway_Result(int32_t& iStartIndex);
 
     // ----- firmware transfer (Xmodem.cpp)
@@ -264,12 +226,6 @@ public:
     // ----- device search (AutoDetect.cpp)
     int32_t SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates);
     int32_t SetSearchDevPara4AutoDetect(int32_t iPara);
-    static void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res);
-    static void ResetAutoDetectRes(TAutoDetectDevPara& Res);
-    static int32_t IsPartOfArticleNo(const std::string& sArtNo);
-    static std::string GetDeviceName(const std::string& sArtNo);
-    // The ten-line device block of a found-device record.
-    static std::string AutoDetectRes2Str(const TAutoDetectDevPara& Res);
     const TAutoDetectDevPara& GetAutoDetectResult() const { return AutoDetectResult; }
     const std::vector<TAutoDetectCmds>& GetAutoDetectCmds() const { return aAutoDetectCmds; }
 
@@ -300,25 +256,21 @@ protected:
     int32_t CheckVelmoAnswer(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine);
 
     // ----- Modbus (Modbus.cpp)
-    int32_t SendCmd_ModbusRTU(std::string& sSendData);
-    int32_t SendCmd_ModbusTCP(std::string& sSendData);
+    // Sends sProcessCmd as an RTU (bOverTcp false) or TCP request; 0 or -201.
+    int32_t SendCmd_Modbus(bool bOverTcp, std::string& sSendData);
+    // Evaluate bReadBuf/iReadBufIndex; 0, 201 or a negative error.
     int32_t GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter);
     int32_t GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter);
-    int32_t Get_ModbusRTU_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData,
-                               TInterpreterSettings& Interpreter);
-    int32_t Get_ModbusRTU_WriteSingleReg_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData);
-    int32_t Get_ModbusRTU_ReadDevId_Data(const uint8_t* pData, int32_t iDataLen, std::string& sSendData);
 
     // ----- KNX gateway (KnxGateway.cpp)
-    // Steps before the VELMO build: split sProcessCmd; an ordinary command gets function 11, the write group
+    // Type-7 step of GetRes before the VELMO recognition: runs the decoder once on iReadBufStartIndexElka; on a data
+    // packet the collected data replace bReadBufCopy, otherwise iReadBufCopyIndex = 0. Returns the decoder result.
+    int32_t GetRes_ElkaKnxDecode();
+    // Wraps the built VELMO bytes into one or two gateway packets; description of the first into sElkaCmd.
+    std::string ElkaWrapCmd(const std::string& sBuilt, int32_t iFB, int32_t iGA, int32_t iSP, std::string& sElkaCmd);
+    // Steps 1-2 of the type-7 build: split sProcessCmd; an ordinary command gets function 11, the write group
     // address and priority 12, an entry replaces sProcessCmd by its data bytes.
-    void ELKA_KNX_PrepareCmd(const TInterpreterSettings& UsedInterpreter, int32_t& iFB, int32_t& iGA, int32_t& iSP);
-    // Wraps the built VELMO bytes into one or two gateway packets; descriptions into sElkaCmd / sElkaCmd2.
-    std::string ELKA_KNX_MakePakets(const std::string& sVelmoBytes, int32_t iFB, int32_t iGA, int32_t iSP,
-                                    std::string& sElkaCmd, std::string& sElkaCmd2);
-    // Type-7 evaluation before the VELMO recognition: decodes one packet and leaves the collected data in
-    // bReadBufCopy / iReadBufCopyIndex (nothing to evaluate when no data packet was decoded).
-    void ELKA_KNX_PrepareAnswer();
+    void ElkaPrepareCmd(int32_t& iFB, int32_t& iGA, int32_t& iSP, const TInterpreterSettings& UsedInterpreter);
 
     // ----- firmware transfer (Xmodem.cpp)
     int32_t ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount);
@@ -387,7 +339,7 @@ protected:
     int32_t iResponseLen = -1;
     std::vector<std::string> slBaudrates4AutoDetect;
     std::vector<std::string> slProcBaudrates;
-    std::vector<TModbusRTU_ReadDevId_ObjItem> aMODBUS_DeviceIdentification;  // MODBUS_DEV_ID_NUM_OBJECTS items
+    std::array<TModbusRTU_ReadDevId_ObjItem, MODBUS_DEV_ID_ITEMS> aMODBUS_DeviceIdentification;
     int32_t iAutoDetectIndex = 0;
     TAutoDetectDevPara AutoDetectResult;
     std::vector<TAutoDetectCmds> aAutoDetectCmds;
