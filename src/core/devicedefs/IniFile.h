@@ -1,0 +1,75 @@
+// In-memory INI file: the whole file is read at once, section and key names compare without case, values are
+// text, keys keep their file order; saving writes a temporary file and renames it over the old one.
+// Owned by the device-definition subsystem; used for definition files, settings files and KvrCfg.ini.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmo {
+
+class TIniFile {
+public:
+    TIniFile() = default;
+
+    // Reads the whole file (UTF-8 when valid, else Windows-1252). False when it is missing or cannot be read;
+    // the object is then empty, as an INI reader on a new file would be.
+    bool LoadFromFile(const std::filesystem::path& FileName);
+    // Parses file bytes (encoding as above).
+    void LoadFromBytes(std::string_view sFileBytes);
+    // Parses text that is already UTF-8.
+    void LoadFromText(std::string_view sUtf8Text);
+
+    // The file text (UTF-8), CR LF line ends, one blank line between sections.
+    std::string ToText() const;
+    // Writes the text (Windows-1252 when every character fits, else UTF-8) to a temporary file in the same folder
+    // and renames it over FileName. False (and the old file untouched) when that fails.
+    bool SaveToFile(const std::filesystem::path& FileName) const;
+
+    bool SectionExists(std::string_view sSection) const;
+    bool ValueExists(std::string_view sSection, std::string_view sKey) const;
+    // The value of the first key of that name, or sDefault when the section or key is missing.
+    std::string ReadString(std::string_view sSection, std::string_view sKey, std::string_view sDefault) const;
+    // Decimal integer (StrToIntDef rules), or iDefault.
+    int32_t ReadInteger(std::string_view sSection, std::string_view sKey, int32_t iDefault) const;
+
+    // Sets the first key of that name, or appends the key (and the section) when missing. CR and LF in a value
+    // become blanks, so a value can never start a new line.
+    void WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue);
+    void WriteInteger(std::string_view sSection, std::string_view sKey, int32_t iValue);
+    void EraseSection(std::string_view sSection);
+    void DeleteKey(std::string_view sSection, std::string_view sKey);
+
+    // Section names in file order (as first written).
+    std::vector<std::string> ReadSections() const;
+    // Key names of a section in file order.
+    std::vector<std::string> ReadSection(std::string_view sSection) const;
+    // Key/value pairs of a section in file order.
+    std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view sSection) const;
+
+    void Clear() { m_aSections.clear(); }
+
+private:
+    struct TSection {
+        std::string sName;
+        std::vector<std::pair<std::string, std::string>> aKeys;
+    };
+    const TSection* FindSection(std::string_view sSection) const;
+    TSection* FindSection(std::string_view sSection);
+
+    std::vector<TSection> m_aSections;
+};
+
+// Case-insensitive comparison of ASCII letters (section and key names).
+bool SameText(std::string_view a, std::string_view b);
+
+// Writes bytes to a temporary file beside FileName and renames it over FileName. False on any failure.
+bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes);
+
+// Reads a whole file; false when it cannot be opened.
+bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes);
+
+}  // namespace velmo
