@@ -49,6 +49,16 @@ std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder
                                              const std::filesystem::path& LogFolder);
 std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder);
 
+// Reads one definition file into Device (section VelmoDeviceUtility with its defaults, picture, protocol sections,
+// default telegram) without touching the error log; the log entries of its faults are appended to *pErrors.
+// False (Device untouched) when the file is not a device definition: unreadable, or without the section
+// VelmoDeviceUtility holding "Name", "Velmo article number" and "Picture". Pictures and manuals are looked up in
+// the file's folder.
+bool ReadIniDevice(const std::filesystem::path& FileName, TIniDevice& Device,
+                   std::vector<std::string>* pErrors = nullptr);
+bool ReadIniDevice(const TIniFile& Ini, const std::filesystem::path& FileName, TIniDevice& Device,
+                   std::vector<std::string>* pErrors = nullptr);
+
 // Reads the protocol sections of one definition file into Para; the log entries of its faults are appended to
 // *pErrors (one entry per fault, exact log text). Result 0.
 int ReadDeviceINI(const std::filesystem::path& sFileName, TDeviceParam& Para,
