@@ -1,0 +1,128 @@
+// InterpreterClass: the "MODBUS RTU" and "MODBUS OVER TCP/IP" interpreters — request frames from request
+// entries, answer checks and decoding. The byte-level work is in ModbusCodec.
+#include "devicedefs/Errors.h"
+#include "devicedefs/FormatEntries.h"
+#include "interpreter/Interpreter.h"
+#include "interpreter/ModbusCodec.h"
+
+namespace velmo {
+
+std::string InterpreterClass::Make_ModbusRTU_Paket(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint8_t uRegCnt,
+                                                   const std::string& sData)
+{
+    if (uFct == aMODBUS_FCT_CODES[enFCT_CODE_READ_DEVICE_IDENTIFICATION]) {
+        uModbusReq_ReadDevIdMeiType = MODBUS_Addr2MeiType(uRegAddr);
+        uModbusReq_ReadDevIdCode = MODBUS_Addr2ReadDevIdCode(uRegAddr);
+    }
+    return MakeModbusRtuFrame(uSlave, uFct, uRegAddr, uRegCnt, sData, &iResponseLen);
+}
+
+std::string InterpreterClass::Make_ModbusRTU_Over_TCPIP_Paket(uint16_t uTransId, uint16_t uProtId, uint8_t uUnitId,
+                                                              uint8_t uFct, uint16_t uRegAddr, uint8_t uRegCnt,
+                                                              const std::string& sData)
+{
+    return MakeModbusTcpFrame(uTransId, uProtId, uUnitId, uFct, uRegAddr, uRegCnt, sData, &iResponseLen);
+}
+
+void InterpreterClass::GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const
+{
+    if (!pItems) return;
+    for (size_t i = 0; i < MODBUS_DEV_ID_ITEMS; ++i) pItems[i] = aMODBUS_DeviceIdentification[i];
+}
+
+int32_t InterpreterClass::SendCmd_Modbus(bool bOverTcp, std::string& sSendData)
+{
+    if (sProcessCmd.empty()) return ERROR_NO_ERROR;
+
+    std::string sFrame;
+    std::string sDesc;
+    if (!bOverTcp) {
+        GetModbusEntries(sProcessCmd, uModbusReq_SlaveAddress, uModbusReq_FctCode, sModbusReq_Data,
+                         uModbusReq_RegCnt, uModbusReq_RegAddr);
+        const uint8_t uCnt = static_cast<uint8_t>(uModbusReq_RegCnt & 0xFF);
+        sFrame = Make_ModbusRTU_Paket(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr, uCnt,
+                                      sModbusReq_Data);
+        if (uModbusReq_FctCode == aMODBUS_FCT_CODES[enFCT_CODE_READ_DEVICE_IDENTIFICATION]) {
+            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(uModbusReq_SlaveAddress, 2) +
+                    " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) +
+                    " MEI-Type=" + ModbusHex(uModbusReq_ReadDevIdMeiType, 2) +
+                    " ReadDeviceIdCode=" + ModbusHex(uModbusReq_ReadDevIdCode, 2) + " ObjectId=" + ModbusHex(uCnt, 2) +
+                    ")";
+        } else {
+            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(uModbusReq_SlaveAddress, 2) +
+                    " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) + " RegAddr=" + ModbusHex(uModbusReq_RegAddr, 4) +
+                    " RegCnt=" + ModbusHex(uModbusReq_RegCnt, 4) + ")";
+        }
+    } else {
+        GetModbusMBAPEntries(sProcessCmd, uModbusReq_TransactionID, uModbusReq_ProtocolID, sModbusReq_Data,
+                             uModbusReq_RegCnt, uModbusReq_RegAddr, uModbusReq_FctCode, uModbusReq_UnitID);
+        sFrame = Make_ModbusRTU_Over_TCPIP_Paket(uModbusReq_TransactionID, uModbusReq_ProtocolID, uModbusReq_UnitID,
+                                                 uModbusReq_FctCode, uModbusReq_RegAddr,
+                                                 static_cast<uint8_t>(uModbusReq_RegCnt & 0xFF), sModbusReq_Data);
+        sDesc = " (MODBUS-REQUEST: TransactionID=" + ModbusHex(uModbusReq_TransactionID, 2) +
+                " ProtocolID=" + ModbusHex(uModbusReq_ProtocolID, 2) + " UnitID=" + ModbusHex(uModbusReq_UnitID, 2) +
+                " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) + " RegAddr=" + ModbusHex(uModbusReq_RegAddr, 4) +
+                " RegCnt=" + ModbusHex(uModbusReq_RegCnt, 4) + ")";
+    }
+    sSendData = ModbusBytesToHex(sFrame) + sDesc;
+    return WriteData(sFrame) ? ERROR_NO_ERROR : ERROR_INTERPRETER_SEND_STRING;
+}
+
+namespace {
+
+TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint16_t uRegCnt, uint8_t uUnit,
+                           uint16_t uTid, uint16_t uPid, uint8_t uCode, uint8_t uMei, int32_t iResponseLen)
+{
+    TModbusRequest Req;
+    Req.uSlaveAddress = uSlave;
+    Req.uFctCode = uFct;
+    Req.uRegAddr = uRegAddr;
+    Req.uRegCnt = uRegCnt;
+    Req.uUnitID = uUnit;
+    Req.uTransactionID = uTid;
+    Req.uProtocolID = uPid;
+    Req.uReadDevIdCode = uCode;
+    Req.uReadDevIdMeiType = uMei;
+    Req.iResponseLen = iResponseLen;
+    return Req;
+}
+
+}  // namespace
+
+int32_t InterpreterClass::GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter)
+{
+    const TModbusRequest Req = MakeRequest(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr,
+                                           uModbusReq_RegCnt, uModbusReq_UnitID, uModbusReq_TransactionID,
+                                           uModbusReq_ProtocolID, uModbusReq_ReadDevIdCode,
+                                           uModbusReq_ReadDevIdMeiType, iResponseLen);
+    TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
+                      iModbusErrorResult};
+    const int32_t iRes = EvalModbusRtuAnswer(bReadBuf.data(), iReadBufIndex, Req, iTimeoutCnt, iTimeoutLimit,
+                                             Interpreter.ModbusRTU.aRegisterDef, aMODBUS_DeviceIdentification, Ans);
+    StrResult = std::move(Ans.StrResult);
+    StrParaResult = std::move(Ans.StrParaResult);
+    sSendData = std::move(Ans.sSendData);
+    sRecId = Ans.sRecId;
+    iModbusErrorResult = Ans.iModbusErrorResult;
+    return iRes;
+}
+
+int32_t InterpreterClass::GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter)
+{
+    const TModbusRequest Req = MakeRequest(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr,
+                                           uModbusReq_RegCnt, uModbusReq_UnitID, uModbusReq_TransactionID,
+                                           uModbusReq_ProtocolID, uModbusReq_ReadDevIdCode,
+                                           uModbusReq_ReadDevIdMeiType, iResponseLen);
+    TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
+                      iModbusErrorResult};
+    const int32_t iRes =
+        EvalModbusTcpAnswer(bReadBuf.data(), iReadBufIndex, Req, Interpreter.ModbusRTU.aRegisterDef, Ans);
+    StrResult = std::move(Ans.StrResult);
+    StrParaResult = std::move(Ans.StrParaResult);
+    sSendData = std::move(Ans.sSendData);
+    sRecId = Ans.sRecId;
+    iModbusErrorResult = Ans.iModbusErrorResult;
+    return iRes;
+}
+
+}  // namespace velmo
