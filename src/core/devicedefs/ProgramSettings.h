@@ -82,7 +82,7 @@ struct TCheckList {
     std::vector<bool> aChecked;
 };
 
-// The file to load: ReadFolders' surface settings file (first existing), else DataDir's "_DEFAULT" file; empty when
+// The file to load: the surface settings file of WriteDir, else of DataDir, else the "_DEFAULT" file; empty when
 // none exists (then the window asks nothing and keeps its defaults).
 std::filesystem::path FindSurfaceSettingsFile(const TDataFolders& Folders);
 std::filesystem::path FindSurfaceSettingsFile(const std::filesystem::path& Folder);
@@ -99,7 +99,7 @@ void ApplyCheckedEntries(const std::vector<std::string>& aValues, TCheckList& Li
 // rewritten with one "COM_Port"/"Baudrate" + index key per checked item.
 void WriteSurfaceSettings(TIniFile& Ini, const TSurfaceSettings& Settings, const TCheckList& ComPorts,
                           const TCheckList& Baudrates);
-// Opens WriteDir's surface settings file (or starts empty), writes the settings and saves it atomically.
+// Opens FileName (WriteDir/SURFACE_CFG_FILE; a missing file starts empty), writes the settings, saves atomically.
 // Call only when a setting changed. False when the file could not be written.
 bool WriteSurfaceSettings(const std::filesystem::path& FileName, const TSurfaceSettings& Settings,
                           const TCheckList& ComPorts, const TCheckList& Baudrates);

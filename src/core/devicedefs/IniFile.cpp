@@ -1,0 +1,244 @@
+// In-memory INI file and the atomic file write.
+#include "devicedefs/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "devicedefs/Encoding.h"
+#include "devicedefs/FormatEntries.h"
+
+namespace velmo {
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A value stays on its line: line breaks would otherwise start new keys or sections in the saved file.
+std::string OneLine(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c == '\r' || c == '\n') c = ' ';
+    return r;
+}
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes)
+{
+    sBytes.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FileName, ec)) return false;
+    std::ifstream f(FileName, std::ios::binary);
+    if (!f) return false;
+    sBytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes)
+{
+    const std::filesystem::path Dir = FileName.has_parent_path() ? FileName.parent_path() : ".";
+    std::string sTemplate = (Dir / ("." + FileName.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(sTemplate.data());
+    if (fd < 0) return false;
+    bool bOk = true;
+    for (size_t uDone = 0; bOk && uDone < sBytes.size();) {
+        const ssize_t n = ::write(fd, sBytes.data() + uDone, sBytes.size() - uDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            bOk = false;
+        else
+            uDone += static_cast<size_t>(n);
+    }
+    if (bOk && ::fsync(fd) != 0) bOk = false;
+    // mkstemp creates 0600; keep the mode of the file we replace, else an ordinary 0644.
+    struct stat Old {};
+    const mode_t uMode = ::stat(FileName.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : 0644;
+    if (bOk && ::fchmod(fd, uMode) != 0) bOk = false;
+    if (::close(fd) != 0) bOk = false;
+    if (bOk && std::rename(sTemplate.c_str(), FileName.c_str()) != 0) bOk = false;
+    if (!bOk) ::unlink(sTemplate.c_str());
+    return bOk;
+}
+
+bool TIniFile::LoadFromFile(const std::filesystem::path& FileName)
+{
+    Clear();
+    std::string sBytes;
+    if (!ReadWholeFile(FileName, sBytes)) return false;
+    LoadFromBytes(sBytes);
+    return true;
+}
+
+void TIniFile::LoadFromBytes(std::string_view sFileBytes) { LoadFromText(DecodeFileText(sFileBytes)); }
+
+void TIniFile::LoadFromText(std::string_view sText)
+{
+    Clear();
+    TSection* pCur = nullptr;
+    while (!sText.empty()) {
+        const size_t uEol = sText.find('\n');
+        std::string_view sLine = sText.substr(0, uEol);
+        sText.remove_prefix(uEol == std::string_view::npos ? sText.size() : uEol + 1);
+        if (!sLine.empty() && sLine.back() == '\r') sLine.remove_suffix(1);
+
+        const std::string_view sTrimmed = Trim(sLine);
+        if (sTrimmed.empty() || sTrimmed.front() == ';') continue;
+        if (sTrimmed.front() == '[' && sTrimmed.back() == ']' && sTrimmed.size() >= 2) {
+            const std::string_view sName = Trim(sTrimmed.substr(1, sTrimmed.size() - 2));
+            // A section that appears twice continues the first one.
+            pCur = FindSection(sName);
+            if (!pCur) {
+                m_aSections.push_back(TSection{std::string(sName), {}});
+                pCur = &m_aSections.back();
+            }
+            continue;
+        }
+        const size_t uEq = sLine.find('=');
+        if (!pCur || uEq == std::string_view::npos) continue;  // keys before any section, lines without "="
+        const std::string_view sKey = Trim(sLine.substr(0, uEq));
+        if (sKey.empty()) continue;
+        // The value is kept exactly as written: "1 " is not "1".
+        pCur->aKeys.emplace_back(std::string(sKey), std::string(sLine.substr(uEq + 1)));
+    }
+}
+
+std::string TIniFile::ToText() const
+{
+    std::string s;
+    for (size_t i = 0; i < m_aSections.size(); ++i) {
+        if (i > 0) s += "\r\n";
+        s += '[' + m_aSections[i].sName + "]\r\n";
+        for (const auto& [k, v] : m_aSections[i].aKeys) s += k + '=' + v + "\r\n";
+    }
+    return s;
+}
+
+bool TIniFile::SaveToFile(const std::filesystem::path& FileName) const
+{
+    return WriteFileAtomic(FileName, EncodeFileText(ToText()));
+}
+
+const TIniFile::TSection* TIniFile::FindSection(std::string_view sSection) const
+{
+    for (const TSection& S : m_aSections)
+        if (SameText(S.sName, sSection)) return &S;
+    return nullptr;
+}
+
+TIniFile::TSection* TIniFile::FindSection(std::string_view sSection)
+{
+    for (TSection& S : m_aSections)
+        if (SameText(S.sName, sSection)) return &S;
+    return nullptr;
+}
+
+bool TIniFile::SectionExists(std::string_view sSection) const { return FindSection(sSection) != nullptr; }
+
+bool TIniFile::ValueExists(std::string_view sSection, std::string_view sKey) const
+{
+    const TSection* p = FindSection(sSection);
+    if (!p) return false;
+    for (const auto& kv : p->aKeys)
+        if (SameText(kv.first, sKey)) return true;
+    return false;
+}
+
+std::string TIniFile::ReadString(std::string_view sSection, std::string_view sKey, std::string_view sDefault) const
+{
+    if (const TSection* p = FindSection(sSection))
+        for (const auto& kv : p->aKeys)
+            if (SameText(kv.first, sKey)) return kv.second;
+    return std::string(sDefault);
+}
+
+int32_t TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, int32_t iDefault) const
+{
+    if (!ValueExists(sSection, sKey)) return iDefault;
+    return StrToIntDef(ReadString(sSection, sKey, ""), iDefault);
+}
+
+void TIniFile::WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue)
+{
+    TSection* p = FindSection(sSection);
+    if (!p) {
+        m_aSections.push_back(TSection{OneLine(Trim(sSection)), {}});
+        p = &m_aSections.back();
+    }
+    for (auto& kv : p->aKeys)
+        if (SameText(kv.first, sKey)) {
+            kv.second = OneLine(sValue);
+            return;
+        }
+    p->aKeys.emplace_back(OneLine(Trim(sKey)), OneLine(sValue));
+}
+
+void TIniFile::WriteInteger(std::string_view sSection, std::string_view sKey, int32_t iValue)
+{
+    WriteString(sSection, sKey, std::to_string(iValue));
+}
+
+void TIniFile::EraseSection(std::string_view sSection)
+{
+    for (auto it = m_aSections.begin(); it != m_aSections.end(); ++it)
+        if (SameText(it->sName, sSection)) {
+            m_aSections.erase(it);
+            return;
+        }
+}
+
+void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey)
+{
+    TSection* p = FindSection(sSection);
+    if (!p) return;
+    for (auto it = p->aKeys.begin(); it != p->aKeys.end(); ++it)
+        if (SameText(it->first, sKey)) {
+            p->aKeys.erase(it);
+            return;
+        }
+}
+
+std::vector<std::string> TIniFile::ReadSections() const
+{
+    std::vector<std::string> a;
+    for (const TSection& S : m_aSections) a.push_back(S.sName);
+    return a;
+}
+
+std::vector<std::string> TIniFile::ReadSection(std::string_view sSection) const
+{
+    std::vector<std::string> a;
+    if (const TSection* p = FindSection(sSection))
+        for (const auto& kv : p->aKeys) a.push_back(kv.first);
+    return a;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std::string_view sSection) const
+{
+    if (const TSection* p = FindSection(sSection)) return p->aKeys;
+    return {};
+}
+
+}  // namespace velmo
