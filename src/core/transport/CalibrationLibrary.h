@@ -28,7 +28,8 @@ public:
     TCalibrationLibrary& operator=(const TCalibrationLibrary&) = delete;
 
     // Loads the file and looks up the entry points in the fixed order: 0, -105 load failed, or the code of
-    // the first entry point missing (-106 -107 -108 -109 -113 -114 -117 -118). A loaded library is freed first.
+    // the first entry point missing (-106 -107 -108 -109 -113 -114 -117 -118; the file is then unloaded).
+    // A loaded library is freed first.
     int Load(const std::string& sPath);
     void Unload();
     bool IsLoaded() const { return DllHandle != nullptr; }

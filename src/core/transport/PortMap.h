@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "devicedefs/DataFolder.h"
+#include "devicedefs/ProgramSettings.h"
 
 namespace velmo {
 
@@ -13,7 +16,8 @@ inline constexpr int32_t PORTMAP_MAX_COM_NO = 255;
 // The list helpers show COM1..COM81.
 inline constexpr int32_t PORTMAP_LIST_COM_COUNT = 81;
 
-using TPortOverrides = std::vector<std::pair<int32_t, std::string>>;  // (COM number, device path)
+// (COM number, device path) entries, as the program options file's [Serial Ports] section holds them.
+using TPortOverrides = std::vector<TSerialPortOverride>;
 
 class TPortMap {
 public:
@@ -34,14 +38,13 @@ private:
     std::vector<std::string> aPaths;  // index = COM number
 };
 
-// Reads the overrides "COMn=PATH" of section [Serial Ports] of a program options file.
-TPortOverrides ReadPortOverrides(const std::string& sIniFileName);
-
 // The process-wide map (defaults until set). Thread-safe.
 TPortMap GetPortMap();
 void SetPortMap(const TPortMap& tMap);
-// Sets the process-wide map from the defaults plus the [Serial Ports] section of the given options file.
-void LoadPortMap(const std::string& sIniFileName);
+// Sets the process-wide map from the defaults plus section [Serial Ports] of Folder/VelmoDeviceUtility.ini
+// (or of the options file the data folders name).
+void LoadPortMap(const std::filesystem::path& Folder);
+void LoadPortMap(const TDataFolders& Folders);
 
 // What is known about the adapter behind a port (from udev / sysfs); empty texts when unknown.
 struct TPortInfo {

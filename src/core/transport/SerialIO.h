@@ -113,6 +113,8 @@ public:
     const TDevCtrlBlock& GetDevCtrlBlock() const { return tDevCtrlBlock; }
     int32_t GetSystemError() const { return iSystemError.load(std::memory_order_relaxed); }
     bool IsOpen() const { return CommHandle.load(std::memory_order_acquire) >= 0; }
+    // The device went away under the open port (adapter pulled, peer closed): reads and writes fail from now on.
+    bool IsLineLost() const { return bLineLost.load(std::memory_order_acquire); }
     std::thread::id GetThreadID() const { return tThread.get_id(); }
     std::thread::native_handle_type GetThreadHandle() { return tThread.native_handle(); }
     // The worker's CPU time (for diagnosis and the tests that check it does not spin).
@@ -150,6 +152,8 @@ private:
     uint32_t WriteTotalTimeoutMultiplier_Val = 0;
     uint32_t WriteTotalTimeoutConstant_Val = 100;
     std::atomic<bool> ThreadEnd{false};
+    std::atomic<bool> bLineLost{false};
+    bool bServing = false;  // worker is inside ServePort (guarded by mtxState)
     std::atomic<int> CommHandle{-1};
     int iWakeFd = -1;  // eventfd: WriteEvent of the worker (WriteData, Close)
     std::mutex mtxState;  // idle/serve hand-over with the worker

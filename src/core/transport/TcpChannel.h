@@ -86,8 +86,10 @@ public:
 private:
     void Execute(std::string sHost, int32_t iPort);
     void RaiseError(TSocketErrorKind eKind, int iErrno);
+    void CloseFd();
 
     TReadFunc& Sink;
+    std::mutex mtxFd;  // the descriptor is closed by the I/O thread while callers may send
     std::atomic<int> iFd{-1};
     int iWakeFd = -1;
     std::atomic<bool> bActive{false};

@@ -1,0 +1,282 @@
+// Serial port: settings checks, mode string, list helpers and the FIFO side of the interface.
+// The OS side (open, termios2, worker) is in SerialPortPosix.cpp.
+#include "transport/SerialIO.h"
+
+#include "transport/PortMap.h"
+
+namespace velmo {
+
+namespace {
+
+std::vector<std::string> SplitAtSpaces(const std::string& s)
+{
+    std::vector<std::string> aTokens;
+    std::string sToken;
+    for (char c : s) {
+        if (c == ' ') {
+            if (!sToken.empty())
+                aTokens.push_back(sToken);
+            sToken.clear();
+        } else {
+            sToken += c;
+        }
+    }
+    if (!sToken.empty())
+        aTokens.push_back(sToken);
+    return aTokens;
+}
+
+}  // namespace
+
+uint32_t PrepareFlowControl(std::string& sCommMode)
+{
+    sCommMode += ' ';
+    uint32_t uFlags = 0;
+    size_t uCut = std::string::npos;
+    size_t uPos = 0;
+    while (uPos < sCommMode.size()) {
+        const size_t uEnd = sCommMode.find(' ', uPos);
+        const std::string sToken = sCommMode.substr(uPos, uEnd - uPos);
+        if (sToken == "rts=hs") {
+            uFlags |= DCB_RTS_CONTROL_HANDSHAKE | DCB_OUTX_CTS_FLOW;
+            if (uCut == std::string::npos)
+                uCut = uPos;
+        } else if (sToken == "rts=tg") {
+            uFlags |= DCB_RTS_CONTROL_TOGGLE | DCB_OUTX_CTS_FLOW;
+            if (uCut == std::string::npos)
+                uCut = uPos;
+        } else if (sToken == "dtr=hs") {
+            uFlags |= DCB_DTR_CONTROL_HANDSHAKE | DCB_OUTX_DSR_FLOW;
+        }
+        if (uEnd == std::string::npos)
+            break;
+        uPos = uEnd + 1;
+    }
+    if (uCut != std::string::npos)
+        sCommMode.erase(uCut);
+    return uFlags;
+}
+
+bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb)
+{
+    TDevCtrlBlock t;
+    // Without a token the lines stay raised, as the mode command does it.
+    t.RtsMode = 1;
+    t.DtrMode = 1;
+    bool bBaud = false;
+    for (const std::string& sToken : SplitAtSpaces(sCommMode)) {
+        const size_t uEq = sToken.find('=');
+        if (uEq == std::string::npos || uEq == 0 || uEq + 1 == sToken.size())
+            return false;
+        const std::string sKey = sToken.substr(0, uEq);
+        const std::string sVal = sToken.substr(uEq + 1);
+        if (sKey == "baud") {
+            uint64_t uBaud = 0;
+            for (char c : sVal) {
+                if (c < '0' || c > '9' || uBaud > 100000000)
+                    return false;
+                uBaud = uBaud * 10 + static_cast<uint64_t>(c - '0');
+            }
+            if (uBaud == 0)
+                return false;
+            t.BaudRate = static_cast<uint32_t>(uBaud);
+            bBaud = true;
+        } else if (sKey == "parity") {
+            static const std::string sLetters = "NOEMS";
+            const size_t uIdx = sVal.size() == 1 ? sLetters.find(sVal[0]) : std::string::npos;
+            if (uIdx == std::string::npos)
+                return false;
+            t.Parity = static_cast<uint8_t>(uIdx);
+        } else if (sKey == "data") {
+            if (sVal.size() != 1 || sVal[0] < '4' || sVal[0] > '8')
+                return false;
+            t.ByteSize = static_cast<uint8_t>(sVal[0] - '0');
+        } else if (sKey == "stop") {
+            if (sVal == "1")
+                t.StopBits = 0;
+            else if (sVal == "1.5")
+                t.StopBits = 1;
+            else if (sVal == "2")
+                t.StopBits = 2;
+            else
+                return false;
+        } else if (sKey == "rts" || sKey == "dtr") {
+            uint8_t uMode;
+            if (sVal == "on")
+                uMode = 1;
+            else if (sVal == "off")
+                uMode = 0;
+            else
+                return false;  // handshake and toggle arrive as flags, never as tokens
+            (sKey == "rts" ? t.RtsMode : t.DtrMode) = uMode;
+        } else {
+            return false;
+        }
+    }
+    if (!bBaud)
+        return false;
+    tDcb = t;
+    return true;
+}
+
+int TSerialIOClass::Init(int32_t iCOMPort, int32_t iBaudrate, int32_t iParity, int32_t iDataBits, int32_t iStopBits,
+                         int32_t iFlowControl, int32_t iFlowControlDtr, int32_t iTxBufSize, int32_t iRxBufSize,
+                         bool bOverlappedIO, uint32_t ReadIntervalTimeout, uint32_t ReadTotalTimeoutMultiplier,
+                         uint32_t ReadTotalTimeoutConstant, uint32_t WriteTotalTimeoutMultiplier,
+                         uint32_t WriteTotalTimeoutConstant)
+{
+    iComPortNo = -1;
+    bOverlapped_IO_Mode = bOverlappedIO;
+    ReadIntervalTimeout_Val = ReadIntervalTimeout;
+    ReadTotalTimeoutMultiplier_Val = ReadTotalTimeoutMultiplier;
+    ReadTotalTimeoutConstant_Val = ReadTotalTimeoutConstant;
+    WriteTotalTimeoutMultiplier_Val = WriteTotalTimeoutMultiplier;
+    WriteTotalTimeoutConstant_Val = WriteTotalTimeoutConstant;
+
+    if (iCOMPort < 0 || iCOMPort >= PORTMAP_MAX_COM_NO)
+        return -1;
+    const std::string sPath = GetPortMap().PathOf(iCOMPort + 1);
+    // An open port keeps the path it was opened with.
+    if (!IsOpen())
+        sComPort = sPath;
+    iComPortNo = iCOMPort + 1;
+    iTxBufferSize = iTxBufSize;
+    iRxBufferSize = iRxBufSize;
+
+    if (!IsOpen() && !CommExists(iCOMPort))
+        return -1;
+    if (!CheckBaudrate(iBaudrate))
+        return -2;
+    if (!CheckParity(iParity))
+        return -3;
+    if (!CheckDataBits(iDataBits))
+        return -4;
+    if (!CheckStopBits(iStopBits))
+        return -5;
+    if (!CheckFlowControl(iFlowControl))
+        return -6;
+    if (iWakeFd < 0)
+        return -7;
+    if (!tThread.joinable())
+        return -8;
+
+    iComBaudrate = iBaudrate;
+    static const char* const aParity[] = {"N", "O", "E", "M", "S"};
+    const char* sStop = iStopBits == 1 ? "1.5" : iStopBits == 2 ? "2" : "1";
+    const char* sRts = iFlowControl == 0 ? "off" : iFlowControl == 2 ? "hs" : iFlowControl == 3 ? "tg" : "on";
+    const char* sDtr = iFlowControlDtr == 1 ? "on" : iFlowControlDtr == 2 ? "hs" : "off";
+    sCommMode = "baud=" + std::to_string(iBaudrate) + " parity=" + aParity[iParity] +
+                " data=" + std::to_string(iDataBits) + " stop=" + sStop + " rts=" + sRts + " dtr=" + sDtr;
+    return 0;
+}
+
+bool TSerialIOClass::WriteData(const uint8_t* pbBuf, int32_t iSize)
+{
+    if (!IsOpen() || IsLineLost())
+        return false;
+    bool bResult;
+    {
+        std::lock_guard<std::mutex> lock(WrSyncObj);
+        bResult = WriteFifo.Write(pbBuf, iSize);
+    }
+    WakeWorker();
+    return bResult;
+}
+
+bool TSerialIOClass::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead)
+{
+    return ReadFifo.Read(pbBuf, uMax, uNumBytesRead) > 0;
+}
+
+std::string TSerialIOClass::GetComPortFraming() const
+{
+    const size_t uSpace = sCommMode.find(' ');
+    return uSpace == std::string::npos ? std::string() : sCommMode.substr(uSpace + 1);
+}
+
+std::string TSerialIOClass::GetComPortFramingShort() const
+{
+    return GetComPortFraming();
+}
+
+int TSerialIOClass::GetComPortList(std::vector<std::string>& sl)
+{
+    sl.clear();
+    for (int32_t n = 0; n < PORTMAP_LIST_COM_COUNT; ++n)
+        if (CommExists(n))
+            sl.push_back(std::to_string(n) + "(COM" + std::to_string(n + 1) + ")");
+    return static_cast<int>(sl.size());
+}
+
+int TSerialIOClass::GetBaudrateList(std::vector<std::string>& sl)
+{
+    sl = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+          "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+    return 0;
+}
+
+int TSerialIOClass::GetParityListShort_DEU(std::vector<std::string>& sl)
+{
+    sl = {"Keine", "Ungerade", "Gerade", "Markierung", "Leerzeichen"};
+    return 0;
+}
+
+int TSerialIOClass::GetParityListShort_ENG(std::vector<std::string>& sl)
+{
+    sl = {"No", "Odd", "Even", "Mark", "Space"};
+    return 0;
+}
+
+int TSerialIOClass::GetStopbitListShort(std::vector<std::string>& sl)
+{
+    sl = {"1", "1,5", "2"};
+    return 0;
+}
+
+int TSerialIOClass::GetDatabitList(std::vector<std::string>& sl)
+{
+    sl = {"4", "5", "6", "7", "8"};
+    return 4;
+}
+
+int32_t TSerialIOClass::ParityListIndex2API_Value(int32_t iIndex)
+{
+    return iIndex >= 1 && iIndex <= 4 ? iIndex : 0;
+}
+
+int32_t TSerialIOClass::StopbitListIndex2API_Value(int32_t iIndex)
+{
+    return iIndex == 1 || iIndex == 2 ? iIndex : 0;
+}
+
+int32_t TSerialIOClass::DatabitListIndex2API_Value(int32_t iIndex)
+{
+    return iIndex >= 0 && iIndex <= 3 ? iIndex + 4 : 8;
+}
+
+bool TSerialIOClass::CheckBaudrate(int32_t iBaudrate)
+{
+    return iBaudrate >= 110 && iBaudrate <= 256000;
+}
+
+bool TSerialIOClass::CheckParity(int32_t iParity)
+{
+    return iParity >= 0 && iParity <= 4;
+}
+
+bool TSerialIOClass::CheckDataBits(int32_t iDataBits)
+{
+    return iDataBits >= 4 && iDataBits <= 8;
+}
+
+bool TSerialIOClass::CheckStopBits(int32_t iStopBits)
+{
+    return iStopBits >= 0 && iStopBits <= 2;
+}
+
+bool TSerialIOClass::CheckFlowControl(int32_t iFlowControl)
+{
+    return iFlowControl >= 0 && iFlowControl <= 3;
+}
+
+}  // namespace velmo

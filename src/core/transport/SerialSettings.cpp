@@ -1,0 +1,117 @@
+// Serial settings string <-> record (see SerialSettings.h).
+#include "transport/SerialSettings.h"
+
+#include <charconv>
+
+namespace velmo {
+
+namespace {
+
+// Strict decimal: optional sign, digits only, nothing else.
+template <typename T>
+bool ParseDecimal(const std::string& s, T& tValue)
+{
+    if (s.empty())
+        return false;
+    const char* pBegin = s.data();
+    const char* pEnd = s.data() + s.size();
+    if (*pBegin == '+')
+        ++pBegin;
+    if (pBegin == pEnd)
+        return false;
+    auto [ptr, ec] = std::from_chars(pBegin, pEnd, tValue);
+    return ec == std::errc() && ptr == pEnd;
+}
+
+int32_t ToInt32(const std::string& sField)
+{
+    int32_t iValue = 0;
+    if (!ParseDecimal(sField, iValue))
+        throw TSerialSettingsConvertError("'" + sField + "' is not a valid integer value");
+    return iValue;
+}
+
+uint32_t ToTimeout(const std::string& sField)
+{
+    int64_t iValue = 0;
+    if (!ParseDecimal(sField, iValue))
+        throw TSerialSettingsConvertError("'" + sField + "' is not a valid integer value");
+    return static_cast<uint32_t>(iValue);
+}
+
+}  // namespace
+
+SerialSettings String2SerialSettings(const std::string& sSettings, const SerialSettings& tPrev)
+{
+    SerialSettings t = tPrev;
+    t.bOverlappedIO = true;
+    t.ReadIntervalTimeout = 0xFFFFFFFF;
+    t.ReadTotalTimeoutMultiplier = 0;
+    t.ReadTotalTimeoutConstant = 100;
+    t.WriteTotalTimeoutMultiplier = 0;
+    t.WriteTotalTimeoutConstant = 100;
+    t.iFlowControlDtr = 0;
+    if (sSettings.size() <= 4)
+        return t;
+    const size_t uCom = sSettings.find("COM");
+    if (uCom == std::string::npos)
+        return t;
+
+    std::string sField;
+    int iFieldNo = 0;
+    for (size_t i = uCom + 3; i < sSettings.size() && iFieldNo < 12; ++i) {
+        const char c = sSettings[i];
+        if (c != ',') {
+            sField += c;
+            continue;
+        }
+        switch (iFieldNo) {
+            case 0: t.iComPort = ToInt32(sField) - 1; break;
+            case 1: t.iBaudrate = ToInt32(sField); break;
+            case 2: t.iParity = ToInt32(sField); break;
+            case 3: t.iStopBits = ToInt32(sField); break;
+            case 4: t.iDataBits = ToInt32(sField); break;
+            case 5: t.iFlowControl = ToInt32(sField); break;
+            case 6: {
+                // Lenient on purpose: anything that is not a number counts as "on".
+                int64_t iValue = 0;
+                t.bOverlappedIO = !ParseDecimal(sField, iValue) || iValue == 1;
+                break;
+            }
+            case 7: t.ReadIntervalTimeout = ToTimeout(sField); break;
+            case 8: t.ReadTotalTimeoutMultiplier = ToTimeout(sField); break;
+            case 9: t.ReadTotalTimeoutConstant = ToTimeout(sField); break;
+            case 10: t.WriteTotalTimeoutMultiplier = ToTimeout(sField); break;
+            case 11: t.WriteTotalTimeoutConstant = ToTimeout(sField); break;
+        }
+        sField.clear();
+        ++iFieldNo;
+    }
+    return t;
+}
+
+bool TryString2SerialSettings(const std::string& sSettings, SerialSettings& tResult, std::string* psError)
+{
+    try {
+        tResult = String2SerialSettings(sSettings, tResult);
+        return true;
+    } catch (const TSerialSettingsConvertError& e) {
+        if (psError)
+            *psError = e.what();
+        return false;
+    }
+}
+
+std::string SerialSettings2String(const SerialSettings& t)
+{
+    std::string s = "COM" + std::to_string(t.iComPort + 1);
+    for (int32_t iValue : {t.iBaudrate, t.iParity, t.iStopBits, t.iDataBits, t.iFlowControl})
+        s += "," + std::to_string(iValue);
+    s += t.bOverlappedIO ? ",1," : ",0,";
+    for (uint32_t uValue : {t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
+                            t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant})
+        s += std::to_string(uValue) + ",";
+    return s;
+}
+
+}  // namespace velmo
