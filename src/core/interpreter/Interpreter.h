@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devicedefs/Errors.h"
@@ -185,6 +186,8 @@ public:
     static void MyCopy(const uint8_t* pBuf, int32_t iBufSize, std::string& sResult, int32_t iCount,
                        int32_t iStartIndex);
     static std::string IntToStrF(int64_t iValue, int32_t iDigits);
+    // Decimal text with an optional sign and nothing else, fitting 32 bits.
+    static bool StrToIntDec(std::string_view s, int32_t& iValue);
     // The time of day as the request line and the search log show it ("hh:nn:ss").
     static std::string TimeOfDayStr();
 

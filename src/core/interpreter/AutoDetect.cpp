@@ -1,0 +1,445 @@
+// Device auto-detection: the probe list worked through at every baud rate, the evaluation of each probe's answer,
+// the ten-line device block and its parser, and the article-number helpers.
+#include <cctype>
+
+#include "interpreter/Interpreter.h"
+#include "transport/ComObject.h"
+#include "transport/Tick.h"
+
+namespace velmo {
+
+namespace {
+
+const std::string CRLF = "\r\n";
+const std::string PLUS_LINE(99, '+');
+const std::string TEN_BLANKS(10, ' ');
+constexpr int32_t DEFAULT_SEARCH_BAUDRATE = 9600;
+
+const char* const LABEL_PORT = "COM-Port   : ";
+const char* const LABEL_INTERPRETER = "Interpreter: ";
+const char* const LABEL_BAUDRATE = "baudrate   : ";
+const char* const LABEL_FRAMING = "Framing    : ";
+const char* const LABEL_ID = "ID         : ";
+const char* const LABEL_TT = "TT         : ";
+const char* const LABEL_SW_VER = "SW-VER     : ";
+const char* const LABEL_ART_NO = "Art.-Nr.   : ";
+const char* const LABEL_DT = "DT         : ";
+
+std::string InsertAt(std::string s, size_t uPos, const char* sIns)
+{
+    if (uPos > s.size()) uPos = s.size();
+    s.insert(uPos, sIns);
+    return s;
+}
+
+// "." before the last two digits: 123 -> 1.23.
+std::string VersionText(const std::string& s)
+{
+    return InsertAt(s, s.size() >= 2 ? s.size() - 2 : 0, ".");
+}
+
+bool IsNimboName(const std::string& sName)
+{
+    return sName == VELMO_DEVICE_NSX || sName == VELMO_DEVICE_NSX_NHTFB || sName == VELMO_DEVICE_NSX_TFB ||
+           sName == VELMO_DEVICE_NSX_NH || sName == VELMO_DEVICE_NSX_WIND;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Free helpers
+
+void ResetAutoDetectRes(TAutoDetectDevPara& Res)
+{
+    Res.sName.clear();
+    Res.sPort.clear();
+    Res.sId.clear();
+    Res.sTT.clear();
+    Res.sFraming.clear();
+    Res.sArtNo.clear();
+    Res.sSW_Version.clear();
+    Res.sDT.clear();
+}
+
+int32_t IsPartOfArticleNo(const std::string& sArtNo)
+{
+    static const char sPattern[] = "D.DDDD.DD.DDD";
+    if (sArtNo.size() > 13) return 0;
+    for (size_t i = 0; i < sArtNo.size(); ++i) {
+        const char c = sArtNo[i];
+        if (sPattern[i] == '.') {
+            if (c != '.') return 0;
+        } else if (c < '0' || c > '9') {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+std::string GetDeviceName(const std::string& sArtNo)
+{
+    if (!IsPartOfArticleNo(sArtNo)) return NO_VELMO_DEVICE;
+    const std::string s6 = sArtNo.substr(0, 6);
+    if (s6 == "7.3100") return VELMO_DEVICE_NSX_NHTFB;
+    if (s6 == "7.3101") return VELMO_DEVICE_NSX_TFB;
+    if (s6 == "7.3102") return VELMO_DEVICE_NSX_NH;
+    if (s6 == "7.3103") return VELMO_DEVICE_NSX_WIND;
+    if (sArtNo == "7.310") return VELMO_DEVICE_NSX;
+    return VELMO_DEVICE_UNKNOWN;
+}
+
+std::string AutoDetectRes2Str(const TAutoDetectDevPara& Res)
+{
+    std::string s;
+    s += Res.sName + CRLF;
+    s += LABEL_PORT + Res.sPort + CRLF;
+    s += LABEL_INTERPRETER + Res.sInterpreter + CRLF;
+    s += LABEL_BAUDRATE + Res.sBaudrate + CRLF;
+    s += LABEL_FRAMING + Res.sFraming + CRLF;
+    s += LABEL_ID + Res.sId + CRLF;
+    s += LABEL_TT + Res.sTT + CRLF;
+    s += LABEL_SW_VER + Res.sSW_Version + CRLF;
+    s += LABEL_ART_NO + Res.sArtNo + CRLF;
+    s += LABEL_DT + Res.sDT + CRLF;
+    return s;
+}
+
+void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res)
+{
+    ResetAutoDetectRes(Res);
+    std::vector<std::string> aLines;
+    size_t uPos = 0;
+    for (;;) {
+        const size_t uEnd = sRes.find(CRLF, uPos);
+        if (uEnd == std::string::npos) break;
+        aLines.push_back(sRes.substr(uPos, uEnd - uPos));
+        uPos = uEnd + 2;
+    }
+    sRes.clear();
+
+    auto Value = [](const std::string& sLine) {
+        const size_t u = sLine.find(": ");
+        return u == std::string::npos ? std::string() : sLine.substr(u + 2);
+    };
+    ShortStr* aFields[] = {&Res.sPort, &Res.sInterpreter, &Res.sBaudrate, &Res.sFraming, &Res.sId,
+                           &Res.sTT,   &Res.sSW_Version,  &Res.sArtNo,    &Res.sDT};
+    if (!aLines.empty()) Res.sName = aLines[0];
+    for (size_t i = 1; i < aLines.size() && i <= 9; ++i) *aFields[i - 1] = Value(aLines[i]);
+
+    const std::string& sPort = Res.sPort.str();
+    if (sPort.find('.') != std::string::npos) {
+        const size_t uComma = sPort.find(',');
+        Res.sIP_Address = sPort.substr(0, uComma);
+        Res.sIP_Port_No = uComma == std::string::npos ? std::string() : sPort.substr(uComma + 1);
+    }
+
+    // key=value pairs, each ended by a blank; a pair without its blank does not count
+    const std::string& sFraming = Res.sFraming.str();
+    size_t uStart = 0;
+    for (;;) {
+        const size_t uBlank = sFraming.find(' ', uStart);
+        if (uBlank == std::string::npos) break;
+        const std::string sPair = sFraming.substr(uStart, uBlank - uStart);
+        uStart = uBlank + 1;
+        const size_t uEq = sPair.find('=');
+        if (uEq == std::string::npos) continue;
+        const std::string sKey = sPair.substr(0, uEq);
+        const std::string sVal = sPair.substr(uEq + 1);
+        if (sKey == "parity") {
+            Res.iParity = sVal == "O" ? 1 : sVal == "E" ? 2 : sVal == "M" ? 3 : sVal == "S" ? 4 : 0;
+        } else if (sKey == "data") {
+            int32_t i = 0;
+            Res.iDatabits = InterpreterClass::StrToIntDec(sVal, i) ? i : 8;
+        } else if (sKey == "stop") {
+            Res.iStopbits = sVal == "1.5" ? 1 : sVal == "2" ? 2 : 0;
+        } else if (sKey == "rts") {
+            Res.iRts = sVal == "off" ? 0 : sVal == "on" ? 1 : sVal == "hs" ? 2 : sVal == "tg" ? 3 : 1;
+        } else if (sKey == "dtr") {
+            Res.iDtr = sVal == "off" ? 0 : sVal == "on" ? 1 : sVal == "hs" ? 2 : 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Settings
+
+int32_t InterpreterClass::SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates)
+{
+    if (slBaudrates.empty()) return -1;
+    slBaudrates4AutoDetect = slBaudrates;
+    return 0;
+}
+
+int32_t InterpreterClass::SetSearchDevPara4AutoDetect(int32_t iPara)
+{
+    iSearchDevicesPara = (iPara > SEARCH_4_RKP27_DEVICE || iPara < 0) ? SEARCH_4_ALL_DEVICES : iPara;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The probe list
+
+void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
+{
+    if (iAutoDetectIndex == 0) {
+        slProcBaudrates = slBaudrates4AutoDetect;
+        sAutoDetectInfoStr += PLUS_LINE + CRLF + TEN_BLANKS + "AUTO-DETECTION: START";
+        sTA1_Res.clear();
+        sTA2_Res.clear();
+        bAutoDetectDeviceFound = false;
+    }
+    iAutoDetectIndex = 2;
+    ResetAutoDetectRes(AutoDetectResult);
+
+    const std::string sId = sBusId.empty() ? "99" : sBusId;
+    const std::string sMid = sBusId.empty() ? "00" : sBusId;
+    auto Probe = [](const char* sType, const std::string& sCmd, int32_t iType, const char* sPara) {
+        TAutoDetectCmds c;
+        c.sDeviceType = sType;
+        c.sCmd = sCmd;
+        c.iInterpreterType = iType;
+        c.sPara = sPara;
+        return c;
+    };
+    aAutoDetectCmds.clear();
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "SV", enVELMO_INTERPRETER, "SV"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "CS", enVELMO_INTERPRETER, "CS"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA1", enVELMO_INTERPRETER, "TA"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA2", enVELMO_INTERPRETER, "TA"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TT", enVELMO_INTERPRETER, "TT"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "DT", enVELMO_INTERPRETER, "DT"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFC9;03;04;;", enMODBUS_RTU_INTERPRETER, "TA"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFCD;03;02;;", enMODBUS_RTU_INTERPRETER, "SV"));
+    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
+    if (iSearchDevicesPara == SEARCH_4_ALL_DEVICES || iSearchDevicesPara == SEARCH_4_RKP27_DEVICE)
+        aAutoDetectCmds.push_back(Probe(RKP27_VELMO_DEVICE, sId + "TF20", enVELMO_INTERPRETER, "TF20"));
+
+    if (!slProcBaudrates.empty()) {
+        const std::string sRate = slProcBaudrates.front();
+        int32_t iRate = 0;
+        if (!StrToIntDec(sRate, iRate)) iRate = DEFAULT_SEARCH_BAUDRATE;
+        if (ComObj) ComObj->SetNewBaudrate(iRate);
+        StrAutoDetectResult += "baudrate=" + sRate + CRLF;
+        sAutoDetectInfoStr += CRLF + TEN_BLANKS + "AUTO-DETECTION: baudrate=" + sRate;
+        slProcBaudrates.erase(slProcBaudrates.begin());
+    }
+}
+
+int32_t InterpreterClass::GetCmd()
+{
+    if (aAutoDetectCmds.empty()) {
+        iAutoDetectIndex = 1;
+        return -1;
+    }
+    for (size_t i = 0; i < aAutoDetectCmds.size(); ++i) {
+        TAutoDetectCmds& c = aAutoDetectCmds[i];
+        if (c.bDone) continue;
+        sProcessCmd = c.sCmd.str();
+        sProcessCmdFct = c.sPara.str();
+        sProcessCmdDevType = c.sDeviceType.str();
+        iInterpreterType = c.iInterpreterType;
+        ++c.uRetries;
+        if (c.uRetries > NUM_AUTO_DETECT_RETRIES) c.bDone = true;
+        StrAutoDetectResult += TimeOfDayStr() + ": " + c.sCmd + CRLF;
+        return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void InterpreterClass::StartAutoDetectCmd()
+{
+    const size_t uPrefix = std::string(READER_CMD_AUTO_DEVICE_DETECTION).size();
+    sAutoDetectBusId = sProcessCmd.size() > uPrefix ? sProcessCmd.substr(uPrefix) : std::string();
+    if (iAutoDetectIndex == 0 || iAutoDetectIndex == 1) InitAutoDetectCmdList(sAutoDetectBusId);
+    iAutoDetectCmdIndex = GetCmd();
+}
+
+void InterpreterClass::SetAutoDetectPortLines()
+{
+    TAutoDetectDevPara& R = AutoDetectResult;
+    if (!ComObj) return;
+    if (ComObj->IsSocketConnection()) {
+        R.sPort = ComObj->GetComPort();
+        R.sBaudrate.clear();
+        R.sFraming.clear();
+    } else {
+        R.sPort = "COM" + std::to_string(ComObj->GetComPortNo());
+        R.sBaudrate = std::to_string(ComObj->GetComPortBaudrate());
+        R.sFraming = ComObj->GetComPortFramingShort();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Evaluating one probe
+
+int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iError, int32_t iCmdIndex)
+{
+    if (ConfInterpreter.iDelayTimeAfterCmd > 0) SleepMs(static_cast<uint32_t>(ConfInterpreter.iDelayTimeAfterCmd));
+    StrAutoDetectResult += TimeOfDayStr() + ": " + "Result: " + StrResult + CRLF + "error number: " +
+                           std::to_string(iError) + " [" + GetErrorString(iError) + "]" + CRLF;
+
+    TAutoDetectDevPara& R = AutoDetectResult;
+    bool bEnd = false;
+    const bool bEvaluate = iError == 0 || iError == ERROR_INTERPRETER_VELMO_WRONG_ID_NO ||
+                           iError == ERROR_INTERPRETER_CMD_TIMEOUT || iError == ERROR_INTERPRETER_PARAMETER_COULD_NOT_BE_SET;
+    if (bEvaluate && iCmdIndex >= 0 && iCmdIndex < static_cast<int32_t>(aAutoDetectCmds.size())) {
+        TAutoDetectCmds& Probe = aAutoDetectCmds[static_cast<size_t>(iCmdIndex)];
+        const bool bTimeout = iError == ERROR_INTERPRETER_CMD_TIMEOUT;
+        if (!bTimeout) Probe.bDone = true;
+        const std::string sAnswer = StrParaResult;
+
+        if (iIntType == enMODBUS_RTU_INTERPRETER) {
+            if (bTimeout) {
+                if (iReadBufIndex > 0) {
+                    R.sName = VELMO_DEVICE_UNKNOWN;
+                    R.sSW_Version = "???";
+                    R.sArtNo = "???";
+                    R.sId = "???";
+                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
+                    SetAutoDetectPortLines();
+                    bEnd = true;
+                }
+            } else if (Probe.sPara == "TA") {
+                uint64_t uVal = 0;
+                const size_t uFrom = sAnswer.size() > 8 ? sAnswer.size() - 8 : 0;
+                for (size_t i = uFrom; i < sAnswer.size(); ++i) uVal = (uVal << 8) | static_cast<uint8_t>(sAnswer[i]);
+                if (uVal == 310000000ULL) uVal = 7310000000ULL;
+                std::string s = std::to_string(uVal);
+                if (s.size() > 7) s.insert(7, ".");
+                if (s.size() > 5) s.insert(5, ".");
+                if (s.size() > 1) s.insert(1, ".");
+                R.sArtNo = s;
+                R.sName = GetDeviceName(s);
+                R.sInterpreter = aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
+                SetAutoDetectPortLines();
+                R.sId = sRecId;
+                int32_t iSlave = 0;
+                if (!StrToIntDec(sRecId.str(), iSlave) || iSlave <= 0 || iSlave > 255) {
+                    bEnd = true;
+                } else {
+                    // ask the device's own address for its software version
+                    static const char aHex[] = "0123456789ABCDEF";
+                    std::string sAddr{aHex[(iSlave >> 4) & 0xF], aHex[iSlave & 0xF]};
+                    if (aAutoDetectCmds.size() > 7) aAutoDetectCmds[7].sCmd = sAddr + ";AFCD;03;02;;";
+                }
+            } else if (Probe.sPara == "SV") {
+                uint32_t uVal = 0;
+                const size_t uFrom = sAnswer.size() > 4 ? sAnswer.size() - 4 : 0;
+                for (size_t i = uFrom; i < sAnswer.size(); ++i) uVal = (uVal << 8) | static_cast<uint8_t>(sAnswer[i]);
+                R.sSW_Version = VersionText(std::to_string(uVal));
+                bEnd = true;
+            }
+        } else if (iIntType == enMZ40_INTERPRETER) {
+            if (bTimeout && Probe.uRetries > NUM_AUTO_DETECT_RETRIES) {
+                const ShortStr sType = Probe.sDeviceType;
+                for (auto& c : aAutoDetectCmds)
+                    if (c.iInterpreterType == enMZ40_INTERPRETER && c.sDeviceType == sType) c.bDone = true;
+            }
+        } else if (iIntType == enVELMO_INTERPRETER) {
+            const std::string sCmd = Probe.sCmd.str();
+            const std::string sName = sCmd.size() >= 4 ? sCmd.substr(2) : std::string();
+            const bool bGeneric = Probe.sDeviceType == GENERIC_VELMO_DEVICE;
+            if (bTimeout) {
+                if (bGeneric && sName == "SV" && Probe.uRetries > NUM_AUTO_DETECT_RETRIES) {
+                    // no device speaks the VELMO protocol here
+                    for (auto& c : aAutoDetectCmds)
+                        if (c.iInterpreterType == enVELMO_INTERPRETER && c.sDeviceType == GENERIC_VELMO_DEVICE)
+                            c.bDone = true;
+                }
+            } else if (Probe.sDeviceType == RKP27_VELMO_DEVICE && sCmd == "99TF20") {
+                R.sSW_Version = VersionText(sAnswer);
+                R.sName = RKP27_VELMO_DEVICE;
+                R.sArtNo = "7.2270.00.000";
+                R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                SetAutoDetectPortLines();
+                R.sId = sRecId;
+                bEnd = true;
+            } else if (bGeneric) {
+                if (sName == "TA1") {
+                    sTA1_Res = sAnswer;
+                    const std::string s = InsertAt(sAnswer, 1, ".");
+                    R.sName = GetDeviceName(s);
+                    R.sArtNo = s + ".";
+                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                    iError = 0;
+                } else if (sName == "TA2") {
+                    sTA2_Res = sAnswer;
+                    const std::string s = InsertAt(sAnswer, 2, ".");
+                    if (sTA1_Res != sTA2_Res) {
+                        R.sArtNo += s;
+                    } else {
+                        std::string t = sTA1_Res;
+                        if (t.size() >= 6) t.insert(6, ".");
+                        if (t.size() >= 4) t.insert(4, ".");
+                        R.sArtNo = "7." + t;
+                        R.sName = GetDeviceName(R.sArtNo.str());
+                    }
+                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                    SetAutoDetectPortLines();
+                    R.sId = sRecId;
+                    iError = 0;
+                    if (R.sName == VELMO_DEVICE_UNKNOWN) bEnd = true;
+                } else if (sName == "CS") {
+                    if (sAnswer.size() > 9 && sAnswer[6] == 'V') {
+                        int32_t iNo = 0;
+                        const bool bNum = StrToIntDec(sAnswer.substr(0, 6), iNo);
+                        const char* sArt = !bNum ? nullptr : iNo == 508316 ? "7.6640.xx.xxx"
+                                                           : iNo == 508052 ? "7.6650.xx.xxx"
+                                                                           : nullptr;
+                        if (sArt) {
+                            R.sArtNo = sArt;
+                            R.sName = VELMO_DEVICE_UNKNOWN;
+                            R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                            SetAutoDetectPortLines();
+                            R.sId = sRecId;
+                            for (auto& c : aAutoDetectCmds)
+                                if (c.sPara == "TA") c.bDone = true;
+                        }
+                    }
+                } else if (sName == "SV") {
+                    R.sSW_Version = VersionText(sAnswer);
+                } else if (sName == "TT") {
+                    R.sTT = sAnswer;
+                    if (!IsNimboName(R.sName.str())) bEnd = true;
+                } else if (sName == "DT") {
+                    R.sDT = sAnswer;
+                    bEnd = true;
+                }
+            }
+        }
+    }
+
+    StrParaResult = AutoDetectRes2Str(R);
+
+    int32_t iRes;
+    if (bEnd) {
+        bAutoDetectDeviceFound = true;
+        iRes = -1;
+    } else {
+        bool bLeft = false;
+        for (const auto& c : aAutoDetectCmds)
+            if (!c.bDone) bLeft = true;
+        if (bLeft) {
+            iRes = 0;
+        } else {
+            iAutoDetectIndex = 1;
+            iRes = slProcBaudrates.empty() ? -1 : 0;
+        }
+    }
+    if (iRes == -1) {
+        iAutoDetectIndex = 0;
+        if (!bAutoDetectDeviceFound) StrParaResult = StrAutoDetectResult;
+        StrAutoDetectResult.clear();
+    }
+    return iRes;
+}
+
+int32_t InterpreterClass::AutoDetectStep()
+{
+    const int32_t iRes = ProcessAutoDetectResult(iInterpreterType, iErrorResult, iAutoDetectCmdIndex);
+    if (iRes != -1) return RET_VAL_RUNNING_AUTO_DETECT;
+    sAutoDetectInfoStr = "AUTO-DETECTION: END" + CRLF + PLUS_LINE;
+    return iErrorResult == 0 ? RET_VAL_SUCCESS : RET_VAL_ERROR;
+}
+
+}  // namespace velmo

@@ -1,0 +1,520 @@
+// Core of the protocol interpreter: life cycle, the ProcessCmd step machine, reading and writing through the
+// communication object, total timeouts, and the "ASCII" and HygroClip 2 protocols.
+#include "interpreter/Interpreter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "devicedefs/FormatEntries.h"
+#include "transport/ComObject.h"
+#include "transport/Tick.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr uint8_t STX = 0x02;
+constexpr uint8_t ETX = 0x03;
+constexpr uint8_t CR = 0x0D;
+// The library wait when the object reports none.
+constexpr int32_t CALIBRATION_LIBRARY_DEFAULT_WAIT_MS = 1000;
+
+bool StartsWith(const std::string& s, const char* sPrefix)
+{
+    return s.rfind(sPrefix, 0) == 0;
+}
+
+}  // namespace
+
+bool InterpreterClass::StrToIntDec(std::string_view s, int32_t& iValue)
+{
+    size_t i = 0;
+    bool bNeg = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        bNeg = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (bNeg) v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    iValue = static_cast<int32_t>(v);
+    return true;
+}
+
+InterpreterClass::InterpreterClass()
+    : bReadBuf(static_cast<size_t>(READ_BUF_SIZE) + 1, 0), bReadBufCopy(static_cast<size_t>(READ_BUF_SIZE) + 1, 0)
+{
+    ConfInterpreter.bCaseSensitivity_4_InstValues = true;
+}
+
+InterpreterClass::~InterpreterClass() = default;
+
+void InterpreterClass::Init(TMyComObject* ComObject, const TInterpreterSettings& Interpreter)
+{
+    ComObj = ComObject;
+    ConfInterpreter = Interpreter;
+    std::string sOut;
+    ParseString(ConfInterpreter.sEndeKennung, sOut);
+    sTerminationStr = sOut;
+    sOut.clear();
+    ParseString(ConfInterpreter.sEndeKennungAntwort, sOut);
+    sTerminationStrAnswer = sOut;
+    sOut.clear();
+    ParseString(ConfInterpreter.sEndeKennungAntwortMultiLine, sOut);
+    sTerminationStrAnswerMultiLine = sOut;
+    int32_t i = FindTextTableIndex(aINTERPRETER_CHECKSUM_STRING_TYPES, ConfInterpreter.sChecksumType.str());
+    if (i > 0) iChecksumType = i;
+    i = velmo::GetInterpreterType(ConfInterpreter.sInterpreter.str());
+    if (i > 0) iInterpreterType = i;
+    iTimeoutLimit = ConfInterpreter.iTimeoutRead;
+}
+
+void InterpreterClass::Reset()
+{
+    iCmdStep = SEND_CMD;
+    iErrorResult = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Results and settings
+
+std::string InterpreterClass::GetInBuffer() const
+{
+    if (iReadBufIndex <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(bReadBuf.data()), static_cast<size_t>(iReadBufIndex));
+}
+
+std::string InterpreterClass::GetInBufferAndDelete()
+{
+    ReadData();
+    std::string s = GetInBuffer();
+    iReadBufIndex = 0;
+    return s;
+}
+
+int32_t InterpreterClass::GetStrInBuffer(std::string& sStr)
+{
+    sStr = std::move(sInBuffer);
+    sInBuffer.clear();
+    return static_cast<int32_t>(sStr.size());
+}
+
+void InterpreterClass::SetReadTimeout(int32_t iTimeout)
+{
+    ConfInterpreter.iTimeoutRead = iTimeout;
+    iTimeoutLimit = iTimeout;
+}
+
+void InterpreterClass::SetWriteTimeout(int32_t iTimeout)
+{
+    ConfInterpreter.iTimeoutWrite = iTimeout;
+}
+
+int32_t InterpreterClass::GetWriteTimeout() const
+{
+    return ConfInterpreter.iTimeoutWrite;
+}
+
+int32_t InterpreterClass::SetAlwaysWaitUntilTimeout(int32_t iWait)
+{
+    ConfInterpreter.bAlwaysWaitUntilTimeout = iWait != 0;
+    return 0;
+}
+
+void InterpreterClass::SetID(int32_t iId)
+{
+    ConfInterpreter.sIdentifikationsNummer = std::to_string(iId);
+}
+
+int32_t InterpreterClass::GetID() const
+{
+    int32_t i = 0;
+    if (!StrToIntDec(ConfInterpreter.sIdentifikationsNummer.str(), i)) return 0;
+    return i;
+}
+
+void InterpreterClass::SetInterpreter(const std::string& sInterpreter)
+{
+    ConfInterpreter.sInterpreter = sInterpreter;
+}
+
+std::string InterpreterClass::GetInterpreter() const
+{
+    return ConfInterpreter.sInterpreter.str();
+}
+
+int32_t InterpreterClass::SetTotalTimeout4Cmd(int32_t iTimeout, const std::string& sSpecCmd)
+{
+    for (auto& sEntry : ConfInterpreter.aConfigCmds) {
+        TCmdFormatEntry e;
+        GetCmdFormatEntries(sEntry.str(), e);
+        if (e.sBefehl == sSpecCmd) {
+            SetCmdFormatEntries2String(e.sBefehl, e.sBeschreibungStr, e.sTypWertStr, e.sMinWertStr, e.sMaxWertStr,
+                                       e.sModbusRegAddrStr, std::to_string(iTimeout), e.sExportableStr, sEntry);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int32_t InterpreterClass::GetTotalTimeout4Cmd() const
+{
+    for (const auto& sEntry : ConfInterpreter.aConfigCmds) {
+        TCmdFormatEntry e;
+        GetCmdFormatEntries(sEntry.str(), e);
+        if (e.sBefehl == sProcessCmd) {
+            int32_t i = -1;
+            if (!StrToIntDec(e.sTotalTimeoutStr.str(), i)) return -1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+uint32_t InterpreterClass::GetWriteDataTickCount() const
+{
+    return ComObj ? ComObj->GetWriteDataTickCount() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Helpers
+
+int32_t InterpreterClass::FindFirstChar(uint8_t bChar, const uint8_t* pBuf, int32_t iNumBytes)
+{
+    if (!pBuf) return -1;
+    for (int32_t i = 0; i < iNumBytes; ++i)
+        if (pBuf[i] == bChar) return i;
+    return -1;
+}
+
+int32_t InterpreterClass::FindTerminationString(int32_t iStartPos, const std::string& sTermination,
+                                                int32_t iNumBytes, const uint8_t* pBuf)
+{
+    const int32_t iLen = static_cast<int32_t>(sTermination.size());
+    if (!pBuf || iLen == 0 || iStartPos < 0) return -1;
+    if (iLen >= iNumBytes - iStartPos) return -1;
+    for (int32_t i = iStartPos; i + iLen <= iNumBytes; ++i) {
+        if (std::memcmp(pBuf + i, sTermination.data(), static_cast<size_t>(iLen)) == 0) return i;
+    }
+    return -1;
+}
+
+void InterpreterClass::MyCopy(const uint8_t* pBuf, int32_t iBufSize, std::string& sResult, int32_t iCount,
+                              int32_t iStartIndex)
+{
+    if (!pBuf || iCount <= 0 || iStartIndex < 0 || static_cast<int64_t>(iStartIndex) + iCount > iBufSize) {
+        sResult.clear();
+        return;
+    }
+    sResult.append(reinterpret_cast<const char*>(pBuf) + iStartIndex, static_cast<size_t>(iCount));
+}
+
+std::string InterpreterClass::IntToStrF(int64_t iValue, int32_t iDigits)
+{
+    std::string s = std::to_string(iValue);
+    if (iDigits > 0 && static_cast<int32_t>(s.size()) < iDigits)
+        s.insert(0, static_cast<size_t>(iDigits) - s.size(), '0');
+    return s;
+}
+
+std::string InterpreterClass::TimeOfDayStr()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tmLocal{};
+    localtime_r(&t, &tmLocal);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec);
+    return buf;
+}
+
+bool InterpreterClass::IsCalibrationLibrary() const
+{
+    return ComObj && ComObj->Is_Int_EZCalibrationApiDll();
+}
+
+void InterpreterClass::EmptyReadBuffer()
+{
+    iReadBufIndex = 0;
+    iReadBufStartIndexElka = 0;
+}
+
+TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
+{
+    TInterpreterSettings Used = ConfInterpreter;
+    if (iInterpreterType != INTERPRETER_TYPE_USE_CONFIGURED) Used.sInterpreter = GetInterpreterName(iInterpreterType);
+    return Used;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reading and writing
+
+int32_t InterpreterClass::ReadData()
+{
+    if (iReadBufIndex >= READ_BUF_SIZE) return ERROR_INTERPRETER_READ_BUFFER_OVERFLOW;
+    if (!ComObj) return ERROR_COM_OBJECT_IS_NIL;
+    if (IsCalibrationLibrary()) {
+        // the library reads into a buffer that starts with a CR
+        iReadBufIndex = 0;
+        bReadBuf[0] = CR;
+    }
+    uint32_t uNumRead = 0;
+    const int32_t iRes = ComObj->ReadData(bReadBuf.data() + iReadBufIndex, READ_BUF_SIZE - iReadBufIndex, uNumRead,
+                                          iTimeoutCnt);
+    if (uNumRead > static_cast<uint32_t>(READ_BUF_SIZE - iReadBufIndex))
+        uNumRead = static_cast<uint32_t>(READ_BUF_SIZE - iReadBufIndex);
+    const char* p = reinterpret_cast<const char*>(bReadBuf.data()) + iReadBufIndex;
+    if (bIODataLogActive) sIO_Data_Input.append(p, uNumRead);
+    for (uint32_t i = 0; i < uNumRead; ++i) {
+        if (static_cast<int32_t>(sInBuffer.size()) > MAX_STR_IN_BUUFER_LENGTH) sInBuffer.erase(0, 100);
+        sInBuffer.push_back(p[i]);
+    }
+    iReadBufIndex += static_cast<int32_t>(uNumRead);
+    return iRes;
+}
+
+bool InterpreterClass::WriteData(const uint8_t* pBuf, int32_t iSize)
+{
+    if (!ComObj) return false;
+    static const uint8_t bEmpty = 0;
+    const bool bRes = ComObj->WriteData(pBuf ? pBuf : &bEmpty, iSize);
+    if (pBuf && iSize > 0 && bIODataLogActive)
+        sIO_Data_Output.append(reinterpret_cast<const char*>(pBuf), static_cast<size_t>(iSize));
+    return bRes;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sending
+
+int32_t InterpreterClass::SendCmd_StrCmd(std::string& sSendData)
+{
+    sParameter.clear();
+    bCmdWithId = false;
+    sSendData.clear();
+    TInterpreterSettings Used = MakeUsedInterpreter();
+    const std::string& sName = Used.sInterpreter.str();
+
+    if (sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER] ||
+        sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER]) {
+        if (sProcessCmd.empty()) return 0;
+        return SendCmd_Modbus(sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER], sSendData);
+    }
+
+    if (sName == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]) {
+        iTimeoutLimit = Used.iTimeoutRead;
+        if (sProcessCmd.empty()) return WriteData(nullptr, 0) ? 0 : ERROR_INTERPRETER_SEND_STRING;
+        std::string sOut = sProcessCmd;
+        if (Used.bSTX_ETX_Frame_4_Cmds_Req) {
+            sOut = std::string(1, static_cast<char>(STX)) + sProcessCmd + static_cast<char>(ETX);
+            sProcessCmd = sOut;
+        }
+        sSendData = sOut;
+        return WriteData(sOut) ? 0 : ERROR_INTERPRETER_SEND_STRING;
+    }
+
+    if (sName == aINTERPRETER_STRING_TYPES[enROTRONIC_HYGRO_CLIP_2_INTERPRETER]) {
+        iTimeoutLimit = Used.iTimeoutRead;
+        int32_t iId = 0;
+        // a bus ID that is no number cannot be written into the request: nothing is sent
+        if (!StrToIntDec(Used.sIdentifikationsNummer.str(), iId)) return ERROR_INTERPRETER_SEND_STRING;
+        std::string sOut = "{" + Used.sDeviceID_HC2 + IntToStrF(iId, 2) + Used.sCmdMomentanwerteHC2 + "}" +
+                           static_cast<char>(CR);
+        sProcessCmd = sOut;
+        sSendData = sOut;
+        return WriteData(sOut) ? 0 : ERROR_INTERPRETER_SEND_STRING;
+    }
+
+    // VELMO, MZ40, the KNX gateway and unknown names
+    std::string sRawCmd, sBuilt, sElkaCmd2, sElkaCmd, sIdStr;
+    const int32_t iBuild = VelmoMakeCmdString(Used, sRawCmd, sBuilt, sElkaCmd2, sElkaCmd, sIdStr);
+    if (iBuild != 0) return iBuild;
+    if (!sProcessCmd.empty() && !bCmdIs4AutoInstVal) {
+        sSendData = sBuilt + sElkaCmd;
+        return WriteData(sBuilt) ? 0 : ERROR_INTERPRETER_SEND_STRING;
+    }
+    return WriteData(nullptr, 0) ? 0 : ERROR_INTERPRETER_SEND_STRING;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Evaluating
+
+int32_t InterpreterClass::GetRes_ASCII()
+{
+    if (iReadBufIndex > 0 && iTimeoutCnt > iTimeoutLimit) {
+        StrResult.assign(reinterpret_cast<const char*>(bReadBuf.data()), static_cast<size_t>(iReadBufIndex));
+        StrParaResult = StrResult;
+        return 0;
+    }
+    return WARNING_INTERPRETER_INCOMPLETE_TELE;
+}
+
+int32_t InterpreterClass::GetRes_HC2()
+{
+    if (iReadBufIndex <= 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const uint8_t* p = bReadBuf.data();
+    const int32_t iStart = FindFirstChar('{', p, iReadBufIndex);
+    if (iStart < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const int32_t iEndRel = FindFirstChar(CR, p + iStart, iReadBufIndex - iStart);
+    const int32_t iBlank = FindFirstChar(' ', p, iReadBufIndex);
+    if (iEndRel < 0 || iBlank < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const int32_t iEnd = iStart + iEndRel;
+    if (iBlank < iStart || iBlank >= iEnd) return ERROR_INTERPRETER_ROTRONIC_HC2_WRONG_START_DATA_POS;
+    StrResult.assign(reinterpret_cast<const char*>(p) + iBlank, static_cast<size_t>(iEnd - iBlank));
+    StrParaResult = StrResult;
+    return 0;
+}
+
+int32_t InterpreterClass::GetRes(std::string& sSendData, TInterpreterSettings& Interpreter)
+{
+    sSendData.clear();
+    TInterpreterSettings Used = MakeUsedInterpreter();
+    int32_t iType = iInterpreterType;
+    if (iType == INTERPRETER_TYPE_USE_CONFIGURED) {
+        iType = velmo::GetInterpreterType(Used.sInterpreter.str());
+        if (iType < 0) return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
+    }
+    sDbgStr = GetInBuffer();
+    switch (iType) {
+        case enMZ40_INTERPRETER:
+        case enVELMO_INTERPRETER:
+        case enELKA_KNX_GATEWAY_RS232_INTERPRETER:
+            return GetRes_Velmo(Used, iType);
+        case enASCII_INTERPRETER:
+            return GetRes_ASCII();
+        case enMODBUS_RTU_INTERPRETER:
+            return GetRes_ModbusRTU(sSendData, Interpreter);
+        case enMODBUS_RTU_TCP_IP_INTERPRETER:
+            return GetRes_ModbusTCP(sSendData, Interpreter);
+        case enROTRONIC_HYGRO_CLIP_2_INTERPRETER:
+            return GetRes_HC2();
+        default:
+            return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The step machine
+
+int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode,
+                                     bool bCmd4AutoInstVal, std::string& sSendData, std::string& sRequestData,
+                                     std::string& sAutoDetectData, TInterpreterSettings& Interpreter,
+                                     uint32_t& cStartTickCount)
+{
+    (void)bTerminalMode;
+    sAutoDetectInfoStr.clear();
+    int32_t iRet = RET_VAL_ERROR;
+
+    // 1. firmware transfer
+    if (sCmd == READER_CMD_XMODEM_SEND) {
+        if (!bXMODEM_SEND_Cmd) {
+            cStartTickCount = TickCount();
+            bXMODEM_SYNC = false;
+            bXMODEM_SEND_Cmd = true;
+        }
+    } else {
+        bXMODEM_SEND_Cmd = false;
+    }
+    if (bXMODEM_SEND_Cmd) {
+        iRet = ProcessXmodem(sSendData, cStartTickCount);
+        sAutoDetectData = sAutoDetectInfoStr;
+        return iRet;
+    }
+
+    // 2. collecting without a command
+    if (sCmd == DUMMY_CMD_4_TERMINAL_MODE) {
+        StrResult.clear();
+        const int32_t iBefore = iReadBufIndex;
+        ReadData();
+        if (iReadBufIndex > iBefore) {
+            StrResult = GetInBuffer();
+            iReadBufIndex = 0;
+            iRet = RET_VAL_SUCCESS;
+        } else {
+            iRet = RET_VAL_ERROR;
+        }
+        sAutoDetectData = sAutoDetectInfoStr;
+        return iRet;
+    }
+
+    const bool bSearchCmd = StartsWith(sCmd, READER_CMD_AUTO_DEVICE_DETECTION);
+
+    if (iCmdStep == SEND_CMD) {
+        // 3. send
+        cStartTickCount = TickCount();
+        ReadData();
+        EmptyReadBuffer();
+        StrResult.clear();
+        StrParaResult.clear();
+        StrParaResultELKA.clear();
+        sProcessCmdFct.clear();
+        sProcessCmd = sCmd;
+        bCmdIs4AutoInstVal = bCmd4AutoInstVal;
+        iTimeoutCnt = 0;
+        iModbusErrorResult = 0;
+        iInterpreterType = iUseInterpreterType;
+        cMultiLineTimeout = 0;
+
+        if (bSearchCmd) {
+            StartAutoDetectCmd();
+            if (iAutoDetectCmdIndex < 0) {
+                // no probe left to send: the search is over
+                iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
+                iRet = AutoDetectStep();
+                sAutoDetectData = sAutoDetectInfoStr;
+                return iRet;
+            }
+        }
+
+        iErrorResult = SendCmd_StrCmd(sSendData);
+        iTimeoutCnt = 0;
+        iTotalTimeout = GetTotalTimeout4Cmd();
+        sRequestData = TimeOfDayStr() + ": " + sSendData;
+        if (iErrorResult == 0) {
+            iCmdStep = GET_CMD_RESULT;
+            iRet = RET_VAL_SEND_CMD;
+        } else if (bSearchCmd) {
+            // a probe that cannot be sent counts as a failed probe, so the search state never stays half-used
+            iRet = AutoDetectStep();
+        } else {
+            iRet = RET_VAL_ERROR;
+        }
+        if (IsCalibrationLibrary()) {
+            int32_t iWait = ComObj->Get_TO_After_WriteData_EZCalibrationApiDll();
+            if (iWait < 0) iWait = CALIBRATION_LIBRARY_DEFAULT_WAIT_MS;
+            SleepMs(static_cast<uint32_t>(iWait));
+        }
+        sAutoDetectData = sAutoDetectInfoStr;
+        return iRet;
+    }
+
+    // 4. collect and evaluate
+    ReadData();
+    if (iTotalTimeout > 0 && iTimeoutCnt < iTotalTimeout) {
+        iRet = RET_VAL_RUNNING;
+    } else if (ConfInterpreter.bAlwaysWaitUntilTimeout && iTimeoutCnt < iTimeoutLimit) {
+        SleepMs(static_cast<uint32_t>(iTimeoutLimit - iTimeoutCnt));
+        iRet = RET_VAL_RUNNING;
+    } else {
+        iErrorResult = GetRes(sSendData, Interpreter);
+        if (iErrorResult > 0 && iTimeoutCnt > iTimeoutLimit) iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
+        if (iErrorResult > 0) {
+            iRet = RET_VAL_RUNNING;
+        } else {
+            iCmdStep = SEND_CMD;
+            if (bSearchCmd)
+                iRet = AutoDetectStep();
+            else
+                iRet = iErrorResult == 0 ? RET_VAL_SUCCESS : RET_VAL_ERROR;
+        }
+    }
+    sAutoDetectData = sAutoDetectInfoStr;
+    return iRet;
+}
+
+}  // namespace velmo

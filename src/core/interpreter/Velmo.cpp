@@ -1,0 +1,379 @@
+// The VELMO ASCII command protocol (also used by "MZ40" and carried by the KNX gateway): building a command,
+// recognising a complete answer and checking it (checksum, inner frame, confirmed parameter).
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "interpreter/Interpreter.h"
+#include "transport/ComObject.h"
+#include "transport/Tick.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+// Lines of a multi-line answer count as one answer only after this quiet time since the first termination.
+constexpr uint32_t MULTI_LINE_SETTLE_MS = 100;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string UpperCase(std::string s)
+{
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A parameter written with at least iDigits digits when it is a decimal number other than -1. Negative numbers
+// stay as typed: zero-padding in front of the sign would send a malformed value.
+std::string PadParameter(const std::string& sPara, int32_t iDigits)
+{
+    int32_t iValue = 0;
+    if (!InterpreterClass::StrToIntDec(sPara, iValue) || iValue == -1 || iValue < 0) return sPara;
+    return InterpreterClass::IntToStrF(iValue, iDigits);
+}
+
+}  // namespace
+
+int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpreter, std::string& sRawCmd,
+                                             std::string& Result, std::string& sElkaCmd2, std::string& sElkaCmd,
+                                             std::string& sIdStr)
+{
+    Result.clear();
+    sElkaCmd.clear();
+    sElkaCmd2.clear();
+    const bool bKnx =
+        UsedInterpreter.sInterpreter == aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER];
+    int32_t iFB = -1, iGA = -1, iSP = -1;
+    if (bKnx) ElkaPrepareCmd(iFB, iGA, iSP, UsedInterpreter);
+
+    const std::string sPrefix = UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Req ? std::string(1, STX) : std::string();
+    Result = sPrefix;
+    std::string& sCmd = sProcessCmd;
+    std::string sName;
+    // Bytes after the name of a device without bus ID; they are no parameter to check but must survive a rebuild.
+    std::string sRest;
+
+    if (!UsedInterpreter.sIdentifikationsNummer.empty()) {
+        if (sCmd.size() >= 2 && IsDigit(sCmd[0]) && !IsDigit(sCmd[1])) sCmd.insert(0, "0");
+        iExtProtCmdLen = UsedInterpreter.iNumCharsPerCmd;
+        if (UsedInterpreter.bExtendedVelmoProtocol && sCmd.size() >= 2) {
+            size_t uStart = 0;
+            if (IsDigit(sCmd[0])) ++uStart;
+            if (IsDigit(sCmd[1])) ++uStart;
+            const size_t uBlank = sCmd.find(' ', uStart);
+            iExtProtCmdLen = uBlank != std::string::npos ? static_cast<int32_t>(uBlank - uStart + 1)
+                                                          : UsedInterpreter.iNumCharsPerCmd;
+        }
+        if (iExtProtCmdLen < 0) iExtProtCmdLen = 0;
+        const size_t uLen = static_cast<size_t>(iExtProtCmdLen);
+        const bool bShort = static_cast<int64_t>(sCmd.size()) < static_cast<int64_t>(iExtProtCmdLen) + 2;
+        if (bShort || !(IsDigit(sCmd[0]) && IsDigit(sCmd[1]))) {
+            sName = sCmd.substr(0, std::min(sCmd.size(), uLen));
+            if (sCmd.size() > uLen) sParameter = sCmd.substr(uLen);
+            int32_t iId = 0;
+            // the configured ID must be written as a number; a text that is none cannot be sent
+            if (!StrToIntDec(UsedInterpreter.sIdentifikationsNummer.str(), iId)) return ERROR_INTERPRETER_SEND_STRING;
+            sIdStr = IntToStrF(iId, 2);
+            Result += sIdStr + sCmd;
+        } else {
+            sName = sCmd.substr(2, uLen);
+            if (sCmd.size() > 2 + uLen) sParameter = sCmd.substr(2 + uLen);
+            sIdStr = sCmd.substr(0, 2);
+            bCmdWithId = true;
+            Result += sCmd;
+        }
+    } else {
+        const size_t uLen = static_cast<size_t>(std::max(iExtProtCmdLen, 0));
+        sName = sCmd.substr(0, std::min(sCmd.size(), uLen));
+        if (sCmd.size() > uLen) sRest = sCmd.substr(uLen);
+        sIdStr.clear();
+        Result += sCmd;
+    }
+    sRawCmd = sName;
+
+    std::string sCompare = sName;
+    if (!UsedInterpreter.bCaseSensitivity_4_InstValues) sCompare = UpperCase(sCompare);
+
+    if (sCompare != UsedInterpreter.sCmdMomentanwerte.str() && !bCmdIs4AutoInstVal) {
+        bCmdIsInstValCmd = false;
+        if (UsedInterpreter.sInterpreter == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] && !sParameter.empty()) {
+            iTimeoutLimit = UsedInterpreter.iTimeoutWrite;
+            if (UsedInterpreter.iNumDigits_Cmds > 0)
+                Result = sPrefix + sIdStr + sName + PadParameter(sParameter, UsedInterpreter.iNumDigits_Cmds);
+        } else {
+            iTimeoutLimit = UsedInterpreter.iTimeoutRead;
+        }
+    } else {
+        bCmdIsInstValCmd = true;
+        if (UsedInterpreter.iNumDigits_TeleNrMomentanwerte > 0) {
+            const std::string& sTele = sParameter.empty() ? sRest : sParameter;
+            Result = sPrefix + sIdStr + sName + PadParameter(sTele, UsedInterpreter.iNumDigits_TeleNrMomentanwerte);
+        }
+        sParameter.clear();
+        iTimeoutLimit = UsedInterpreter.iTimeoutRead;
+    }
+
+    if (UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Req) Result += ETX;
+    Result += sTerminationStr;
+    sDefRespStr = "!" + sIdStr + sName + sParameter + sTerminationStrAnswer;
+
+    if (Result.size() >= 3 && IsDigit(Result[0]) && IsDigit(Result[1]))
+        sSendId = Result.substr(0, 2);
+    else
+        sSendId.clear();
+
+    if (bKnx) Result = ElkaWrapCmd(Result, iFB, iGA, iSP, sElkaCmd);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Recognising an answer
+
+int32_t InterpreterClass::VelmoInterpreter_FindFirstChar(const uint8_t* pBuf, int32_t iNumBytes) const
+{
+    if (!pBuf) return -1;
+    int32_t iLastStx = -1, iLastEtx = -1;
+    for (int32_t i = 0; i < iNumBytes; ++i) {
+        const uint8_t b = pBuf[i];
+        if (b == STX) {
+            iLastStx = i;
+        } else if (b == ETX) {
+            iLastEtx = i;
+        } else if (b == '!' && (iLastStx < 0 || iLastStx < iLastEtx) && i + 2 < iNumBytes) {
+            if (sSendId.empty() || (IsDigit(static_cast<char>(pBuf[i + 1])) && IsDigit(static_cast<char>(pBuf[i + 2]))))
+                return i;
+        }
+    }
+    return -1;
+}
+
+int32_t InterpreterClass::VelmoInterpreter_FindTerminationString(int32_t iStartPos, const uint8_t* pBuf,
+                                                                  int32_t iNumBytes)
+{
+    iNumTerminationsInResponse = 0;
+    const int32_t iLen = static_cast<int32_t>(sTerminationStrAnswer.size());
+    // an empty termination would make every empty answer complete
+    if (!pBuf || iLen == 0 || iStartPos < 0 || iLen >= iNumBytes - iStartPos) return -1;
+    int32_t iFirst = -1;
+    for (int32_t i = iStartPos; i + iLen <= iNumBytes; ++i) {
+        if (std::memcmp(pBuf + i, sTerminationStrAnswer.data(), static_cast<size_t>(iLen)) != 0) continue;
+        if (iFirst < 0)
+            iFirst = i;
+        else
+            ++iNumTerminationsInResponse;
+    }
+    return iFirst;
+}
+
+int32_t InterpreterClass::VelmoInterpreter_FindTerminationMultiLineString(int32_t iStartPos, const uint8_t* pBuf,
+                                                                           int32_t iNumBytes) const
+{
+    const int32_t iM = static_cast<int32_t>(sTerminationStrAnswerMultiLine.size());
+    const int32_t iL = static_cast<int32_t>(sTerminationStrAnswer.size());
+    if (!pBuf || iM == 0 || iStartPos < 0 || iM >= iNumBytes - iStartPos) return -1;
+    const int32_t iP = FindTerminationString(iStartPos, sTerminationStrAnswerMultiLine, iNumBytes, pBuf);
+    if (iP < 0) return -1;
+    if (iL == 0 || static_cast<int64_t>(iNumBytes) < static_cast<int64_t>(iP) + iM + iL - 1) return -1;
+    for (int32_t q = std::max(0, iP + iM - 1 - iL); q + iL <= iNumBytes; ++q) {
+        if (std::memcmp(pBuf + q, sTerminationStrAnswer.data(), static_cast<size_t>(iL)) == 0) return q;
+    }
+    return -1;
+}
+
+int32_t InterpreterClass::FindSTX(int32_t iStartPos, const uint8_t* pBuf, int32_t iNumBytes)
+{
+    if (!pBuf) return -1;
+    for (int32_t i = std::max(0, iStartPos - 1); i < iNumBytes; ++i)
+        if (pBuf[i] == STX) return 1;
+    return -1;
+}
+
+int32_t InterpreterClass::ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int32_t iTerminationsBefore,
+                                             bool& bMultiLine)
+{
+    bMultiLine = false;
+    if (sTerminationStrAnswerMultiLine.empty()) return 0;
+    const uint32_t uNow = TickCount();
+    if (cMultiLineTimeout == 0) cMultiLineTimeout = uNow ? uNow : 1;
+    // lines still arriving restart the answer timeout
+    if (iNumTerminationsInResponse > iTerminationsBefore && ComObj) ComObj->ResetWriteDataTickCount();
+    if (static_cast<uint32_t>(uNow - cMultiLineTimeout) <= MULTI_LINE_SETTLE_MS) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const int32_t iL = static_cast<int32_t>(sTerminationStrAnswer.size());
+    if (iReadBufCopyIndex - (iEnd + iL) > iL) {
+        const int32_t iMl =
+            VelmoInterpreter_FindTerminationMultiLineString(iStart, bReadBufCopy.data(), iReadBufCopyIndex);
+        if (iMl < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        iEnd = iMl;
+        bMultiLine = true;
+    }
+    return 0;
+}
+
+int32_t InterpreterClass::GetRes_Velmo(TInterpreterSettings& UsedInterpreter, int32_t iType)
+{
+    std::memcpy(bReadBufCopy.data(), bReadBuf.data(), static_cast<size_t>(iReadBufIndex));
+    iReadBufCopyIndex = iReadBufIndex;
+    if (iType == enELKA_KNX_GATEWAY_RS232_INTERPRETER) GetRes_ElkaKnxDecode();
+
+    const uint8_t* p = bReadBufCopy.data();
+    const int32_t n = iReadBufCopyIndex;
+    const int32_t iTerminationsBefore = iNumTerminationsInResponse;
+
+    bool bFramed = false;
+    if (bCmdIsInstValCmd) {
+        bFramed = UsedInterpreter.bSTX_ETX_Frame_4_InstValues;
+    } else if (UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Answer) {
+        bFramed = true;
+        if (iType == enVELMO_INTERPRETER && FindSTX(1, p, n) < 0) bFramed = false;
+    }
+
+    bool bMultiLine = false;
+    if (bFramed) {
+        if (n < 1) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        StrResult.clear();
+        int32_t iNest = 0;
+        bool bStartMark = false, bEndMark = false;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t b = p[i];
+            if (b == STX) {
+                ++iNest;
+                bStartMark = true;
+            } else if (b == ETX) {
+                --iNest;
+                if (!UsedInterpreter.bWait4Endekennung || FindTerminationString(1, sTerminationStrAnswer, n, p) >= 0)
+                    bEndMark = true;
+            } else if (iNest == 1) {
+                StrResult.push_back(static_cast<char>(b));
+            }
+        }
+        if (!(bStartMark && bEndMark)) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        if (iNest != 0) return ERROR_INTERPRETER_FRAMING_ERROR;
+    } else if (iType == enMZ40_INTERPRETER) {
+        int32_t iEnd = VelmoInterpreter_FindTerminationString(0, p, n);
+        if (iEnd < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        bool bMl = false;
+        if (ApplyMultiLineRule(0, iEnd, iTerminationsBefore, bMl) != 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        StrResult.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(iEnd));
+    } else {
+        VelmoInterpreter_FindTerminationString(0, p, n);
+        const bool bVelmo = iType == enVELMO_INTERPRETER;
+        int32_t iStart;
+        if (bCmdIsInstValCmd || (iNumTerminationsInResponse > 0 && !sTerminationStrAnswerMultiLine.empty()))
+            iStart = 0;
+        else
+            iStart = VelmoInterpreter_FindFirstChar(p, n);
+        if (iStart < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        int32_t iEnd = VelmoInterpreter_FindTerminationString(iStart, p, n);
+        if (iEnd < 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        if (bVelmo && ApplyMultiLineRule(iStart, iEnd, iTerminationsBefore, bMultiLine) != 0)
+            return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        StrResult.assign(reinterpret_cast<const char*>(p) + iStart, static_cast<size_t>(iEnd - iStart));
+    }
+    return CheckVelmoAnswer(UsedInterpreter, bFramed, bMultiLine);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Checking an answer
+
+int32_t InterpreterClass::CheckVelmoAnswer(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine)
+{
+    StrParaResult = StrResult;
+    if (!StrParaResult.empty()) {
+        const int32_t iRes = CalcChecksum(UsedInterpreter);
+        if (iRes != 0) return iRes;
+    }
+    const int32_t iRes = CheckInnerFrame(UsedInterpreter, bFramed, bMultiLine);
+    if (iRes != 0) return iRes;
+    return CheckParameter();
+}
+
+int32_t InterpreterClass::CheckParameter() const
+{
+    if (sParameter.empty()) return 0;
+    int32_t iPara = 0, iAnswer = 0;
+    if (!StrToIntDec(sParameter, iPara)) return StrParaResult == sParameter ? 0 : ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
+    if (!StrToIntDec(StrParaResult, iAnswer)) return ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER;
+    if (iPara != iAnswer) return ERROR_INTERPRETER_PARAMETER_COULD_NOT_BE_SET;
+    return 0;
+}
+
+int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpreter)
+{
+    if (iChecksumType == enNO_CHECKSUM) return 0;
+    if (!UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Answer && !(UsedInterpreter.bChecksum4TeleOnly && bCmdIsInstValCmd))
+        return 0;
+    if (iChecksumType != enXOR_CHECKSUM) return ERROR_INTERPRETER_INVALID_CHECKSUM_TYPE;
+    const char cSep = UsedInterpreter.cTrennzeichenPruefsumme;
+    uint8_t uSum = 0;
+    int64_t iSepPos = -1;
+    std::string sChk;
+    for (size_t i = 0; i < StrParaResult.size(); ++i) {
+        const char c = StrParaResult[i];
+        if (c == cSep) {
+            iSepPos = static_cast<int64_t>(i);
+        } else if (iSepPos < 0) {
+            uSum ^= static_cast<uint8_t>(c);
+        } else if (sChk.size() < 2) {
+            sChk.push_back(c);
+        }
+    }
+    if (iSepPos >= 0 && !sChk.empty()) {
+        uint32_t uVal = 0;
+        bool bHex = true;
+        for (char c : sChk) {
+            const int d = std::isxdigit(static_cast<unsigned char>(c))
+                              ? (IsDigit(c) ? c - '0' : (std::toupper(static_cast<unsigned char>(c)) - 'A' + 10))
+                              : -1;
+            if (d < 0) {
+                bHex = false;
+                break;
+            }
+            uVal = uVal * 16 + static_cast<uint32_t>(d);
+        }
+        if (bHex && uVal < 256 && uVal == uSum) {
+            StrParaResult.resize(static_cast<size_t>(iSepPos));
+            return 0;
+        }
+    }
+    return ERROR_INTERPRETER_CHECKSUM_ERROR;
+}
+
+int32_t InterpreterClass::CheckInnerFrame(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine)
+{
+    const std::string& sName = UsedInterpreter.sInterpreter.str();
+    if (bCmdIsInstValCmd || sName == aINTERPRETER_STRING_TYPES[enMZ40_INTERPRETER]) return 0;
+    if (sName != aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] &&
+        sName != aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER])
+        return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
+    const bool bId = !sSendId.empty();
+    const int64_t iMinLen = bId ? 5 : 3;
+    const int64_t iValueOffset = bId ? 3 : 1;
+    const size_t uNameOffset = bId ? 3 : 1;  // 0-based position of the echoed name
+    if (bFramed || bMultiLine) return 0;
+    const int64_t iLen = static_cast<int64_t>(StrParaResult.size());
+    if (iLen < iMinLen) return ERROR_INTERPRETER_VELMO_MISSING_FIRST_CHAR;
+    if (iLen < iValueOffset + iExtProtCmdLen) return ERROR_INTERPRETER_INVALID_ANSWER_LENGTH;
+    if (StrParaResult[0] != '!') return ERROR_INTERPRETER_VELMO_MISSING_FIRST_CHAR;
+
+    sRecId = StrParaResult.substr(1, 2);
+    int32_t iRes = 0;
+    if (!(IsDigit(sRecId[0]) && IsDigit(sRecId[1])) && bId) return ERROR_INTERPRETER_VELMO_WRONG_ID_NO;
+    if (bId && !(sRecId == sSendId)) iRes = ERROR_INTERPRETER_VELMO_WRONG_ID_NO;
+
+    const size_t uLen = static_cast<size_t>(std::max(iExtProtCmdLen, 0));
+    const std::string sEcho = UpperCase(StrParaResult.substr(uNameOffset, uLen));
+    const size_t uSentPos = bCmdWithId ? 2 : 0;
+    const std::string sSent = uSentPos < sProcessCmd.size() ? UpperCase(sProcessCmd.substr(uSentPos, uLen)) : "";
+    if (sEcho != sSent) return ERROR_INTERPRETER_VELMO_WRONG_CMD;
+
+    const size_t uValuePos = uNameOffset + uLen;
+    StrParaResult = uValuePos < StrParaResult.size() ? StrParaResult.substr(uValuePos, 255) : std::string();
+    return iRes;
+}
+
+}  // namespace velmo
