@@ -106,8 +106,10 @@ bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb)
                 uMode = 1;
             else if (sVal == "off")
                 uMode = 0;
+            else if (sVal == "hs" && sKey == "dtr")
+                uMode = 2;
             else
-                return false;  // handshake and toggle arrive as flags, never as tokens
+                return false;  // RTS handshake and toggle arrive as flags, never as tokens
             (sKey == "rts" ? t.RtsMode : t.DtrMode) = uMode;
         } else {
             return false;

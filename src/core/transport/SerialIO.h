@@ -50,13 +50,13 @@ struct TDevCtrlBlock {
     uint8_t ByteSize = 8;  // 4..8
     uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
     uint8_t RtsMode = 0;   // 0 off, 1 on
-    uint8_t DtrMode = 0;   // 0 off, 1 on
+    uint8_t DtrMode = 0;   // 0 off, 1 on, 2 handshake
     uint32_t Flags = 0;    // DCB_* flags from the flow-control preparation
 };
 
 // Appends a space, collects the handshake/toggle flags and cuts an "rts=hs"/"rts=tg" token and everything after it.
 uint32_t PrepareFlowControl(std::string& sCommMode);
-// Parses a mode string "baud=B parity=P data=D stop=S [rts=on|off] [dtr=on|off]"; false when it is malformed.
+// Parses a mode string "baud=B parity=P data=D stop=S [rts=on|off] [dtr=on|off|hs]"; false when it is malformed.
 bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb);
 
 class TSerialIOClass {

@@ -125,7 +125,7 @@ int TSerialIOClass::ApplySettings(int fd, const char* sStepText)
         return Fail("1.5 stop bits need 5 data bits", EINVAL);
     if (d.StopBits == 2 && d.ByteSize == 5)
         return Fail("2 stop bits are not available with 5 data bits", EINVAL);
-    if (d.Flags & DCB_OUTX_DSR_FLOW)
+    if ((d.Flags & DCB_OUTX_DSR_FLOW) || d.DtrMode == 2)
         return Fail("DTR/DSR handshake is not available on this platform", EINVAL);
 
     struct termios2 tio;
@@ -177,7 +177,7 @@ int TSerialIOClass::ApplySettings(int fd, const char* sStepText)
             return Fail("RTS: " + ErrnoText(errno), errno);
     }
     int iBit = TIOCM_DTR;
-    if (ioctl(fd, d.DtrMode ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
+    if (ioctl(fd, d.DtrMode != 0 ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
         return Fail("DTR: " + ErrnoText(errno), errno);
     return 0;
 }

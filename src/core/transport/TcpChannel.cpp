@@ -13,6 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <memory>
+
 namespace velmo {
 
 int GetSystemErrorString(int iErrorCode, char* sBuf, size_t uBufSize)
@@ -194,6 +197,57 @@ int32_t TTcpClientSocket::ReceiveBuf(uint8_t* pbBuf, int32_t iSize)
     return n > 0 ? static_cast<int32_t>(n) : 0;
 }
 
+int TTcpClientSocket::Lookup(const std::string& sHost, int32_t iPort, addrinfo** ppAddr)
+{
+    addrinfo tHints{};
+    tHints.ai_family = AF_UNSPEC;
+    tHints.ai_socktype = SOCK_STREAM;
+    const std::string sPort = std::to_string(iPort);
+    in6_addr tBin;
+    if (inet_pton(AF_INET, sHost.c_str(), &tBin) == 1 || inet_pton(AF_INET6, sHost.c_str(), &tBin) == 1) {
+        tHints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+        return getaddrinfo(sHost.c_str(), sPort.c_str(), &tHints, ppAddr);
+    }
+    // A name lookup can block for seconds and cannot be interrupted: it runs in a helper thread of its own
+    // so that Close never waits for it; a late answer is simply dropped.
+    struct TJob {
+        std::mutex mtx;
+        std::condition_variable cv;
+        bool bDone = false;
+        bool bAbandoned = false;
+        int iResult = EAI_FAIL;
+        addrinfo* pResult = nullptr;
+    };
+    auto pJob = std::make_shared<TJob>();
+    try {
+        std::thread([pJob, sHost, sPort, tHints] {
+            addrinfo* p = nullptr;
+            const int r = getaddrinfo(sHost.c_str(), sPort.c_str(), &tHints, &p);
+            std::lock_guard<std::mutex> lock(pJob->mtx);
+            if (pJob->bAbandoned) {
+                if (p)
+                    freeaddrinfo(p);
+                return;
+            }
+            pJob->iResult = r;
+            pJob->pResult = p;
+            pJob->bDone = true;
+            pJob->cv.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return EAI_AGAIN;
+    }
+    std::unique_lock<std::mutex> lock(pJob->mtx);
+    while (!pJob->bDone && !bStop)
+        pJob->cv.wait_for(lock, std::chrono::milliseconds(20));
+    if (!pJob->bDone) {
+        pJob->bAbandoned = true;
+        return EAI_AGAIN;
+    }
+    *ppAddr = pJob->pResult;
+    return pJob->iResult;
+}
+
 void TTcpClientSocket::Execute(std::string sHost, int32_t iPort)
 {
     auto Finish = [this](bool bDisconnect) {
@@ -205,22 +259,19 @@ void TTcpClientSocket::Execute(std::string sHost, int32_t iPort)
     };
 
     Sink.ClientSocketLookup(*this);
-    addrinfo tHints{};
-    tHints.ai_family = AF_UNSPEC;
-    tHints.ai_socktype = SOCK_STREAM;
     addrinfo* pAddr = nullptr;
-    const std::string sPort = std::to_string(iPort);
-    const int iGai = getaddrinfo(sHost.c_str(), sPort.c_str(), &tHints, &pAddr);
+    const int iGai = Lookup(sHost, iPort, &pAddr);
+    if (bStop) {
+        if (pAddr)
+            freeaddrinfo(pAddr);
+        Finish(false);
+        return;
+    }
     if (iGai != 0 || !pAddr) {
         if (pAddr)
             freeaddrinfo(pAddr);
         // The resolver has no errno of its own; "no such address" is the nearest system message.
         RaiseError(TSocketErrorKind::eeLookup, iGai == EAI_SYSTEM ? errno : ENXIO);
-        Finish(false);
-        return;
-    }
-    if (bStop) {
-        freeaddrinfo(pAddr);
         Finish(false);
         return;
     }

@@ -11,6 +11,8 @@
 #include "transport/Event.h"
 #include "transport/FiFoMem.h"
 
+struct addrinfo;
+
 namespace velmo {
 
 inline constexpr int32_t SOCKET_INVALID = -1;
@@ -87,6 +89,7 @@ private:
     void Execute(std::string sHost, int32_t iPort);
     void RaiseError(TSocketErrorKind eKind, int iErrno);
     void CloseFd();
+    int Lookup(const std::string& sHost, int32_t iPort, ::addrinfo** ppAddr);
 
     TReadFunc& Sink;
     std::mutex mtxFd;  // the descriptor is closed by the I/O thread while callers may send

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "transport/PortMap.h"
+#include "transport/SerialIO.h"
+
+using namespace velmo;
+
+namespace {
+
+// A pseudo-terminal put on COM9 for the duration of a test.
+struct PtyOnCom9 {
+    int iMaster = -1;
+    int iSlave = -1;
+    std::string sPath;
+    PtyOnCom9()
+    {
+        char aName[128];
+        if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) == 0)
+            sPath = aName;
+        SetPortMap(TPortMap({{9, sPath}}));
+    }
+    ~PtyOnCom9()
+    {
+        SetPortMap(TPortMap());
+        ::close(iSlave);
+        ::close(iMaster);
+    }
+};
+
+int InitSimple(TSerialIOClass& s, int iPort, int iBaud, int iParity, int iData, int iStop, int iFlow, int iDtr)
+{
+    return s.Init(iPort, iBaud, iParity, iData, iStop, iFlow, iDtr, 4098, 4098, true, 0xFFFFFFFF, 0, 100, 0, 100);
+}
+
+}  // namespace
+
+TEST(SerialIO, InitValidatesInOrder)
+{
+    PtyOnCom9 pty;
+    ASSERT_FALSE(pty.sPath.empty());
+    auto s = std::make_unique<TSerialIOClass>();
+    struct Case {
+        int iPort, iBaud, iParity, iData, iStop, iFlow, iResult;
+    };
+    const Case aCases[] = {
+        {8, 9600, 0, 8, 0, 0, 0},      {8, 109, 0, 8, 0, 0, -2},      {8, 256001, 0, 8, 0, 0, -2},
+        {8, 250000, 0, 8, 0, 0, 0},    {8, 110, 4, 4, 2, 3, 0},       {8, 9600, 5, 8, 0, 0, -3},
+        {8, 9600, 0, 9, 0, 0, -4},     {8, 9600, 0, 3, 0, 0, -4},     {8, 9600, 0, 8, 3, 0, -5},
+        {8, 9600, 0, 8, 0, 4, -6},     {8, 109, 9, 9, 9, 9, -2},      {-1, 9600, 0, 8, 0, 0, -1},
+        {90, 9600, 0, 8, 0, 0, -1},  // COM91 is not mapped
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.iPort << " " << c.iBaud << " " << c.iParity << c.iData << c.iStop
+                                        << c.iFlow);
+        EXPECT_EQ(InitSimple(*s, c.iPort, c.iBaud, c.iParity, c.iData, c.iStop, c.iFlow, 0), c.iResult);
+    }
+    EXPECT_EQ(InitSimple(*s, 8, 19200, 0, 8, 0, 0, 0), 0);
+    EXPECT_EQ(s->GetComPortNo(), 9);
+    EXPECT_EQ(s->GetComPortBaudrate(), 19200);
+    EXPECT_EQ(s->GetDevicePath(), pty.sPath);
+}
+
+TEST(SerialIO, ModeStringAndFlowControlPreparation)
+{
+    PtyOnCom9 pty;
+    struct Case {
+        int iParity, iData, iStop, iFlow, iDtr;
+        const char* sMode;      // after Init
+        const char* sPrepared;  // after the flow-control preparation
+        uint32_t uFlags;
+    };
+    const Case aCases[] = {
+        {0, 8, 0, 0, 0, "baud=9600 parity=N data=8 stop=1 rts=off dtr=off",
+         "baud=9600 parity=N data=8 stop=1 rts=off dtr=off ", 0},
+        {1, 7, 2, 1, 1, "baud=9600 parity=O data=7 stop=2 rts=on dtr=on",
+         "baud=9600 parity=O data=7 stop=2 rts=on dtr=on ", 0},
+        {2, 5, 1, 2, 0, "baud=9600 parity=E data=5 stop=1.5 rts=hs dtr=off", "baud=9600 parity=E data=5 stop=1.5 ",
+         0x2004},
+        {3, 6, 0, 3, 2, "baud=9600 parity=M data=6 stop=1 rts=tg dtr=hs", "baud=9600 parity=M data=6 stop=1 ",
+         0x3004 | 0x28},
+        {4, 8, 0, 0, 2, "baud=9600 parity=S data=8 stop=1 rts=off dtr=hs",
+         "baud=9600 parity=S data=8 stop=1 rts=off dtr=hs ", 0x28},
+    };
+    auto s = std::make_unique<TSerialIOClass>();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.sMode);
+        ASSERT_EQ(InitSimple(*s, 8, 9600, c.iParity, c.iData, c.iStop, c.iFlow, c.iDtr), 0);
+        EXPECT_EQ(s->GetCommMode(), c.sMode);
+        std::string sMode = s->GetCommMode();
+        EXPECT_EQ(PrepareFlowControl(sMode), c.uFlags);
+        EXPECT_EQ(sMode, c.sPrepared);
+        TDevCtrlBlock tDcb;
+        EXPECT_TRUE(BuildCommDCB(sMode, tDcb));
+        EXPECT_EQ(tDcb.Parity, c.iParity);
+        EXPECT_EQ(tDcb.ByteSize, c.iData);
+        EXPECT_EQ(tDcb.StopBits, c.iStop);
+    }
+    TDevCtrlBlock tDcb;
+    for (const char* sBad : {"", "parity=N data=8", "baud=9600 parity=X", "baud=96x0", "baud=9600 stop=3",
+                             "baud=9600 rts=hs", "baud=9600 data=9", "baud=9600 speed=1", "baud=9600 parity="})
+        EXPECT_FALSE(BuildCommDCB(sBad, tDcb)) << sBad;
+}
+
+TEST(SerialIO, OpenOnAPtyGivesTheTrailingSpaceFraming)
+{
+    PtyOnCom9 pty;
+    auto s = std::make_unique<TSerialIOClass>();
+    ASSERT_EQ(InitSimple(*s, 8, 9600, 0, 8, 0, 0, 0), 0);
+    EXPECT_EQ(s->GetComPortFraming(), "parity=N data=8 stop=1 rts=off dtr=off");
+    ASSERT_EQ(s->Open(), 0) << s->GetErrorString();
+    EXPECT_EQ(s->GetCommMode(), "baud=9600 parity=N data=8 stop=1 rts=off dtr=off ");
+    EXPECT_EQ(s->GetComPortFraming(), "parity=N data=8 stop=1 rts=off dtr=off ");
+    EXPECT_EQ(s->GetComPortFramingShort(), s->GetComPortFraming());
+    EXPECT_EQ(s->CtrlPin(SETRTS), 0);  // a pty has no RTS pin: nothing to fail
+    EXPECT_EQ(s->CtrlPin(SETBREAK), 0);
+    EXPECT_EQ(s->CtrlPin(CLRBREAK), 0);
+    EXPECT_EQ(s->CtrlPin(77), -1);
+    // An open port is exclusive.
+    auto s2 = std::make_unique<TSerialIOClass>();
+    ASSERT_EQ(InitSimple(*s2, 8, 9600, 0, 8, 0, 0, 0), 0);
+    EXPECT_EQ(s2->Open(), -1);
+    EXPECT_EQ(s2->GetErrorString(), "CreateFileA(" + pty.sPath + ") : INVALID_HANDLE_VALUE");
+    EXPECT_TRUE(s->Close());
+    EXPECT_FALSE(s->Close());
+}
+
+TEST(SerialIO, RtsHandshakeSetsTheControlFlags)
+{
+    PtyOnCom9 pty;
+    auto s = std::make_unique<TSerialIOClass>();
+    ASSERT_EQ(InitSimple(*s, 8, 9600, 0, 8, 0, 2, 0), 0);
+    ASSERT_EQ(s->Open(), 0) << s->GetErrorString();
+    EXPECT_EQ(s->GetDevCtrlBlock().Flags, 0x2004u);
+    EXPECT_EQ(s->GetCommMode(), "baud=9600 parity=N data=8 stop=1 ");
+}
+
+TEST(SerialIO, SettingsThePlatformCannotMakeFailOpenWithTheReason)
+{
+    PtyOnCom9 pty;
+    struct Case {
+        int iData, iStop, iFlow, iDtr;
+        const char* sWhy;
+    };
+    const Case aCases[] = {
+        {8, 1, 0, 0, "1.5 stop bits need 5 data bits"},
+        {5, 2, 0, 0, "2 stop bits are not available with 5 data bits"},
+        {4, 0, 0, 0, "4 data bits are not available"},
+        {8, 0, 0, 2, "DTR/DSR handshake is not available"},
+        {8, 0, 3, 0, "RTS toggle (RS-485 mode) is not available"},  // a pty has no RS-485 mode
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.sWhy);
+        auto s = std::make_unique<TSerialIOClass>();
+        ASSERT_EQ(InitSimple(*s, 8, 9600, 0, c.iData, c.iStop, c.iFlow, c.iDtr), 0);
+        EXPECT_EQ(s->Open(), -4);
+        EXPECT_EQ(s->GetErrorString().rfind("SetCommState() : FALSE (", 0), 0u) << s->GetErrorString();
+        EXPECT_NE(s->GetErrorString().find(c.sWhy), std::string::npos) << s->GetErrorString();
+    }
+    // 1.5 stop bits with 5 data bits is what a UART can do.
+    auto s = std::make_unique<TSerialIOClass>();
+    ASSERT_EQ(InitSimple(*s, 8, 9600, 0, 5, 1, 0, 0), 0);
+    EXPECT_EQ(s->Open(), 0) << s->GetErrorString();
+}
+
+TEST(SerialIO, ReInitNeedsAnOpenPortAndRejectsWhatOpenRejects)
+{
+    PtyOnCom9 pty;
+    auto s = std::make_unique<TSerialIOClass>();
+    ASSERT_EQ(InitSimple(*s, 8, 9600, 0, 8, 0, 0, 0), 0);
+    EXPECT_EQ(s->ReInitWhilePortIsOpen(), -1);
+    ASSERT_EQ(s->Open(), 0);
+    ASSERT_EQ(InitSimple(*s, 8, 128000, 2, 7, 0, 0, 0), 0);
+    EXPECT_EQ(s->ReInitWhilePortIsOpen(), 0) << s->GetErrorString();
+    EXPECT_EQ(s->GetComPortBaudrate(), 128000);
+    ASSERT_EQ(InitSimple(*s, 8, 9600, 0, 8, 1, 0, 0), 0);
+    EXPECT_EQ(s->ReInitWhilePortIsOpen(), -3);
+}
+
+TEST(SerialIO, OpenOfAMissingDeviceFailsWithTheCreateText)
+{
+    SetPortMap(TPortMap({{9, "/tmp/velmo-no-such-port"}}));
+    auto s = std::make_unique<TSerialIOClass>();
+    EXPECT_EQ(InitSimple(*s, 8, 9600, 0, 8, 0, 0, 0), -1);
+    EXPECT_EQ(s->Open(), -1);
+    EXPECT_EQ(s->GetErrorString(), "CreateFileA(/tmp/velmo-no-such-port) : INVALID_HANDLE_VALUE");
+    EXPECT_FALSE(s->WriteData(reinterpret_cast<const uint8_t*>("x"), 1));
+    SetPortMap(TPortMap());
+}
+
+TEST(SerialIO, ListsAndIndexMappings)
+{
+    std::vector<std::string> sl{"old"};
+    EXPECT_EQ(TSerialIOClass::GetBaudrateList(sl), 0);
+    ASSERT_EQ(sl.size(), 15u);
+    EXPECT_EQ(sl.front(), "110");
+    EXPECT_EQ(sl[7], "14400");
+    EXPECT_EQ(sl.back(), "256000");
+    EXPECT_EQ(TSerialIOClass::GetParityListShort_DEU(sl), 0);
+    EXPECT_EQ(sl, (std::vector<std::string>{"Keine", "Ungerade", "Gerade", "Markierung", "Leerzeichen"}));
+    EXPECT_EQ(TSerialIOClass::GetParityListShort_ENG(sl), 0);
+    EXPECT_EQ(sl, (std::vector<std::string>{"No", "Odd", "Even", "Mark", "Space"}));
+    EXPECT_EQ(TSerialIOClass::GetStopbitListShort(sl), 0);
+    EXPECT_EQ(sl, (std::vector<std::string>{"1", "1,5", "2"}));
+    EXPECT_EQ(TSerialIOClass::GetDatabitList(sl), 4);
+    EXPECT_EQ(sl, (std::vector<std::string>{"4", "5", "6", "7", "8"}));
+
+    const std::pair<int, int> aParity[] = {{0, 0}, {1, 1}, {4, 4}, {5, 0}, {-1, 0}};
+    for (auto [i, v] : aParity)
+        EXPECT_EQ(TSerialIOClass::ParityListIndex2API_Value(i), v);
+    const std::pair<int, int> aStop[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-2, 0}};
+    for (auto [i, v] : aStop)
+        EXPECT_EQ(TSerialIOClass::StopbitListIndex2API_Value(i), v);
+    const std::pair<int, int> aData[] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}, {9, 8}, {-1, 8}};
+    for (auto [i, v] : aData)
+        EXPECT_EQ(TSerialIOClass::DatabitListIndex2API_Value(i), v);
+}
+
+TEST(SerialIO, ComPortListShowsMappedPorts)
+{
+    int m1, s1, m2, s2;
+    char a1[128], a2[128];
+    ASSERT_EQ(openpty(&m1, &s1, a1, nullptr, nullptr), 0);
+    ASSERT_EQ(openpty(&m2, &s2, a2, nullptr, nullptr), 0);
+    // Only the two ptys: every default path is removed.
+    TPortOverrides aNone;
+    for (int n = 1; n <= 81; ++n)
+        aNone.push_back({n, ""});
+    TPortMap m(aNone);
+    m.ApplyOverrides({{1, a1}, {4, a2}, {5, "/tmp/velmo-no-such-port"}});
+    SetPortMap(m);
+    std::vector<std::string> sl;
+    EXPECT_EQ(TSerialIOClass::GetComPortList(sl), 2);
+    EXPECT_EQ(sl, (std::vector<std::string>{"0(COM1)", "3(COM4)"}));
+    SetPortMap(TPortMap());
+    for (int fd : {m1, s1, m2, s2})
+        ::close(fd);
+}
+
+TEST(SerialIO, IdleInstanceIsCheapToDestroy)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto s = std::make_unique<TSerialIOClass>();
+        EXPECT_FALSE(s->IsOpen());
+    }
+}
