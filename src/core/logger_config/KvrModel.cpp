@@ -805,6 +805,9 @@ void SetDefaultConfiguration(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, tKV
             c.uMeasInt = enMeasInt_1s;
             c.uArchiving = 1;
             c.uActive = 1;
+            // The documented default separator; an empty one would read back as ";" and the text would not be
+            // stable from one write to the next.
+            c.uTeleSepChar = ';';
             if (s == 13 || s == 14) {
                 c.uTotDigits = 10, c.uPostDigits = 0;
             } else if (s == 6) {
