@@ -1,0 +1,142 @@
+// Shared option handling of the velmo commands.
+#include "CliCommon.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "devicedefs/Errors.h"
+#include "devicedefs/ProgramSettings.h"
+#include "transport/PortMap.h"
+
+namespace velmo::cli {
+
+void AddChannelOptions(CLI::App& Cmd, TChannelOptions& Opt, bool bMultiplePorts, bool bBaudList)
+{
+    auto* com = Cmd.add_option("--com", Opt.aComPorts,
+                               bMultiplePorts ? "serial ports: COMn or device paths, comma-separated or repeated"
+                                              : "serial port: COMn or a device path");
+    if (bMultiplePorts)
+        com->delimiter(',');
+    else
+        com->expected(1);
+    auto* tcp = Cmd.add_option("--tcp", Opt.sTcp, "TCP channel HOST,PORT (or HOST:PORT)");
+    com->excludes(tcp);
+    tcp->excludes(com);
+    auto* baud = Cmd.add_option("--baud", Opt.aBaudrates, bBaudList ? "baud rates, comma-separated" : "baud rate");
+    if (bBaudList)
+        baud->delimiter(',');
+    else
+        baud->expected(1);
+    Cmd.add_option("--data-bits", Opt.iDataBits, "data bits 4..8")->check(CLI::Range(4, 8))->capture_default_str();
+    Cmd.add_option("--parity", Opt.sParity, "parity N|O|E|M|S")
+        ->check(CLI::IsMember({"N", "O", "E", "M", "S"}, CLI::ignore_case))
+        ->capture_default_str();
+    Cmd.add_option("--stop-bits", Opt.sStopBits, "stop bits 1|1.5|2")
+        ->check(CLI::IsMember({"1", "1.5", "2"}))
+        ->capture_default_str();
+    Cmd.add_option("--defs", Opt.sDefsDir, "folder with the device definition files")->check(CLI::ExistingDirectory);
+}
+
+TDataFolders ResolveFolders(const TChannelOptions& Opt)
+{
+    if (!Opt.sDefsDir.empty()) {
+        const std::filesystem::path Dir = std::filesystem::absolute(Opt.sDefsDir);
+        return TDataFolders{Dir, FindWriteFolder(Dir)};
+    }
+    return FindDataFolders(ExecutableFolder());
+}
+
+void LoadProgramPortMap(const TDataFolders& Folders)
+{
+    TPortOverrides Overrides;
+    for (const auto& o : ReadSerialPortOverrides(Folders)) Overrides.emplace_back(o.iComNo, o.sPath);
+    SetPortMap(TPortMap(Overrides));
+}
+
+std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
+{
+    if (sPort.size() > 3 && (sPort.compare(0, 3, "COM") == 0 || sPort.compare(0, 3, "com") == 0)) {
+        int iNo = 0;
+        for (size_t i = 3; i < sPort.size(); ++i) {
+            if (sPort[i] < '0' || sPort[i] > '9' || iNo > PORTMAP_MAX_COM_NO) {
+                sError = "not a COM port name: " + sPort;
+                return std::nullopt;
+            }
+            iNo = iNo * 10 + (sPort[i] - '0');
+        }
+        if (iNo < 1 || iNo > PORTMAP_MAX_COM_NO) {
+            sError = "no such COM port number: " + sPort;
+            return std::nullopt;
+        }
+        return iNo;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(sPort, ec)) {
+        sError = "no such serial port: " + sPort;
+        return std::nullopt;
+    }
+    TPortMap Map = GetPortMap();
+    if (const int iNo = Map.ComNoOf(sPort); iNo > 0) return iNo;
+    // First number whose mapped device is absent on this machine.
+    for (int iNo = 1; iNo <= PORTMAP_MAX_COM_NO; ++iNo) {
+        const std::string sPath = Map.PathOf(iNo);
+        if (sPath.empty() || !std::filesystem::exists(sPath, ec)) {
+            Map.ApplyOverrides({{iNo, sPort}});
+            SetPortMap(Map);
+            return iNo;
+        }
+    }
+    sError = "no free COM port number for " + sPort;
+    return std::nullopt;
+}
+
+int ParityCode(const std::string& sParity)
+{
+    static const std::string kLetters = "NOEMS";
+    if (sParity.size() != 1) return -1;
+    const auto pos = kLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(sParity[0]))));
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int StopBitsCode(const std::string& sStopBits)
+{
+    if (sStopBits == "1") return 0;
+    if (sStopBits == "1.5") return 1;
+    if (sStopBits == "2") return 2;
+    return -1;
+}
+
+std::string SerialInterfaceString(int iComNo, int iBaudrate, int iParity, int iStopBits, int iDataBits)
+{
+    return "COM" + std::to_string(iComNo) + "," + std::to_string(iBaudrate) + "," + std::to_string(iParity) + "," +
+           std::to_string(iStopBits) + "," + std::to_string(iDataBits) + ",0,";
+}
+
+std::string TcpInterfaceString(const std::string& sTcp)
+{
+    auto pos = sTcp.rfind(',');
+    if (pos == std::string::npos) pos = sTcp.rfind(':');
+    if (pos == std::string::npos || pos == 0 || pos + 1 >= sTcp.size()) return {};
+    return sTcp.substr(0, pos) + "," + sTcp.substr(pos + 1);
+}
+
+void PrintError(int iErrorNo)
+{
+    std::cerr << "ERROR " << iErrorNo << " [" << GetErrorString(iErrorNo) << "]\n";
+}
+
+std::string HexBytes(const std::string& sBytes)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string s;
+    for (const unsigned char c : sBytes) {
+        if (!s.empty()) s += ' ';
+        s += kHex[c >> 4];
+        s += kHex[c & 0xF];
+    }
+    return s;
+}
+
+}  // namespace velmo::cli

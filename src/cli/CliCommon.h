@@ -1,0 +1,61 @@
+// Shared pieces of the velmo commands: where the data lives, how --com/--tcp and the framing options become an
+// interface string, and the exit codes scripts rely on.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "devicedefs/DataFolder.h"
+
+namespace velmo::cli {
+
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_NOTHING_FOUND = 1;
+inline constexpr int EXIT_USAGE = 2;
+inline constexpr int EXIT_COMMAND_FAILED = 3;
+inline constexpr int EXIT_FIRMWARE_FAILED = 4;
+inline constexpr int EXIT_LOGGER_FAILED = 5;
+
+// Options every command that talks to a device shares.
+struct TChannelOptions {
+    std::vector<std::string> aComPorts;  // --com, each COMn or a device path
+    std::string sTcp;                    // --tcp HOST,PORT or HOST:PORT
+    std::vector<std::string> aBaudrates;  // --baud
+    int iDataBits = 8;
+    std::string sParity = "N";
+    std::string sStopBits = "1";
+    std::string sDefsDir;  // --defs
+};
+
+// Adds --com/--tcp and the framing options to a command; bBaudList takes a comma-separated list of rates.
+void AddChannelOptions(CLI::App& Cmd, TChannelOptions& Opt, bool bMultiplePorts, bool bBaudList);
+
+// The data folder (definition files) and the folder for written files, honouring --defs.
+TDataFolders ResolveFolders(const TChannelOptions& Opt);
+// Loads the program options of the folders into the process-wide port map.
+void LoadProgramPortMap(const TDataFolders& Folders);
+
+// A port as the user named it, resolved to its COM number. A device path without a COM number of its own is put
+// on the first free number of the process-wide map. nullopt (and the reason in sError) when it cannot be used.
+std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError);
+
+// Parity letter N/O/E/M/S -> 0..4, stop bits "1"/"1.5"/"2" -> 0..2; -1 for anything else.
+int ParityCode(const std::string& sParity);
+int StopBitsCode(const std::string& sStopBits);
+
+// «COMn,baud,parity,stop,data,0,», the interface string of a serial channel as the search builds it.
+std::string SerialInterfaceString(int iComNo, int iBaudrate, int iParity, int iStopBits, int iDataBits);
+// «HOST,PORT» from "HOST,PORT" or "HOST:PORT"; empty when there is no port.
+std::string TcpInterfaceString(const std::string& sTcp);
+
+// Prints "ERROR <number> [<message>]" on stderr, the message from the error table.
+void PrintError(int iErrorNo);
+
+// Upper-case hex bytes separated by blanks.
+std::string HexBytes(const std::string& sBytes);
+
+}  // namespace velmo::cli

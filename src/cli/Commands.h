@@ -1,0 +1,11 @@
+// The subcommands of velmo; each adds itself to the application and runs from its final callback,
+// ending with CLI::RuntimeError(exit code).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace velmo::cli {
+
+void AddPortsCommand(CLI::App& App);
+
+}  // namespace velmo::cli
