@@ -485,11 +485,14 @@ void ReaderThread::ReportException(const std::string& sClassName) {
     sExceptionOutputStr =
         DateTimeText() + ": " + "Unbehandelte Exception im ReaderThread (ReaderThread): " + sClassName;
     if (!ViewsOn()) return;
+    // The report itself must not take the process down (the memo may be what failed).
     try {
         if (Views.pMemo) Views.pMemo->AddLine(sExceptionOutputStr);
+    } catch (...) {
+    }
+    try {
         if (Views.pMessage) Views.pMessage->ShowMessage(sExceptionOutputStr);
     } catch (...) {
-        // The report itself must not take the process down.
     }
 }
 
