@@ -74,6 +74,8 @@ void InterpreterClass::Init(TMyComObject* ComObject, const TInterpreterSettings&
     i = velmo::GetInterpreterType(ConfInterpreter.sInterpreter.str());
     if (i > 0) iInterpreterType = i;
     iTimeoutLimit = ConfInterpreter.iTimeoutRead;
+    // a device without bus ID never sets the name length itself: start from the configured one
+    iExtProtCmdLen = ConfInterpreter.iNumCharsPerCmd;
 }
 
 void InterpreterClass::Reset()
@@ -257,8 +259,13 @@ TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
 
 int32_t InterpreterClass::ReadData()
 {
-    if (iReadBufIndex >= READ_BUF_SIZE) return ERROR_INTERPRETER_READ_BUFFER_OVERFLOW;
     if (!ComObj) return ERROR_COM_OBJECT_IS_NIL;
+    if (iReadBufIndex >= READ_BUF_SIZE) {
+        // nothing more fits, but the answer timeout must keep running or the command would never end
+        SleepMs(1);
+        iTimeoutCnt = static_cast<int32_t>(TickCount() - ComObj->GetWriteDataTickCount());
+        return ERROR_INTERPRETER_READ_BUFFER_OVERFLOW;
+    }
     if (IsCalibrationLibrary()) {
         // the library reads into a buffer that starts with a CR
         iReadBufIndex = 0;
@@ -459,6 +466,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         iModbusErrorResult = 0;
         iInterpreterType = iUseInterpreterType;
         cMultiLineTimeout = 0;
+        iNumTerminationsInResponse = 0;
 
         if (bSearchCmd) {
             StartAutoDetectCmd();
