@@ -121,6 +121,7 @@ public:
     static constexpr int32_t RET_VAL_SEND_CMD = velmo::RET_VAL_SEND_CMD;
     static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = velmo::RET_VAL_RUNNING_AUTO_DETECT;
     static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = velmo::RET_VAL_RUNNING_XMODEM_SEND;
+    static constexpr int32_t RET_VAL_SUCCESS_BINARY = velmo::RET_VAL_SUCCESS_BINARY;
     // The two values of the step counter.
     static constexpr int32_t SEND_CMD = 1;
     static constexpr int32_t GET_CMD_RESULT = 2;
