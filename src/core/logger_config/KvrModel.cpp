@@ -656,7 +656,9 @@ void LoadChDefValues(ChannelDesc_t* pCh, int iDevIndex, int iSource, int iIndex)
     pCh->uChType = enChType_MEAN;
     pCh->uDevDescIndex = static_cast<uint8_t>(iDevIndex);
     pCh->sPreScaleGain = PRE_SCALE_GAIN_MULT;
+    // d = 1.0 needs scale 6 for the integer 1000000; the slot's old scale byte would give another gain.
     pCh->sGain_4 = 1000000;
+    pCh->uGain4_Lcd_Scale = static_cast<uint8_t>((pCh->uGain4_Lcd_Scale & LCD_VISIBLE_BIT) | 6);
     pCh->sGain_3 = pCh->sGain_2 = pCh->sGain_1 = pCh->sOffset = 0;
     pCh->uTotDigits = 4;
     pCh->uPostDigits = 1;

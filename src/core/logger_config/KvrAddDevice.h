@@ -1,0 +1,39 @@
+// Adding a sensor to the logger configuration from a device definition: the device record and one channel per
+// selected telegram value or Modbus register. Owned by the logger configuration subsystem.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "devicedefs/FormatEntries.h"
+#include "devicedefs/Types.h"
+#include "logger_config/KvrModel.h"
+
+namespace velmo {
+
+// Interpreter numbers of the logger's device records (table InterpreterTypes).
+inline constexpr int KVR_ADD_INTERPRETER_VELMO = enCI_VELMO;
+inline constexpr int KVR_ADD_INTERPRETER_MODBUS_RTU = enCI_MODBUS_RTU;
+inline constexpr int KVR_ADD_INTERPRETER_MZ40 = enCI_MZ40;
+
+// Adds a device on the port of the tree root sRoot ("COM1", "COM2" or "ETHERNET"). pDef is the chosen device
+// definition (null: none); aSelection holds one flag per telegram value or register (items beyond its end are
+// always taken). Returns the new device's index, or -1 when nothing was added.
+int Add_KVR_Device(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const std::vector<bool>& aSelection,
+                   std::string_view sRoot, int iInterpreter, int iTeleNr, const TDeviceParam* pDef, int iDevType);
+
+// One channel of a new device from a register definition (German and English twin). Returns its index or -1.
+int AddCh2ListEnd(ChannelDesc_t* pChList, const TModbusRTU_RegisterDef& regGer, const TModbusRTU_RegisterDef& regEng,
+                  int iItem, int iDevIndex);
+// One channel of a new device from a telegram value format entry (German and English). Returns its index or -1.
+int AddCh2ListEnd(ChannelDesc_t* pChList, std::string_view sFormatGer, int iItem, int iDevIndex,
+                  std::string_view sFormatEng);
+
+// Command termination and telegram framing of a definition's (escaped) end marks.
+int KvrTerminationFromEndMark(std::string_view sEndeKennung);
+int KvrDataFrameFromEndMark(std::string_view sEndeKennungAntwort);
+
+// Bus id of a new device on a port: the lowest id that no other device on that port uses, preferring iWanted.
+int KvrFreeBusId(const DeviceDesc_t* pDevList, int iNewSlot, int iComPort, int iWanted);
+
+}  // namespace velmo
