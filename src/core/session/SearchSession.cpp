@@ -1,0 +1,249 @@
+// The device search engine.
+#include "session/SearchSession.h"
+
+#include <algorithm>
+
+#include "devicedefs/Errors.h"
+#include "devicedefs/FormatEntries.h"
+#include "transport/ComObject.h"
+
+namespace velmo {
+
+namespace {
+
+const std::string DASHES(45, '-');
+const std::string CREATE_COM_OBJECTS = "------------- Create COM Objects ------------";
+
+}  // namespace
+
+SearchSession::SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii, ReaderIODataView* pIOBinary)
+    : pView(pView), pIOAscii(pIOAscii), pIOBinary(pIOBinary) {}
+
+SearchSession::~SearchSession() { FreeAndNil_DynamicComResources(); }
+
+TInterpreterSettings SearchSession::DefaultSearchSettings() {
+    TInterpreterSettings s;
+    s.sInterpreter = "VELMO";
+    s.sEndeKennung = "#0D";
+    s.sEndeKennungAntwort = "#0D";
+    s.sIdentifikationsNummer = "99";
+    s.sTeleNrMomentanwerte = "1";
+    s.sCmdMomentanwerte = "TR";
+    s.iNumCharsPerCmd = 2;
+    s.bSTX_ETX_Frame_4_Cmds_Req = false;
+    s.bSTX_ETX_Frame_4_Cmds_Answer = false;
+    s.bChecksum4TeleOnly = true;
+    s.bPollInstValues = false;
+    s.iTimeoutRead = 500;
+    s.iTimeoutWrite = 500;
+    s.iDelayTimeAfterCmd = 20;
+    s.bAlwaysWaitUntilTimeout = true;
+    s.uNumRetries = 0;
+    return s;
+}
+
+std::string SearchSession::AutoDetectCmd(int32_t iId) {
+    std::string s = std::to_string(iId);
+    if (iId >= 0 && s.size() < 2) s = "0" + s;
+    return std::string(READER_CMD_AUTO_DEVICE_DETECTION) + s;
+}
+
+std::string SearchSession::SerialSearchInterface(const std::string& sPort, int32_t iParityCode, int32_t iStopBitsCode,
+                                                 int32_t iDataBits) {
+    return sPort + "," + "19200" + "," + std::to_string(iParityCode) + "," + std::to_string(iStopBitsCode) + "," +
+           std::to_string(iDataBits) + "," + "0" + ",";
+}
+
+std::vector<std::string> SearchSession::BaudList4Port(const std::vector<std::string>& slBaudList,
+                                                      const std::vector<TFoundDevData>& aFound,
+                                                      const std::string& sPort) {
+    std::vector<std::string> sl = slBaudList;
+    for (const TFoundDevData& f : aFound) {
+        if (f.sPort != sPort) continue;
+        const auto it = std::find(sl.begin(), sl.end(), f.sBaudrate);
+        if (it != sl.end() && it != sl.begin()) std::iter_swap(sl.begin(), it);
+        break;
+    }
+    return sl;
+}
+
+std::vector<std::string> SearchSession::SearchCmds(bool bCheckIds, const std::string& sStartId,
+                                                   const std::string& sEndId) {
+    if (!bCheckIds) return {READER_CMD_AUTO_DEVICE_DETECTION};
+    std::vector<std::string> a;
+    const int32_t iEnd = StrToIntDef(sEndId, -1);
+    int32_t iId = StrToIntDef(sStartId, 1);
+    a.push_back(AutoDetectCmd(iId));
+    while (++iId <= iEnd) a.push_back(AutoDetectCmd(iId));
+    return a;
+}
+
+void SearchSession::Log(const std::string& s) {
+    if (pView) pView->SearchLogLine(s);
+}
+
+int SearchSession::StartSearch(const TSearchParams& P) {
+    if (iCmd == DEVICE_SEARCH) StopSearch();
+    aDevParaDetails.clear();
+    if (P.iSerialPortsPresent == 0) return SEARCH_START_NO_SERIAL_PORTS;
+    if (!P.bEthernet && P.aPorts.empty()) return SEARCH_START_NO_PORT_CHECKED;
+    Params = P;
+    iPortSearchStep = STEP_INIT_COM;
+    iCmd = DEVICE_SEARCH;
+    return SEARCH_START_OK;
+}
+
+void SearchSession::StopSearch() {
+    if (iCmd != DEVICE_SEARCH) return;
+    FreeAndNil_DynamicComResources();
+    iPortSearchStep = STEP_NO_STEP;
+    iCmd = NO_CMD;
+    if (pView) pView->SearchFinished();
+}
+
+void SearchSession::Tick() {
+    if (iCmd != DEVICE_SEARCH) return;
+    switch (iPortSearchStep) {
+    case STEP_NO_STEP: StopSearch(); break;
+    case STEP_INIT_COM:
+        Create_COM_Objects();
+        SetResetID_2_DevCmds();
+        iPortSearchStep = STEP_SEARCH_4_VELMO_DEVICE;
+        break;
+    case STEP_SEARCH_4_VELMO_DEVICE:
+        for (size_t i = 0; i < DevCmds.size(); ++i) {
+            if (bCmdsDone[i]) continue;
+            if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
+            const std::string sIf = DeviceReaderThreads[i]->GetComPort();
+            Log("");
+            Log(DASHES);
+            Log("--------- " + sIf + " ------------");
+            if (ProcessResult4VelmoDevice(i) == 0) AddDevice(sFoundDevice);
+            Log("--------- " + sIf + " ------------");
+            Log(DASHES);
+            SetNextDevCmdID(i);
+            if (aiGlobIDCheckIndex[i] == -1) bCmdsDone[i] = true;
+        }
+        if (AllCmdsDone()) iPortSearchStep = STEP_NO_STEP;
+        if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = STEP_NO_STEP;
+        break;
+    default: break;
+    }
+}
+
+void SearchSession::OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList) {
+    bCmdsDone.push_back(false);
+    TReaderCmd Cmd;
+    Cmd.sCmd = READER_CMD_AUTO_DEVICE_DETECTION;
+    Cmd.iInterpreterType = -1;
+    Cmd.iRemoteCtrlIndex = -1;
+    DevCmds.push_back(Cmd);
+    aiGlobIDCheckIndex.push_back(-1);
+
+    auto pCom = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
+    if (pCom->Open() == 0) {
+        Log("open " + sInterface);
+    } else {
+        Log("could not open " + sInterface);
+        bCmdsDone.back() = true;
+    }
+    auto pThread = std::make_unique<ReaderThread>(true);
+    pThread->Init(VelmoInterpreterSettings, pCom.get(), "Device", pIOAscii, pIOBinary);
+    pThread->ActiveIODataLog(Params.bIODataLog);
+    pThread->IODataLogWithCommPort(Params.bIODataLog);
+    pThread->Resume();
+    if (pBaudList) pThread->SetBaudrates4AutoDetect(*pBaudList);
+    Devices.push_back(std::move(pCom));
+    DeviceReaderThreads.push_back(std::move(pThread));
+}
+
+void SearchSession::Create_COM_Objects() {
+    FreeAndNil_DynamicComResources();
+    Log(DASHES);
+    Log(CREATE_COM_OBJECTS);
+    if (Params.bEthernet) {
+        OpenPort(Params.sIpAddress + "," + Params.sIpPort, nullptr);
+    } else {
+        for (const std::string& sPort : Params.aPorts) {
+            const std::vector<std::string> slBaud = BaudList4Port(Params.slBaudList, aFoundDevData, sPort);
+            OpenPort(SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits),
+                     &slBaud);
+        }
+    }
+    Log(CREATE_COM_OBJECTS);
+    Log(DASHES);
+    Log("");
+}
+
+void SearchSession::SetResetID_2_DevCmds() {
+    std::fill(aiGlobIDCheckIndex.begin(), aiGlobIDCheckIndex.end(), -1);
+    for (size_t i = 0; i < DevCmds.size(); ++i) {
+        if (!Params.bCheckIds) {
+            DevCmds[i].sCmd = READER_CMD_AUTO_DEVICE_DETECTION;
+        } else {
+            const int32_t iId = StrToIntDef(Params.sStartId, 1);
+            DevCmds[i].sCmd = AutoDetectCmd(iId);
+            aiGlobIDCheckIndex[i] = iId;
+        }
+    }
+}
+
+void SearchSession::SetNextDevCmdID(size_t i) {
+    if (aiGlobIDCheckIndex[i] == -1) return;
+    const int32_t iId = aiGlobIDCheckIndex[i] + 1;
+    aiGlobIDCheckIndex[i] = iId;
+    DevCmds[i].sCmd = AutoDetectCmd(iId);
+    if (iId > StrToIntDef(Params.sEndId, -1)) aiGlobIDCheckIndex[i] = -1;
+}
+
+int SearchSession::ProcessResult4VelmoDevice(size_t i) {
+    const TReaderCmd& c = DevCmds[i];
+    if (c.iError != ERROR_NO_ERROR && c.iError != ERROR_INTERPRETER_VELMO_WRONG_ID_NO) {
+        Log("Error at command \"" + c.sCmd + "\"\r\n" + "error number: " + std::to_string(c.iError) + "\r\n" +
+            GetErrorString(c.iError) + "\r\n" + "log: \r\n" + c.sCmdParaRes);
+        return -1;
+    }
+    Log("answer: " + c.sCmdRes + "(" + c.sCmdParaRes + ")");
+    sFoundDevice = c.sCmdParaRes;
+    return 0;
+}
+
+void SearchSession::AddDevice(const std::string& sDeviceBlock) {
+    TAutoDetectDevPara Dev;
+    std::string sBlock = sDeviceBlock;
+    Str2AutoDetectRes(sBlock, Dev);
+    aDevParaDetails.push_back(Dev);
+    if (pView) pView->DeviceFound(aDevParaDetails.back());
+    const TAutoDetectDevPara& d = aDevParaDetails.back();
+    auto it = std::find_if(aFoundDevData.begin(), aFoundDevData.end(),
+                           [&](const TFoundDevData& f) { return f.sPort == d.sPort.str(); });
+    if (it == aFoundDevData.end()) it = aFoundDevData.insert(aFoundDevData.end(), TFoundDevData{});
+    it->sPort = d.sPort;
+    it->sBaudrate = d.sBaudrate;
+}
+
+bool SearchSession::AllCmdsDone() const {
+    return std::all_of(bCmdsDone.begin(), bCmdsDone.end(), [](bool b) { return b; });
+}
+
+void SearchSession::FreeAndNil_DynamicComResources() {
+    // All threads are asked to end first, so the ports shut down side by side.
+    for (auto& t : DeviceReaderThreads) {
+        t->DetachViews();
+        t->Resume();
+        t->Terminate();
+    }
+    for (auto& t : DeviceReaderThreads) {
+        if (WaitPump)
+            t->WaitFor(WaitPump);
+        else
+            t->WaitFor();
+    }
+    DeviceReaderThreads.clear();
+    Devices.clear();
+    DevCmds.clear();
+    bCmdsDone.clear();
+    aiGlobIDCheckIndex.clear();
+}
+
+}  // namespace velmo

@@ -1,0 +1,128 @@
+// The device search engine: opens every chosen port (or one TCP address), hands each port's reader thread its
+// auto-detection commands, collects the answers tick by tick and reports log lines and found devices.
+// Owned by the session subsystem; the main window's 50 ms timer and the CLI both drive it through Tick().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devicedefs/Types.h"
+#include "interpreter/Interpreter.h"
+#include "reader/ReaderCmd.h"
+#include "reader/ReaderThread.h"
+
+namespace velmo {
+
+class TMyComObject;
+
+inline constexpr int NO_CMD = 0;
+inline constexpr int DEVICE_SEARCH = 1;
+inline constexpr int STEP_NO_STEP = 0;
+inline constexpr int STEP_INIT_COM = 1;
+inline constexpr int STEP_SEARCH_4_VELMO_DEVICE = 2;
+
+inline constexpr int SEARCH_START_OK = 0;
+inline constexpr int SEARCH_START_NO_SERIAL_PORTS = -1;  // the front end shows "Keine seriellen Schnittstellen gefunden!"
+inline constexpr int SEARCH_START_NO_PORT_CHECKED = -2;  // nothing to do, no message
+
+// What the search reports to its front end (called on the thread that calls Tick()).
+class SearchSessionView {
+public:
+    virtual ~SearchSessionView() = default;
+    // One entry of the search log (may hold CR LF inside).
+    virtual void SearchLogLine(const std::string& sLine) = 0;
+    // A device was added to DevParaDetails(); the front end may fill in its definition's name and picture.
+    virtual void DeviceFound(TAutoDetectDevPara& Dev) = 0;
+    // The search is over and its resources are freed.
+    virtual void SearchFinished() = 0;
+};
+
+struct TSearchParams {
+    bool bEthernet = false;
+    int32_t iSerialPortsPresent = -1;   // entries of the port list; 0 refuses the search (also in Ethernet mode)
+    std::vector<std::string> aPorts;    // checked serial ports in list order, e.g. "COM3"
+    std::vector<std::string> slBaudList;  // checked baud rates in list order
+    int32_t iParityCode = 0;
+    int32_t iStopBitsCode = 0;
+    int32_t iDataBits = 8;
+    std::string sIpAddress;
+    std::string sIpPort;
+    bool bCheckIds = false;  // "folgende ID's prüfen"
+    std::string sStartId;
+    std::string sEndId;
+    bool bStopAfterFirst = false;  // "Suche nach einem Gerät beenden"
+    bool bIODataLog = false;       // "E/A-Datenanzeige"
+};
+
+struct TFoundDevData {
+    std::string sPort;
+    std::string sBaudrate;
+};
+
+class SearchSession {
+public:
+    SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii = nullptr, ReaderIODataView* pIOBinary = nullptr);
+    ~SearchSession();
+    SearchSession(const SearchSession&) = delete;
+    SearchSession& operator=(const SearchSession&) = delete;
+
+    // The built-in settings of the search threads.
+    static TInterpreterSettings DefaultSearchSettings();
+    TInterpreterSettings VelmoInterpreterSettings = DefaultSearchSettings();
+
+    int StartSearch(const TSearchParams& Params);
+    // One step of the engine; does nothing unless a search runs.
+    void Tick();
+    bool IsRunning() const { return iCmd == DEVICE_SEARCH; }
+    // Stops a running search at once (threads ended, resources freed, SearchFinished reported).
+    void StopSearch();
+
+    const std::vector<TAutoDetectDevPara>& DevParaDetails() const { return aDevParaDetails; }
+    const std::vector<TFoundDevData>& FoundDevData() const { return aFoundDevData; }
+    const std::string& FoundDevice() const { return sFoundDevice; }
+
+    // Called while the session waits for its threads to end (e.g. the GUI's event processing).
+    void SetWaitPump(std::function<void()> Pump) { WaitPump = std::move(Pump); }
+
+    // Pure parts of the engine, shared with the tests and the CLI.
+    static std::string AutoDetectCmd(int32_t iId);  // "%AUTO_DETECT%" + id with at least two digits
+    static std::string SerialSearchInterface(const std::string& sPort, int32_t iParityCode, int32_t iStopBitsCode,
+                                             int32_t iDataBits);
+    // slBaudList with the rate last found on sPort moved to the front (swapped with the first entry).
+    static std::vector<std::string> BaudList4Port(const std::vector<std::string>& slBaudList,
+                                                  const std::vector<TFoundDevData>& aFound, const std::string& sPort);
+    // The commands one port gets for a search, in order.
+    static std::vector<std::string> SearchCmds(bool bCheckIds, const std::string& sStartId, const std::string& sEndId);
+
+private:
+    void Create_COM_Objects();
+    void SetResetID_2_DevCmds();
+    void SetNextDevCmdID(size_t i);
+    int ProcessResult4VelmoDevice(size_t i);
+    void AddDevice(const std::string& sDeviceBlock);
+    bool AllCmdsDone() const;
+    void FreeAndNil_DynamicComResources();
+    void Log(const std::string& s);
+    void OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList);
+
+    SearchSessionView* pView;
+    ReaderIODataView* pIOAscii;
+    ReaderIODataView* pIOBinary;
+    TSearchParams Params;
+    int iCmd = NO_CMD;
+    int iPortSearchStep = STEP_NO_STEP;
+    std::vector<std::unique_ptr<TMyComObject>> Devices;
+    std::vector<std::unique_ptr<ReaderThread>> DeviceReaderThreads;
+    std::vector<TReaderCmd> DevCmds;
+    std::vector<bool> bCmdsDone;
+    std::vector<int32_t> aiGlobIDCheckIndex;
+    std::vector<TFoundDevData> aFoundDevData;
+    std::vector<TAutoDetectDevPara> aDevParaDetails;
+    std::string sFoundDevice;
+    std::function<void()> WaitPump;
+};
+
+}  // namespace velmo
