@@ -1,0 +1,36 @@
+// A KNX gateway on RS-232 in front of a simulated Velmo device: requests arrive as STX + hex pairs + CR packets,
+// the data of write-group-address packets (function 11) go to the device, the device's answer comes back as
+// data packets (function 252) after an ACK. Firmware, reset and read requests get their own answers.
+#pragma once
+
+#include <memory>
+
+#include "SimVelmoDevice.h"
+
+namespace velmo {
+
+class TSimKnxGateway : public TSimDevice {
+public:
+    TSimKnxGateway(std::unique_ptr<TSimDevice> Inner, const TSimDeviceConfig& Cfg);
+    void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
+    void OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut) override;
+    TSimTime NextTick() const override { return m_Inner->NextTick(); }
+    void Restart(TSimTime Now) override { m_Inner->Restart(Now); }
+    std::string StatusJson() const override;
+    int BusOrder() const override { return m_Inner->BusOrder(); }
+
+    // One gateway packet: STX, function byte and fields as hex pairs, checksum (ones' complement of the sum), CR.
+    static std::string Packet(uint8_t uFb, std::string_view sFields);
+
+private:
+    void Wrap(std::vector<TSimAnswer>& aInner, std::vector<TSimAnswer>& aOut);
+    bool Hears(const TLineHeard& Heard) const;
+
+    std::unique_ptr<TSimDevice> m_Inner;
+    uint32_t m_uBaud;
+    std::string m_sRx;
+    uint16_t m_uGroupAddr = 0;
+    std::string m_sLastData;
+};
+
+}  // namespace velmo

@@ -1,0 +1,463 @@
+// Simulated KVR data logger (see SimKvrLogger.h).
+#include "SimKvrLogger.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "devicedefs/FormatEntries.h"
+#include "logger_config/KvrModel.h"
+
+namespace velmo {
+
+namespace {
+
+// Access codes of the protected command level ("LQ0904") and of the reset ("ON896").
+constexpr int64_t KVR_CFG_ACCESS_CODE = 904;
+constexpr int64_t KVR_RESET_ACCESS_CODE = 896;
+constexpr size_t LC_PIECE_LEN = 120;
+constexpr int RESTART_SILENCE_MS = 2000;
+// Output word: date DD MM YY with points at the end, time HH MM SS with colons at the end, the HH.MMSS time
+// stamp at the beginning, ";" between values, CR after the telegram.
+constexpr uint32_t DEFAULT_MM_CFG = 2u | (1u << 3) | (1u << 6) | (1u << 8) | (1u << 10) | (1u << 11) | (1u << 12) |
+                                    (2u << 14) | (2u << 18);
+
+const char* const CAL_PARAMS[] = {"AIN1_BOFF", "AIN1_BON", "AIN2_BOFF", "AIN2_BON", "AIN3_BOFF",
+                                  "AIN3_BON",  "PT100",    "RH",        "UBAT",     "UBATC"};
+// Converter names of the readings, with the signal source each belongs to.
+const std::pair<const char*, int> ADC_NAMES[] = {
+    {"ADC CH0/1 (PT100)", 1}, {"ADC CH2/3 (AIN1)", 2}, {"ADC CH4/5 (AIN2)", 3}, {"ADC CH6/7 (AIN3)", 4},
+    {"ADC CH4/5 (REL-HUM)", 5}, {"ADC CH6/7 (12V)", 6}, {"ADC CH2/3 (Bat. curr.)", 7}};
+
+bool ToInt(std::string_view s, int64_t& v)
+{
+    v = StrToInt64Def(s, INT64_MIN);
+    return !s.empty() && v != INT64_MIN;
+}
+
+// A typical configuration: the default one with a NimboSensorUS on COM1 and a hygro-thermo sensor on COM2.
+void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSettings& Gen)
+{
+    SetDefaultConfiguration(Dev.data(), Ch.data(), &Gen);
+    SetFixedText(Gen.uStationName, "KVR01");
+    struct TSensor {
+        int iDev, iPort, iBus, iType;
+        const char *sReq, *sDesc;
+    };
+    const TSensor SENSORS[] = {{1, 1, 0, 2, "TR6", "NSX"}, {2, 2, 1, 2, "TR2", "HTB"}};
+    for (const TSensor& S : SENSORS) {
+        DeviceDesc_t& D = Dev[S.iDev];
+        D.uDevType = static_cast<uint8_t>(S.iType);
+        D.uComPortNo = static_cast<uint8_t>(S.iPort);
+        D.uComPortTyp = 0;
+        D.uInterpreterTyp = 1;
+        D.uBusID = static_cast<uint8_t>(S.iBus);
+        D.uTerminationTyp = 1;
+        D.uDataFrame = 1;
+        D.uSepCharTele = ';';
+        D.uSepCharChecksum = '*';
+        D.uTimeout = 10;
+        SetFixedText(D.uReqCmd, S.sReq);
+        SetFixedText(D.uDescStr, S.sDesc);
+    }
+    struct TChannel {
+        int iDev, iPos, iPost;
+        const char *sGer, *sUnit, *sEng;
+    };
+    const TChannel CHANNELS[] = {
+        {1, 1, 1, "Windgeschw.", "m/s", "Wind speed"},   {1, 2, 0, "Windrichtung", "°", "Wind direction"},
+        {1, 3, 1, "Lufttemperatur", "°C", "Air temp."}, {1, 4, 1, "rel. Feuchte", "%", "Rel. humidity"},
+        {1, 5, 1, "Luftdruck", "hPa", "Air pressure"},  {2, 1, 1, "Temp. HTB", "°C", "Temp. HTB"},
+        {2, 2, 1, "Feuchte HTB", "%", "Humidity HTB"}};
+    int iCh = 0;
+    while (iCh < MAX_NUM_CHANNELS && Ch[iCh].uChType != 0) ++iCh;
+    for (const TChannel& C : CHANNELS) {
+        if (iCh >= MAX_NUM_CHANNELS) break;
+        ChannelDesc_t& c = Ch[iCh++];
+        c = ChannelDesc_t{};
+        SetFixedText(c.uChName_ger, C.sGer);
+        SetFixedText(c.uChUnit_ger, C.sUnit);
+        SetFixedText(c.uChName_eng, C.sEng);
+        SetFixedText(c.uChUnit_eng, C.sUnit);
+        c.uChType = 1;
+        c.uTotDigits = 5;
+        c.uPostDigits = static_cast<uint8_t>(C.iPost);
+        c.sPreScaleGain = 1000000;
+        c.sGain_4 = 1000000;
+        c.uTeleStartPos = static_cast<uint16_t>(C.iPos);
+        c.uTeleLen = 0;
+        c.uTeleSepChar = ';';
+        c.uDevDescIndex = static_cast<uint8_t>(C.iDev);
+        c.uChDescIndex = 255;
+        c.uCh_WD_WS_DescIndex = 255;
+        c.uCalcInt = 6;
+        c.uMeasInt = 2;
+        c.uArchiving = 1;
+        c.uActive = 1;
+    }
+}
+
+}  // namespace
+
+TSimKvrLogger::TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
+    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG)
+{
+    bool bLoaded = false;
+    if (!Cfg.sConfigFile.empty()) {
+        bLoaded = ReadKvrCfgTextFile(Cfg.sConfigFile, m_aConfig);
+        if (!bLoaded) std::fprintf(stderr, "velmo-sim: %s cannot be read, the logger starts with its demo configuration\n", Cfg.sConfigFile.c_str());
+    }
+    if (bLoaded) {
+        std::string sText;
+        for (const std::string& s : m_aConfig) sText += s + "\r\n";
+        DeInitDevDescList(m_aDevices.data());
+        DeInitChDescList(m_aChannels.data());
+        GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
+    } else {
+        BuildDemoConfiguration(m_aDevices, m_aChannels, m_Gen);
+        m_aConfig = GenerateKvrCfgINI(m_aDevices.data(), m_aChannels.data(), m_Gen);
+    }
+    for (const char* s : CAL_PARAMS) {
+        m_aCal[std::string(s) + "_G"] = "1000000";
+        m_aCal[std::string(s) + "_O"] = "0";
+    }
+    for (const char* s : {"AIN1_CFG", "AIN2_CFG", "AIN3_CFG"}) m_aInputMode[s] = "2";
+}
+
+std::string TSimKvrLogger::TransferText() const
+{
+    std::string s;
+    for (const std::string& sLine : m_aConfig) s += sLine + KVR_LINE_JOIN;
+    return s;
+}
+
+std::time_t TSimKvrLogger::LoggerTime() const { return std::time(nullptr) + m_iClockOffset; }
+
+std::string TSimKvrLogger::MultiLine(const std::string& sHead, const std::vector<std::string>& aLines) const
+{
+    // Several lines end with an empty line: the client waits for that double line end.
+    std::string s = "!" + IdText() + sHead + "\r\n";
+    for (const std::string& l : aLines) s += l + "\r\n";
+    return s + "\r\n";
+}
+
+std::string TSimKvrLogger::StateAnswer(TSimTime Now) const
+{
+    std::time_t t = LoggerTime();
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    char aDate[32], aTime[32], aSupply[32];
+    std::strftime(aDate, sizeof(aDate), "%d.%m.%y", &tm);
+    std::strftime(aTime, sizeof(aTime), "%H:%M:%S", &tm);
+    std::snprintf(aSupply, sizeof(aSupply), "%.1f V", 12.4 + 0.1 * std::sin(std::chrono::duration<double>(Now.time_since_epoch()).count() / 60));
+    std::string sSv = m_aParams.count("SV") ? m_aParams.at("SV").sValue : "0100";
+    if (sSv.size() >= 3) sSv = "V" + sSv.substr(0, sSv.size() - 2) + "." + sSv.substr(sSv.size() - 2);
+    std::string sSn = m_aParams.count("SN") ? m_aParams.at("SN").sValue : "0";
+    std::string sStation(m_Gen.uStationName, strnlen(m_Gen.uStationName, sizeof(m_Gen.uStationName)));
+    return MultiLine("LL", {"Station: " + (sStation.empty() ? std::string("KVR") : sStation),
+                            "HW-ID: " + sSn.substr(0, 4) + "-" + std::string(sSn.size() < 9 ? 9 - std::min<size_t>(sSn.size(), 9) : 0, '0') + (sSn.size() > 4 ? sSn.substr(4) : std::string()),
+                            "SW-Version: " + sSv, std::string("Datum: ") + aDate, std::string("Uhrzeit: ") + aTime,
+                            std::string("Speicherung: ") + (m_bStoreStopped ? "angehalten" : "aktiv"),
+                            "Speicherbelegung: " + std::to_string(m_uMemoryPercent) + " %",
+                            std::string("Versorgung: ") + aSupply});
+}
+
+std::string TSimKvrLogger::Telegram(TSimTime Now) const
+{
+    const uint32_t w = m_uMmCfg;
+    uint32_t uDateFmt = w & 7, uTimeFmt = (w >> 3) & 7, uDateSep = (w >> 6) & 3, uTimeSep = (w >> 8) & 3;
+    bool bDateEnd = w & 1024, bTimeEnd = w & 2048, bTavix = w & 4096, bTavixEnd = w & 8192;
+    uint32_t uSep = (w >> 14) & 15, uFrame = (w >> 18) & 7;
+    const char* SEPS[] = {"", " ", ";", ",", "\t"};
+    std::string sSep = uSep <= 4 ? SEPS[uSep] : "";
+    std::time_t t = LoggerTime();
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    char a[64];
+    auto Date = [&]() -> std::string {
+        char c = uDateSep == 1 ? '.' : ' ';
+        if (uDateFmt == 1) std::snprintf(a, sizeof(a), "%02d%c%02d%c%02d", tm.tm_year % 100, c, tm.tm_mon + 1, c, tm.tm_mday);
+        else if (uDateFmt == 2) std::snprintf(a, sizeof(a), "%02d%c%02d%c%02d", tm.tm_mday, c, tm.tm_mon + 1, c, tm.tm_year % 100);
+        else return {};
+        return a;
+    };
+    auto Time = [&]() -> std::string {
+        char c = uTimeSep == 1 ? ':' : ' ';
+        if (uTimeFmt == 1) std::snprintf(a, sizeof(a), "%02d%c%02d%c%02d", tm.tm_hour, c, tm.tm_min, c, tm.tm_sec);
+        else if (uTimeFmt == 2) std::snprintf(a, sizeof(a), "%02d%c%02d%c%02d", tm.tm_sec, c, tm.tm_min, c, tm.tm_hour);
+        else if (uTimeFmt == 3) std::snprintf(a, sizeof(a), "%02d%c%02d%c%02d%c000", tm.tm_hour, c, tm.tm_min, c, tm.tm_sec, c);
+        else if (uTimeFmt == 4) std::snprintf(a, sizeof(a), "000%c%02d%c%02d%c%02d", c, tm.tm_sec, c, tm.tm_min, c, tm.tm_hour);
+        else return {};
+        return a;
+    };
+    std::vector<std::string> aHead, aTail, aValues;
+    if (bTavix) {
+        std::snprintf(a, sizeof(a), "%02d.%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+        (bTavixEnd ? aTail : aHead).push_back(a);
+    }
+    if (!Date().empty()) (bDateEnd ? aTail : aHead).push_back(Date());
+    if (!Time().empty()) (bTimeEnd ? aTail : aHead).push_back(Time());
+    for (const ChannelDesc_t& c : m_aChannels) {
+        if (c.uChType == 0 || !c.uActive) continue;
+        std::string sName(c.uChName_ger, strnlen(c.uChName_ger, sizeof(c.uChName_ger)));
+        std::string sUnit(c.uChUnit_ger, strnlen(c.uChUnit_ger, sizeof(c.uChUnit_ger)));
+        double v = m_Weather.Value(ClassifyQuantity(sName, sUnit), Now);
+        std::snprintf(a, sizeof(a), "%.*f", std::min<int>(c.uPostDigits, 6), v);
+        aValues.push_back(a);
+    }
+    std::string s;
+    auto Add = [&](const std::string& x) { s += (s.empty() ? "" : sSep) + x; };
+    for (auto& x : aHead) Add(x);
+    for (auto& x : aValues) Add(x);
+    for (auto& x : aTail) Add(x);
+    switch (uFrame) {
+    case 1: return "\x02" + s + "\x03";
+    case 2: return s + "\r";
+    case 3: return s + "\r\n";
+    case 4: return s + "\n\r";
+    default: return s;
+    }
+}
+
+double TSimKvrLogger::PathInput(int iSource, TSimTime Now) const
+{
+    // What lies at the converter input: PT100 in °C, humidity as mV, the battery in mV and A, the inputs in mV.
+    switch (iSource) {
+    case 1: return m_Weather.Value(TSimQuantity::enTemperature, Now);
+    case 5: return 10.0 * m_Weather.Value(TSimQuantity::enHumidity, Now);
+    case 6: return 12400.0 + 50.0 * std::sin(std::chrono::duration<double>(Now.time_since_epoch()).count() / 90);
+    case 7: return 0.35;
+    default: return 250.0 * iSource + m_Weather.Value(TSimQuantity::enVoltage, Now) / 10.0;
+    }
+}
+
+std::string TSimKvrLogger::AdiAnswer(TSimTime Now) const
+{
+    std::vector<std::string> aLines;
+    char a[64];
+    for (const ChannelDesc_t& c : m_aChannels) {
+        if (c.uChType == 0 || c.uAdcChannel < 1 || c.uAdcChannel > 7) continue;
+        std::string sName(c.uChName_ger, strnlen(c.uChName_ger, sizeof(c.uChName_ger)));
+        std::string sUnit(c.uChUnit_ger, strnlen(c.uChUnit_ger, sizeof(c.uChUnit_ger)));
+        // The reading carries the path's gain (millionths) and offset (tenths of µV) as the logger applies them.
+        int iRow = c.uAdcChannel == 1 ? 7 : c.uAdcChannel == 5 ? 8 : c.uAdcChannel == 6 ? 9 : c.uAdcChannel == 7 ? 10 : (c.uAdcChannel - 2) * 2 + 1;
+        std::string sPar = CAL_PARAMS[iRow - 1];
+        double g = StrToInt64Def(m_aCal.at(sPar + "_G"), 1000000) / 1e6;
+        double o = static_cast<int32_t>(static_cast<uint32_t>(StrToInt64Def(m_aCal.at(sPar + "_O"), 0))) * 10 / 10000.0;
+        double x = g * PathInput(c.uAdcChannel, Now) + o;
+        if (sUnit == "V") x /= 1000.0;                               // the battery path measures mV
+        if (sUnit.find('%') != std::string::npos) x /= 10.0;          // humidity: 10 mV per %
+        std::snprintf(a, sizeof(a), "%.3f", x);
+        aLines.push_back(sName + ": " + a + " " + sUnit);
+    }
+    return MultiLine("MM ADI", aLines);
+}
+
+std::string TSimKvrLogger::AdcAnswer(TSimTime Now) const
+{
+    std::vector<std::string> aLines;
+    char a[96];
+    for (auto [sName, iSource] : ADC_NAMES) {
+        double x = PathInput(iSource, Now);
+        // Converter counts and the input voltage in tenths of µV.
+        std::snprintf(a, sizeof(a), "%s: %lld %lld", sName, std::llround(x * 100.0) + 8388608LL, std::llround(x * 10000.0));
+        aLines.push_back(a);
+    }
+    return MultiLine("MM ADC", aLines);
+}
+
+bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sName, const std::string& sParam,
+                                  const std::string& sLine, TSimTime Now, std::vector<TSimAnswer>& aOut)
+{
+    auto Echo = [&](const std::string& sValue) { aOut.push_back({MakeAnswer(sName, sValue), 5}); };
+    int64_t v = 0;
+    // The logger's commands are case-sensitive: "mm" is the telegram, "MM ADI " a reading.
+    if (sLine == "LL") {
+        aOut.push_back({StateAnswer(Now), 10});
+        return true;
+    }
+    if (sLine == "mm") {
+        aOut.push_back({Telegram(Now), 5});
+        return true;
+    }
+    if (sLine.rfind("mm_CFG", 0) == 0) {
+        std::string sVal = sLine.substr(6);
+        if (sVal.empty()) {
+            Echo("_CFG" + std::to_string(m_uMmCfg));
+        } else if (Unlocked() && ToInt(sVal, v) && v >= 0 && v <= 0xFFFFFFFFll) {
+            m_uMmCfg = static_cast<uint32_t>(v);
+            Echo(sParam);
+        } else {
+            Echo("_CFG" + std::to_string(m_uMmCfg));
+        }
+        return true;
+    }
+    if (sLine.rfind("MM ADI", 0) == 0) {
+        aOut.push_back({AdiAnswer(Now), 20});
+        return true;
+    }
+    if (sLine.rfind("MM ADC", 0) == 0) {
+        aOut.push_back({AdcAnswer(Now), 20});
+        return true;
+    }
+    if (sLine.rfind("LQ", 0) == 0 || sLine.rfind("KY", 0) == 0) {
+        // The key of the protected level; "KY" with the logger's code is the same as "LQ".
+        ToInt(sParam, v);
+        if (v == KVR_CFG_ACCESS_CODE) SetParam("KY", "769");
+        else Lock();
+        Echo(sParam);
+        return true;
+    }
+    if (sLine.rfind("ON", 0) == 0) {
+        m_bResetKey = ToInt(sParam, v) && v == KVR_RESET_ACCESS_CODE;
+        Echo(sParam);
+        return true;
+    }
+    if (sLine.rfind("MD", 0) == 0) {
+        Lock();
+        m_bResetKey = false;
+        Echo(sParam);
+        return true;
+    }
+    if (sLine.rfind("RS", 0) == 0) {
+        if (!m_bResetKey || sParam != "1") {
+            Echo("0");
+            return true;
+        }
+        Echo(sParam);
+        Restart(Now);
+        return true;
+    }
+    if (sLine.rfind("STOP_ST", 0) == 0) {
+        std::string sVal = sLine.substr(7);
+        if (Unlocked() && (sVal == "0" || sVal == "1")) m_bStoreStopped = sVal == "1";
+        Echo(std::string("OP_ST") + (m_bStoreStopped ? "1" : "0"));
+        return true;
+    }
+    if (sLine.rfind("DEL_MEM", 0) == 0) {
+        if (Unlocked() && sLine == "DEL_MEM1") {
+            m_uMemoryPercent = 0;
+            // Deleting takes the logger a while; its answer is this line of its own.
+            aOut.push_back({"!!! ALL ARCHIVES DELETED !!!\r", 800});
+        } else {
+            Echo("L_MEM0");
+        }
+        return true;
+    }
+    if ((sLine.rfind("DD", 0) == 0 || sLine.rfind("ZZ", 0) == 0) && sLine.size() > 2) {
+        if (!Unlocked() || !ToInt(sParam, v) || v < 0) {
+            Echo("?");
+            return true;
+        }
+        std::time_t t = LoggerTime();
+        std::tm tm {};
+        localtime_r(&t, &tm);
+        if (sLine[0] == 'D') {
+            // Date as (year - 2000) * 10000 + month * 100 + day.
+            tm.tm_year = static_cast<int>(v / 10000) + 100;
+            tm.tm_mon = static_cast<int>(v / 100 % 100) - 1;
+            tm.tm_mday = static_cast<int>(v % 100);
+        } else {
+            tm.tm_hour = static_cast<int>(v / 10000);
+            tm.tm_min = static_cast<int>(v / 100 % 100);
+            tm.tm_sec = static_cast<int>(v % 100);
+        }
+        bool bValid = tm.tm_mon >= 0 && tm.tm_mon < 12 && tm.tm_mday >= 1 && tm.tm_mday <= 31 && tm.tm_hour < 24 &&
+                      tm.tm_min < 60 && tm.tm_sec < 60;
+        if (bValid) {
+            tm.tm_isdst = -1;
+            m_iClockOffset = static_cast<long long>(std::mktime(&tm)) - std::time(nullptr);
+            Echo(sParam);
+        } else {
+            Echo("?");
+        }
+        return true;
+    }
+    if (sLine.rfind("LC", 0) == 0) {
+        std::string sArg = sLine.substr(2);
+        if (sArg == "0") {
+            Echo(std::to_string(TransferText().size()));
+        } else if (sArg == "1" || sArg == "2") {
+            if (sArg == "1") m_uReadPos = 0;
+            std::string sText = TransferText();
+            std::string sPiece = m_uReadPos < sText.size() ? sText.substr(m_uReadPos, LC_PIECE_LEN) : std::string();
+            m_uReadPos += sPiece.size();
+            Echo(sPiece);
+        } else if (sArg == " READ CRC CFG") {
+            Echo(std::to_string(StoredCrc()));
+        } else if (sArg == " BEGIN CFG") {
+            m_bWriting = Unlocked();
+            m_aIncoming.clear();
+            Echo(m_bWriting ? sArg : " LOCKED");
+        } else if (sArg.rfind(" END CFG", 0) == 0) {
+            uint16_t uCrc = GetKvrCfgCrc(m_aIncoming);
+            int64_t iSent = -1;
+            ToInt(sArg.substr(8), iSent);
+            // The text is taken only when its checksum is right; the answer names the checksum the logger found.
+            if (m_bWriting && iSent == uCrc) {
+                m_aConfig = m_aIncoming;
+                std::string sText;
+                for (const std::string& s : m_aConfig) sText += s + "\r\n";
+                DeInitDevDescList(m_aDevices.data());
+                DeInitChDescList(m_aChannels.data());
+                GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
+            }
+            m_bWriting = false;
+            Echo(" END CFG " + std::to_string(uCrc));
+        } else if (!sArg.empty() && sArg[0] == ' ' && m_bWriting) {
+            std::string sData = sArg.substr(1);
+            size_t p = 0, q;
+            while ((q = sData.find(KVR_LINE_JOIN, p)) != std::string::npos) {
+                m_aIncoming.push_back(sData.substr(p, q - p));
+                p = q + 1;
+            }
+            m_aIncoming.push_back(sData.substr(p));
+            Echo(sParam);
+        } else {
+            Echo(" LOCKED");
+        }
+        return true;
+    }
+    if (sLine.size() >= 8 && m_aInputMode.count(sLine.substr(0, 8))) {
+        std::string sKey = sLine.substr(0, 8), sVal = sLine.substr(8);
+        if (sVal.empty()) {
+            Echo(sParam.substr(0, 6) + m_aInputMode[sKey]);
+        } else if (Unlocked() && (sVal == "1" || sVal == "2")) {
+            m_aInputMode[sKey] = sVal;
+            Echo(sParam);
+        } else {
+            Echo(sParam.substr(0, 6) + m_aInputMode[sKey]);
+        }
+        return true;
+    }
+    for (auto& [sKey, sValue] : m_aCal) {
+        if (sLine.rfind(sKey, 0) != 0) continue;
+        std::string sVal = sLine.substr(sKey.size());
+        if (!sVal.empty() && sVal[0] == ' ') sVal.erase(0, 1);
+        if (sKey.size() >= 2 && (sVal.empty() || std::isdigit(static_cast<unsigned char>(sVal[0])))) {
+            if (!sVal.empty() && Unlocked() && ToInt(sVal, v) && v >= 0 && v <= 0xFFFFFFFFll) sValue = std::to_string(v);
+            // Read and write are answered alike: the parameter's name, a blank and its value.
+            aOut.push_back({MakeAnswer(sName, sKey.substr(2) + " " + sValue), 5});
+            return true;
+        }
+    }
+    return TSimVelmoDevice::HandleCommand(sId, sName, sParam, sLine, Now, aOut);
+}
+
+void TSimKvrLogger::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
+{
+    if (Now < m_SilentUntil) return;  // still starting up
+    TSimVelmoDevice::OnBytes(sBytes, Heard, Now, aOut);
+}
+
+void TSimKvrLogger::Restart(TSimTime Now)
+{
+    TSimVelmoDevice::Restart(Now);
+    m_bResetKey = false;
+    m_bWriting = false;
+    m_SilentUntil = Now + std::chrono::milliseconds(RESTART_SILENCE_MS);
+}
+
+}  // namespace velmo
