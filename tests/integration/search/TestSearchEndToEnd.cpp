@@ -1,0 +1,203 @@
+// The search engine end to end: reader threads, the interpreter's auto-detection and real ptys, against
+// responders written here that answer the probes the way a sensor does.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../reader/PtyDevice.h"
+#include "devicedefs/Errors.h"
+#include "session/SearchSession.h"
+
+using namespace velmo;
+using namespace std::chrono;
+using velmo::test::PtyDevice;
+
+namespace {
+
+class RecordingSearchView : public SearchSessionView {
+public:
+    void SearchLogLine(const std::string& s) override { aLog.push_back(s); }
+    void DeviceFound(TAutoDetectDevPara& d) override { aFound.push_back(d); }
+    void SearchFinished() override { ++iFinished; }
+    bool Logged(const std::string& sPart) const {
+        for (const auto& s : aLog)
+            if (s.find(sPart) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> aLog;
+    std::vector<TAutoDetectDevPara> aFound;
+    int iFinished = 0;
+};
+
+// A NimboSensorUS with bus id sId that answers only at iOnlyBaud (0: at any rate). Answers come with the id it
+// was asked for when sId is empty.
+PtyDevice::Script Sensor(int iOnlyBaud, const std::string& sOwnId = "") {
+    return [=](const std::string& sReq, int iBaud) -> std::string {
+        if (iOnlyBaud != 0 && iBaud != iOnlyBaud) return "";
+        if (sReq.size() < 4) return "";
+        const std::string sAskedId = sReq.substr(0, 2), sCmd = sReq.substr(2);
+        const std::string sId = sOwnId.empty() ? sAskedId : sOwnId;
+        if (!sOwnId.empty() && sAskedId != "99" && sAskedId != sOwnId) return "";
+        if (sCmd == "SV") return "!" + sId + "SV123\r";
+        if (sCmd == "CS") return "!" + sId + "CS0\r";
+        if (sCmd == "TA1") return "!" + sId + "TA73100\r";
+        if (sCmd == "TA2") return "!" + sId + "TA00000\r";
+        if (sCmd == "TT") return "!" + sId + "TT7\r";
+        if (sCmd == "DT") return "!" + sId + "DT1\r";
+        return "";
+    };
+}
+
+// Ticks like the main window's 50 ms timer until the search is over.
+bool RunSearch(SearchSession& S, seconds tMax = seconds(120)) {
+    const auto tEnd = steady_clock::now() + tMax;
+    while (S.IsRunning() && steady_clock::now() < tEnd) {
+        S.Tick();
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return !S.IsRunning();
+}
+
+void ShortTimeouts(SearchSession& S) {
+    S.VelmoInterpreterSettings.iTimeoutRead = 120;
+    S.VelmoInterpreterSettings.iTimeoutWrite = 120;
+    S.VelmoInterpreterSettings.iDelayTimeAfterCmd = 5;
+}
+
+TSearchParams Serial(std::vector<std::string> aPorts, std::vector<std::string> slBaud) {
+    TSearchParams P;
+    P.aPorts = std::move(aPorts);
+    P.slBaudList = std::move(slBaud);
+    return P;
+}
+
+}  // namespace
+
+TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200) {
+    PtyDevice Dev(221, Sensor(19200));
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    ASSERT_EQ(S.StartSearch(Serial({"COM221"}, {"9600", "19200"})), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    EXPECT_EQ(View.iFinished, 1);
+    ASSERT_EQ(View.aFound.size(), 1u);
+    const TAutoDetectDevPara& d = View.aFound[0];
+    EXPECT_EQ(d.sName, "NIMBO SENSOR US NHTFB");
+    EXPECT_EQ(d.sPort, "COM221");
+    EXPECT_EQ(d.sBaudrate, "19200");
+    EXPECT_EQ(d.sArtNo, "7.3100.00.000");
+    EXPECT_EQ(d.sSW_Version, "1.23");
+    EXPECT_EQ(d.sInterpreter, "VELMO");
+    EXPECT_EQ(d.sId, "99");
+    EXPECT_TRUE(View.Logged("open COM221,19200,0,0,8,0,"));
+    EXPECT_TRUE(View.Logged("answer: "));
+
+    size_t nSv9600 = 0, nAnswered9600 = 0;
+    for (const auto& r : Dev.Requests()) {
+        nSv9600 += r.iBaud == 9600 && r.sText == "99SV";
+        nAnswered9600 += r.iBaud == 9600 && !Sensor(19200)(r.sText, r.iBaud).empty();
+    }
+    EXPECT_EQ(nSv9600, 2u) << "the software-version probe is sent twice, then VELMO is given up at that rate";
+    EXPECT_EQ(nAnswered9600, 0u);
+    ASSERT_EQ(S.FoundDevData().size(), 1u);
+    EXPECT_EQ(S.FoundDevData()[0].sBaudrate, "19200");
+
+    // A second search starts the port with the rate found before.
+    const size_t nBefore = Dev.Requests().size();
+    ASSERT_EQ(S.StartSearch(Serial({"COM221"}, {"9600", "19200"})), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    const auto Req = Dev.Requests();
+    ASSERT_GT(Req.size(), nBefore);
+    EXPECT_EQ(Req[nBefore].iBaud, 19200);
+    EXPECT_EQ(View.aFound.size(), 2u);
+    for (size_t i = nBefore; i < Req.size(); ++i) EXPECT_EQ(Req[i].iBaud, 19200) << Req[i].sText;
+}
+
+TEST(SearchEndToEnd, DeviceAnsweringWithItsOwnIdIsAdded) {
+    PtyDevice Dev(222, Sensor(0, "05"));
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    ASSERT_EQ(S.StartSearch(Serial({"COM222"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    ASSERT_EQ(View.aFound.size(), 1u);
+    EXPECT_EQ(View.aFound[0].sId, "05");
+    EXPECT_EQ(View.aFound[0].sName, "NIMBO SENSOR US NHTFB");
+}
+
+TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice) {
+    // Answers only to id 02 (and to nothing addressed to 99).
+    PtyDevice Dev(223, [](const std::string& r, int b) {
+        return r.rfind("02", 0) == 0 ? Sensor(0)(r, b) : std::string();
+    });
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    TSearchParams P = Serial({"COM223"}, {"19200"});
+    P.bCheckIds = true;
+    P.sStartId = "1";
+    P.sEndId = "4";
+    P.bStopAfterFirst = true;
+    ASSERT_EQ(S.StartSearch(P), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    ASSERT_EQ(View.aFound.size(), 1u);
+    EXPECT_EQ(View.aFound[0].sId, "02");
+    EXPECT_GT(Dev.Count("01SV"), 0u);
+    EXPECT_EQ(Dev.Count("03SV"), 0u) << "ids after the find are not tried";
+    EXPECT_TRUE(View.Logged("Error at command \"%AUTO_DETECT%01\"\r\nerror number: "));
+}
+
+TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide) {
+    PtyDevice A(224, nullptr), B(225, nullptr);  // both silent
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    ASSERT_EQ(S.StartSearch(Serial({"COM224", "COM225"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    EXPECT_TRUE(View.aFound.empty());
+    const auto Ra = A.Requests(), Rb = B.Requests();
+    ASSERT_FALSE(Ra.empty());
+    ASSERT_FALSE(Rb.empty());
+    EXPECT_EQ(Ra.size(), Rb.size());
+    // Each port's probing starts before the other's ends.
+    EXPECT_LT(Rb.front().tWhen, Ra.back().tWhen);
+    EXPECT_LT(Ra.front().tWhen, Rb.back().tWhen);
+    EXPECT_TRUE(View.Logged("--------- COM224,"));
+    EXPECT_TRUE(View.Logged("--------- COM225,"));
+}
+
+TEST(SearchEndToEnd, EthernetOpensAddressAndPort) {
+    const int iListen = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(iListen, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(iListen, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(iListen, 1), 0);
+    socklen_t n = sizeof a;
+    getsockname(iListen, reinterpret_cast<sockaddr*>(&a), &n);
+    const std::string sPort = std::to_string(ntohs(a.sin_port));
+
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    TSearchParams P;
+    P.bEthernet = true;
+    P.sIpAddress = "127.0.0.1";
+    P.sIpPort = sPort;
+    ASSERT_EQ(S.StartSearch(P), SEARCH_START_OK);
+    S.Tick();
+    EXPECT_TRUE(View.Logged("open 127.0.0.1," + sPort));
+    S.StopSearch();
+    EXPECT_EQ(View.iFinished, 1);
+    close(iListen);
+}
