@@ -1,0 +1,81 @@
+// Formula conversion between the written form with brackets and the logger's RPN text, and the data side of the
+// formula dialog (operand names for the channels, channel references in and out). Owned by the channel tools.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logger_config/KvrModel.h"
+
+namespace velmo {
+
+using TTokenList = std::vector<std::string>;
+
+// Operator number 0..22 whose text equals the whole text, else -1.
+int IsOperator(std::string_view sText);
+// Number of the (longest) operator whose text starts at the 1-based position, else -1.
+int IsOperator2(std::string_view sText, int iPos);
+
+// Tokens of an expression: brackets, commas and operators are tokens of their own, everything else is operand
+// text; spaces, CR and LF are removed first. Names in protectedNames (operand names that would otherwise be split
+// at an operator text inside them) are taken whole where they stand as a complete operand.
+void SeperateExpr(std::string_view sExpr, TTokenList& tokens);
+void SeperateExpr(std::string_view sExpr, TTokenList& tokens, const TTokenList& protectedNames);
+
+// Infix -> RPN tokens (no precedence levels: two-operand operators group from the left, brackets decide).
+void Infix_2_RPN(std::string_view sFormula, TTokenList& rpn);
+void Infix_2_RPN(std::string_view sFormula, TTokenList& rpn, const TTokenList& protectedNames);
+// RPN tokens -> fully bracketed infix; an operator short of operands gets empty ones, so the text shows where.
+std::string RPN_2_Infix(const TTokenList& rpn);
+
+// Replaces every cOld by cNew in place; returns how many were replaced.
+int ReplaceChar(std::string& s, char cOld, char cNew);
+// N of a channel reference "ChN", else -1.
+int GetChIndex(std::string_view sText);
+
+// Template inserted after an operator's text by the formula dialog: "( )", "( , , )", "( , )" or nothing.
+std::string_view OperatorTemplate(int iOperator);
+
+// The formula dialog without its window. Texts here are UTF-8 (display side); the channel records are
+// ISO 8859-1 and are converted on the way in and out.
+class TFormelInput {
+public:
+    // Prepares the dialog for channel iChIndex of a list of MAX_NUM_CHANNELS (pList may be null).
+    void InitForm(const ChannelDesc_t* pList, int iChIndex, bool bGerman);
+
+    // RPN text with channel references, each token followed by one space ("" for an empty list).
+    std::string Get_RPN_Formula() const;
+    // The same as ISO 8859-1 bytes for the channel record (at most RPN_FORMULA_MAX_LEN are kept there).
+    std::string Get_RPN_Formula_Record() const;
+    // Infix text: the first line of the formula field.
+    std::string Get_Formula() const;
+
+    void RPN_2_Formel();       // formula field := infix of the RPN list
+    void Generate_RPN_List();  // RPN list := RPN of the formula field ("Ok" does this before closing)
+
+    bool IsStrInOperandList(std::string_view sName) const;
+    int GetStrOperandEntry(std::string_view sText) const;
+
+    // Inserting at the caret (byte position in the formula field); return false when nothing is selected.
+    bool InsertOperand(int iOperand, size_t uCaret);
+    bool InsertOperator(int iOperator, size_t uCaret);
+
+    void SetFormulaText(std::string s) { m_sFormula = std::move(s); }
+    const std::string& FormulaText() const { return m_sFormula; }
+    const TTokenList& OperandList() const { return m_operands; }
+    const TTokenList& ChNameList() const { return slChNameList; }
+    const TTokenList& RpnList() const { return m_rpn; }
+
+    int iChDescInd = -1;
+
+private:
+    void InsertAtCaret(std::string_view sText, size_t uCaret);
+
+    TTokenList slChNameList;  // entry i: "ChN" of operand i
+    TTokenList m_operands;
+    TTokenList m_rpn;
+    std::string m_sFormula;
+};
+
+}  // namespace velmo
