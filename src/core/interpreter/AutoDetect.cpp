@@ -439,6 +439,11 @@ int32_t InterpreterClass::AutoDetectStep()
     const int32_t iRes = ProcessAutoDetectResult(iInterpreterType, iErrorResult, iAutoDetectCmdIndex);
     if (iRes != -1) return RET_VAL_RUNNING_AUTO_DETECT;
     sAutoDetectInfoStr = "AUTO-DETECTION: END" + CRLF + PLUS_LINE;
+    // A search that recognised nothing has failed, even when its last probe was answered: callers take 0 (and a
+    // foreign bus ID) as "device found" and would list the search log as a device.
+    if (!bAutoDetectDeviceFound &&
+        (iErrorResult == 0 || iErrorResult == ERROR_INTERPRETER_VELMO_WRONG_ID_NO))
+        iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
     return iErrorResult == 0 ? RET_VAL_SUCCESS : RET_VAL_ERROR;
 }
 

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,6 +54,14 @@ public:
         return "COM" + std::to_string(iCom) + "," + std::to_string(iBaud) + ",0,0,8,0,";
     }
     int ComNo() const { return iCom; }
+
+    // The baud rate the interpreter set on its side (a pty created here reports it on the master).
+    int Baud() const
+    {
+        struct termios2 t {};
+        if (ioctl(iMaster, TCGETS2, &t) != 0) return -1;
+        return static_cast<int>(t.c_ospeed);
+    }
 
     // Starts the scripted device.
     void Start(Handler h)
