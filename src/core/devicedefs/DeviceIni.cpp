@@ -390,4 +390,11 @@ int CompareArticleNumbers(std::string_view sArtNo1, std::string_view sArtNo2)
     return 1;
 }
 
+const TIniDevice* FindIniDeviceByArticleNo(const std::vector<TIniDevice>& List, std::string_view sArtNo)
+{
+    for (const TIniDevice& Dev : List)
+        if (CompareArticleNumbers(Dev.sArtNo, sArtNo) == 1) return &Dev;
+    return nullptr;
+}
+
 }  // namespace velmo

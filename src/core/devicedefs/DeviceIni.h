@@ -77,6 +77,9 @@ bool WriteDeviceIniErrorLog(const std::filesystem::path& LogFolder, const std::v
 // aConfigInstValues and aConfigSensorStatus (non-empty lists only).
 void SelectDefaultTelegram(TInterpreterSettings& Settings);
 
+// The first definition in list order whose article number matches sArtNo (CompareArticleNumbers == 1), or nullptr.
+const TIniDevice* FindIniDeviceByArticleNo(const std::vector<TIniDevice>& List, std::string_view sArtNo);
+
 // 1 when the article numbers match ("x" matches any digit), 0 when not, -1 when either is not of the form
 // D.DDDD.DD.DDD.
 int CompareArticleNumbers(std::string_view sArtNo1, std::string_view sArtNo2);

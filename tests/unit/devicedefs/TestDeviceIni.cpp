@@ -377,6 +377,19 @@ TEST(DeviceIni, ArticleNumberMatching)
     for (const auto& c : cases) EXPECT_EQ(CompareArticleNumbers(c.a, c.b), c.iRes) << c.a << " / " << c.b;
 }
 
+TEST(DeviceIni, FindDeviceByArticleNumberTakesTheFirstMatch)
+{
+    std::vector<TIniDevice> aList(3);
+    aList[0].sArtNo = "7.6640.xx.xxx";
+    aList[1].sArtNo = "7.3100.xx.xxx";
+    aList[2].sArtNo = "7.3100.10.000";
+    EXPECT_EQ(FindIniDeviceByArticleNo(aList, "7.3100.10.000"), &aList[1]);
+    EXPECT_EQ(FindIniDeviceByArticleNo(aList, "7.6640.00.123"), &aList[0]);
+    EXPECT_EQ(FindIniDeviceByArticleNo(aList, "7.6641.00.123"), nullptr);
+    EXPECT_EQ(FindIniDeviceByArticleNo(aList, "garbage"), nullptr);
+    EXPECT_EQ(FindIniDeviceByArticleNo({}, "7.3100.10.000"), nullptr);
+}
+
 TEST(DeviceIni, DataFilesMustStayInsideTheFolder)
 {
     const std::filesystem::path F = "/data";
