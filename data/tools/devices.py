@@ -223,7 +223,6 @@ VELMO_HOLDING = [
 
 # Baud-rate codes of the BR parameter of Velmo sensors.
 BR_CODES = "1=1200, 2=2400, 3=4800, 4=9600, 5=19200, 6=38400, 7=57600, 8=115200"
-BR_CODE_OF = {"1200": 1, "2400": 2, "4800": 3, "9600": 4, "19200": 5, "38400": 6, "57600": 7, "115200": 8}
 
 
 def nsx_device(suffix, art, opts, eq_de, eq_en):
@@ -549,7 +548,7 @@ DEVICES.append(dict(
         C("PL", "Parameterliste ausgeben (mehrzeilige Antwort)", "List all parameters (multi-line answer)",
           total=1500),
         C("ID", "Identifikationsnummer (Bus-ID)", "Identification number (bus ID)", 1, 0, 98, exp=1),
-        C("BR", "Baudrate (" + BR_CODES + ")", "Baud rate (" + BR_CODES + ")", 6, 1, 8, exp=1),
+        C("BR", "Baudrate (" + BR_CODES + ")", "Baud rate (" + BR_CODES + ")", 7, 1, 8, exp=1),
         C("TR", "Telegramm anfordern (TR1)", "Request telegram (TR1)", 1, 1, 1),
         C("AV", "Mittelungszeit der Intensität [s]", "Averaging time of the intensity [s]", 60, 10, 600, exp=1),
         C("HT", "Heizung (0=aus, 1=automatisch)", "Heating (0=off, 1=automatic)", 1, 0, 1, exp=1),
@@ -559,10 +558,10 @@ DEVICES.append(dict(
         C("KY", "Schlüssel für geschützte Parameter", "Key for protected parameters", 0, 0, 9999),
         C("MD", "Parameter speichern (MD6)", "Save parameters (MD6)", 6, 6, 6, total=1500),
     ],
-    factory=dict(baud="38400", framing="8N1", id="01", sn="41100077", sv="0301", ta1="54110", ta2="00000",
+    factory=dict(baud="57600", framing="8N1", id="01", sn="41100077", sv="0301", ta1="54110", ta2="00000",
                  tt="0", dt="0",
                  tele={1: dict(sep=" ", values=["1", "2.350", "12.40", "61", "0004"])},
-                 multiline={"PL": ["!01PL", "ID=01", "BR=6", "AV=60", "HT=1", "SE=2", "SN=41100077"]}),
+                 multiline={"PL": ["!01PL", "ID=01", "BR=7", "AV=60", "HT=1", "SE=2", "SN=41100077"]}),
 ))
 
 # ---------------------------------------------------------------------------------------------------------------

@@ -673,3 +673,93 @@ Referenzquelle kalibriert; folgen Sie dabei den Anweisungen des Programms."""),
 vor dem Überschreiben unter einem Namen mit Datum und Uhrzeit gesichert. Eine geladene Datei wird zum
 Vergleichsstand für die Markierung der Änderungen."""),
 ]
+
+
+# ------------------------------------------------------------------------------------------------ program manual
+PROGRAM_MANUAL = [
+    ("Velmo Device Utility", "title"),
+    ("Bedienungsanleitung des PC-Programms \u2014 Dokument 2013-005", "sub"),
+    ("1 Wozu das Programm dient", "h"),
+    ("""Das Velmo Device Utility ist das Service-Programm für Velmo-Sensoren (Wind, Temperatur und Feuchte,
+Luftdruck, Niederschlag, Strahlung, kompakte Wettersensoren) und den Datalogger KVR. Es sucht angeschlossene Geräte
+an den seriellen Schnittstellen oder unter einer IP-Adresse, öffnet ein Terminal für Befehle und Messwerte, lädt
+neue Firmware und liest, bearbeitet und schreibt die Konfiguration des Dataloggers.""", "p"),
+    ("2 Start und Einstellungen", "h"),
+    ("""Das Programm liest beim Start die Datei "VelmoDeviceUtility.ini" und alle Gerätedefinitionen ("*.ini") im
+Programmordner. Die Sucheinstellungen des letzten Laufs (geprüfte Schnittstellen und Baudraten, Bus-ID-Bereich,
+Zeitüberschreitungen, Fensterpositionen) stehen in "VelmoDeviceUtility_SurfaceCfg.ini"; beim ersten Anzeigen des
+Hauptfensters fragt das Programm, ob sie übernommen werden sollen. Unter Linux entsprechen die Schnittstellen COM1
+bis COM32 den Geräten /dev/ttyS0 bis /dev/ttyS31, COM33 bis COM64 /dev/ttyUSB0 bis /dev/ttyUSB31 und COM65 bis COM81
+/dev/ttyACM0 bis /dev/ttyACM16; Einträge "COMn=Pfad" im Abschnitt [Serial Ports] von "VelmoDeviceUtility.ini"
+ordnen weitere Geräte zu.""", "p"),
+    ("3 Geräte suchen", "h"),
+    ("""Wählen Sie "COM (seriell)" oder "Ethernet". Haken Sie die Schnittstellen und die Baudraten an, die durchsucht
+werden sollen (vorgewählt sind 9600, 19200, 57600 und 115200 Bd), und stellen Sie Datenbits, Parität und Stoppbits
+ein. Optional begrenzen Sie die Suche auf einen Bereich von Bus-IDs. "Suchen" fragt an jeder Schnittstelle und
+jeder Baudrate mit dem VELMO-Protokoll (SV, CS, TA, TT, DT), mit Modbus RTU (Artikelnummer und Softwareversion aus
+den Halteregistern 45001 und 45005) und mit dem Protokoll älterer Logger. Jedes gefundene Gerät erscheint mit Bild,
+Anschlussdaten, ID, Softwareversion, Interpreter und Artikelnummer in der Ergebnisliste. Der Suchverlauf steht im
+Protokollfenster.""", "p"),
+    ("4 Ergebnisliste", "h"),
+    ("""Zu jedem Gerät gehören die Schaltflächen "PDF" (öffnet die Bedienungsanleitung des Geräts in der gewählten
+Sprache) und "Terminal". Beim Datalogger KVR kommt "Configuration" hinzu. Die Zuordnung von Bild, Anleitung und
+Protokollbeschreibung erfolgt über die Artikelnummer der Gerätedefinition.""", "p"),
+    ("5 Terminal", "h"),
+    ("""Im Terminal geben Sie Befehle des Geräteprotokolls ein, z. B. "SV" oder "01BR5"; die Bus-ID wird ergänzt,
+wenn Sie sie weglassen. Die Antwort erscheint geprüft und ohne Rahmen im Antwortfeld, der Datenverkehr im Ein- und
+Ausgabefenster (ASCII und hexadezimal). Ist "Momentanwerte" angehakt, fragt das Terminal die Messwerte zyklisch ab
+und zeigt sie in der Messwerttabelle; Statusbits werden im Klartext angezeigt, ungültige Werte rot. Die Tabelle
+kann in eine Logdatei geschrieben werden. Bei Modbus-Geräten ersetzt ein Registerfeld die Befehlszeile: wählen Sie
+ein vordefiniertes Register oder Adresse, Anzahl und Funktion von Hand; geschrieben wird mit "Schreiben". Die
+Schaltfläche "VELMO >> MODBUS-RTU" bzw. "MODBUS-RTU >> VELMO" schaltet ein Gerät zwischen den beiden Protokollen um;
+danach sucht das Programm das Gerät neu.""", "p"),
+    ("6 Firmware laden", "h"),
+    ("""Geräte mit einer Firmware-Dateiendung in ihrer Definition zeigen im Terminal "Firmware Update". Nach der Wahl
+der Datei schaltet das Programm den Schnellstart des Geräts ab, wechselt auf die Baudrate des Bootloaders und
+fordert Sie auf, das Gerät neu zu starten. Die Übertragung erfolgt mit XMODEM (CRC, 128-Byte-Blöcke); danach wird
+der Schnellstart wieder eingeschaltet und das Ergebnis angezeigt.""", "p"),
+    ("7 Konfiguration des Dataloggers", "h"),
+    ("""Die Konfiguration des Datalogger KVR wird im Fenster "Configuration" gelesen, als Baum aus Geräten und
+Kanälen bearbeitet und zurückgeschrieben. Einzelheiten beschreibt das Dokument
+"2015-002_Datalogger-KVR_Konfiguration__deu.pdf" (Schaltfläche "Hilfe" des Fensters).""", "p"),
+    ("8 Gerätedefinitionen", "h"),
+    ("""Für jeden Gerätetyp liegt im Programmordner eine INI-Datei mit dem Abschnitt [VelmoDeviceUtility] (Name,
+Artikelnummer, Bild, Anleitungen, Zugangscodes) und den Abschnitten [Device], [TelegrammN], [MODBUS EINSTELLUNGEN],
+[MODBUS REGISTER] und [Befehle]. In der Artikelnummer steht "x" für eine beliebige Ziffer. Enthält eine Datei
+Fehler, schreibt das Programm sie in "VelmoDeviceUtility_Error.txt"; das Gerät wird mit den übrigen Angaben trotzdem
+geführt.""", "p"),
+]
+
+
+def rtf_text(s):
+    out = []
+    for ch in " ".join(s.split()):
+        o = ord(ch)
+        if ch in "\\{}":
+            out.append("\\" + ch)
+        elif o < 128:
+            out.append(ch)
+        else:
+            try:
+                b = ch.encode("cp1252")
+                out.append("\\'%02x" % b[0])
+            except UnicodeEncodeError:
+                out.append("\\u%d?" % o)
+    return "".join(out)
+
+
+def program_manual_rtf():
+    """The program's own manual as a word-processor document (RTF, opened by the help button)."""
+    out = [r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Helvetica;}{\f1\fmodern Courier New;}}",
+           r"\paperw11906\paperh16838\margl1418\margr1418\margt1418\margb1418\f0\fs20"]
+    for text, kind in PROGRAM_MANUAL:
+        if kind == "title":
+            out.append(r"{\pard\sb0\sa120\b\fs40 %s\par}" % rtf_text(text))
+        elif kind == "sub":
+            out.append(r"{\pard\sa360\fs26 %s\par}" % rtf_text(text))
+        elif kind == "h":
+            out.append(r"{\pard\keepn\sb240\sa120\b\fs26 %s\par}" % rtf_text(text))
+        else:
+            out.append(r"{\pard\sa120\qj %s\par}" % rtf_text(text))
+    out.append("}")
+    return "\r\n".join(out) + "\r\n"

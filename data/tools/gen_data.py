@@ -205,7 +205,10 @@ def run_groff(troff_text, pdf_path):
             f.write(troff_text)
         with open(ps, "wb") as out:
             subprocess.run(["groff", "-k", "-t", "-Tps", "-dpaper=a4", "-P-pa4", src], stdout=out, check=True)
-        subprocess.run(["ps2pdf", "-sPAPERSIZE=a4", "-dPDFSETTINGS=/prepress", ps, pdf_path + ".tmp"], check=True)
+        # no dates or random ids in the PDF, so that regenerating changes only what changed
+        env = dict(os.environ, SOURCE_DATE_EPOCH="1766188800")
+        subprocess.run(["ps2pdf", "-sPAPERSIZE=a4", "-dPDFSETTINGS=/prepress", "-dOmitInfoDate", "-dOmitID", "-dOmitXMP",
+                        ps, pdf_path + ".tmp"], check=True, env=env)
         os.replace(pdf_path + ".tmp", pdf_path)
 
 
@@ -218,6 +221,8 @@ def write_manuals():
             done.add(name)
             run_groff(docs.manual(dev, lang, helpers=sys.modules[__name__]), os.path.join(DATA, name))
     run_groff(docs.logger_config_help(), os.path.join(DATA, "2015-002_Datalogger-KVR_Konfiguration__deu.pdf"))
+    write_bytes(os.path.join(DATA, "2013-005_PC-Programm-Velmo-Device-Utility-deu.doc"),
+                docs.program_manual_rtf().encode("ascii"))
 
 
 def write_pictures():
