@@ -28,7 +28,10 @@ constexpr int kMaxRegister = 1000;
 constexpr int kMaxCommand = 1000;
 
 // Texts from files are UTF-8 inside the program; a cut must not split a character.
-ShortStr ToShort(std::string_view s) { return ShortStr(CutUtf8(s, ShortStr::MAX_LEN)); }
+ShortStr ToShort(std::string_view s)
+{
+    return ShortStr(CutUtf8(s, ShortStr::MAX_LEN));
+}
 
 // Reads one file's keys with the missing-key rule ("?" counts as missing) and collects the faults.
 class TDefReader {
@@ -103,8 +106,7 @@ void ReadDeviceSection(TDefReader& R, TDeviceParam& Para)
     R.Text(D, "Identifikationsnummer", ERROR_WRONG_INTERPRETER_ID_NO, S.sIdentifikationsNummer);
     R.Text(D, "Telegrammnummer Momentanwerte", ERROR_WRONG_INTERPRETER_TELE_NO_INST_VAL, S.sTeleNrMomentanwerte);
     R.Text(D, "Kommando Momentanwerte", ERROR_WRONG_INTERPRETER_INST_VAL_CMD, S.sCmdMomentanwerte);
-    R.Text(D, "Kommando Momentanwerte ROTRONIC HC2", ERROR_WRONG_INTERPRETER_INST_VAL_HC2_CMD,
-           S.sCmdMomentanwerteHC2);
+    R.Text(D, "Kommando Momentanwerte ROTRONIC HC2", ERROR_WRONG_INTERPRETER_INST_VAL_HC2_CMD, S.sCmdMomentanwerteHC2);
     R.Text(D, "ROTRONIC HC2 DeviceID", ERROR_WRONG_INTERPRETER_HC2_DEVICE_ID, S.sDeviceID_HC2);
     R.Flag(D, "STX-ETX Rahmen Kommandos (Anforderung)", ERROR_WRONG_INTERPRETER_STX_ETX_FRAME_4_CMD,
            S.bSTX_ETX_Frame_4_Cmds_Req);
@@ -143,8 +145,7 @@ void ReadStatusBits(const TDefReader& R, std::string_view sSection, std::vector<
         St.iIndexOfStatus = StrToIntDef(s, -1);
         // A missing or bad bit position is -1, which the 8-bit field keeps as 255.
         St.uBitPos = static_cast<uint8_t>(R.Get(sSection, "Bitposition" + n, s) ? StrToIntDef(s, -1) : -1);
-        St.iIndexOfLinkedMeasVal =
-            R.Get(sSection, "Index verknuepfter Messwert" + n, s) ? StrToIntDef(s, -1) : -1;
+        St.iIndexOfLinkedMeasVal = R.Get(sSection, "Index verknuepfter Messwert" + n, s) ? StrToIntDef(s, -1) : -1;
         TStatusConfig StEng = St;
         St.sBezeichnung = R.Get(sSection, "Bezeichnung" + n, s) ? ToShort(s) : ShortStr("?");
         StEng.sBezeichnung = R.Get(sSection, "Bezeichnung_ENG_" + n, s) ? ToShort(s) : ShortStr("?");

@@ -115,24 +115,22 @@ int SplitIntoFields(std::string_view sEntry, TRec& Rec, ShortStr TRec::*const (&
 }
 
 ShortStr TFormatEntry::*const kFormatFields[] = {
-    &TFormatEntry::sBezeichnerStr, &TFormatEntry::sPreText,       &TFormatEntry::sFormatTypeStr,
-    nullptr /* separator */,       &TFormatEntry::sModbusRegAddr, &TFormatEntry::sModbusByteOrder,
-    &TFormatEntry::sPreDotDigits,  &TFormatEntry::sPostDotDigits, &TFormatEntry::sMz40_TypeID,
+    &TFormatEntry::sBezeichnerStr, &TFormatEntry::sPreText,        &TFormatEntry::sFormatTypeStr,
+    nullptr /* separator */,       &TFormatEntry::sModbusRegAddr,  &TFormatEntry::sModbusByteOrder,
+    &TFormatEntry::sPreDotDigits,  &TFormatEntry::sPostDotDigits,  &TFormatEntry::sMz40_TypeID,
     &TFormatEntry::sMz40_UnitID,   &TFormatEntry::sKvrAdd2Archive, &TFormatEntry::sKvrMIN,
     &TFormatEntry::sKvrMAX};
 
 ShortStr TCmdFormatEntry::*const kCmdFields[] = {
-    &TCmdFormatEntry::sBefehl,     &TCmdFormatEntry::sBeschreibungStr,  &TCmdFormatEntry::sTypWertStr,
-    &TCmdFormatEntry::sMinWertStr, &TCmdFormatEntry::sMaxWertStr,       &TCmdFormatEntry::sModbusRegAddrStr,
+    &TCmdFormatEntry::sBefehl,          &TCmdFormatEntry::sBeschreibungStr, &TCmdFormatEntry::sTypWertStr,
+    &TCmdFormatEntry::sMinWertStr,      &TCmdFormatEntry::sMaxWertStr,      &TCmdFormatEntry::sModbusRegAddrStr,
     &TCmdFormatEntry::sTotalTimeoutStr, &TCmdFormatEntry::sExportableStr};
 
 ShortStr TModbusRTUFormatEntry::*const kRegFields[] = {
-    &TModbusRTUFormatEntry::sRegAddress,  &TModbusRTUFormatEntry::sName,
-    &TModbusRTUFormatEntry::sParaName,    &TModbusRTUFormatEntry::sUnit,
-    &TModbusRTUFormatEntry::sMultiplier,  &TModbusRTUFormatEntry::sType,
-    &TModbusRTUFormatEntry::sByteOrder,   &TModbusRTUFormatEntry::sMz40_TypeID,
-    &TModbusRTUFormatEntry::sMz40_UnitID, &TModbusRTUFormatEntry::sKvrAdd2Archive,
-    &TModbusRTUFormatEntry::sKvrMIN,      &TModbusRTUFormatEntry::sKvrMAX};
+    &TModbusRTUFormatEntry::sRegAddress,     &TModbusRTUFormatEntry::sName,        &TModbusRTUFormatEntry::sParaName,
+    &TModbusRTUFormatEntry::sUnit,           &TModbusRTUFormatEntry::sMultiplier,  &TModbusRTUFormatEntry::sType,
+    &TModbusRTUFormatEntry::sByteOrder,      &TModbusRTUFormatEntry::sMz40_TypeID, &TModbusRTUFormatEntry::sMz40_UnitID,
+    &TModbusRTUFormatEntry::sKvrAdd2Archive, &TModbusRTUFormatEntry::sKvrMIN,      &TModbusRTUFormatEntry::sKvrMAX};
 
 std::string HexDigits(uint32_t uVal, int iDigits)
 {
@@ -178,10 +176,10 @@ int GetFormatEntries(std::string_view sFormatEntry, ShortStr& sBezeichnerStr, Sh
     return iRes;
 }
 
-int SetFormatEntries2String(std::string_view sBezeichnerStr, std::string_view sPreText,
-                            std::string_view sFormatTypeStr, char cDezimalTrennzeichen,
-                            std::string_view sModbusRegAddr, std::string_view sModbusByteOrder,
-                            std::string_view sPreDotDigits, std::string_view sPostDotDigits, ShortStr& sFormatEntry)
+int SetFormatEntries2String(std::string_view sBezeichnerStr, std::string_view sPreText, std::string_view sFormatTypeStr,
+                            char cDezimalTrennzeichen, std::string_view sModbusRegAddr,
+                            std::string_view sModbusByteOrder, std::string_view sPreDotDigits,
+                            std::string_view sPostDotDigits, ShortStr& sFormatEntry)
 {
     std::string s;
     for (std::string_view f : {sBezeichnerStr, sPreText, sFormatTypeStr}) (s += f) += ';';
@@ -215,10 +213,9 @@ int GetCmdFormatEntries(std::string_view sCmdFormatEntry, ShortStr& sBefehl, Sho
 }
 
 int SetCmdFormatEntries2String(std::string_view sBefehl, std::string_view sBeschreibungStr,
-                               std::string_view sTypWertStr, std::string_view sMinWertStr,
-                               std::string_view sMaxWertStr, std::string_view sModbusRegAddrStr,
-                               std::string_view sTotalTimeoutStr, std::string_view sExportableStr,
-                               ShortStr& sCmdFormatEntry)
+                               std::string_view sTypWertStr, std::string_view sMinWertStr, std::string_view sMaxWertStr,
+                               std::string_view sModbusRegAddrStr, std::string_view sTotalTimeoutStr,
+                               std::string_view sExportableStr, ShortStr& sCmdFormatEntry)
 {
     std::string s;
     for (std::string_view f : {sBefehl, sBeschreibungStr, sTypWertStr, sMinWertStr, sMaxWertStr, sModbusRegAddrStr,
@@ -257,10 +254,10 @@ int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, ShortStr& sRegAd
 
 int SetModbusRTUFormatEntries2Record(TModbusRTU_RegisterDef& RegDef, std::string_view sRegAddress,
                                      std::string_view sName, std::string_view sParaName, std::string_view sUnit,
-                                     std::string_view sMultiplier, std::string_view sType,
-                                     std::string_view sByteOrder, std::string_view sMz40_TypeID,
-                                     std::string_view sMz40_UnitID, std::string_view sKvrAdd2Archive,
-                                     std::string_view sKvrMIN, std::string_view sKvrMAX)
+                                     std::string_view sMultiplier, std::string_view sType, std::string_view sByteOrder,
+                                     std::string_view sMz40_TypeID, std::string_view sMz40_UnitID,
+                                     std::string_view sKvrAdd2Archive, std::string_view sKvrMIN,
+                                     std::string_view sKvrMAX)
 {
     // Register numbers wrap like the 16-bit field they are stored in.
     RegDef.uRegAddr = static_cast<uint16_t>(StrToIntDef(sRegAddress, 0));
@@ -282,8 +279,8 @@ int SetModbusRTUFormatEntries2Record(TModbusRTU_RegisterDef& RegDef, std::string
 int SetModbusRTUFormatEntries2Record(TModbusRTU_RegisterDef& RegDef, const TModbusRTUFormatEntry& E)
 {
     return SetModbusRTUFormatEntries2Record(RegDef, E.sRegAddress, E.sName, E.sParaName, E.sUnit, E.sMultiplier,
-                                            E.sType, E.sByteOrder, E.sMz40_TypeID, E.sMz40_UnitID,
-                                            E.sKvrAdd2Archive, E.sKvrMIN, E.sKvrMAX);
+                                            E.sType, E.sByteOrder, E.sMz40_TypeID, E.sMz40_UnitID, E.sKvrAdd2Archive,
+                                            E.sKvrMIN, E.sKvrMAX);
 }
 
 int SetModbusRTUSingleFormatEntry2Record(TModbusRTU_RegisterDef& RegDef, std::string_view sRegFormatEntry)
@@ -303,12 +300,23 @@ int GetModbusEntries(std::string_view sEntry, uint8_t& uSlaveAddress, uint8_t& u
     uRegAddress = 0xFFFF;
     return SplitEntry(sEntry, [&](size_t uPos, const ShortStr& f) {
         switch (uPos) {
-            case 0: uSlaveAddress = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF)); break;
-            case 1: uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 2: uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF)); break;
-            case 3: uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 4: sData = f.str(); break;
-            default: break;
+            case 0:
+                uSlaveAddress = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
+                break;
+            case 1:
+                uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 2:
+                uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
+                break;
+            case 3:
+                uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 4:
+                sData = f.str();
+                break;
+            default:
+                break;
         }
     });
 }
@@ -322,9 +330,8 @@ int SetModbusEntries(uint8_t uSlaveAddress, uint8_t uFctCode, std::string_view /
     return ERROR_NO_ERROR;
 }
 
-int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint16_t& uProtocolID,
-                         std::string& sData, uint16_t& uRegCount, uint16_t& uRegAddress, uint8_t& uFctCode,
-                         uint8_t& uUnitID)
+int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint16_t& uProtocolID, std::string& sData,
+                         uint16_t& uRegCount, uint16_t& uRegAddress, uint8_t& uFctCode, uint8_t& uUnitID)
 {
     uTransactionID = 0xFFFF;
     uProtocolID = 0xFFFF;
@@ -335,21 +342,35 @@ int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint
     uUnitID = 0xFF;
     return SplitEntry(sEntry, [&](size_t uPos, const ShortStr& f) {
         switch (uPos) {
-            case 0: uTransactionID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 1: uProtocolID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 2: uUnitID = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF)); break;
-            case 3: uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 4: uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF)); break;
-            case 5: uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF)); break;
-            case 6: sData = f.str(); break;
-            default: break;
+            case 0:
+                uTransactionID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 1:
+                uProtocolID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 2:
+                uUnitID = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
+                break;
+            case 3:
+                uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 4:
+                uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
+                break;
+            case 5:
+                uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
+                break;
+            case 6:
+                sData = f.str();
+                break;
+            default:
+                break;
         }
     });
 }
 
-int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view /*sData*/,
-                         uint16_t uRegCount, uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID,
-                         std::string& sEntry)
+int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view /*sData*/, uint16_t uRegCount,
+                         uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID, std::string& sEntry)
 {
     sEntry = HexDigits(uTransactionID, 4) + ";" + HexDigits(uProtocolID, 4) + ";" + HexDigits(uUnitID, 2) + ";" +
              HexDigits(uRegAddress, 4) + ";" + HexDigits(uFctCode, 2) + ";" + HexDigits(uRegCount, 4) + ";";
@@ -562,19 +583,18 @@ const std::array<std::string_view, MODBUS_VELMO_DEF_INPUT_REGS_COUNT> aMODBUS_VE
 };
 
 const std::array<std::string_view, MODBUS_VELMO_DEF_HOLDING_REGS_COUNT> aMODBUS_VELMO_DEF_HOLDING_REGS{
-    "40001;Fastboot;FB;ja/nein;1;U32;ABCD;",
-    "40003;Identifikationsnummer;ID;;1;U32;ABCD;",
-    "40005;Baudrate;BR;;1;U32;ABCD;",
-    "40007;Seriennummer;SN;;1;U32;ABCD;",
-    "40009;Schlüssel;KY;;1;U32;ABCD;",
-    "40011;Duplexmodus;DM;;1;U32;ABCD;",
-    "40013;Befehlsinterpreter;CI;;1;U32;ABCD;",
-    "45001;Velmo Artikelnummer;TA;;1;U64;ABCDEFGH;",
+    "40001;Fastboot;FB;ja/nein;1;U32;ABCD;",    "40003;Identifikationsnummer;ID;;1;U32;ABCD;",
+    "40005;Baudrate;BR;;1;U32;ABCD;",           "40007;Seriennummer;SN;;1;U32;ABCD;",
+    "40009;Schlüssel;KY;;1;U32;ABCD;",          "40011;Duplexmodus;DM;;1;U32;ABCD;",
+    "40013;Befehlsinterpreter;CI;;1;U32;ABCD;", "45001;Velmo Artikelnummer;TA;;1;U64;ABCDEFGH;",
     "45005;SW-Version;SV;;1;U32;ABCD;",
 };
 
 const std::array<bool, MODBUS_VELMO_DEF_INPUT_REGS_COUNT> aMODBUS_VELMO_DEF_INPUT_REGS_PREDEF{
-    false, true, false, false, false, false, false, true, false, true, true, true, true, false, false, true, false, true, false, true, true, false, true, true, true, true, false, true, true, false, false, false, false, false, false, true, true, true, true, true, true, false, true, true, true, true, true, true, false, false, false, false, false, false, false, false, false, false, false, false, false, true, false, true};
+    false, true,  false, false, false, false, false, true,  false, true,  true,  true,  true,  false, false, true,
+    false, true,  false, true,  true,  false, true,  true,  true,  true,  false, true,  true,  false, false, false,
+    false, false, false, true,  true,  true,  true,  true,  true,  false, true,  true,  true,  true,  true,  true,
+    false, false, false, false, false, false, false, false, false, false, false, false, false, true,  false, true};
 
 const std::array<bool, MODBUS_VELMO_DEF_HOLDING_REGS_COUNT> aMODBUS_VELMO_DEF_HOLDING_REGS_PREDEF{
     false, true, true, true, true, true, true, true, true};
@@ -590,9 +610,8 @@ ShortStr GetModbusRTUFormatEntryName(int32_t iIndex, std::string_view sLanguage)
 
 std::string_view MODBUS_ReadDevId_Get_ObjName_Description(uint8_t uObjId)
 {
-    static constexpr std::string_view kNames[] = {"VendorName",  "ProductCode", "MajorMinorRevision",
-                                                  "VendorUrl",   "ProductName", "ModelName",
-                                                  "UserApplicationName"};
+    static constexpr std::string_view kNames[] = {"VendorName",  "ProductCode", "MajorMinorRevision", "VendorUrl",
+                                                  "ProductName", "ModelName",   "UserApplicationName"};
     if (uObjId < std::size(kNames)) return kNames[uObjId];
     if (uObjId < 128) return "Reserved";
     return "Privateobjects may be optionally definde. The range [0x80 - 0xFF] is Product dependant.";

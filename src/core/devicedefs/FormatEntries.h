@@ -85,20 +85,19 @@ int GetFormatEntries(std::string_view sFormatEntry, ShortStr& sBezeichnerStr, Sh
                      ShortStr& sKvrMAX);
 
 // The first eight fields, each followed by ";"; a separator of 0 writes an empty field. Always 0.
-int SetFormatEntries2String(std::string_view sBezeichnerStr, std::string_view sPreText,
-                            std::string_view sFormatTypeStr, char cDezimalTrennzeichen,
-                            std::string_view sModbusRegAddr, std::string_view sModbusByteOrder,
-                            std::string_view sPreDotDigits, std::string_view sPostDotDigits, ShortStr& sFormatEntry);
+int SetFormatEntries2String(std::string_view sBezeichnerStr, std::string_view sPreText, std::string_view sFormatTypeStr,
+                            char cDezimalTrennzeichen, std::string_view sModbusRegAddr,
+                            std::string_view sModbusByteOrder, std::string_view sPreDotDigits,
+                            std::string_view sPostDotDigits, ShortStr& sFormatEntry);
 
 int GetCmdFormatEntries(std::string_view sCmdFormatEntry, TCmdFormatEntry& Entry);
 int GetCmdFormatEntries(std::string_view sCmdFormatEntry, ShortStr& sBefehl, ShortStr& sBeschreibungStr,
                         ShortStr& sTypWertStr, ShortStr& sMinWertStr, ShortStr& sMaxWertStr,
                         ShortStr& sModbusRegAddrStr, ShortStr& sTotalTimeoutStr, ShortStr& sExportableStr);
 int SetCmdFormatEntries2String(std::string_view sBefehl, std::string_view sBeschreibungStr,
-                               std::string_view sTypWertStr, std::string_view sMinWertStr,
-                               std::string_view sMaxWertStr, std::string_view sModbusRegAddrStr,
-                               std::string_view sTotalTimeoutStr, std::string_view sExportableStr,
-                               ShortStr& sCmdFormatEntry);
+                               std::string_view sTypWertStr, std::string_view sMinWertStr, std::string_view sMaxWertStr,
+                               std::string_view sModbusRegAddrStr, std::string_view sTotalTimeoutStr,
+                               std::string_view sExportableStr, ShortStr& sCmdFormatEntry);
 
 int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, TModbusRTUFormatEntry& Entry);
 int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, ShortStr& sRegAddress, ShortStr& sName,
@@ -109,10 +108,10 @@ int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, ShortStr& sRegAd
 int SetModbusRTUFormatEntries2Record(TModbusRTU_RegisterDef& RegDef, const TModbusRTUFormatEntry& Entry);
 int SetModbusRTUFormatEntries2Record(TModbusRTU_RegisterDef& RegDef, std::string_view sRegAddress,
                                      std::string_view sName, std::string_view sParaName, std::string_view sUnit,
-                                     std::string_view sMultiplier, std::string_view sType,
-                                     std::string_view sByteOrder, std::string_view sMz40_TypeID,
-                                     std::string_view sMz40_UnitID, std::string_view sKvrAdd2Archive,
-                                     std::string_view sKvrMIN, std::string_view sKvrMAX);
+                                     std::string_view sMultiplier, std::string_view sType, std::string_view sByteOrder,
+                                     std::string_view sMz40_TypeID, std::string_view sMz40_UnitID,
+                                     std::string_view sKvrAdd2Archive, std::string_view sKvrMIN,
+                                     std::string_view sKvrMAX);
 // Splits a register format entry and fills RegDef. Always 0.
 int SetModbusRTUSingleFormatEntry2Record(TModbusRTU_RegisterDef& RegDef, std::string_view sRegFormatEntry);
 
@@ -126,12 +125,10 @@ int SetModbusEntries(uint8_t uSlaveAddress, uint8_t uFctCode, std::string_view s
 
 // Modbus-over-TCP request entry: transaction;protocol;unit;register;function;count;data;
 // Start values: 0xFFFF, 0xFFFF, empty, 0xFFFF, 0xFFFF, 255, 255.
-int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint16_t& uProtocolID,
-                         std::string& sData, uint16_t& uRegCount, uint16_t& uRegAddress, uint8_t& uFctCode,
-                         uint8_t& uUnitID);
-int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view sData,
-                         uint16_t uRegCount, uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID,
-                         std::string& sEntry);
+int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint16_t& uProtocolID, std::string& sData,
+                         uint16_t& uRegCount, uint16_t& uRegAddress, uint8_t& uFctCode, uint8_t& uUnitID);
+int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view sData, uint16_t uRegCount,
+                         uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID, std::string& sEntry);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Small text helpers.

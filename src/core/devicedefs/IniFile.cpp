@@ -18,7 +18,10 @@ namespace velmo {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -92,7 +95,10 @@ bool TIniFile::LoadFromFile(const std::filesystem::path& FileName)
     return true;
 }
 
-void TIniFile::LoadFromBytes(std::string_view sFileBytes) { LoadFromText(DecodeFileText(sFileBytes)); }
+void TIniFile::LoadFromBytes(std::string_view sFileBytes)
+{
+    LoadFromText(DecodeFileText(sFileBytes));
+}
 
 void TIniFile::LoadFromText(std::string_view sText)
 {
@@ -155,7 +161,10 @@ TIniFile::TSection* TIniFile::FindSection(std::string_view sSection)
     return nullptr;
 }
 
-bool TIniFile::SectionExists(std::string_view sSection) const { return FindSection(sSection) != nullptr; }
+bool TIniFile::SectionExists(std::string_view sSection) const
+{
+    return FindSection(sSection) != nullptr;
+}
 
 bool TIniFile::ValueExists(std::string_view sSection, std::string_view sKey) const
 {

@@ -35,7 +35,10 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-const char* BoolText(bool b) { return b ? "TRUE" : "FALSE"; }
+const char* BoolText(bool b)
+{
+    return b ? "TRUE" : "FALSE";
+}
 
 void ReadRect(const TIniFile& Ini, std::string_view sForm, TWindowRect& R)
 {

@@ -29,7 +29,7 @@ struct TSerialPortOverride {
 };
 
 struct TProgramOptions {
-    bool bShowTestButton = false;                       // [GENERAL] "Test Button" is exactly "1"
+    bool bShowTestButton = false;                           // [GENERAL] "Test Button" is exactly "1"
     std::vector<TSerialPortOverride> aSerialPortOverrides;  // [Serial Ports], file order, COM1..COM255
 };
 

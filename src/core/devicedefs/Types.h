@@ -65,8 +65,9 @@ inline constexpr std::array<std::string_view, enLAST_CHKS_ITEM> aINTERPRETER_CHE
 inline constexpr std::array<std::string_view, enLAST_FORMAT_ITEM> aINTERPRETER_TELE_ITEM_FORMAT_TYPES{
     "", "float", "text", "int", "int(hex)", "int(bin)"};
 
-inline constexpr std::array<std::string_view, enLAST_MBUS_RTU_FORMAT_ITEM> aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES{
-    "", "U8", "S8", "U16", "S16", "U32", "S32", "U64", "S64", "FLOAT", "DOUBLE"};
+inline constexpr std::array<std::string_view, enLAST_MBUS_RTU_FORMAT_ITEM>
+    aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES{"",    "U8",  "S8",  "U16",   "S16",   "U32",
+                                                   "S32", "U64", "S64", "FLOAT", "DOUBLE"};
 
 // Size in bytes of each Modbus data type (index = TInterpreterModbusRTUFormatTypes value, 0 for index 0).
 inline constexpr std::array<uint8_t, enLAST_MBUS_RTU_FORMAT_ITEM> aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES_SIZE{
@@ -91,7 +92,7 @@ constexpr int32_t GetInterpreterType(std::string_view sName)
 constexpr std::string_view GetInterpreterName(int32_t iType)
 {
     return (iType > 0 && iType < enLAST_ITEM) ? aINTERPRETER_STRING_TYPES[static_cast<size_t>(iType)]
-                                               : std::string_view();
+                                              : std::string_view();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -93,8 +93,7 @@ std::vector<TLine> Without(std::vector<TLine> a, std::string_view sSection, std:
     return a;
 }
 
-std::vector<TLine> With(std::vector<TLine> a, std::string_view sSection, std::string_view sKey,
-                        std::string_view sValue)
+std::vector<TLine> With(std::vector<TLine> a, std::string_view sSection, std::string_view sKey, std::string_view sValue)
 {
     for (auto& L : a)
         if (L.sSection == sSection && L.sKey == sKey) {
@@ -188,8 +187,7 @@ TEST(DeviceIni, EveryMissingRequiredKeyLogsItsErrorAndKeepsTheField)
         {"Device", "STX-ETX Rahmen Kommandos (Anforderung)", ERROR_WRONG_INTERPRETER_STX_ETX_FRAME_4_CMD},
         {"Device", "STX-ETX Rahmen Kommandos (Antwort)", ERROR_WRONG_INTERPRETER_STX_ETX_FRAME_4_CMD},
         {"Device", "STX-ETX Rahmen Telegramm", ERROR_WRONG_INTERPRETER_STX_ETX_FRAME_4_INST_VAL},
-        {"Device", "Aufeinander folgende Trennzeichen als 1 Zeichen",
-         ERROR_WRONG_INTERPRETER_MULTIPLE_SEP_CHAR_AS_ONE},
+        {"Device", "Aufeinander folgende Trennzeichen als 1 Zeichen", ERROR_WRONG_INTERPRETER_MULTIPLE_SEP_CHAR_AS_ONE},
         {"Device", "Trennzeichen Pruefsumme", ERROR_WRONG_INTERPRETER_SEP_CHAR_TELE_CHECKSUM},
         {"Device", "Trennzeichen Telegramm", ERROR_WRONG_INTERPRETER_SEP_CHAR_TELE},
         {"Device", "Art der Pruefsumme", ERROR_WRONG_INTERPRETER_CHECKSUM_TYPE},
@@ -347,7 +345,8 @@ TEST(DeviceIni, ModbusSectionsStatusBitsAndEnglishRegisterHoles)
 
     // Without the section every one of its first four keys is a fault.
     auto b = CompleteFile();
-    for (const char* k : {"SlaveAdresse", "MBAP-Header Transaction ID", "MBAP-Header Protocol ID", "MBAP-Header Unit ID"})
+    for (const char* k :
+         {"SlaveAdresse", "MBAP-Header Transaction ID", "MBAP-Header Protocol ID", "MBAP-Header Unit ID"})
         b = Without(b, "MODBUS EINSTELLUNGEN", k);
     aErr.clear();
     Read(b, aErr);
@@ -455,7 +454,8 @@ TEST_F(DeviceFolder, ListsDefinitionFilesOnlyAndAppliesDefaults)
 TEST_F(DeviceFolder, TheLogHoldsOnlyTheLastFaultyFile)
 {
     Dir.Write("1_faulty.ini", Text(Without(CompleteFile(), "Device", "Timeout Lesen")));
-    Dir.Write("2_faulty.ini", Text(Without(Without(CompleteFile(), "Device", "Interpreter"), "Device", "Poll-Intervall")));
+    Dir.Write("2_faulty.ini",
+              Text(Without(Without(CompleteFile(), "Device", "Interpreter"), "Device", "Poll-Intervall")));
     Dir.Write("3_good.ini", Text(CompleteFile()));
     ASSERT_EQ(ReadDevCfgByIniFiles(Dir.Path()).size(), 3u);
     const std::string sFile2 = (Dir / "2_faulty.ini").string();
@@ -484,7 +484,8 @@ TEST_F(DeviceFolder, ReadIniDeviceRejectsFilesThatAreNoDefinition)
     EXPECT_FALSE(ReadIniDevice(Dir.Write("y.ini", Text(Without(CompleteFile(), "VelmoDeviceUtility", "Name"))), Dev));
     EXPECT_EQ(Dev.sName, "kept");
     std::vector<std::string> aErr;
-    ASSERT_TRUE(ReadIniDevice(Dir.Write("z.ini", Text(Without(CompleteFile(), "Device", "Wiederholungen"))), Dev, &aErr));
+    ASSERT_TRUE(
+        ReadIniDevice(Dir.Write("z.ini", Text(Without(CompleteFile(), "Device", "Wiederholungen"))), Dev, &aErr));
     EXPECT_EQ(aErr.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Log()));  // a single file read writes no log
 }

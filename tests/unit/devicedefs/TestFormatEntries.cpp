@@ -38,9 +38,9 @@ TEST(FormatEntries, TelegramEntrySplitsByPositionAndDropsTheUnterminatedTail)
     // The positional form fills its outputs the same way.
     ShortStr s[12];
     char c = 'q';
-    EXPECT_EQ(GetFormatEntries("WG;;float;.;", s[0], s[1], s[2], c, s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10],
-                               s[11]),
-              0);
+    EXPECT_EQ(
+        GetFormatEntries("WG;;float;.;", s[0], s[1], s[2], c, s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11]),
+        0);
     EXPECT_EQ(s[0], "WG");
     EXPECT_EQ(s[2], "float");
     EXPECT_EQ(c, '.');
@@ -211,10 +211,10 @@ TEST(FormatEntries, EscapeDecoding)
         {"#02SV#03", "\x02SV\x03"},
         {"#ff#Ab", std::string("\xFF\xAB")},
         {"#00", std::string(1, '\0')},
-        {"#0", "#0"},         // only one character follows
+        {"#0", "#0"},  // only one character follows
         {"#", "#"},
-        {"#G1", "#G1"},       // not a hexadecimal digit
-        {"##0D", "#\r"},      // the first "#" is kept, the second decodes
+        {"#G1", "#G1"},   // not a hexadecimal digit
+        {"##0D", "#\r"},  // the first "#" is kept, the second decodes
         {"x#0Dy#", "x\ry#"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseString(c.sIn), c.sOut) << c.sIn;
@@ -237,7 +237,7 @@ TEST(FormatEntries, IntegerArgumentCheck)
         {"-9223372036854775808", 0},
         {"", -408},
         {"-", -408},
-        {"12 ", -408},   // blanks pass the character check but not the conversion after digits
+        {"12 ", -408},  // blanks pass the character check but not the conversion after digits
         {"1 2", -408},
         {"9223372036854775808", -408},
         {"AB", -408},

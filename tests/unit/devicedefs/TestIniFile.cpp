@@ -8,17 +8,18 @@ using namespace velmo;
 TEST(IniFile, NamesIgnoreCaseValuesStayVerbatimKeysKeepFileOrder)
 {
     TIniFile Ini;
-    Ini.LoadFromText("; comment\r\n"
-                     "[General]\r\n"
-                     "Test Button=1 \r\n"
-                     "  Spaced Key  =  two blanks\r\n"
-                     "Empty=\r\n"
-                     "Zeta=z\n"
-                     "Alpha=a=b\n"
-                     "no equals sign\n"
-                     "\n"
-                     "[ Second ]\n"
-                     "K=v\n");
+    Ini.LoadFromText(
+        "; comment\r\n"
+        "[General]\r\n"
+        "Test Button=1 \r\n"
+        "  Spaced Key  =  two blanks\r\n"
+        "Empty=\r\n"
+        "Zeta=z\n"
+        "Alpha=a=b\n"
+        "no equals sign\n"
+        "\n"
+        "[ Second ]\n"
+        "K=v\n");
     EXPECT_TRUE(Ini.SectionExists("GENERAL"));
     EXPECT_TRUE(Ini.SectionExists("second"));
     EXPECT_EQ(Ini.ReadString("general", "TEST BUTTON", "?"), "1 ");
@@ -82,20 +83,32 @@ TEST(IniFile, EncodingsOnLoadAndSave)
 {
     TTempDir Dir;
     // A Windows-1252 file (0xB0 = degree sign) and a UTF-8 file read the same.
-    Dir.Write("a.ini", "[S]\nUnit=[\xB0" "C]\n");
-    Dir.Write("b.ini", "\xEF\xBB\xBF[S]\nUnit=[\xC2\xB0" "C]\n");
+    Dir.Write("a.ini",
+              "[S]\nUnit=[\xB0"
+              "C]\n");
+    Dir.Write("b.ini",
+              "\xEF\xBB\xBF[S]\nUnit=[\xC2\xB0"
+              "C]\n");
     TIniFile A, B;
     ASSERT_TRUE(A.LoadFromFile(Dir / "a.ini"));
     ASSERT_TRUE(B.LoadFromFile(Dir / "b.ini"));
-    EXPECT_EQ(A.ReadString("S", "Unit", ""), "[\xC2\xB0" "C]");
-    EXPECT_EQ(B.ReadString("S", "Unit", ""), "[\xC2\xB0" "C]");
+    EXPECT_EQ(A.ReadString("S", "Unit", ""),
+              "[\xC2\xB0"
+              "C]");
+    EXPECT_EQ(B.ReadString("S", "Unit", ""),
+              "[\xC2\xB0"
+              "C]");
 
     // Saved as 1252 while everything fits, as UTF-8 otherwise; both read back unchanged.
     ASSERT_TRUE(A.SaveToFile(Dir / "out1.ini"));
-    EXPECT_EQ(TTempDir::Read(Dir / "out1.ini"), "[S]\r\nUnit=[\xB0" "C]\r\n");
+    EXPECT_EQ(TTempDir::Read(Dir / "out1.ini"),
+              "[S]\r\nUnit=[\xB0"
+              "C]\r\n");
     A.WriteString("S", "Name", "\xE6\x97\xA5");
     ASSERT_TRUE(A.SaveToFile(Dir / "out2.ini"));
-    EXPECT_EQ(TTempDir::Read(Dir / "out2.ini"), "[S]\r\nUnit=[\xC2\xB0" "C]\r\nName=\xE6\x97\xA5\r\n");
+    EXPECT_EQ(TTempDir::Read(Dir / "out2.ini"),
+              "[S]\r\nUnit=[\xC2\xB0"
+              "C]\r\nName=\xE6\x97\xA5\r\n");
     TIniFile C;
     ASSERT_TRUE(C.LoadFromFile(Dir / "out2.ini"));
     EXPECT_EQ(C.ReadString("S", "Name", ""), "\xE6\x97\xA5");

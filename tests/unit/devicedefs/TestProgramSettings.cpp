@@ -27,19 +27,19 @@ TEST(ProgramSettings, TestButtonOnlyForExactlyOne)
 TEST(ProgramSettings, SerialPortOverrides)
 {
     TIniFile Ini;
-    Ini.LoadFromText("[Serial Ports]\n"
-                     "COM1=/tmp/pty-a\n"
-                     "com12= /dev/pts/7 \n"
-                     "COM0=/dev/null\n"
-                     "COM01=/dev/zero\n"
-                     "COMx=/dev/x\n"
-                     "COM-3=/dev/y\n"
-                     "COM256=/dev/z\n"
-                     "COM5=\n"
-                     "LPT1=/dev/lp0\n"
-                     "COM1=/tmp/pty-b\n");
-    EXPECT_EQ(ReadSerialPortOverrides(Ini),
-              (std::vector<TSerialPortOverride>{{1, "/tmp/pty-b"}, {12, "/dev/pts/7"}}));
+    Ini.LoadFromText(
+        "[Serial Ports]\n"
+        "COM1=/tmp/pty-a\n"
+        "com12= /dev/pts/7 \n"
+        "COM0=/dev/null\n"
+        "COM01=/dev/zero\n"
+        "COMx=/dev/x\n"
+        "COM-3=/dev/y\n"
+        "COM256=/dev/z\n"
+        "COM5=\n"
+        "LPT1=/dev/lp0\n"
+        "COM1=/tmp/pty-b\n");
+    EXPECT_EQ(ReadSerialPortOverrides(Ini), (std::vector<TSerialPortOverride>{{1, "/tmp/pty-b"}, {12, "/dev/pts/7"}}));
 
     // The user's write folder overrides the data folder's options file.
     TTempDir Data, User;
@@ -82,13 +82,14 @@ TEST(SurfaceSettings, DefaultsAndConversionsWhenReading)
     EXPECT_EQ(Defaults.MeasValForm, (TWindowRect{0, 0, 543, 338}));
 
     TIniFile Ini;
-    Ini.LoadFromText("[Ethernet]\nIP-address=10.1.2.3\nport-no=abc\n"
-                     "[Checked COM Ports]\nCOM_Port2=COM3\nCOM_Port0=COM1\n"
-                     "[Bus addresses]\nCheck ID=true\nStart ID=5\nEnd ID=x9\n"
-                     "[Timeouts]\nRead=fast\n"
-                     "[General]\nStop after 1 found device=TRUE\nShow I/O data=TRUE \n"
-                     "[Window Settings]\nMainForm Top=10\nMainForm Left=-20\nMainForm Width=1.5\n"
-                     "TerminalForm Height=\n");
+    Ini.LoadFromText(
+        "[Ethernet]\nIP-address=10.1.2.3\nport-no=abc\n"
+        "[Checked COM Ports]\nCOM_Port2=COM3\nCOM_Port0=COM1\n"
+        "[Bus addresses]\nCheck ID=true\nStart ID=5\nEnd ID=x9\n"
+        "[Timeouts]\nRead=fast\n"
+        "[General]\nStop after 1 found device=TRUE\nShow I/O data=TRUE \n"
+        "[Window Settings]\nMainForm Top=10\nMainForm Left=-20\nMainForm Width=1.5\n"
+        "TerminalForm Height=\n");
     const TSurfaceSettings S = ReadSurfaceSettings(Ini);
     EXPECT_EQ(S.sIPAddress, "10.1.2.3");
     EXPECT_EQ(S.sPortNo, "abc");  // text fields take whatever the file holds
@@ -120,9 +121,10 @@ TEST(SurfaceSettings, WriteRewritesListsAndKeepsOtherKeys)
 {
     TTempDir Dir;
     const auto File = Dir / SURFACE_CFG_FILE;
-    Dir.Write(SURFACE_CFG_FILE, "[Checked COM Ports]\nCOM_Port0=COM1\nCOM_Port5=COM9\n"
-                                "[Checked Baudrates]\nBaudrate1=9600\n"
-                                "[Extra]\nmine=kept\n");
+    Dir.Write(SURFACE_CFG_FILE,
+              "[Checked COM Ports]\nCOM_Port0=COM1\nCOM_Port5=COM9\n"
+              "[Checked Baudrates]\nBaudrate1=9600\n"
+              "[Extra]\nmine=kept\n");
     TSurfaceSettings S;
     S.sIPAddress = "192.168.7.7";
     S.bCheckID = true;

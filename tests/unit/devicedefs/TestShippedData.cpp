@@ -22,7 +22,8 @@ std::vector<std::filesystem::path> DefinitionFiles()
     std::vector<std::filesystem::path> a;
     for (const auto& e : std::filesystem::directory_iterator(kData)) {
         const std::string s = e.path().filename().string();
-        if (e.is_regular_file() && s.size() > 4 && SameText(s.substr(s.size() - 4), ".ini") && !IsSettingsFile(e.path()))
+        if (e.is_regular_file() && s.size() > 4 && SameText(s.substr(s.size() - 4), ".ini") &&
+            !IsSettingsFile(e.path()))
             a.push_back(e.path());
     }
     std::sort(a.begin(), a.end());

@@ -50,7 +50,10 @@ TEST(Encoding, Cp1252AndUtf8Conversions)
     EXPECT_EQ(Utf8ToCp1252("\xE6\x97\xA5", &bFit), "?");  // a CJK character has no 1252 byte
     EXPECT_FALSE(bFit);
     EXPECT_EQ(Latin1ToUtf8("\xB0"), "\xC2\xB0");
-    EXPECT_EQ(Utf8ToLatin1("\xC2\xB0" "C"), "\xB0" "C");
+    EXPECT_EQ(Utf8ToLatin1("\xC2\xB0"
+                           "C"),
+              "\xB0"
+              "C");
 }
 
 TEST(Encoding, ValidUtf8Rules)
@@ -67,10 +70,19 @@ TEST(Encoding, ValidUtf8Rules)
 TEST(Encoding, FileTextReadAndWriteRules)
 {
     EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF[a]"), "[a]");
-    EXPECT_EQ(DecodeFileText("T=\xB0" "C"), "T=\xC2\xB0" "C");            // not UTF-8: read as 1252
-    EXPECT_EQ(DecodeFileText("T=\xC2\xB0" "C"), "T=\xC2\xB0" "C");        // valid UTF-8 stays
-    EXPECT_EQ(EncodeFileText("T=\xC2\xB0" "C"), "T=\xB0" "C");            // fits 1252: written as 1252
-    EXPECT_EQ(EncodeFileText("\xE6\x97\xA5"), "\xE6\x97\xA5");            // does not fit: UTF-8
+    EXPECT_EQ(DecodeFileText("T=\xB0"
+                             "C"),
+              "T=\xC2\xB0"
+              "C");  // not UTF-8: read as 1252
+    EXPECT_EQ(DecodeFileText("T=\xC2\xB0"
+                             "C"),
+              "T=\xC2\xB0"
+              "C");  // valid UTF-8 stays
+    EXPECT_EQ(EncodeFileText("T=\xC2\xB0"
+                             "C"),
+              "T=\xB0"
+              "C");                                             // fits 1252: written as 1252
+    EXPECT_EQ(EncodeFileText("\xE6\x97\xA5"), "\xE6\x97\xA5");  // does not fit: UTF-8
     // "Ã¤" in 1252 is C3 A4, which would read back as "ä": such text is written as UTF-8.
     const std::string sAmbiguous = "\xC3\x83\xC2\xA4";
     EXPECT_EQ(DecodeFileText(EncodeFileText(sAmbiguous)), sAmbiguous);

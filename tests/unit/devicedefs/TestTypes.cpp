@@ -6,7 +6,10 @@ using namespace velmo;
 
 namespace {
 
-TStatusConfig Bit(uint8_t uPos, const char* sName) { return TStatusConfig{0, uPos, sName, -1}; }
+TStatusConfig Bit(uint8_t uPos, const char* sName)
+{
+    return TStatusConfig{0, uPos, sName, -1};
+}
 
 // A device with telegrams 1 and 2 (German and English) and Modbus status bits.
 TInterpreterSettings Device()
