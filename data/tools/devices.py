@@ -225,6 +225,22 @@ VELMO_HOLDING = [
 BR_CODES = "1=1200, 2=2400, 3=4800, 4=9600, 5=19200, 6=38400, 7=57600, 8=115200"
 
 
+# Register contents of the NHTFB that go with the example telegram (raw values, before the divisor); the option
+# letter says which sensor a register needs; without it the register holds 0.
+NSX_REG_VALUES = {
+    35001: (34, ""), 35003: (1820, ""), 35005: (213, "T"), 35007: (250, ""), 35009: (215, ""), 35011: (214, "T"),
+    35013: (452, "F"), 35015: (92, "F"), 35017: (101325, "B"), 35019: (101890, "B"), 35021: (125, "H"),
+    35023: (183, "H"), 35025: (91, "H"), 35027: (44, "H"), 35029: (90, "H"), 35031: (183, "H"), 35033: (0, "N"),
+    35035: (0, "N"), 35037: (0, "N"), 35039: (0, "N"), 35041: (201226, ""), 35043: (143025, ""), 35045: (0, ""),
+    35047: (0, ""), 35049: (0, ""), 35051: (0, ""), 35053: (0, ""), 35055: (0, ""), 35057: (240, ""),
+    35059: (123456, ""), 35061: (0, ""), 35063: (12500, "H"), 35065: (18300, "H"), 35067: (9100, "H"),
+    35069: (4400, "H"), 35071: (18300, "H"), 35073: (61, ""), 35075: (1850, ""), 35077: (847, "F"),
+    35079: (452, "F"), 35081: (1800, ""), 35083: (27000, "H"), 35085: (213, "T"), 35087: (213, "T"),
+    40001: (1, ""), 40003: (0, ""), 40005: (5, ""), 40007: (31000417, ""), 40009: (0, ""), 40011: (0, ""),
+    40013: (0, ""), 45005: (112, ""),
+}
+
+
 def nsx_device(suffix, art, opts, eq_de, eq_en):
     name = "NIMBO SENSOR US" + (" " + suffix if suffix else "")
     tele = []
@@ -307,7 +323,9 @@ def nsx_device(suffix, art, opts, eq_de, eq_en):
         cmds=cmds,
         factory=dict(baud="19200", framing="8N1", id="00", slave="1", sn="31000417", sv="0112",
                      ta1=art.replace(".", ""), ta2="00000", tt="0", dt="0",
-                     tele={6: dict(framed=True, xor=True, sep=" ", values=example)}),
+                     tele={6: dict(framed=True, xor=True, sep=" ", values=example)},
+                     regs={**{a: (v if (not need or need in opts) else 0) for a, (v, need) in NSX_REG_VALUES.items()},
+                           45001: int(art.replace(".", "")) * 100000}),
         eq_de=eq_de, eq_en=eq_en,
     )
 

@@ -117,7 +117,7 @@ def factory_section(dev):
     if "hc2_answer" in f:
         out.append(("Antwort HC2", esc(unesc(f["hc2_answer"]) + b"\r")))
     for addr, val in f.get("regs", {}).items():
-        out.append(("Register%d" % addr, str(val)))
+        out.append(("Registerwert%d" % addr, str(val)))
     return out
 
 
