@@ -85,6 +85,7 @@ void SearchSession::Log(const std::string& s) {
 int SearchSession::StartSearch(const TSearchParams& P) {
     if (iCmd == DEVICE_SEARCH) StopSearch();
     aDevParaDetails.clear();
+    iOpenedPorts = 0;
     if (P.iSerialPortsPresent == 0) return SEARCH_START_NO_SERIAL_PORTS;
     if (!P.bEthernet && P.aPorts.empty()) return SEARCH_START_NO_PORT_CHECKED;
     Params = P;
@@ -143,6 +144,7 @@ void SearchSession::OpenPort(const std::string& sInterface, const std::vector<st
     auto pCom = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
     if (pCom->Open() == 0) {
         Log("open " + sInterface);
+        ++iOpenedPorts;
     } else {
         Log("could not open " + sInterface);
         bCmdsDone.back() = true;

@@ -83,6 +83,8 @@ public:
     const std::vector<TAutoDetectDevPara>& DevParaDetails() const { return aDevParaDetails; }
     const std::vector<TFoundDevData>& FoundDevData() const { return aFoundDevData; }
     const std::string& FoundDevice() const { return sFoundDevice; }
+    // Channels of the current or last search that opened (reset by StartSearch).
+    int32_t OpenedPorts() const { return iOpenedPorts; }
 
     // Called while the session waits for its threads to end (e.g. the GUI's event processing).
     void SetWaitPump(std::function<void()> Pump) { WaitPump = std::move(Pump); }
@@ -122,6 +124,7 @@ private:
     std::vector<TFoundDevData> aFoundDevData;
     std::vector<TAutoDetectDevPara> aDevParaDetails;
     std::string sFoundDevice;
+    int32_t iOpenedPorts = 0;
     std::function<void()> WaitPump;
 };
 

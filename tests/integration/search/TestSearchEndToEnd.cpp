@@ -171,6 +171,7 @@ TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide) {
     // Each port's probing starts before the other's ends.
     EXPECT_LT(Rb.front().tWhen, Ra.back().tWhen);
     EXPECT_LT(Ra.front().tWhen, Rb.back().tWhen);
+    EXPECT_EQ(S.OpenedPorts(), 2);
     EXPECT_TRUE(View.Logged("--------- COM224,"));
     EXPECT_TRUE(View.Logged("--------- COM225,"));
 }

@@ -88,4 +88,5 @@ TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone) {
                                                std::string(45, '-'), ""};
     EXPECT_EQ(View.aLog, Expected);
     EXPECT_TRUE(View.aFound.empty());
+    EXPECT_EQ(S.OpenedPorts(), 0);
 }
