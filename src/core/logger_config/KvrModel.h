@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace velmo {
 
@@ -40,9 +41,9 @@ inline constexpr std::array<double, 11> DekadeDec = {1.0,   1e1,   1e2,   1e3,  
 
 // ---------------------------------------------------------------------------------------------------------------
 // Records. The layout is the logger's own memory layout (natural alignment of its compiler, which makes the channel
-// record 320 bytes); the alignment gaps are explicit reserved bytes so that whole-record byte comparisons are exact.
+// record 320 bytes). The alignment gaps are explicit reserved bytes, so the compiler adds no padding of its own
+// (the asserts below prove it), whole-record byte comparisons are exact, and every field is properly aligned.
 // ---------------------------------------------------------------------------------------------------------------
-#pragma pack(push, 1)
 
 struct DeviceDesc_t {
     uint8_t uDevType = 0;
@@ -161,8 +162,8 @@ struct tKVR_GeneralSettings {
     uint8_t uAlignGap4[3] = {};
 };
 
-#pragma pack(pop)
-
+static_assert(std::is_trivially_copyable_v<DeviceDesc_t> && std::is_trivially_copyable_v<ChannelDesc_t> &&
+              std::is_trivially_copyable_v<tKVR_GeneralSettings>);
 static_assert(sizeof(DeviceDesc_t) == 32);
 static_assert(offsetof(DeviceDesc_t, uAutoTeleOutput) == 14);
 static_assert(offsetof(DeviceDesc_t, uReqCmd) == 18);
