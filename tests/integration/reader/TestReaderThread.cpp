@@ -2,6 +2,11 @@
 // shutdown, baud change, and what reaches which view in which order.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -499,4 +504,34 @@ TEST(ReaderThread, ExceptionEndsTheThreadWithAReport) {
     EXPECT_GE(i, 0);
     EXPECT_EQ(Log.CountPrefix("message:"), 1u);
     T.WaitFor();
+}
+
+TEST(ReaderThread, SocketStateChangesRefreshTheLabel) {
+    const int iListen = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(iListen, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(iListen, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(iListen, 1), 0);
+    socklen_t n = sizeof a;
+    getsockname(iListen, reinterpret_cast<sockaddr*>(&a), &n);
+    const std::string sIf = "127.0.0.1," + std::to_string(ntohs(a.sin_port));
+
+    TMyComObject Com(sIf, "COM-Object", 1000);
+    ASSERT_EQ(Com.Open(), 0);
+    CallLog Log;
+    Label L(Log);
+    ReaderThread T;
+    T.Init(Velmo(), &Com, nullptr, &L, "Device", nullptr, nullptr);
+    T.Resume();
+    const int iPeer = accept(iListen, nullptr, nullptr);
+    ASSERT_GE(iPeer, 0);
+    EXPECT_TRUE(WaitUntil([&] { return L.Text() == "Schnittstelle: " + sIf + " (Socket: connect)"; })) << L.Text();
+    close(iPeer);
+    EXPECT_TRUE(WaitUntil([&] { return L.Text().rfind("Schnittstelle: " + sIf + " (Socket: disconnect)", 0) == 0; }))
+        << L.Text();
+    T.Terminate();
+    T.WaitFor();
+    close(iListen);
 }
