@@ -55,7 +55,7 @@ PROLOGUE = r""".pl 29.7c
 ..
 .de H2
 .sp 0.6
-.ne 3
+.ne 10
 .ft HB
 \\$*
 .ft H
@@ -114,7 +114,7 @@ def table(head, rows, fmt, chunk=30):
     """A boxed table; long tables are cut into pieces that each fit on a page and repeat the heading."""
     parts = []
     for start in range(0, max(len(rows), 1), chunk):
-        out = [".ne 6", ".TS", "box tab(\t);", " ".join("cB" for _ in head), " ".join(fmt) + "."]
+        out = [".ne %d" % (min(len(rows) - start, chunk) + 4), ".TS", "box tab(\t);", " ".join("cB" for _ in head), " ".join(fmt) + "."]
         out.append("\t".join(e(h) for h in head))
         out.append("_")
         for r in rows[start:start + chunk]:
@@ -159,21 +159,24 @@ def iface_rows(dev, lang):
         rows.append(("Bus-ID (Auslieferung)" if de else "Bus ID (as delivered)", f["id"]))
     if "slave" in f:
         rows.append(("Modbus-Slave-Adresse" if de else "Modbus slave address", f["slave"]))
-    if dv["Interpreter"] not in ("MODBUS RTU",):
-        rows += [("Befehlsende" if de else "Command end", term_text(dv["Endekennung"], lang)),
-                 ("Antwortende" if de else "Answer end", term_text(dv["Endekennung Antwort"], lang))]
+    interp = dv["Interpreter"]
+    if interp != "MODBUS RTU":
+        if interp not in ("ROTRONIC HygroClip 2", "ASCII"):
+            rows.append(("Befehlsende" if de else "Command end", term_text(dv["Endekennung"], lang)))
+        rows.append(("Antwortende" if de else "Answer end", term_text(dv["Endekennung Antwort"], lang)))
         if dv["Endekennung Antwort MultiLine"]:
             rows.append(("Ende mehrzeiliger Antworten" if de else "End of multi-line answers",
                          term_text(dv["Endekennung Antwort MultiLine"], lang)))
-        rows += [("Telegramm im STX/ETX-Rahmen" if de else "Telegram framed by STX/ETX",
-                  yn(dv["STX-ETX Rahmen Telegramm"])),
-                 ("Prüfsumme" if de else "Checksum",
-                  (dv["Art der Pruefsumme"] if dv["Art der Pruefsumme"] == "XOR" else t["none"]) +
-                  (" (" + ("nach" if de else "after") + " \"" + dv["Trennzeichen Pruefsumme"] + "\")"
-                   if dv["Art der Pruefsumme"] == "XOR" else "")),
-                 ("Trennzeichen der Werte" if de else "Value separator",
-                  ("Leerzeichen" if de else "blank") if dv["Trennzeichen Telegramm"] == "" else
-                  "\"" + dv["Trennzeichen Telegramm"] + "\"")]
+        if interp not in ("ROTRONIC HygroClip 2", "ASCII"):
+            rows += [("Telegramm im STX/ETX-Rahmen" if de else "Telegram framed by STX/ETX",
+                      yn(dv["STX-ETX Rahmen Telegramm"])),
+                     ("Prüfsumme" if de else "Checksum",
+                      (dv["Art der Pruefsumme"] if dv["Art der Pruefsumme"] == "XOR" else t["none"]) +
+                      (" (" + ("nach" if de else "after") + " \"" + dv["Trennzeichen Pruefsumme"] + "\")"
+                       if dv["Art der Pruefsumme"] == "XOR" else ""))]
+        rows.append(("Trennzeichen der Werte" if de else "Value separator",
+                     ("Leerzeichen" if de else "blank") if dv["Trennzeichen Telegramm"] == "" else
+                     "\"" + dv["Trennzeichen Telegramm"] + "\""))
     rows += [("Antwortzeit lesen / schreiben" if de else "Answer time read / write",
               dv["Timeout Lesen"] + " ms / " + dv["Timeout Schreiben"] + " ms")]
     return rows
@@ -216,6 +219,7 @@ def manual(dev, lang, helpers):
         if dev["device"]["Interpreter"] in ("VELMO", "ELKA KNX Gateway RS232", "ASCII") and cmdv:
             out.append(para(t["tr"] % ("\"" + cmdv + "\"")))
         for tele in dev["telegrams"]:
+            out.append(".ne %d" % (len(tele["values"]) + 6))  # heading and table on one page
             out.append(".H2 %s %s" % (t["telegram"], tele["nr"]))
             rows = []
             for k, v in enumerate(tele["values"]):
@@ -225,9 +229,15 @@ def manual(dev, lang, helpers):
             out.append(table([t["nr"], t["name"], t["unit"], t["fmt"], t["digits"], t["reg"]], rows,
                              ["l", "lw(6c)", "l", "l", "l", "l"]))
             nr = int(tele["nr"])
+            example = None
             if nr in dev["factory"].get("tele", {}):
-                out += [".P", e(t["example"]), ".br", "\\f(CR" + e(helpers.esc(helpers.telegram_bytes(dev, nr))) +
-                        "\\fP"]
+                example = helpers.telegram_bytes(dev, nr)
+            elif "hc2_answer" in dev["factory"]:
+                example = helpers.unesc(dev["factory"]["hc2_answer"]) + b"\r"
+            if example is not None:
+                # ";" may end a line of the example
+                out += [".P", e(t["example"]), ".br",
+                        "\\f(CR" + e(helpers.esc(example)).replace(";", ";\\:") + "\\fP"]
             if tele["status"]:
                 out.append(".P\n" + e(t["status_of"]) + " %d:" % tele["status"][0]["idx"])
                 out.append(table([t["bit"], t["label"]], [(s["bit"], s["de"] if lang == "de" else s["en"])
