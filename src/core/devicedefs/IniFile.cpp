@@ -39,6 +39,13 @@ std::string OneLine(std::string_view s)
     return r;
 }
 
+std::string Lower(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r) c = AsciiLower(c);
+    return r;
+}
+
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b)
@@ -116,10 +123,7 @@ void TIniFile::LoadFromText(std::string_view sText)
             const std::string_view sName = Trim(sTrimmed.substr(1, sTrimmed.size() - 2));
             // A section that appears twice continues the first one.
             pCur = FindSection(sName);
-            if (!pCur) {
-                m_aSections.push_back(TSection{std::string(sName), {}});
-                pCur = &m_aSections.back();
-            }
+            if (!pCur) pCur = &AddSection(std::string(sName));
             continue;
         }
         const size_t uEq = sLine.find('=');
@@ -127,7 +131,7 @@ void TIniFile::LoadFromText(std::string_view sText)
         const std::string_view sKey = Trim(sLine.substr(0, uEq));
         if (sKey.empty()) continue;
         // The value is kept exactly as written: "1 " is not "1".
-        pCur->aKeys.emplace_back(std::string(sKey), std::string(sLine.substr(uEq + 1)));
+        pCur->Add(std::string(sKey), std::string(sLine.substr(uEq + 1)));
     }
 }
 
@@ -147,18 +151,47 @@ bool TIniFile::SaveToFile(const std::filesystem::path& FileName) const
     return WriteFileAtomic(FileName, EncodeFileText(ToText()));
 }
 
+const std::string* TIniFile::TSection::Find(std::string_view sKey) const
+{
+    const auto it = KeyIndex.find(Lower(sKey));
+    return it == KeyIndex.end() ? nullptr : &aKeys[it->second].second;
+}
+
+void TIniFile::TSection::Add(std::string sKey, std::string sValue)
+{
+    KeyIndex.emplace(Lower(sKey), aKeys.size());
+    aKeys.emplace_back(std::move(sKey), std::move(sValue));
+}
+
+void TIniFile::TSection::RebuildIndex()
+{
+    KeyIndex.clear();
+    for (size_t i = 0; i < aKeys.size(); ++i) KeyIndex.emplace(Lower(aKeys[i].first), i);
+}
+
 const TIniFile::TSection* TIniFile::FindSection(std::string_view sSection) const
 {
-    for (const TSection& S : m_aSections)
-        if (SameText(S.sName, sSection)) return &S;
-    return nullptr;
+    const auto it = m_SectionIndex.find(Lower(sSection));
+    return it == m_SectionIndex.end() ? nullptr : &m_aSections[it->second];
 }
 
 TIniFile::TSection* TIniFile::FindSection(std::string_view sSection)
 {
-    for (TSection& S : m_aSections)
-        if (SameText(S.sName, sSection)) return &S;
-    return nullptr;
+    const auto it = m_SectionIndex.find(Lower(sSection));
+    return it == m_SectionIndex.end() ? nullptr : &m_aSections[it->second];
+}
+
+TIniFile::TSection& TIniFile::AddSection(std::string sName)
+{
+    m_SectionIndex.emplace(Lower(sName), m_aSections.size());
+    m_aSections.push_back(TSection{std::move(sName), {}, {}});
+    return m_aSections.back();
+}
+
+void TIniFile::RebuildIndex()
+{
+    m_SectionIndex.clear();
+    for (size_t i = 0; i < m_aSections.size(); ++i) m_SectionIndex.emplace(Lower(m_aSections[i].sName), i);
 }
 
 bool TIniFile::SectionExists(std::string_view sSection) const
@@ -169,17 +202,13 @@ bool TIniFile::SectionExists(std::string_view sSection) const
 bool TIniFile::ValueExists(std::string_view sSection, std::string_view sKey) const
 {
     const TSection* p = FindSection(sSection);
-    if (!p) return false;
-    for (const auto& kv : p->aKeys)
-        if (SameText(kv.first, sKey)) return true;
-    return false;
+    return p && p->Find(sKey);
 }
 
 std::string TIniFile::ReadString(std::string_view sSection, std::string_view sKey, std::string_view sDefault) const
 {
     if (const TSection* p = FindSection(sSection))
-        for (const auto& kv : p->aKeys)
-            if (SameText(kv.first, sKey)) return kv.second;
+        if (const std::string* pValue = p->Find(sKey)) return *pValue;
     return std::string(sDefault);
 }
 
@@ -192,16 +221,12 @@ int32_t TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, 
 void TIniFile::WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue)
 {
     TSection* p = FindSection(sSection);
-    if (!p) {
-        m_aSections.push_back(TSection{OneLine(Trim(sSection)), {}});
-        p = &m_aSections.back();
-    }
-    for (auto& kv : p->aKeys)
-        if (SameText(kv.first, sKey)) {
-            kv.second = OneLine(sValue);
-            return;
-        }
-    p->aKeys.emplace_back(OneLine(Trim(sKey)), OneLine(sValue));
+    if (!p) p = &AddSection(OneLine(Trim(sSection)));
+    const auto it = p->KeyIndex.find(Lower(sKey));
+    if (it != p->KeyIndex.end())
+        p->aKeys[it->second].second = OneLine(sValue);
+    else
+        p->Add(OneLine(Trim(sKey)), OneLine(sValue));
 }
 
 void TIniFile::WriteInteger(std::string_view sSection, std::string_view sKey, int32_t iValue)
@@ -211,22 +236,20 @@ void TIniFile::WriteInteger(std::string_view sSection, std::string_view sKey, in
 
 void TIniFile::EraseSection(std::string_view sSection)
 {
-    for (auto it = m_aSections.begin(); it != m_aSections.end(); ++it)
-        if (SameText(it->sName, sSection)) {
-            m_aSections.erase(it);
-            return;
-        }
+    const auto it = m_SectionIndex.find(Lower(sSection));
+    if (it == m_SectionIndex.end()) return;
+    m_aSections.erase(m_aSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    RebuildIndex();
 }
 
 void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey)
 {
     TSection* p = FindSection(sSection);
     if (!p) return;
-    for (auto it = p->aKeys.begin(); it != p->aKeys.end(); ++it)
-        if (SameText(it->first, sKey)) {
-            p->aKeys.erase(it);
-            return;
-        }
+    const auto it = p->KeyIndex.find(Lower(sKey));
+    if (it == p->KeyIndex.end()) return;
+    p->aKeys.erase(p->aKeys.begin() + static_cast<std::ptrdiff_t>(it->second));
+    p->RebuildIndex();
 }
 
 std::vector<std::string> TIniFile::ReadSections() const

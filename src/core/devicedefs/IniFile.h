@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,17 +51,29 @@ public:
     // Key/value pairs of a section in file order.
     std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view sSection) const;
 
-    void Clear() { m_aSections.clear(); }
+    void Clear()
+    {
+        m_aSections.clear();
+        m_SectionIndex.clear();
+    }
 
 private:
+    // Lookups go through lower-case indexes (first occurrence wins); the vectors keep the file order.
     struct TSection {
         std::string sName;
         std::vector<std::pair<std::string, std::string>> aKeys;
+        std::unordered_map<std::string, size_t> KeyIndex;
+        const std::string* Find(std::string_view sKey) const;
+        void Add(std::string sKey, std::string sValue);
+        void RebuildIndex();
     };
     const TSection* FindSection(std::string_view sSection) const;
     TSection* FindSection(std::string_view sSection);
+    TSection& AddSection(std::string sName);
+    void RebuildIndex();
 
     std::vector<TSection> m_aSections;
+    std::unordered_map<std::string, size_t> m_SectionIndex;
 };
 
 // Case-insensitive comparison of ASCII letters (section and key names).
