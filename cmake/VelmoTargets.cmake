@@ -2,7 +2,8 @@
 
 # Our own code builds with every warning as an error.
 function(velmo_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # -Wrestrict: false positives inside std::string with GCC 12 at -O3 (GCC PR105329).
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # One static library per core subsystem folder (src/core/NAME), made of every .cpp in it.
