@@ -56,6 +56,33 @@ TEST(ShippedData, EveryDefinitionFileLoadsWithoutFaultsAndNamesExistingFiles)
     }
 }
 
+TEST(ShippedData, ArticleNumbersAreUnambiguousAndEveryTextHasItsTranslation)
+{
+    TTempDir LogDir;
+    const auto aDev = ReadDevCfgByIniFiles(kData, LogDir.Path());
+    for (size_t i = 0; i < aDev.size(); ++i) {
+        SCOPED_TRACE(aDev[i].FileName.filename().string());
+        // Two matching numbers would let the directory order decide which definition a found device gets.
+        for (size_t j = i + 1; j < aDev.size(); ++j)
+            EXPECT_NE(CompareArticleNumbers(aDev[i].sArtNo, aDev[j].sArtNo), 1) << aDev[j].FileName.filename();
+        const TInterpreterSettings& S = aDev[i].DevicePara.InterpreterSettings;
+        for (size_t t = 0; t < S.aConfigTeleValues.size(); ++t) {
+            const auto& De = S.aConfigTeleValues[t];
+            const auto& En = S.aConfigTeleValues_ENG[t];
+            EXPECT_EQ(De.aConfigInstValues.size(), En.aConfigInstValues.size()) << "telegram " << De.iTeleNr;
+            for (size_t k = 0; k < En.aConfigInstValues.size(); ++k)
+                EXPECT_FALSE(En.aConfigInstValues[k].empty()) << "telegram " << De.iTeleNr << " value " << k;
+            for (const auto& Bit : En.aConfigSensorStatus) EXPECT_NE(Bit.sBezeichnung, "?");
+            for (const auto& Bit : De.aConfigSensorStatus) EXPECT_NE(Bit.sBezeichnung, "?");
+        }
+        EXPECT_EQ(S.aConfigCmds.size(), S.aConfigCmds_ENG.size());
+        for (const auto& sCmd : S.aConfigCmds_ENG) EXPECT_FALSE(sCmd.empty());
+        EXPECT_EQ(S.ModbusRTU.aRegisterDef.size(), S.ModbusRTU.aRegisterDef_ENG.size());
+        for (const auto& Reg : S.ModbusRTU.aRegisterDef_ENG) EXPECT_FALSE(Reg.sName.empty());
+        for (const auto& Bit : S.ModbusRTU.aConfigSensorStatus_ENG) EXPECT_NE(Bit.sBezeichnung, "?");
+    }
+}
+
 TEST(ShippedData, TheFolderLoadsWithAnEmptyErrorLog)
 {
     TTempDir LogDir;
