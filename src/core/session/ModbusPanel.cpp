@@ -1,0 +1,155 @@
+// Request texts and answer lines of the Modbus register panel.
+#include "session/ModbusPanel.h"
+
+#include <algorithm>
+
+#include "devicedefs/FormatEntries.h"
+#include "interpreter/ModbusCodec.h"
+
+namespace velmo {
+
+namespace {
+
+std::string Hex(uint64_t u, int iDigits)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string s(static_cast<size_t>(iDigits), '0');
+    for (int i = iDigits - 1; i >= 0; --i, u >>= 4) s[static_cast<size_t>(i)] = kHex[u & 0xF];
+    return s;
+}
+
+std::string IntegerData(std::string_view sData)
+{
+    std::string sDigits;
+    for (const char c : sData)
+        if (c != ' ') sDigits += c;
+    return Hex(static_cast<uint64_t>(StrToInt64Def(sDigits, 0)), 16);
+}
+
+std::string ValueText(uint8_t uType, const TModbusValue& v)
+{
+    switch (uType) {
+        case enU8: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U8)";
+        case enU16: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U16)";
+        case enU32: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U32)";
+        case enU64: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U64)";
+        case enS8: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S8)";
+        case enS16: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S16)";
+        case enS32: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S32)";
+        case enS64: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S64)";
+        case enMB_FLOAT: return "Fließkomma: " + ModbusValueText(uType, v) + " (FLOAT)";
+        default: return {};
+    }
+}
+
+// The whole answer read in the default byte order of its width.
+std::string AlternativeReadings(const std::string& sData)
+{
+    const auto* pLast = reinterpret_cast<const uint8_t*>(sData.data()) + sData.size() - 1;
+    const int32_t iAvail = static_cast<int32_t>(sData.size());
+    TModbusRTU_RegisterDef d;
+    TModbusValue v;
+    switch (sData.size()) {
+        case 2:
+            d.uDataType = enU16;
+            GetDataValue(pLast, d, &v, iAvail);
+            return ", U16: " + std::to_string(v.U16) + ", S16: " + std::to_string(v.S16);
+        case 4:
+            d.uDataType = enU32;
+            GetDataValue(pLast, d, &v, iAvail);
+            return ", U32: " + std::to_string(v.U32) + ", S32: " + std::to_string(v.S32) +
+                   ", FLOAT: " + FloatToStrGeneral(v.F32);
+        case 8:
+            d.uDataType = enU64;
+            GetDataValue(pLast, d, &v, iAvail);
+            return ", U64: " + std::to_string(v.U64) + ", S64: " + std::to_string(v.S64) +
+                   ", DOUBLE: " + FloatToStrGeneral(v.F64);
+        default: return {};
+    }
+}
+
+}  // namespace
+
+int32_t GetModbusRegisterAddress(const TInterpreterSettings& Settings, std::string_view sRegName)
+{
+    for (const auto& d : Settings.ModbusRTU.aRegisterDef)
+        if (d.sParaName.str() == sRegName) return d.uRegAddr;
+    return -1;
+}
+
+std::string SlaveHex(std::string_view sId)
+{
+    return Hex(static_cast<uint64_t>(StrToIntDef(sId, 1)) & 0xFF, 2);
+}
+
+std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std::string_view sRegAddress,
+                                  std::string_view sRegCount, std::string_view sData, uint8_t uDevIdCode)
+{
+    std::string s = SlaveHex(sSlave) + ";";
+    if (uFctCode == MODBUS_FCT_READ_DEV_ID)
+        return s + Hex(MODBUS_ReadDevIdCode2Addr(MODBUS_MEI_TYPE_READ_DEV_ID, uDevIdCode), 4) + ";" +
+               Hex(uFctCode, 2) + ";00;";
+    const int32_t iCount = StrToIntDef(sRegCount, 1);
+    s += Hex(static_cast<uint64_t>(StrToIntDef(sRegAddress, 1)) & 0xFFFF, 4) + ";" + Hex(uFctCode, 2) + ";" +
+         Hex(static_cast<uint64_t>(iCount) & 0xFF, 2) + ";";
+    if (uFctCode == 0x10 && !sData.empty()) {
+        std::string sHex;
+        if (CheckIntArg(sData) == 0) {
+            sHex = IntegerData(sData);
+            const size_t uKeep = static_cast<size_t>(iCount > 0 ? iCount : 0) * 4;
+            if (sHex.size() > uKeep) sHex = sHex.substr(sHex.size() - uKeep);
+        } else {
+            for (const unsigned char c : ParseString(sData)) sHex += Hex(c, 2);
+        }
+        s += sHex + ";";
+    }
+    return s;
+}
+
+std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64_t iValue)
+{
+    return Hex(static_cast<uint64_t>(iSlave) & 0xFF, 2) + ";" + Hex(uRegAddress, 4) + ";10;02;" +
+           Hex(static_cast<uint64_t>(iValue) & 0xFFFFFFFFu, 8) + ";";
+}
+
+std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings)
+{
+    const std::string& sData = ProcCmd.sCmdParaRes;
+    std::string sLine = "Binär: ";
+    for (const unsigned char c : sData) sLine += Hex(c, 2) + " ";
+    sLine += ", ";
+
+    size_t pos = 0;
+    uint32_t a = uAddress;
+    while (pos < sData.size()) {
+        const int32_t iIdx = GetRegIndex(Settings.ModbusRTU.aRegisterDef, static_cast<uint16_t>(a));
+        TModbusRTU_RegisterDef def;
+        const bool bReal = iIdx >= 0;
+        if (bReal) {
+            def = Settings.ModbusRTU.aRegisterDef[static_cast<size_t>(iIdx)];
+        } else {
+            def.uDataType = enU32;
+        }
+        // A type without a size still moves on by one byte, so the loop always ends.
+        const size_t uSize = static_cast<size_t>(std::max<int32_t>(GetNumBytesOfType(def.uDataType), 1));
+        pos += uSize;
+        a += static_cast<uint32_t>(uSize / 2);
+        // A value running past the end of the answer is read from the bytes that are there.
+        const size_t uLast = std::min(pos, sData.size());
+        TModbusValue v;
+        const double dVal = GetDataValue(reinterpret_cast<const uint8_t*>(sData.data()) + uLast - 1, def, &v,
+                                         static_cast<int32_t>(uLast));
+        sLine += ValueText(def.uDataType, v);
+        if (!bReal) {
+            sLine += AlternativeReadings(sData);
+        } else {
+            // A multiplier of 0 shows the raw value.
+            const double dShown = def.iMultiplikator != 0 ? dVal / def.iMultiplikator : dVal;
+            sLine += ", " + def.sName.str() + "=" + FloatToStrGeneral(dShown) + def.sUnit.str();
+        }
+        if (pos < sData.size()) sLine += " | ";
+    }
+    return sLine;
+}
+
+}  // namespace velmo

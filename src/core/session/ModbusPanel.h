@@ -1,0 +1,38 @@
+// The Modbus register panel's data side: the request texts it builds from its fields and the answer line it shows.
+// Owned by the session subsystem (terminal); the window only collects the fields and shows the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "devicedefs/Types.h"
+#include "interpreter/ModbusCodec.h"
+#include "reader/ReaderCmd.h"
+
+namespace velmo {
+
+inline constexpr uint8_t MODBUS_FCT_READ_DEV_ID = 0x2B;
+
+
+// The uRegAddr of the first definition whose parameter name is sRegName exactly, or -1.
+int32_t GetModbusRegisterAddress(const TInterpreterSettings& Settings, std::string_view sRegName);
+
+// Request text of the panel: slave (integer text, 1 when no number) and the other fields as upper-case hex, each
+// followed by ";". Function 43 uses uDevIdCode; function 16 appends sData (an integer as 16 hex digits cut to
+// 4 * count digits, any other text escape-converted byte by byte) when it is not empty.
+std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std::string_view sRegAddress,
+                                  std::string_view sRegCount, std::string_view sData, uint8_t uDevIdCode = 1);
+
+// A write-multiple-registers request (function 16) of two registers with a 32-bit value: the texts the interpreter
+// switch and the firmware update queue.
+std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64_t iValue);
+
+// The answer line: "Binär: " + the data bytes in hex, then each value decoded by the definition at its address
+// (a U32 without name where there is none), separated by " | ".
+std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings);
+
+// Slave address text of a bus id: its integer value (1 when no number) as two upper-case hex digits.
+std::string SlaveHex(std::string_view sId);
+
+}  // namespace velmo

@@ -1,0 +1,615 @@
+// The terminal's command pump and its queued sequences.
+#include "session/TerminalSession.h"
+
+#include <cmath>
+
+#include "devicedefs/DeviceIni.h"
+#include "devicedefs/Errors.h"
+#include "devicedefs/FormatEntries.h"
+#include "logger_config/KvrText.h"
+#include "session/ModbusPanel.h"
+#include "transport/ComObject.h"
+#include "transport/Tick.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr const char* kLoggerName = "Datalogger-KVR";
+constexpr const char* kCaptionVelmo2Modbus = "VELMO >> MODBUS-RTU";
+constexpr const char* kCaptionModbus2Velmo = "MODBUS-RTU >> VELMO";
+
+bool IsSuppressingTag(const std::string& sTag) { return sTag == "CI" || sTag == "ID" || sTag == "MD6"; }
+
+std::string TwoDigitId(int32_t iId)
+{
+    std::string s = std::to_string(iId);
+    return s.size() == 1 ? "0" + s : s;
+}
+
+}  // namespace
+
+TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevice* pDef, bool bGerman,
+                                   int32_t iTimeoutRead, int32_t iTimeoutWrite, int32_t iDelayAfterCmd)
+{
+    TTerminalDevice t;
+    t.Details = Dev;
+    int32_t iMinSV4CI = 0;
+    if (pDef) {
+        TInterpreterSettings Copy;
+        TInterpreterSettings Source = pDef->DevicePara.InterpreterSettings;
+        if (bGerman)
+            CopyInterpreterSettings_DEU(&Source, Dev.sInterpreter.str(), &Copy, -1);
+        else
+            CopyInterpreterSettings_ENG(&Source, Dev.sInterpreter.str(), &Copy, -1);
+        if (Dev.sName.str() == kLoggerName) Copy.bCaseSensitivity_4_InstValues = true;
+        t.IniSettings = Copy;
+        t.iPW4CI = StrToIntDef(pDef->sPW4CI.str(), ACCESS_CODE_OTHER);
+        t.iBR4Bootloader = StrToIntDef(pDef->sBaudrate4Bootloader.str(), 9600);
+        t.iDisableCI = StrToIntDef(pDef->sDisableCI.str(), 0);
+        iMinSV4CI = StrToIntDef(pDef->sMinSV4CI.str(), -1);
+        t.iValue4SavePara = StrToIntDef(pDef->sCmdValue4SavePara.str(), -1);
+        t.sCmd4SavePara = pDef->sCmd4SavePara.str();
+        t.sFile_Ext = pDef->sFW_File_Extension.str();
+    } else {
+        t.iPW4CI = ACCESS_CODE_OTHER;
+        t.iBR4Bootloader = 9600;
+        t.iValue4SavePara = 0;
+    }
+    // Devices older than the definition's minimum software version cannot change their interpreter.
+    std::string sVersion = Dev.sSW_Version.str();
+    if (const auto pos = sVersion.find('.'); pos != std::string::npos) sVersion.erase(pos, 1);
+    const int32_t iVersion = StrToIntDef(sVersion, -1);
+    if (iMinSV4CI > 0 && iVersion > 0 && iVersion < iMinSV4CI) t.iDisableCI = 1;
+    t.iTimeoutRead = iTimeoutRead;
+    t.iTimeoutWrite = iTimeoutWrite;
+    t.iDelayAfterCmd = iDelayAfterCmd;
+    return t;
+}
+
+TAutoDetectDevPara MakeManualTerminalRecord(const std::string& sInterpreter, const std::string& sPort,
+                                            const std::string& sBaudrate, int32_t iParity, int32_t iStopbits,
+                                            int32_t iDatabits, const std::string& sIpAddress,
+                                            const std::string& sIpPort)
+{
+    TAutoDetectDevPara d;
+    d.sName = VELMO_DEVICE_UNKNOWN;
+    d.sInterpreter = sInterpreter;
+    d.sId = "00";
+    d.sTT = "0";
+    d.sPort = sPort;
+    if (!sBaudrate.empty()) {
+        d.sBaudrate = sBaudrate;
+        d.iParity = iParity;
+        d.iStopbits = iStopbits;
+        d.iDatabits = iDatabits;
+    } else {
+        d.sIP_Address = sIpAddress;
+        d.sIP_Port_No = sIpPort;
+    }
+    return d;
+}
+
+std::string ManualTerminalBusId(const std::string& sTyped)
+{
+    const int32_t iId = StrToIntDef(sTyped, -1);
+    return (iId >= 0 && iId <= 99) ? TwoDigitId(iId) : "00";
+}
+
+TerminalSession::TerminalSession(TerminalSessionView* pView, std::string sLanguage)
+    : pView(pView), sLanguageMarker(std::move(sLanguage))
+{
+    Set_Velmo_Default_Modbus_Register(IntSettings);
+}
+
+TerminalSession::~TerminalSession() { CloseObjects(); }
+
+bool TerminalSession::IsVelmo() const { return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]; }
+bool TerminalSession::IsModbusRtu() const
+{
+    return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
+}
+bool TerminalSession::IsAscii() const { return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]; }
+
+int32_t TerminalSession::AccessCode() const
+{
+    return IsNimboSensorUSFamily(Dev.sName.str()) ? ACCESS_CODE_NSX : ACCESS_CODE_OTHER;
+}
+
+void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
+{
+    Dev = Device_.Details;
+    iPW_4_CI = Device_.iPW4CI;
+    sCmd_4_SavePara = Device_.sCmd4SavePara;
+    iValue_4_SavePara = Device_.iValue4SavePara;
+    sFW_File_Ext = Device_.sFile_Ext;
+    iBaudrate_4_Bootloader = Device_.iBR4Bootloader;
+    bSwitchButtonVisible = Device_.iDisableCI == 0;
+
+    const bool bFamily = IsNimboSensorUSFamily(Dev.sName.str());
+    IniSettings = Device_.IniSettings;
+    bIniDevice = !bFamily && IniSettings.has_value();
+    pInterprSettings = bIniDevice ? &*IniSettings : &IntSettings;
+    TInterpreterSettings& s = *pInterprSettings;
+
+    s.sInterpreter = Dev.sInterpreter;
+    s.sIdentifikationsNummer = Dev.sId;
+    if (!bIniDevice) s.bPollInstValues = false;
+    s.bDeviceWithAutoInstValues = false;
+    if (IsAscii()) {
+        s.iTimeoutRead = 50;
+        s.iTimeoutWrite = 1;
+    } else {
+        s.iTimeoutRead = Device_.iTimeoutRead;
+        s.iTimeoutWrite = Device_.iTimeoutWrite;
+    }
+    s.iDelayTimeAfterCmd = Device_.iDelayAfterCmd;
+    s.uNumRetries = 0;
+    s.iPollIntervall = 1000;
+    DevCmd.iInterpreterType = -1;
+    s.ModbusRTU.iSlaveAddress = StrToIntDef(Dev.sId.str(), 1);
+
+    bPollingCheckEnabled = true;
+    bPollingChecked = true;
+    if (IsVelmo()) {
+        if (!bIniDevice) {
+            s.sEndeKennung = "\r";
+            s.sEndeKennungAntwort = "\r";
+            s.sCmdMomentanwerte = "TR";
+            s.bMultipleSepCharAsOne = true;
+            s.bSTX_ETX_Frame_4_Cmds_Req = false;
+            s.bSTX_ETX_Frame_4_Cmds_Answer = false;
+            s.bSTX_ETX_Frame_4_InstValues = false;
+            s.bChecksum4TeleOnly = true;
+            s.iNumCharsPerCmd = 2;
+            s.cTrennzeichenPruefsumme = '*';
+        }
+        sSwitchCaption = kCaptionVelmo2Modbus;
+        if (StrToIntDef(Dev.sTT.str(), 99) != 0 && !bIniDevice) {
+            // The device sends its telegram by itself.
+            bPollingChecked = false;
+            bPollingCheckEnabled = false;
+            s.sTeleNrMomentanwerte = "";
+            s.bDeviceWithAutoInstValues = true;
+        }
+    } else if (IsModbusRtu()) {
+        sSwitchCaption = kCaptionModbus2Velmo;
+    }
+
+    if (bFamily) {
+        s.cTrennzeichenTele = ' ';
+        s.bSTX_ETX_Frame_4_InstValues = true;
+        if (s.bDeviceWithAutoInstValues) {
+            if (StrToIntDef(Dev.sTT.str(), 99) == 6) {
+                s.iTimeoutRead = 1500;
+                s.iTimeoutWrite = 250;
+                s.iPollIntervall = 100;
+            } else {
+                s.bDeviceWithAutoInstValues = false;
+            }
+        } else {
+            s.bPollInstValues = true;
+            s.sTeleNrMomentanwerte = "6";
+        }
+        s.sChecksumType = "XOR";
+        Set_NSX_InstValCmd_TR6(Dev, s, slAvailPreDefRegs, sLanguageMarker);
+    } else if (bIniDevice) {
+        Set_INI_DEVICE_InstValCmd(s, slAvailPreDefRegs, sLanguageMarker);
+    } else {
+        s.sCmdMomentanwerte = "TR";
+        s.sTeleNrMomentanwerte = "1";
+        s.cTrennzeichenTele = ';';
+        s.bChecksum4TeleOnly = true;
+        s.sChecksumType = "XOR";
+        bSwitchButtonVisible = false;
+        Set_UNKNOWN_DEVICE_InstValCmd_TR6(s, slAvailPreDefRegs, sLanguageMarker);
+    }
+
+    sGroupBoxCaption = IsVelmo() ? "Momentanwerte (Telegramm" + s.sTeleNrMomentanwerte.str() + ")" : "Momentanwerte";
+}
+
+std::string TerminalSession::ConnectionInterfaceString(const TAutoDetectDevPara& d)
+{
+    if (d.sBaudrate.empty()) return d.sIP_Address.str() + "," + d.sIP_Port_No.str();
+    return d.sPort.str() + "," + d.sBaudrate.str() + "," + std::to_string(d.iParity) + "," +
+           std::to_string(d.iStopbits) + "," + std::to_string(d.iDatabits) + ",0,";
+}
+
+int32_t TerminalSession::RequiredReadTimeout(const TInterpreterSettings& s, const std::string& sBaudrate)
+{
+    int32_t n = 0;
+    if (s.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+        n = std::min(2 * (s.ModbusRTU.iPollEndAddress - s.ModbusRTU.iPollStartAddress) + 40, 270);
+    } else {
+        n = 8 * static_cast<int32_t>(s.aConfigInstValues.size()) + (s.bSTX_ETX_Frame_4_InstValues ? 2 : 0) +
+            static_cast<int32_t>(s.sEndeKennungAntwort.size()) + (s.sChecksumType.str() == "XOR" ? 3 : 0);
+    }
+    if (n <= 0) return 0;
+    int32_t iBaud = StrToIntDef(sBaudrate, 9600);
+    if (iBaud <= 0) iBaud = 9600;
+    // Ten bits per byte, plus the device's reaction time; ties round to even.
+    return static_cast<int32_t>(std::nearbyint(10.0 / iBaud * n * 1000.0 + 45.0));
+}
+
+int TerminalSession::Open(const TReaderViews& Views_)
+{
+    Views = Views_;
+    Queue.clear();
+    iSwitchInterpreter = 0;
+    iFW_Update = 0;
+    bRead_KVR_Config = false;
+    const int iRes = OpenCOM();
+    if (Dev.sName.str() == kLoggerName && pReader) {
+        DevCmd.sCmd = "LC";
+        pReader->SetReadTimeout(TERMINAL_LOGGER_READ_TIMEOUT);
+        slLoggerCfg_LC.clear();
+        DevCmd.iInterpreterType = enMZ40_INTERPRETER;
+        bRead_KVR_Config = true;
+        bNewDeviceCmd = true;
+    }
+    return iRes;
+}
+
+int TerminalSession::OpenCOM()
+{
+    Device.reset();
+    sInterface = ConnectionInterfaceString(Dev);
+    Device = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
+    const int iOpen = Device->Open();
+    if (iOpen != 0) {
+        if (pView) pView->ShowMessage(TERMINAL_MSG_OPEN_FAILED);
+        if (pView) pView->SetCaption("Terminal ");
+        return iOpen;
+    }
+    TInterpreterSettings& s = *pInterprSettings;
+    const int32_t t = RequiredReadTimeout(s, Dev.sBaudrate.str());
+    if (t > 0 && s.iTimeoutRead < t) {
+        if (pView)
+            pView->ShowMessage("Die Timeoutzeit zum Lesen der Schnittstelle ist zu klein (" +
+                               std::to_string(s.iTimeoutRead) + "ms).\r\n\r\n" +
+                               "Setze Timeoutzeit zum Lesen der Schnittstelle auf " + std::to_string(t) + "ms !");
+        s.iTimeoutRead = t;
+    }
+    pReader.reset();
+    pReader = std::make_unique<ReaderThread>(true);
+    if (IsModbusRtu())
+        pReader->SetBinaryViewMode();
+    else
+        pReader->ResetBinaryViewMode();
+    pReader->Init(s, Device.get(), Views.pMemo, Views.pInstVal, Views.pLabel, "Device", Views.pIOAscii,
+                  Views.pIOBinary);
+    if (Views.pIndicator) pReader->SetIndicatorView(Views.pIndicator);
+    if (Views.pMessage) pReader->SetMessageView(Views.pMessage);
+    pReader->ActiveIODataLog(Views.pIOAscii != nullptr || Views.pIOBinary != nullptr);
+    pReader->IODataLogWithCommPort(Views.pIOAscii != nullptr || Views.pIOBinary != nullptr);
+    pReader->SetLanguage(sLanguageMarker == LANGUAGE_MARKER_DEU);
+    pReader->Resume();
+    if (pView)
+        pView->SetCaption(Dev.sBaudrate.empty()
+                              ? "Terminal (" + Dev.sIP_Address.str() + ", " + Dev.sIP_Port_No.str() + ")"
+                              : "Terminal (" + Dev.sPort.str() + ", " + Dev.sBaudrate.str() + "baud)");
+    return 0;
+}
+
+void TerminalSession::CloseObjects()
+{
+    if (pReader) {
+        pReader->DetachViews();
+        pReader->Resume();
+        pReader->Terminate();
+        pReader->WaitFor();
+        pReader.reset();
+    }
+    Device.reset();
+}
+
+int TerminalSession::Close()
+{
+    bNewDeviceCmd = false;
+    CloseObjects();
+    return iSwitchInterpreter == 1 ? 1 : 2;
+}
+
+std::string TerminalSession::ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding)
+{
+    std::string s = ParseString(sCommandField);
+    if (bAscii) {
+        switch (iLineEnding) {
+            case enCR_LINE_END: s += '\r'; break;
+            case enLF_LINE_END: s += '\n'; break;
+            case enCRLF_LINE_END: s += "\r\n"; break;
+            case enLFCR_LINE_END: s += "\n\r"; break;
+            default: break;
+        }
+    }
+    return s;
+}
+
+bool TerminalSession::SendCommand(const std::string& sCommandField, int32_t iLineEnding)
+{
+    if (bNewDeviceCmd) return false;
+    if (pView) pView->SetAnswerText("");
+    DevCmd.sCmd = ConvertCommand(sCommandField, IsAscii(), iLineEnding);
+    DevCmd.iRemoteCtrlIndex = -1;
+    bAdd2LastCmds = true;
+    bNewDeviceCmd = true;
+    return true;
+}
+
+bool TerminalSession::SendModbusRequest(const std::string& sSlave, uint8_t uFctCode, const std::string& sRegAddress,
+                                        const std::string& sRegCount, const std::string& sData, uint8_t uDevIdCode)
+{
+    if (bNewDeviceCmd) return false;
+    if (uFctCode != MODBUS_FCT_READ_DEV_ID) uReqAddress = static_cast<uint16_t>(StrToIntDef(sRegAddress, 1));
+    return SendCommand(MakeModbusRequestText(sSlave, uFctCode, sRegAddress, sRegCount, sData, uDevIdCode));
+}
+
+std::string TerminalSession::ErrorText(const std::string& sCmd, int32_t iError)
+{
+    return "Fehler bei Kommando \"" + sCmd + "\"\r\nFehlernummer: " + std::to_string(iError) + "\r\n" +
+           GetErrorString(iError);
+}
+
+std::string TerminalSession::ModbusExceptionText(int32_t iException)
+{
+    switch (iException) {
+        case 1: return "Der Funktionscode in der Anforderung ist für die Registeradresse nicht zulässig!";
+        case 2: return "Die Registeradresse in der Anforderung ist nicht gültig!";
+        case 3:
+            return "Die angegebenen Daten in der Anforderung sind nicht zulässig oder der Parameter ist "
+                   "schreibgeschützt!";
+        default: return "Unbekannte MODBUS Exception empfangen!";
+    }
+}
+
+void TerminalSession::StartQueue()
+{
+    if (Queue.empty()) return;
+    DevCmd.sCmd = Queue.front().sCmd;
+    DevCmd.iInterpreterType = StrToIntDef(Queue.front().sType, -1);
+    sCurrentTag = Queue.front().sTag;
+    Queue.pop_front();
+    DevCmd.iRemoteCtrlIndex = -1;
+    bNewDeviceCmd = true;
+}
+
+void TerminalSession::Tick()
+{
+    if (bAdd2LastCmds) {
+        bAdd2LastCmds = false;
+        if (pView) pView->AddToHistory(DevCmd.sCmd);
+    }
+    if (!bNewDeviceCmd || !pReader) return;
+    if (pReader->ExecCmd(DevCmd) == 1) {
+        CommandDone();
+    } else if (iFW_Update == 2) {
+        ShowTransfer(false);
+    }
+}
+
+void TerminalSession::CommandDone()
+{
+    if (pView) pView->CommandCompleted(DevCmd);
+    if (iFW_Update == 2) iXMODEM_Send_Error = DevCmd.iError;
+    if (DevCmd.iError == 0) {
+        if (iFW_Update == 2) ShowTransfer(true);
+        if (bRead_KVR_Config) {
+            if (DecodeLoggerConfiguration2StringList(DevCmd.sCmdRes, slLoggerCfg_LC) == 0) ReadLoggerConfigurationDone();
+        } else if (IsVelmo()) {
+            if (pView) pView->SetAnswerText(DevCmd.sCmdParaRes);
+        } else if (IsModbusRtu()) {
+            if (DevCmd.sCmdRes.size() > 5 && static_cast<uint8_t>(DevCmd.sCmdRes[1]) == MODBUS_FCT_READ_DEV_ID &&
+                pReader) {
+                TModbusDevIdStore Store;
+                pReader->GetModbusDevId(Store.data());
+                if (pView) pView->ModbusDeviceIdentification(Store);
+            }
+            if (pView) pView->SetAnswerText(DecodeRecData(DevCmd, uReqAddress, *pInterprSettings));
+        }
+    }
+    if (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION) {
+        if (pView) pView->ShowMessage(ModbusExceptionText(DevCmd.iModbusException));
+    } else if (DevCmd.iError != 0 && !IsSuppressingTag(sCurrentTag)) {
+        const std::string sText = ErrorText(DevCmd.sCmd, DevCmd.iError);
+        if (iFW_Update != 0)
+            sFW_Update_Errors += sText + "\r\n";
+        else if (!IsAscii() && pView)
+            pView->ShowMessage(sText);
+    }
+    if (Queue.empty()) sCurrentTag.clear();
+    if (!Queue.empty()) {
+        StartQueue();
+        SleepMs(TERMINAL_QUEUE_PAUSE_MS);
+    } else {
+        bNewDeviceCmd = false;
+        if (iSwitchInterpreter == 1) {
+            if (pView) pView->CloseRequested();
+        } else if (iFW_Update >= 1 && iFW_Update <= 3) {
+            FirmwarePhaseStep();
+        }
+    }
+    if (bRead_KVR_Config) {
+        DevCmd.iInterpreterType = -1;
+        bRead_KVR_Config = false;
+    }
+}
+
+void TerminalSession::ReadLoggerConfigurationDone()
+{
+    // The logger's channels come from the configuration just read, so its value telegram is described by them.
+    std::string sText;
+    for (const auto& sLine : slLoggerCfg_LC) sText += sLine + "\r\n";
+    DeInitDevDescList(DeviceDescList_Logger.data());
+    DeInitChDescList(ChannelDescList_Logger.data());
+    GetDevChaDescListsFromIniString(DeviceDescList_Logger.data(), ChannelDescList_Logger.data(), sText, nullptr);
+    CloseObjects();
+    Set_KVR_InstValCmd_mm(*pInterprSettings, ChannelDescList_Logger.data(), sLanguageMarker);
+    OpenCOM();
+}
+
+void TerminalSession::SetPolling(bool bOn)
+{
+    bPollingChecked = bOn;
+    if (!pReader) return;
+    if (bOn)
+        pReader->ResetBlockMode();
+    else
+        pReader->SetBlockMode();
+}
+
+void TerminalSession::SetIODataLog(bool bOn)
+{
+    if (!pReader) return;
+    pReader->ActiveIODataLog(bOn);
+    pReader->IODataLogWithCommPort(bOn);
+}
+
+int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
+{
+    return pReader ? pReader->SetNewBaudrate(iBaudrate) : ERROR_COM_OBJECT_IS_NIL;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Interpreter switch
+
+bool TerminalSession::StartInterpreterSwitch()
+{
+    Queue.clear();
+    SetPolling(false);
+    const bool bFamily = IsNimboSensorUSFamily(Dev.sName.str());
+    std::string sQuestion = "???";
+    if (IsVelmo()) {
+        std::string sId = Dev.sId.str();
+        int32_t iNewId = -1;
+        if (StrToIntDef(sId, 0) == 0) {
+            while (iNewId < 1 || iNewId > 98) {
+                const auto sAnswer =
+                    pView ? pView->AskText("Eingabe der ID (Slave Adresse)", "Neue ID:", "1") : std::nullopt;
+                iNewId = StrToIntDef(sAnswer.value_or("1"), -1);
+            }
+        }
+        sQuestion = "Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?";
+        Queue.push_back({sId + "KY" + std::to_string(bFamily ? ACCESS_CODE_NSX : iPW_4_CI), "-1", "KY"});
+        if (iNewId > 0) {
+            Queue.push_back({sId + "ID" + std::to_string(iNewId), "-1", "ID"});
+            sId = TwoDigitId(iNewId);
+            Dev.sId = sId;
+        }
+        Queue.push_back({sId + "CI1", "-1", "CI"});
+        const int32_t iSlave = StrToIntDef(sId, 1);
+        if (bFamily) {
+            Queue.push_back({MakeModbusWrite32Request(iSlave, MODBUS_REG_KY, 0), "4", "MD6"});
+        } else if (!sCmd_4_SavePara.empty() && iValue_4_SavePara >= 0) {
+            const int32_t iReg = GetModbusRegisterAddress(*pInterprSettings, sCmd_4_SavePara);
+            if (iReg > 0)
+                Queue.push_back({MakeModbusWrite32Request(iSlave, static_cast<uint16_t>(iReg), iValue_4_SavePara),
+                                 "4", sCmd_4_SavePara + std::to_string(iValue_4_SavePara)});
+        }
+    } else if (IsModbusRtu()) {
+        const int32_t iSlave = StrToIntDef(Dev.sId.str(), 1);
+        if (iSlave >= 99 &&
+            !(pView && pView->AskYesNo(TERMINAL_SWITCH_CAPTION,
+                                       "Wenn Sie fortfahren, wird die ID des Sensors automatisch auf 0 gesetzt! "
+                                       "Trotzdem fortfahren ? "))) {
+            Queue.clear();
+            return false;
+        }
+        sQuestion = "Wollen Sie auf den VELMO Interpreter umschalten ?";
+        Queue.push_back({MakeModbusWrite32Request(iSlave, MODBUS_REG_KY, bFamily ? ACCESS_CODE_NSX : iPW_4_CI), "-1",
+                         "KY"});
+        Queue.push_back({MakeModbusWrite32Request(iSlave, MODBUS_REG_CI, 0), "-1", "CI"});
+        if (bFamily) {
+            Queue.push_back({"MD6", "2", "MD6"});
+        } else if (!sCmd_4_SavePara.empty() && iValue_4_SavePara >= 0) {
+            const std::string sCmd = sCmd_4_SavePara + std::to_string(iValue_4_SavePara);
+            Queue.push_back({sCmd, "2", sCmd});
+        }
+    }
+    if (!(pView && pView->AskYesNo(TERMINAL_SWITCH_CAPTION, sQuestion))) {
+        Queue.clear();
+        return false;
+    }
+    if (Queue.empty()) return false;
+    StartQueue();
+    iSwitchInterpreter = 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Firmware update
+
+bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
+{
+    sFW_Update_Errors.clear();
+    sFW_Val = sImage;
+    if (!pReader) return false;
+    SetPolling(false);
+    InitDevice_4_FW_Update();
+    return iFW_Update == 1;
+}
+
+void TerminalSession::QueueFirmwareCommands(bool bAfterTransfer)
+{
+    Queue.clear();
+    const std::string sFb = bAfterTransfer ? "1" : "0";
+    if (IsVelmo()) {
+        const std::string sId = Dev.sId.str();
+        Queue.push_back({sId + "KY" + std::to_string(AccessCode()), "-1", "KY"});
+        Queue.push_back({sId + "FB" + sFb, "-1", "FB"});
+    } else if (IsModbusRtu()) {
+        const int32_t iSlave = StrToIntDef(Dev.sId.str(), 1);
+        Queue.push_back({MakeModbusWrite32Request(iSlave, MODBUS_REG_KY, AccessCode()), "-1", "KY"});
+        Queue.push_back({MakeModbusWrite32Request(iSlave, MODBUS_REG_FB, bAfterTransfer ? 1 : 0), "-1", "FB"});
+    }
+    StartQueue();
+}
+
+void TerminalSession::InitDevice_4_FW_Update()
+{
+    QueueFirmwareCommands(false);
+    if (bNewDeviceCmd) iFW_Update = 1;
+}
+
+void TerminalSession::ResetDevice_After_FW_Update() { QueueFirmwareCommands(true); }
+
+void TerminalSession::FirmwarePhaseStep()
+{
+    switch (iFW_Update) {
+        case 1:
+            pReader->SetNewBaudrate(iBaudrate_4_Bootloader);
+            iFW_Update = 2;
+            pReader->SetXmodemSendData(sFW_Val);
+            DevCmd.sCmd = READER_CMD_XMODEM_SEND;
+            DevCmd.iInterpreterType = -1;
+            if (pView) pView->ConfirmDeviceRestart(TERMINAL_MSG_RESTART_SENSOR);
+            if (pView) pView->FirmwareProgressWindow(true);
+            bNewDeviceCmd = true;
+            break;
+        case 2:
+            if (pView) pView->FirmwareProgressWindow(false);
+            pReader->SetNewBaudrate(StrToIntDef(Dev.sBaudrate.str(), 9600));
+            ResetDevice_After_FW_Update();
+            SleepMs(TERMINAL_FW_RESET_PAUSE_MS);
+            iFW_Update = 3;
+            break;
+        case 3:
+            if (pView) {
+                if (iXMODEM_Send_Error == 0)
+                    pView->FirmwareResult(true, TERMINAL_FW_SUCCESS, "");
+                else
+                    pView->FirmwareResult(false, TERMINAL_FW_FAILED, sFW_Update_Errors);
+            }
+            iFW_Update = 0;
+            break;
+        default: break;
+    }
+}
+
+void TerminalSession::ShowTransfer(bool bCompleted)
+{
+    if (!pReader || !pView) return;
+    Info = pReader->GetXmodemSendInfo();
+    pView->FirmwareProgress(Info, !bCompleted && Info.iActPacket == 1);
+}
+
+}  // namespace velmo

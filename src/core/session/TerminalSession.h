@@ -1,0 +1,244 @@
+// The terminal's work without its window: preparing a found device's protocol description, opening its channel and
+// command thread, turning typed lines into commands, and the queued sequences (interpreter switch, firmware update,
+// the logger's configuration read). A front end calls Tick() every 50 ms and answers the questions.
+// Owned by the session subsystem; used by the terminal window and by velmo.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "devicedefs/Types.h"
+#include "interpreter/Interpreter.h"
+#include "interpreter/ModbusCodec.h"
+#include "logger_config/KvrModel.h"
+#include "logger_config/KvrText.h"
+#include "reader/ReaderCmd.h"
+#include "reader/ReaderThread.h"
+#include "reader/ReaderView.h"
+#include "session/TerminalValueDescriptions.h"
+
+namespace velmo {
+
+class TMyComObject;
+
+// Line endings of "ASCII" commands (index of the window's list).
+enum enLineEndings : int32_t {
+    enNO_LINE_END = 0,
+    enCR_LINE_END = 1,
+    enLF_LINE_END = 2,
+    enCRLF_LINE_END = 3,
+    enLFCR_LINE_END = 4,
+};
+
+inline constexpr uint32_t TERMINAL_QUEUE_PAUSE_MS = 500;     // between two queued commands
+inline constexpr uint32_t TERMINAL_FW_RESET_PAUSE_MS = 2000;  // after the transfer, before the reset commands
+inline constexpr int32_t TERMINAL_LOGGER_READ_TIMEOUT = 4000;
+inline constexpr int32_t ACCESS_CODE_NSX = 6573;
+inline constexpr int32_t ACCESS_CODE_OTHER = 769;
+inline constexpr uint16_t MODBUS_REG_KY = 40009;  // unlock key
+inline constexpr uint16_t MODBUS_REG_FB = 40001;  // fast boot
+inline constexpr uint16_t MODBUS_REG_CI = 40013;  // command interpreter
+
+inline constexpr char TERMINAL_MSG_CAPTION[] = "Velmo Device Utility";
+inline constexpr char TERMINAL_SWITCH_CAPTION[] = "Wechsel des Interpreters";
+inline constexpr char TERMINAL_MSG_OPEN_FAILED[] = "Der COM-Port kann nicht geöffnet werden!";
+inline constexpr char TERMINAL_MSG_RESTART_SENSOR[] = "Sensor neu starten lassen!";
+inline constexpr char TERMINAL_FW_SUCCESS[] = "Firmware Update war erfolgreich!";
+inline constexpr char TERMINAL_FW_FAILED[] = "Firmware Update gescheitert!";
+
+// What the terminal shows and asks; every call comes from the thread that calls the session.
+class TerminalSessionView {
+public:
+    virtual ~TerminalSessionView() = default;
+    // Message box with an OK button (caption "Velmo Device Utility").
+    virtual void ShowMessage(const std::string& sText) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool AskYesNo(const std::string& sCaption, const std::string& sQuestion) = 0;
+    // Input box; nullopt when cancelled.
+    virtual std::optional<std::string> AskText(const std::string& sCaption, const std::string& sPrompt,
+                                               const std::string& sDefault) = 0;
+    // "Sensor neu starten lassen!": returns when the technician has restarted the device.
+    virtual void ConfirmDeviceRestart(const std::string& sText) = 0;
+    // The firmware update's result dialog.
+    virtual void FirmwareResult(bool bSuccess, const std::string& sHeadline, const std::string& sDetails) = 0;
+
+    // What changes on the window; empty by default.
+    virtual void SetAnswerText(const std::string&) {}
+    virtual void AddToHistory(const std::string&) {}
+    virtual void SetCaption(const std::string&) {}
+    // Transfer progress; bNewMaximum: the bar's maximum is the total packet count from now on.
+    virtual void FirmwareProgress(const tXMODEM_SEND_INFO&, bool /*bNewMaximum*/) {}
+    virtual void FirmwareProgressWindow(bool /*bShow*/) {}
+    // The identification objects of a device-identification answer.
+    virtual void ModbusDeviceIdentification(const TModbusDevIdStore&) {}
+    // Every command that completed, with its results.
+    virtual void CommandCompleted(const TReaderCmd&) {}
+    // An interpreter switch has completed: the window closes and a new search follows.
+    virtual void CloseRequested() {}
+};
+
+// What SetDeviceDetails takes: the device as found, and what its definition says.
+struct TTerminalDevice {
+    TAutoDetectDevPara Details;
+    std::optional<TInterpreterSettings> IniSettings;  // the definition's settings (current language), if any
+    int32_t iPW4CI = 0;
+    int32_t iDisableCI = 0;
+    int32_t iBR4Bootloader = 9600;
+    std::string sCmd4SavePara;
+    std::string sFile_Ext;
+    int32_t iValue4SavePara = -1;
+    int32_t iTimeoutRead = 500;
+    int32_t iTimeoutWrite = 500;
+    int32_t iDelayAfterCmd = 20;
+};
+
+struct TIniDevice;
+
+// The terminal's device from a found device and its definition (nullptr when none matches), with the definition's
+// settings copied in the given language, the access code, boot-loader baud rate, save-parameters command, the
+// software-version check that disables the interpreter change, and the three time-outs.
+TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevice* pDef, bool bGerman,
+                                   int32_t iTimeoutRead = 500, int32_t iTimeoutWrite = 500,
+                                   int32_t iDelayAfterCmd = 20);
+
+// The record of a terminal opened without a search: "unknown device", bus id "00" and TT "0"; a serial port when
+// sBaudrate is given, else the TCP address.
+TAutoDetectDevPara MakeManualTerminalRecord(const std::string& sInterpreter, const std::string& sPort,
+                                            const std::string& sBaudrate, int32_t iParity, int32_t iStopbits,
+                                            int32_t iDatabits, const std::string& sIpAddress,
+                                            const std::string& sIpPort);
+// A bus id typed for such a terminal: 0..99 with at least two digits, anything else "00".
+std::string ManualTerminalBusId(const std::string& sTyped);
+
+class TerminalSession {
+public:
+    explicit TerminalSession(TerminalSessionView* pView, std::string sLanguage = std::string(LANGUAGE_MARKER_DEU));
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void SetLanguage(const std::string& sLanguage) { sLanguageMarker = sLanguage; }
+    // Prepares the protocol description for the device (no channel is opened yet).
+    void SetDeviceDetails(const TTerminalDevice& Device);
+    // The window is shown: opens the channel and the command thread; a logger's configuration is read first.
+    // 0, or the communication object's error number (after the open-failed message).
+    int Open(const TReaderViews& Views = TReaderViews{});
+    // The window closes: the thread and the channel are released. 1 after an interpreter switch, else 2.
+    int Close();
+    // One step of the command pump (the window's 50 ms timer).
+    void Tick();
+
+    // A typed command (escape rule, and the line ending for "ASCII"); false while a command is pending.
+    bool SendCommand(const std::string& sCommandField, int32_t iLineEnding = enCR_LINE_END);
+    // A register-panel request of the "MODBUS RTU" device: builds the request text and sends it.
+    bool SendModbusRequest(const std::string& sSlave, uint8_t uFctCode, const std::string& sRegAddress,
+                           const std::string& sRegCount, const std::string& sData, uint8_t uDevIdCode = 1);
+    // Interpreter switch VELMO <-> MODBUS RTU (asks its questions); true when the sequence started.
+    bool StartInterpreterSwitch();
+    // Firmware update with an image already read from its file; false when nothing could be started.
+    bool StartFirmwareUpdate(const std::string& sImage);
+
+    // Automatic instantaneous-value polling (the window's check box).
+    void SetPolling(bool bOn);
+    // I/O data window and logging.
+    void SetIODataLog(bool bOn);
+    // Baud rate change on the fly (the device's own baud rate stays as found).
+    int ChangeBaudrate(int32_t iBaudrate);
+
+    bool IsOpen() const { return pReader != nullptr; }
+    bool IsCommandPending() const { return bNewDeviceCmd; }
+    bool IsSequenceRunning() const { return bNewDeviceCmd || iFW_Update != 0; }
+    int FirmwarePhase() const { return iFW_Update; }
+    bool PollingEnabled() const { return bPollingCheckEnabled; }
+    bool PollingChecked() const { return bPollingChecked; }
+    bool SwitchButtonVisible() const { return bSwitchButtonVisible; }
+    bool FirmwareButtonVisible() const { return !sFW_File_Ext.empty(); }
+    const std::string& SwitchButtonCaption() const { return sSwitchCaption; }
+    const std::string& GroupBoxCaption() const { return sGroupBoxCaption; }
+    const std::string& InterfaceString() const { return sInterface; }
+    const TAutoDetectDevPara& DevParaDetails() const { return Dev; }
+    const TInterpreterSettings& Settings() const { return *pInterprSettings; }
+    const TAvailPreDefRegs& AvailPreDefRegs() const { return slAvailPreDefRegs; }
+    const TReaderCmd& LastCommand() const { return DevCmd; }
+    const std::string& FirmwareErrors() const { return sFW_Update_Errors; }
+    ReaderThread* Reader() { return pReader.get(); }
+
+    // Pure rules, also used by the tests and the CLI.
+    static std::string ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding);
+    // The read time-out an answer of the expected length needs (ms), 0 when no length is expected.
+    static int32_t RequiredReadTimeout(const TInterpreterSettings& Settings, const std::string& sBaudrate);
+    static std::string ErrorText(const std::string& sCmd, int32_t iError);
+    static std::string ModbusExceptionText(int32_t iException);
+    static std::string ConnectionInterfaceString(const TAutoDetectDevPara& Dev);
+
+private:
+    struct TQueued {
+        std::string sCmd;
+        std::string sType;  // decimal, "-1" = the device's own interpreter
+        std::string sTag;   // error suppression tag
+    };
+
+    int OpenCOM();
+    void CloseObjects();
+    void StartQueue();
+    bool IsVelmo() const;
+    bool IsModbusRtu() const;
+    bool IsAscii() const;
+    void CommandDone();
+    void FirmwarePhaseStep();
+    void InitDevice_4_FW_Update();
+    void ResetDevice_After_FW_Update();
+    void QueueFirmwareCommands(bool bAfterTransfer);
+    void ShowTransfer(bool bCompleted);
+    void ReadLoggerConfigurationDone();
+    int32_t AccessCode() const;
+
+    TerminalSessionView* pView;
+    std::string sLanguageMarker;
+    TReaderViews Views;
+
+    TAutoDetectDevPara Dev;
+    TInterpreterSettings IntSettings;
+    std::optional<TInterpreterSettings> IniSettings;
+    TInterpreterSettings* pInterprSettings = &IntSettings;
+    bool bIniDevice = false;
+    TAvailPreDefRegs slAvailPreDefRegs;
+
+    std::unique_ptr<TMyComObject> Device;
+    std::unique_ptr<ReaderThread> pReader;
+    std::string sInterface;
+    TReaderCmd DevCmd;
+    bool bNewDeviceCmd = false;
+    bool bAdd2LastCmds = false;
+    uint16_t uReqAddress = 0;
+    std::deque<TQueued> Queue;
+    std::string sCurrentTag;  // tag of the command in DevCmd (the first suppression entry)
+
+    bool bRead_KVR_Config = false;
+    TKvrLines slLoggerCfg_LC;
+    TChDescList ChannelDescList_Logger{};
+    TDevDescList DeviceDescList_Logger{};
+
+    int iSwitchInterpreter = 0;
+    int iFW_Update = 0;
+    int32_t iPW_4_CI = 0;
+    int32_t iBaudrate_4_Bootloader = 9600;
+    std::string sCmd_4_SavePara;
+    int32_t iValue_4_SavePara = -1;
+    std::string sFW_File_Ext;
+    std::string sFW_Val;
+    int32_t iXMODEM_Send_Error = 0;
+    std::string sFW_Update_Errors;
+    tXMODEM_SEND_INFO Info;
+
+    bool bSwitchButtonVisible = false;
+    std::string sSwitchCaption;
+    std::string sGroupBoxCaption;
+    bool bPollingCheckEnabled = true;
+    bool bPollingChecked = true;
+};
+
+}  // namespace velmo
