@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
@@ -52,6 +53,21 @@ std::string SysfsTtyDir(const std::string& sPath)
     const std::string sDir = "/sys/class/tty/" + sName;
     struct stat st;
     return stat(sDir.c_str(), &st) == 0 ? sDir : std::string();
+}
+
+tcflag_t StandardRateCode(uint32_t uBaud)
+{
+    static const std::pair<uint32_t, tcflag_t> aRates[] = {
+        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+        {576000, B576000}, {921600, B921600},
+    };
+    for (const auto& [uRate, uCode] : aRates)
+        if (uRate == uBaud)
+            return uCode;
+    return BOTHER;
 }
 
 }  // namespace
@@ -134,7 +150,9 @@ int TSerialIOClass::ApplySettings(int fd, const char* sStepText)
     tio.c_iflag = 0;
     tio.c_oflag = 0;
     tio.c_lflag = 0;
-    tio.c_cflag = CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
+    // Standard rates keep their classic code so that other tools reading the port see them; the rest
+    // (14400, 56000, 128000, 256000, ...) go as a free rate.
+    tio.c_cflag = CREAD | CLOCAL | StandardRateCode(d.BaudRate);
     static const tcflag_t aSize[] = {CS5, CS5, CS5, CS5, CS5, CS5, CS6, CS7, CS8};
     tio.c_cflag |= aSize[d.ByteSize];
     switch (d.Parity) {

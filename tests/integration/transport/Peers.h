@@ -1,0 +1,241 @@
+// Real peers for the transport tests: socat pty pairs, raw pty ends, child processes, 127.0.0.1 servers.
+#pragma once
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace peers {
+
+inline std::filesystem::path MakeTempDir()
+{
+    char aTemplate[] = "/tmp/velmo-transport-XXXXXX";
+    const char* p = mkdtemp(aTemplate);
+    return p ? std::filesystem::path(p) : std::filesystem::path();
+}
+
+// A child process, killed (by its own pid) and reaped when the object goes.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& aArgs)
+    {
+        std::vector<char*> argv;
+        for (const auto& s : aArgs)
+            argv.push_back(const_cast<char*>(s.c_str()));
+        argv.push_back(nullptr);
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0) {
+            // The peer goes with the test, also when the test is killed by its time-out.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Child() { Kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool Running() const { return pid > 0; }
+    void Kill()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        int iStatus;
+        for (int i = 0; i < 200 && waitpid(pid, &iStatus, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (waitpid(pid, &iStatus, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &iStatus, 0);
+        }
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+};
+
+inline bool WaitFor(const std::function<bool()>& fDone, int iTimeoutMs)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+    while (std::chrono::steady_clock::now() < tEnd) {
+        if (fDone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return fDone();
+}
+
+// Two linked ptys made by socat: DIR/a for the program, DIR/b for the test's peer end.
+class SocatPair {
+public:
+    SocatPair()
+        : Dir(MakeTempDir()),
+          sA((Dir / "a").string()),
+          sB((Dir / "b").string()),
+          tSocat({"socat", "pty,raw,echo=0,link=" + sA, "pty,raw,echo=0,link=" + sB})
+    {
+        bReady = WaitFor([this] { return std::filesystem::exists(sA) && std::filesystem::exists(sB); }, 5000);
+    }
+    ~SocatPair()
+    {
+        tSocat.Kill();
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    void Kill() { tSocat.Kill(); }
+    std::filesystem::path Dir;
+    std::string sA, sB;
+    bool bReady = false;
+
+private:
+    Child tSocat;
+};
+
+// The peer's end of a pty, raw, non-blocking.
+class RawEnd {
+public:
+    explicit RawEnd(const std::string& sPath, speed_t uSpeed = B9600)
+    {
+        fd = ::open(sPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        termios t;
+        tcgetattr(fd, &t);
+        cfmakeraw(&t);
+        cfsetspeed(&t, uSpeed);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    ~RawEnd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    RawEnd(const RawEnd&) = delete;
+    RawEnd& operator=(const RawEnd&) = delete;
+    bool Ok() const { return fd >= 0; }
+
+    bool WriteAll(const void* p, size_t n, int iTimeoutMs = 5000)
+    {
+        const auto* pb = static_cast<const uint8_t*>(p);
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        while (n > 0 && std::chrono::steady_clock::now() < tEnd) {
+            const ssize_t r = ::write(fd, pb, n);
+            if (r > 0) {
+                pb += r;
+                n -= static_cast<size_t>(r);
+            } else {
+                pollfd f{fd, POLLOUT, 0};
+                poll(&f, 1, 10);
+            }
+        }
+        return n == 0;
+    }
+    // Reads exactly n bytes (or what came before the time-out).
+    std::string ReadN(size_t n, int iTimeoutMs = 5000)
+    {
+        std::string s;
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        char aBuf[8192];
+        while (s.size() < n && std::chrono::steady_clock::now() < tEnd) {
+            const ssize_t r = ::read(fd, aBuf, std::min(sizeof aBuf, n - s.size()));
+            if (r > 0) {
+                s.append(aBuf, static_cast<size_t>(r));
+            } else {
+                pollfd f{fd, POLLIN, 0};
+                poll(&f, 1, 10);
+            }
+        }
+        return s;
+    }
+    int fd = -1;
+};
+
+// A 127.0.0.1 port the system chose; the socket stays bound (not listening) until Release.
+class FreePort {
+public:
+    FreePort()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t uLen = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &uLen);
+        iPort = ntohs(a.sin_port);
+    }
+    ~FreePort() { Release(); }
+    void Release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int fd = -1;
+    int iPort = 0;
+};
+
+// A listening 127.0.0.1 socket on a port of the system's choice.
+class Listener {
+public:
+    Listener()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int iOne = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof iOne);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd, 4);
+        socklen_t uLen = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &uLen);
+        iPort = ntohs(a.sin_port);
+    }
+    ~Listener()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Accepts one client within the time-out; -1 when none came.
+    int Accept(int iTimeoutMs = 5000)
+    {
+        pollfd f{fd, POLLIN, 0};
+        if (poll(&f, 1, iTimeoutMs) != 1)
+            return -1;
+        return accept(fd, nullptr, nullptr);
+    }
+    int fd = -1;
+    int iPort = 0;
+};
+
+inline std::vector<uint8_t> Pattern(size_t n, uint32_t uSeed = 1)
+{
+    std::vector<uint8_t> a(n);
+    uint32_t x = uSeed;
+    for (auto& b : a) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return a;
+}
+
+}  // namespace peers
