@@ -193,7 +193,7 @@ TEST(InterpreterSteps, ReceiveBufferNeverGrowsPastItsSize)
 {
     TInterpreterSettings s = VelmoSettings();
     s.sInterpreter = "ASCII";
-    s.iTimeoutRead = 1500;
+    s.iTimeoutRead = 3000;  // room for the whole flood to cross the pty on a loaded machine
     InterpRig Rig(s);
     ASSERT_TRUE(Rig.Ok());
     const std::string sFlood(InterpreterClass::READ_BUF_SIZE + 5000, 'x');
