@@ -217,6 +217,7 @@ void TSimVelmoDevice::BuildParams()
     Br.sValue = std::to_string(bCode ? BrCodeOf(m_Cfg.uBaud) : m_Cfg.uBaud);
     Ensure("SV", "100").bReadOnly = true;
     Ensure("TA", m_sArtDigits).bReadOnly = true;
+    m_aParams["TA"].sValue = m_sArtDigits;  // the definition's TA entry only describes the part selector
     Ensure("TT", std::string(std::string_view(m_Def.sName))).bReadOnly = !m_aParams["TT"].sMax.size();
     Ensure("DT", "0");
     std::string sSn = m_Factory.ReadString("Werkseinstellungen", "Seriennummer", std::to_string(100000 + iId));
@@ -358,6 +359,7 @@ int TSimVelmoDevice::SetParam(const std::string& sName, const std::string& sValu
     if (sKey == "CI" && m_bModbusOnly && sValue != "1") return 3;
     if (sKey == "CI" && sValue != "0" && sValue != "1") return 3;
     P->sValue = sValue;
+    if (sKey == "FB") m_bAutoRestartArmed = m_Cfg.bAutoRestart && sValue == "0";
     if (sKey == "ID" || sKey == "BR" || sKey == "CI") {
         // A bus id of 99 and above does not exist in the VELMO protocol: it is 0 there.
         if (sKey == "CI" && sValue == "0" && Id() >= 99) m_aParams["ID"].sValue = "0";
@@ -670,6 +672,7 @@ std::string TSimVelmoDevice::DevIdObject(uint8_t uId) const
         return It == m_aParams.end() ? std::string() : It->second.sValue;
     };
     std::string sSv = Param("SV");
+    while (sSv.size() > 3 && sSv[0] == '0') sSv.erase(0, 1);
     if (sSv.size() > 2 && sSv.find('.') == std::string::npos) sSv.insert(sSv.size() - 2, ".");
     switch (uId) {
     case 0: return "Velmo";
@@ -792,9 +795,10 @@ void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vect
         m_sRxBuf.erase(0, L);
         if (uAddr != 0 && uAddr != Id()) continue;
         std::string sAnswer;
+        uint8_t uOwn = static_cast<uint8_t>(Id());  // a new slave address applies after this answer
         // Address 0 is a broadcast for writes; a read sent to 0 is answered under the device's own address.
         if (!ModbusPdu(sPdu, uAddr == 0 && (uFc == 6 || uFc == 16), sAnswer)) continue;
-        std::string sAdu = std::string(1, static_cast<char>(Id())) + sAnswer;
+        std::string sAdu = std::string(1, static_cast<char>(uOwn)) + sAnswer;
         uint16_t uCrc = CRC_16(sAdu);
         sAdu += static_cast<char>(uCrc & 0xFF);
         sAdu += static_cast<char>(uCrc >> 8);
@@ -858,6 +862,7 @@ void TSimVelmoDevice::Restart(TSimTime Now)
     m_bUnlocked = false;
     m_sRxBuf.clear();
     m_AutoRestartAt = TSimTime::max();
+    m_bAutoRestartArmed = false;  // the technician restarts once per firmware update
     // With fast boot off the boot loader waits for an image first.
     if (m_aParams["FB"].sValue == "0") EnterBoot(Now);
     else LeaveBoot();
@@ -867,7 +872,7 @@ void TSimVelmoDevice::Restart(TSimTime Now)
 
 void TSimVelmoDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
-    if (m_Cfg.bAutoRestart && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
+    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
         Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
         m_AutoRestartAt = Now + std::chrono::milliseconds(300);
     if (!Hears(Heard)) {
@@ -886,14 +891,20 @@ void TSimVelmoDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, 
 TSimTime TSimVelmoDevice::NextTick() const
 {
     TSimTime Next = std::min(m_AutoRestartAt, m_NextAutoTele);
+    // Watching for the technician's move to the boot-loader rate.
+    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot) {
+        auto It = m_aParams.find("FB");
+        if (It != m_aParams.end() && It->second.sValue == "0") Next = std::min(Next, m_NextAutoCheck);
+    }
     if (m_Mode == TMode::enBoot) Next = std::min(Next, m_NextBootPoll);
     return Next;
 }
 
 void TSimVelmoDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut)
 {
+    m_NextAutoCheck = Now + std::chrono::milliseconds(100);
     if (Now >= m_AutoRestartAt) Restart(Now);
-    if (m_Cfg.bAutoRestart && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
+    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
         Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
         m_AutoRestartAt = Now + std::chrono::milliseconds(300);
     if (m_Mode == TMode::enBoot && Now >= m_NextBootPoll) {

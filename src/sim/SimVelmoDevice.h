@@ -127,6 +127,8 @@ protected:
     TSimTime m_BootDeadline{};
     TSimTime m_NextBootPoll = TSimTime::max();
     TSimTime m_AutoRestartAt = TSimTime::max();
+    TSimTime m_NextAutoCheck{};
+    bool m_bAutoRestartArmed = false;
     uint32_t m_uBootPolls = 0;
     uint32_t m_uImagesReceived = 0;
 };
