@@ -1,0 +1,222 @@
+// The logger configuration window's command sequences without the window: state, configuration read and write,
+// checksum, telegram output word, store stop, reset, archives, date and time, and the analogue-input table and
+// calibration. One Tick() does one step; what the window shows and asks goes through TLoggerSessionView.
+// Owned by the session subsystem (logger configuration part).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logger_config/KvrModel.h"
+#include "logger_config/KvrText.h"
+#include "reader/ReaderCmd.h"
+
+namespace velmo {
+
+class ReaderThread;
+
+// The command hand-over the session drives (the reader thread in the program, a scripted logger in tests).
+class ILoggerCmdChannel {
+public:
+    virtual ~ILoggerCmdChannel() = default;
+    // Same contract as ReaderThread::ExecCmd: called repeatedly with the same record, 1 once it came back.
+    virtual int ExecCmd(TReaderCmd& Cmd) = 0;
+    virtual void SetReadTimeout(int32_t iMs) = 0;
+    virtual void SetWriteTimeout(int32_t iMs) = 0;
+};
+
+class TReaderThreadCmdChannel : public ILoggerCmdChannel {
+public:
+    explicit TReaderThreadCmdChannel(ReaderThread& t) : m_thread(t) {}
+    int ExecCmd(TReaderCmd& Cmd) override;
+    void SetReadTimeout(int32_t iMs) override;
+    void SetWriteTimeout(int32_t iMs) override;
+
+private:
+    ReaderThread& m_thread;
+};
+
+// What the window shows and asks. Texts are UTF-8.
+class TLoggerSessionView {
+public:
+    virtual ~TLoggerSessionView() = default;
+    virtual void ShowMessage(const std::string& sText) = 0;  // message box "Velmo Device Utility", OK
+    virtual bool Confirm(const std::string& sText) = 0;      // Yes / No
+    // Input box; false on cancel.
+    virtual bool AskValue(const std::string& sCaption, const std::string& sPrompt, std::string& sValue) = 0;
+    virtual void SetBusy(bool /*bBusy*/) {}
+    virtual void ProgressStart(bool /*bRead*/, int /*iMax*/) {}
+    virtual void ProgressStep(int /*iBy*/) {}
+    virtual void ProgressClose() {}
+    virtual void LoggerStateRead() {}        // LoggerStatus() / HwIdLabel() changed
+    virtual void ConfigTextChanged() {}      // ConfigText(), PcCrc() changed
+    virtual void ConfigurationLoaded() {}    // both copies replaced: rebuild the tree, nothing selected
+    virtual void CrcCompared() {}            // LoggerCrc() and the colours (CrcDiffers())
+    virtual void TeleOutputWordRead() {}     // MmCfgLogger()/MmCfgPc() changed
+    virtual void TeleOutputWordUnread() {}   // the ten boxes red
+    virtual void CalTableCell(int /*iRow*/, int /*iCol*/, const std::string& /*sText*/) {}
+    virtual void CalLog(const std::string& /*sLine*/) {}
+};
+
+// Sequence numbers.
+enum TLoggerSeq : int {
+    enSeq_NONE = 0,
+    enSeq_LOGGER_STATE = 1,
+    enSeq_READ_CFG = 2,
+    enSeq_WRITE_CFG = 3,
+    enSeq_READ_MM_CFG = 5,
+    enSeq_LOGGER_CRC = 6,
+    enSeq_WRITE_MM_CFG = 7,
+    enSeq_STORE_STOP_SET = 8,
+    enSeq_STORE_STOP_RESET = 9,
+    enSeq_DELETE_ARCHIVES = 10,
+    enSeq_RESET_LOGGER = 11,
+    enSeq_SET_DATE_TIME = 12,
+    enSeq_READ_CAL_TABLE = 13,
+    enSeq_SET_CAL_DEFAULTS = 14,
+    enSeq_CALIBRATION = 15,
+};
+
+inline constexpr std::string_view MSG_LOGGER_STATE_FAILED = "Loggerstatus kann nicht gelesen werden!";
+inline constexpr std::string_view MSG_CONFIG_READ_FAILED = "Kanalkonfiguration kann nicht gelesen werden!";
+inline constexpr std::string_view MSG_PARAMETER_FAILED = "Parameter kann nicht gesetzt werden:";
+inline constexpr std::string_view MSG_COM_PORT_FAILED = "Der COM-Port kann nicht ge\u00F6ffnet werden!";
+inline constexpr std::string_view MSG_DELETE_ARCHIVES = "Wollen Sie alle im Kvr gespeicherten Werte l\u00F6schen?";
+inline constexpr std::string_view MSG_CAL_NO_DIFFERENCE =
+    "Abgleich nicht m\u00F6glich: die beiden Messpunkte unterscheiden sich nicht. Es wurde nichts geschrieben.";
+inline constexpr std::string_view MSG_CAL_NO_VALUE = "Messwert kann nicht gelesen werden: ";
+inline constexpr std::string_view KVR_DEL_MEM_ANSWER = "!!! ALL ARCHIVES DELETED !!!";
+
+inline constexpr int32_t KVR_TIMEOUT_READ_CFG = 10000;
+inline constexpr int32_t KVR_TIMEOUT_WRITE_CFG = 5000;
+inline constexpr int32_t KVR_TIMEOUT_STATE_PAGE = 4000;
+inline constexpr int KVR_CAL_PAUSE_MS = 1000;
+// How often a measured-value request without the expected name is repeated before the calibration gives up.
+inline constexpr int KVR_CAL_MAX_VALUE_REQUESTS = 10;
+
+// Analogue signal paths of the calibration page (rows 1..10).
+struct TKvrCalRow {
+    std::string_view sLabel;
+    std::string_view sGainPara;
+    std::string_view sOffsetPara;
+    std::string_view sCaption;
+    std::string_view sPrompt1;
+    std::string_view sPrompt2;
+    std::string_view sAdcName;
+    int iSource;
+    std::string_view sInputModeCmd;  // empty: none
+};
+extern const std::array<TKvrCalRow, 10> KvrCalRows;
+inline constexpr std::array<std::string_view, 5> AnalogInTableTypes = {"Description", "Gain", "Offset", "Defaultwerte",
+                                                                       "Abgleich"};
+
+// Calibration text helpers.
+std::string DelNoNumberChars(std::string s);
+std::string DelLeadingSpaces(std::string s);
+// Result commands of a finished calibration (empty with iCalStep <= 0 or results that are no numbers).
+std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal);
+std::string KvrDateCmd(int iYear, int iMonth, int iDay);
+std::string KvrTimeCmd(int iHour, int iMinute, int iSecond);
+
+class TLoggerSession {
+public:
+    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // pChannel may be null (no logger connected): then no sequence starts. iTimeoutBak is the saved read time-out.
+    TLoggerSession(ILoggerCmdChannel* pChannel, TLoggerSessionView& view, int32_t iTimeoutBak,
+                   std::string sKvrCfgFolder);
+    void SetClock(TClock clock) { m_clock = std::move(clock); }
+
+    // One step of the running sequence (the window's 25 ms timer).
+    void Tick();
+    bool Busy() const { return iCFG_Cmd != enSeq_NONE; }
+    int RunningSequence() const { return iCFG_Cmd; }
+
+    // Starting sequences; false when one is running or no logger is connected (nothing is queued).
+    bool StartOnShow();  // state, then configuration read and checksum
+    bool StartReadLoggerState();
+    bool StartReadConfig();
+    bool StartWriteConfig();  // regenerates the text from the working copy first
+    bool StartReadMmCfg();
+    bool StartWriteMmCfg();
+    bool StartStoreStop(bool bStop);
+    bool StartDeleteArchives();  // asks first
+    bool StartResetLogger();
+    bool StartSetDate(int iYear, int iMonth, int iDay);
+    bool StartSetTime(int iHour, int iMinute, int iSecond);
+    bool StartReadCalTable();
+    bool StartSetCalDefaults(int iRow = 0);  // 0: all rows
+    bool StartCalibration(int iRow);
+
+    // File commands (no sequence, with or without a logger).
+    int LoadConfigFile(const std::string& sFileName);  // 0, -1 file missing, -2 does not decode
+    int SaveConfigFile(const std::string& sFileName);  // 0 or -1 (backup of an existing file first)
+    void LoadDefaultConfiguration();
+    void SetMmCfgPc(uint32_t u) { uSetting_mm_cfg_PC = u; }
+
+    // State for the window.
+    TDevDescList DeviceDescList_Logger{}, DeviceDescList_PC{};
+    TChDescList ChannelDescList_Logger{}, ChannelDescList_PC{};
+    tKVR_GeneralSettings GeneralSettings_Logger{}, GeneralSettings_PC{};
+    tKVR_Cal_Struct aCalVal;
+
+    const TKvrLines& ConfigText() const { return m_text; }
+    uint16_t PcCrc() const { return wCRC_PC; }
+    uint16_t LoggerCrc() const { return wCRC_LOGGER; }
+    bool CrcDiffers() const { return wCRC_PC != wCRC_LOGGER; }
+    const TKvrLines& LoggerStatus() const { return slLoggerStatus; }
+    const std::string& HwIdLabel() const { return m_sHwIdLabel; }
+    uint32_t MmCfgLogger() const { return uSetting_mm_cfg_Logger; }
+    uint32_t MmCfgPc() const { return uSetting_mm_cfg_PC; }
+    const TReaderCmd& DevCmd() const { return m_cmd; }
+
+private:
+    bool CanStart() const { return m_pChannel != nullptr && iCFG_Cmd == enSeq_NONE; }
+    void StartList(int iSeq, TKvrLines cmds, int32_t iTimeout);
+    void SetCommand(std::string sCmd);
+    void SetTimeouts(int32_t iMs);
+    void End(bool bRestoreTimeouts);
+    void SetText(TKvrLines lines);
+    void ParameterFailed(const std::string& sCmd);
+    void StepLoggerState();
+    void StepReadConfig();
+    void StepLoggerCrc();
+    void StepReadMmCfg();
+    void StepList();
+    bool ListCommandDone();  // checks and drops the finished first command; false when the list is empty now
+    void StepCalibration();
+    bool ReadMeasuredValue(const std::string& sName, bool bAdc, int iPoint);
+    void CalLogStep(int iStep);
+    void FinishCalibration();
+
+    ILoggerCmdChannel* m_pChannel;
+    TLoggerSessionView& m_view;
+    int32_t iTimeoutWrite_BAK;
+    std::string m_sFolder;
+    TClock m_clock;
+
+    int iCFG_Cmd = enSeq_NONE;
+    uint8_t bCFG_Cmd_State = 0;
+    bool bOnFirstShowReadSettings = false;
+    TKvrLines slLoggerCmds;
+    TReaderCmd m_cmd;
+    TKvrCfgReceiver m_rx;
+    TKvrLines m_text;
+    uint16_t wCRC_PC = 0;
+    uint16_t wCRC_LOGGER = 0;
+    TKvrLines slLoggerStatus;
+    std::string m_sHwIdLabel;
+    uint32_t uSetting_mm_cfg_Logger = 0;
+    uint32_t uSetting_mm_cfg_PC = 0;
+    int iAnalogCalParaIndex = 0;
+    int m_iCalRequests = 0;
+    std::chrono::steady_clock::time_point m_tPauseEnd{};
+    bool m_bPausing = false;
+};
+
+}  // namespace velmo
