@@ -628,6 +628,63 @@ void DeInitChDescList(ChannelDesc_t* pList)
     }
 }
 
+namespace {
+
+// "ChN" with N decimal digits; -1 otherwise.
+int ChannelRef(std::string_view t)
+{
+    if (t.size() < 3 || t.substr(0, 2) != "Ch") return -1;
+    int v = 0;
+    for (char c : t.substr(2)) {
+        if (c < '0' || c > '9' || v > 1000) return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// After entries moved: links of the channels in use (companion, wind link, formula references) follow their
+// targets. aNew[old] is the new index of an entry, -1 when it was removed; links to a removed entry are cleared
+// (a formula reference to it is left as written, since no other channel stands for it).
+void RemapChannelLinks(ChannelDesc_t* pList, const std::array<int, MAX_NUM_CHANNELS>& aNew)
+{
+    auto remap = [&](uint8_t& u) {
+        if (u >= MAX_NUM_CHANNELS) return;
+        const int n = aNew[u];
+        u = n < 0 ? CH_INDEX_NONE : static_cast<uint8_t>(n);
+    };
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i) {
+        ChannelDesc_t& c = pList[i];
+        if (c.uChType == enChType_NONE) continue;
+        remap(c.uChDescIndex);
+        remap(c.uCh_WD_WS_DescIndex);
+        const std::string sOld = GetCh_RPN_Formula(&c);
+        std::string sNew, sTok;
+        bool bChanged = false;
+        auto flush = [&]() {
+            const int n = ChannelRef(sTok);
+            if (n >= 0 && n < MAX_NUM_CHANNELS && aNew[static_cast<size_t>(n)] >= 0 &&
+                aNew[static_cast<size_t>(n)] != n) {
+                sTok = "Ch" + std::to_string(aNew[static_cast<size_t>(n)]);
+                bChanged = true;
+            }
+            sNew += sTok;
+            sTok.clear();
+        };
+        for (char ch : sOld) {
+            if (ch == ' ') {
+                flush();
+                sNew.push_back(' ');
+            } else {
+                sTok.push_back(ch);
+            }
+        }
+        flush();
+        if (bChanged && sNew.size() <= static_cast<size_t>(RPN_FORMULA_MAX_LEN)) SetCh_RPN_Formula(&c, sNew);
+    }
+}
+
+}  // namespace
+
 void DeleteCh(ChannelDesc_t* pList, int iIndex)
 {
     if (!pList || iIndex < 0 || iIndex >= MAX_NUM_CHANNELS) return;
@@ -637,6 +694,9 @@ void DeleteCh(ChannelDesc_t* pList, int iIndex)
     last.uChType = enChType_NONE;
     last.uAdcChannel = enAdcCh_NONE;
     last.uChDescIndex = CH_INDEX_NONE;
+    std::array<int, MAX_NUM_CHANNELS> aNew{};
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i) aNew[static_cast<size_t>(i)] = i < iIndex ? i : i == iIndex ? -1 : i - 1;
+    RemapChannelLinks(pList, aNew);
 }
 
 void MoveCh(ChannelDesc_t* pList, int iSource, int iTarget)
@@ -646,6 +706,14 @@ void MoveCh(ChannelDesc_t* pList, int iSource, int iTarget)
     for (int i = iSource; i < MAX_NUM_CHANNELS - 1; ++i) pList[i] = pList[i + 1];
     for (int i = MAX_NUM_CHANNELS - 2; i >= iTarget; --i) pList[i + 1] = pList[i];
     pList[iTarget] = tmp;
+    // The same permutation on the indexes gives every entry's new place.
+    std::vector<int> order(MAX_NUM_CHANNELS);
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i) order[static_cast<size_t>(i)] = i;
+    order.erase(order.begin() + iSource);
+    order.insert(order.begin() + iTarget, iSource);
+    std::array<int, MAX_NUM_CHANNELS> aNew{};
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i) aNew[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
+    RemapChannelLinks(pList, aNew);
 }
 
 void LoadChDefValues(ChannelDesc_t* pCh, int iDevIndex, int iSource, int iIndex)

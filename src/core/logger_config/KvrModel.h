@@ -664,6 +664,8 @@ int Calc_Ch_GainOffset(tKVR_Cal_Struct* pCal);
 // ---------------------------------------------------------------------------------------------------------------
 void DeInitDevDescList(DeviceDesc_t* pList);
 void DeInitChDescList(ChannelDesc_t* pList);
+// Both shift entries; the links of the channels in use (uChDescIndex, uCh_WD_WS_DescIndex and "ChN" references in
+// formulas) follow the entries they point to, a link to a deleted entry becomes 255.
 void DeleteCh(ChannelDesc_t* pList, int iIndex);
 void MoveCh(ChannelDesc_t* pList, int iSource, int iTarget);
 void LoadChDefValues(ChannelDesc_t* pCh, int iDevIndex, int iSource, int iIndex);

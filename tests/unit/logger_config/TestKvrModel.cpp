@@ -264,6 +264,32 @@ TEST(KvrModel, DeleteAndMoveShiftTheList)
     EXPECT_EQ(l[99].uAdcChannel, 0);  // the freed last slot is free for every kind of add
 }
 
+TEST(KvrModel, LinksFollowShiftedChannels)
+{
+    TChDescList l = FreshChannels();
+    UseCh(l[0], "X", 1, 17, 1);
+    UseCh(l[1], "Mean", 1, 2, 1);
+    UseCh(l[2], "Mean_MIN", 2, 2, 1, 1);
+    UseCh(l[3], "WD", 7, 17, 1);
+    l[3].uCh_WD_WS_DescIndex = 0;
+    UseCh(l[4], "F", 1, 15, 1);
+    SetCh_RPN_Formula(&l[4], "Ch1 Ch3 + Ch0 / Ch10 * ");
+    l[1].uCh_WD_WS_DescIndex = 3;
+
+    DeleteCh(l.data(), 0);
+    EXPECT_EQ(l[1].uChDescIndex, 0);                  // the MIN still finds its MEAN
+    EXPECT_EQ(Is_MIN_ChVal_Configured(l.data(), 0), 1);
+    EXPECT_EQ(l[2].uCh_WD_WS_DescIndex, 255);         // its partner is gone
+    EXPECT_EQ(l[0].uCh_WD_WS_DescIndex, 2);
+    EXPECT_EQ(GetCh_RPN_Formula(&l[3]), "Ch0 Ch2 + Ch0 / Ch9 * ");  // the deleted one stays as written
+
+    MoveCh(l.data(), 0, 2);  // MEAN moves behind its MIN
+    EXPECT_EQ(GetChName_ger(&l[2]), "Mean");
+    EXPECT_EQ(l[0].uChDescIndex, 2);
+    EXPECT_EQ(Is_MIN_ChVal_Configured(l.data(), 2), 0);
+    EXPECT_EQ(GetCh_RPN_Formula(&l[3]), "Ch2 Ch1 + Ch2 / Ch9 * ");
+}
+
 TEST(KvrModel, CompanionsAndDeviceRuns)
 {
     TChDescList l = FreshChannels();
