@@ -39,6 +39,9 @@ public:
     // (empty: stay silent). May sleep to delay the answer.
     using Script = std::function<std::string(const std::string& sRequest, int iBaud)>;
 
+    // Raw mode: gets every byte not yet consumed, removes what it has handled, returns the bytes to answer.
+    using RawScript = std::function<std::string(std::string& sPending, int iBaud)>;
+
     struct Request {
         std::string sText;
         int iBaud = 0;
@@ -58,6 +61,11 @@ public:
         iStop = eventfd(0, EFD_NONBLOCK);
         MapPort(iCom, sPath);
         Worker = std::thread([this] { Run(); });
+    }
+    // Switches to raw mode (e.g. for binary frames).
+    void SetRawScript(RawScript Fn) {
+        std::lock_guard<std::mutex> l(mtx);
+        RespondRaw = std::move(Fn);
     }
     ~PtyDevice() {
         const uint64_t u = 1;
@@ -119,6 +127,17 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
+            RawScript Raw;
+            {
+                std::lock_guard<std::mutex> l(mtx);
+                Raw = RespondRaw;
+            }
+            if (Raw) {
+                sLine.append(acBuf, static_cast<size_t>(n));
+                const std::string sAnswer = Raw(sLine, MasterBaud());
+                if (!sAnswer.empty()) (void)!write(iMaster, sAnswer.data(), sAnswer.size());
+                continue;
+            }
             for (ssize_t i = 0; i < n; ++i) {
                 if (acBuf[i] != '\r') {
                     sLine += acBuf[i];
@@ -138,6 +157,7 @@ private:
 
     int iCom;
     Script Respond;
+    RawScript RespondRaw;
     int iMaster = -1;
     int iSlaveKeep = -1;
     int iStop = -1;

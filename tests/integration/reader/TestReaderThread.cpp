@@ -535,3 +535,71 @@ TEST(ReaderThread, SocketStateChangesRefreshTheLabel) {
     T.WaitFor();
     close(iListen);
 }
+
+namespace {
+
+// CRC-16/MODBUS, written out here so the responder does not share the program's routine.
+uint16_t Crc16Modbus(const std::string& s) {
+    uint16_t u = 0xFFFF;
+    for (unsigned char c : s) {
+        u ^= c;
+        for (int i = 0; i < 8; ++i) u = (u & 1) ? static_cast<uint16_t>((u >> 1) ^ 0xA001) : static_cast<uint16_t>(u >> 1);
+    }
+    return u;
+}
+
+std::string WithCrc(std::string s) {
+    const uint16_t u = Crc16Modbus(s);
+    s += static_cast<char>(u & 0xFF);
+    s += static_cast<char>(u >> 8);
+    return s;
+}
+
+}  // namespace
+
+TEST(ReaderThread, ModbusPollDecodesRegistersIntoTheValues) {
+    // Slave 1: input registers 30001 = 2468 (U16, multiplier 10) and 30002 = 7.
+    std::atomic<int> iPolls{0};
+    PtyDevice Dev(212, nullptr);
+    Dev.SetRawScript([&](std::string& sPending, int) -> std::string {
+        if (sPending.size() < 8) return "";
+        const std::string sReq = sPending.substr(0, 8);
+        sPending.erase(0, 8);
+        if (sReq != WithCrc(std::string("\x01\x04\x75\x31\x00\x02", 6))) return "";
+        ++iPolls;
+        return WithCrc(std::string("\x01\x04\x04\x09\xA4\x00\x07", 7));
+    });
+    TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
+    ASSERT_EQ(Com.Open(), 0);
+    TInterpreterSettings s;
+    s.sInterpreter = "MODBUS RTU";
+    s.iTimeoutRead = s.iTimeoutWrite = 300;
+    s.bPollInstValues = true;
+    s.iPollIntervall = 100;
+    s.ModbusRTU.iSlaveAddress = 1;
+    s.ModbusRTU.iPollStartAddress = 30001;
+    s.ModbusRTU.iPollEndAddress = 30002;
+    s.ModbusRTU.iRegAddrSensorstatus = -1;
+    TModbusRTU_RegisterDef r;
+    r.uRegAddr = 30001;
+    r.sName = "Wind";
+    r.sUnit = "[m/s]";
+    r.iMultiplikator = 10;
+    r.uDataType = enU16;
+    s.ModbusRTU.aRegisterDef.push_back(r);
+    r.uRegAddr = 30002;
+    r.sName = "Zahl";
+    r.iMultiplikator = 1;
+    s.ModbusRTU.aRegisterDef.push_back(r);
+    CallLog Log;
+    Values V(Log);
+    ReaderThread T;
+    T.Init(s, &Com, &V, nullptr, "Device", nullptr, nullptr);
+    EXPECT_EQ(T.GetDefCmd().sCmd, "01;7531;04;0002;;");
+    T.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return Log.Find("values:", "+246.8|+7|") >= 0; })) << iPolls.load();
+    const auto Vals = T.GetInstMeasVal();
+    ASSERT_EQ(Vals.size(), 2u);
+    EXPECT_EQ(Vals[0].sBezeichner, "Wind");
+    EXPECT_DOUBLE_EQ(Vals[0].dVal, 246.8);
+}
