@@ -81,6 +81,64 @@ int KvrDataFrameFromEndMark(std::string_view sEndeKennungAntwort)
     return enDataFrame_NONE;
 }
 
+std::vector<int> KvrDevTypeSelection(std::string_view sRoot)
+{
+    if (sRoot == KVR_GROUP_COM1 || sRoot == KVR_GROUP_COM2)
+        return {enDevType_CmdInt, enDevType_Tele_T_Online, enDevType_Tele_T_Online2, enDevType_CommonSensor};
+    return {enDevType_UNIVERSALLOGGER, enDevType_NONE,           enDevType_CmdInt,
+            enDevType_Tele_T_Online,   enDevType_Tele_T_Online2, enDevType_CommonSensor};
+}
+
+bool IsKvrDevTypeAccepted(int iDevType)
+{
+    return iDevType >= enDevType_CmdInt && iDevType <= enDevType_CommonSensor;
+}
+
+std::vector<int> KvrDefinitionInterpreters(const TDeviceParam& def)
+{
+    std::vector<int> v;
+    if (!def.InterpreterSettings.aConfigTeleValues.empty()) v.push_back(KVR_ADD_INTERPRETER_VELMO);
+    if (!def.InterpreterSettings.ModbusRTU.aRegisterDef.empty()) v.push_back(KVR_ADD_INTERPRETER_MODBUS_RTU);
+    return v;
+}
+
+std::vector<int> KvrDefinitionTeleNumbers(const TDeviceParam& def, int& iSelected)
+{
+    std::vector<int> v;
+    iSelected = -1;
+    const int iWanted = StrToIntDef(def.InterpreterSettings.sTeleNrMomentanwerte.str(), 1);
+    for (const auto& t : def.InterpreterSettings.aConfigTeleValues) {
+        if (iSelected < 0 && t.iTeleNr == iWanted) iSelected = static_cast<int>(v.size());
+        v.push_back(t.iTeleNr);
+    }
+    return v;
+}
+
+std::vector<TKvrValueItem> KvrDefinitionValueList(const TDeviceParam& def, int iInterpreter, int iTeleNr, bool bGerman)
+{
+    std::vector<TKvrValueItem> items;
+    TInterpreterSettings src = def.InterpreterSettings;
+    TInterpreterSettings copy;
+    if (bGerman)
+        CopyInterpreterSettings_DEU(&src, "VELMO", &copy, iTeleNr);
+    else
+        CopyInterpreterSettings_ENG(&src, "VELMO", &copy, iTeleNr);
+    if (iInterpreter == KVR_ADD_INTERPRETER_VELMO) {
+        bool bFound = false;
+        for (const auto& t : def.InterpreterSettings.aConfigTeleValues) bFound = bFound || t.iTeleNr == iTeleNr;
+        if (!bFound) return items;
+        for (const auto& f : copy.aConfigInstValues) {
+            TFormatEntry e;
+            GetFormatEntries(f.str(), e);
+            items.push_back({e.sBezeichnerStr.str(), StrToIntDef(e.sKvrAdd2Archive.str(), 0) == 1});
+        }
+    } else if (iInterpreter == KVR_ADD_INTERPRETER_MODBUS_RTU) {
+        for (const auto& r : copy.ModbusRTU.aRegisterDef)
+            items.push_back({r.sName.str() + " (" + std::to_string(r.uRegAddr) + ")", r.bKvrAdd2ChList});
+    }
+    return items;
+}
+
 int KvrFreeBusId(const DeviceDesc_t* pDevList, int iNewSlot, int iComPort, int iWanted)
 {
     bool aUsed[256] = {};

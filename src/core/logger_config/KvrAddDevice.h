@@ -33,6 +33,24 @@ int AddCh2ListEnd(ChannelDesc_t* pChList, std::string_view sFormatGer, int iItem
 int KvrTerminationFromEndMark(std::string_view sEndeKennung);
 int KvrDataFrameFromEndMark(std::string_view sEndeKennungAntwort);
 
+// Data of the device type dialog.
+// Device types offered for a tree root: "COM1"/"COM2" the four sensor and interpreter types, else all six.
+std::vector<int> KvrDevTypeSelection(std::string_view sRoot);
+// Whether "Ok" may add a device of this type: a free slot (NONE) or a second logger (KVR) is refused, and so is
+// no selection (-1).
+bool IsKvrDevTypeAccepted(int iDevType);
+// Interpreters a definition offers, in this order: VELMO (0) with telegrams, MODBUS-RTU (1) with registers.
+std::vector<int> KvrDefinitionInterpreters(const TDeviceParam& def);
+// Telegram numbers of a definition and the index of the instantaneous-values telegram among them (-1: none).
+std::vector<int> KvrDefinitionTeleNumbers(const TDeviceParam& def, int& iSelected);
+struct TKvrValueItem {
+    std::string sText;  // UTF-8, as the definition holds it
+    bool bChecked;
+};
+// The value list: telegram values (interpreter 0, telegram iTeleNr) or registers (interpreter 1) with their
+// preset check marks, in the active language.
+std::vector<TKvrValueItem> KvrDefinitionValueList(const TDeviceParam& def, int iInterpreter, int iTeleNr, bool bGerman);
+
 // Bus id of a new device on a port: the lowest id that no other device on that port uses, preferring iWanted.
 int KvrFreeBusId(const DeviceDesc_t* pDevList, int iNewSlot, int iComPort, int iWanted);
 

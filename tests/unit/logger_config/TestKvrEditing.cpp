@@ -165,6 +165,37 @@ TEST(KvrEditing, AddDeviceWithRegistersAndWithoutDefinition)
     EXPECT_EQ(Add_KVR_Device(l.dev.data(), l.ch.data(), {}, "COM1", 0, 1, nullptr, enDevType_CmdInt), -1);
 }
 
+TEST(KvrEditing, DeviceTypeDialogData)
+{
+    EXPECT_EQ(KvrDevTypeSelection("COM1"), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(KvrDevTypeSelection("ETHERNET").size(), 6u);
+    EXPECT_FALSE(IsKvrDevTypeAccepted(-1));
+    EXPECT_FALSE(IsKvrDevTypeAccepted(enDevType_NONE));
+    EXPECT_FALSE(IsKvrDevTypeAccepted(enDevType_UNIVERSALLOGGER));
+    EXPECT_TRUE(IsKvrDevTypeAccepted(enDevType_Tele_T_Online));
+
+    TDeviceParam def = WindSensor();
+    EXPECT_EQ(KvrDefinitionInterpreters(def), (std::vector<int>{0, 1}));
+    int iSel = -1;
+    EXPECT_EQ(KvrDefinitionTeleNumbers(def, iSel), (std::vector<int>{1, 2}));
+    EXPECT_EQ(iSel, 0);
+    const auto v = KvrDefinitionValueList(def, 0, 1, true);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].sText, "Windgeschwindigkeit");
+    EXPECT_TRUE(v[0].bChecked);
+    EXPECT_FALSE(v[1].bChecked);
+    EXPECT_EQ(KvrDefinitionValueList(def, 0, 1, false)[1].sText, "Wind direction of the sensor");
+    EXPECT_TRUE(KvrDefinitionValueList(def, 0, 9, true).empty());
+    def.InterpreterSettings.ModbusRTU.aRegisterDef[0].bKvrAdd2ChList = true;
+    const auto r = KvrDefinitionValueList(def, 1, 1, true);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].sText, "Windgeschwindigkeit (30001)");
+    EXPECT_TRUE(r[0].bChecked);
+    EXPECT_FALSE(r[1].bChecked);
+    def.InterpreterSettings.aConfigTeleValues.clear();
+    EXPECT_EQ(KvrDefinitionInterpreters(def), (std::vector<int>{1}));
+}
+
 TEST(KvrEditing, EndMarks)
 {
     struct {
