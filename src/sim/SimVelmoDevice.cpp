@@ -187,6 +187,7 @@ void TSimVelmoDevice::BuildParams()
         P.sMax = std::string(std::string_view(E.sMaxWertStr));
         // A command without any limits only asks for something (software version, serial number).
         P.bReadOnly = P.sMin.empty() && P.sMax.empty();
+        P.bListed = true;
     }
     auto Ensure = [this](const std::string& sName, const std::string& sValue) -> TParam& {
         auto [It, bNew] = m_aParams.try_emplace(sName);
@@ -198,9 +199,19 @@ void TSimVelmoDevice::BuildParams()
     };
     // Factory answers of the definition ("Antwort SV=0112") are the device's own values.
     for (const auto& [sKey, sValue] : m_Factory.ReadSectionValues("Werkseinstellungen")) {
-        if (Upper(sKey).rfind("ANTWORT ", 0) != 0) continue;
+        std::string sUp = Upper(sKey);
+        if (sUp.rfind("REGISTERWERT", 0) == 0) {
+            m_aFactoryRaw[static_cast<uint16_t>(StrToIntDef(std::string_view(sKey).substr(12), 0))] = sValue;
+            continue;
+        }
+        if (sUp.rfind("ANTWORT ", 0) != 0) continue;
         std::string sWhat = Upper(std::string_view(sKey).substr(8));
         std::string sVal = ParseString(sValue);
+        if (sWhat.size() > 11 && sWhat.substr(sWhat.size() - 11) == " MEHRZEILIG") {
+            m_aFactoryMulti[sWhat.substr(0, sWhat.size() - 11)] = sVal;
+            continue;
+        }
+        if (m_aParams.count(sWhat)) m_aParams[sWhat].bListed = true;
         if (m_aParams.count(sWhat) && sWhat != "TA") m_aParams[sWhat].sValue = sVal;
         else m_aFactoryAnswers[sWhat] = sVal;
     }
@@ -227,6 +238,11 @@ void TSimVelmoDevice::BuildParams()
     Ensure("FB", "1");
     Ensure("DM", "0");
     Ensure("KY", "0").bReadOnly = false;
+    // Values only the factory answers give still back the Modbus registers (45005 = SV).
+    for (const char* sName : {"SV", "TT", "DT"}) {
+        auto It = m_aFactoryAnswers.find(sName);
+        if (It != m_aFactoryAnswers.end()) m_aParams[sName].sValue = It->second;
+    }
     for (const char* s : {"ID", "BR", "CI", "FB", "DM"}) {
         TParam& P = m_aParams[s];
         P.bProtected = true;
@@ -486,7 +502,7 @@ bool TSimVelmoDevice::HandleCommand(const std::string& /*sId*/, const std::strin
         aOut.push_back({MakeAnswer(sName, Fact->second), 3});
         return true;
     }
-    if (sUpper == "TA" && (sParam == "1" || sParam == "2")) {
+    if (sUpper == "TA" && (sParam == "1" || sParam == "2") && m_aParams["TA"].bListed) {
         aOut.push_back({MakeAnswer(sName, m_sArtDigits.substr(sParam == "1" ? 0 : 5, 5)), 3});
         return true;
     }
@@ -496,11 +512,19 @@ bool TSimVelmoDevice::HandleCommand(const std::string& /*sId*/, const std::strin
         m_bUnlocked = false;
         return true;
     }
+    auto Multi = m_aFactoryMulti.find(sUpper + Upper(sParam));
+    if (Multi != m_aFactoryMulti.end()) {
+        std::string sAns = Multi->second;
+        if (m_bHasBusId && sAns.size() >= 3 && sAns[0] == '!') sAns.replace(1, 2, IdText());
+        aOut.push_back({sAns, 10});
+        return true;
+    }
     TParam* P = FindParam(sUpper);
+    if (P && !P->bListed) return false;  // kept for the Modbus registers, not a command of this device
     if (!P) {
         // A definition may list a command with its parameter as one name ("TR1").
         P = FindParam(sUpper + Upper(sParam));
-        if (!P) return false;
+        if (!P || !P->bListed) return false;
         aOut.push_back({MakeAnswer(sName, sParam + P->sValue), 3});
         return true;
     }
@@ -580,6 +604,10 @@ std::string TSimVelmoDevice::RegBytes(const TRegDef& R, TSimTime Now) const
         uRaw = static_cast<uint64_t>(StrToInt64Def(sVal, 0));
     } else {
         double v = m_Weather.Value(R.Q, Now) * R.iMult;
+        // What the model cannot tell (status words, counters of unknown meaning) keeps its delivered content.
+        auto Raw = m_aFactoryRaw.find(R.uAddr);
+        if (Raw != m_aFactoryRaw.end() && (R.Q == TSimQuantity::enGeneric || R.Q == TSimQuantity::enStatus))
+            v = R.uType == 9 || R.uType == 10 ? StrToFloatDotDef(Raw->second, 0.0) : static_cast<double>(StrToInt64Def(Raw->second, 0));
         if (R.uType == 9) {
             float f = static_cast<float>(v);
             uint32_t u;

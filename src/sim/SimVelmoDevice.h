@@ -61,6 +61,7 @@ protected:
         std::string sMin, sMax;
         bool bReadOnly = false;
         bool bProtected = false;  // needs the key (KY) first
+        bool bListed = false;     // the definition lists it: the device answers it in the VELMO protocol
     };
     // One received command: sId ("" without bus id), sName as the client sent it, sParam the rest.
     // Returns false when the device does not know it (it stays silent then).
@@ -80,6 +81,8 @@ protected:
     TSimWeather m_Weather;
     std::map<std::string, TParam> m_aParams;  // upper-case command name -> parameter
     std::map<std::string, std::string> m_aFactoryAnswers;  // fixed answers by command + parameter ("TA1", "CS")
+    std::map<std::string, std::string> m_aFactoryMulti;    // complete multi-line answers by command
+    std::map<uint16_t, std::string> m_aFactoryRaw;         // raw register contents as delivered
     TIniFile m_Factory;  // the definition file itself, for its factory settings
     bool m_bHasBusId = true;
 
