@@ -7,5 +7,9 @@
 namespace velmo::cli {
 
 void AddPortsCommand(CLI::App& App);
+void AddSearchCommand(CLI::App& App);
+void AddSendCommand(CLI::App& App);
+void AddValuesCommand(CLI::App& App);
+void AddFirmwareCommand(CLI::App& App);
 
 }  // namespace velmo::cli

@@ -11,6 +11,10 @@ int main(int argc, char** argv)
     App.set_version_flag("--version", std::string("velmo ") + VELMO_VERSION);
     App.require_subcommand(1);
     velmo::cli::AddPortsCommand(App);
+    velmo::cli::AddSearchCommand(App);
+    velmo::cli::AddSendCommand(App);
+    velmo::cli::AddValuesCommand(App);
+    velmo::cli::AddFirmwareCommand(App);
     try {
         App.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {

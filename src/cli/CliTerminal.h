@@ -1,0 +1,59 @@
+// The terminal as velmo uses it: a device built from the command line, a terminal session without a window,
+// and the loop that runs its ticks until a command or sequence is done.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliCommon.h"
+#include "devicedefs/DeviceIni.h"
+#include "session/TerminalSession.h"
+
+namespace velmo::cli {
+
+inline constexpr uint32_t TERMINAL_TICK_MS = 50;  // the terminal window's timer
+
+struct TDeviceOptions {
+    TChannelOptions Channel;
+    std::string sInterpreter;  // empty: VELMO, or the definition's with --article
+    std::string sId = "00";
+    std::string sArticle;
+};
+
+void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt);
+
+// The terminal's device for the options; nullopt (and a message on stderr) when the options cannot name one.
+std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, const TDataFolders& Folders);
+
+// A terminal view for a program without a window: messages on stderr, questions answered as configured.
+class TCliTerminalView : public TerminalSessionView {
+public:
+    bool bAssumeYes = true;       // questions are answered Yes
+    bool bWaitForEnter = false;   // the restart confirmation waits for Enter on stdin
+    uint32_t uRestartPauseMs = 2000;
+    std::function<void(const TReaderCmd&)> OnCompleted;
+    std::function<void(const tXMODEM_SEND_INFO&)> OnProgress;
+    bool bFirmwareSuccess = false;
+    std::string sFirmwareHeadline;
+    std::string sFirmwareDetails;
+    bool bFirmwareDone = false;
+
+    void ShowMessage(const std::string& sText) override;
+    bool AskYesNo(const std::string& sCaption, const std::string& sQuestion) override;
+    std::optional<std::string> AskText(const std::string& sCaption, const std::string& sPrompt,
+                                       const std::string& sDefault) override;
+    void ConfirmDeviceRestart(const std::string& sText) override;
+    void FirmwareResult(bool bSuccess, const std::string& sHeadline, const std::string& sDetails) override;
+    void CommandCompleted(const TReaderCmd& Cmd) override;
+    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override;
+
+private:
+    bool bSuppressNextMessage = false;
+};
+
+// Ticks the session until it has nothing pending (a command, a queue or a firmware phase).
+void RunUntilIdle(TerminalSession& Session);
+
+}  // namespace velmo::cli

@@ -1,0 +1,218 @@
+// velmo search: the device search of the main window, driven by the same search session.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "CliCommon.h"
+#include "Commands.h"
+#include "devicedefs/DeviceIni.h"
+#include "session/SearchSession.h"
+#include "transport/Tick.h"
+
+namespace velmo::cli {
+
+namespace {
+
+inline constexpr uint32_t SEARCH_TICK_MS = 50;  // the main window's search timer
+
+struct TSearchOptions {
+    TChannelOptions Channel;
+    std::string sIds;
+    bool bStopAfterFirst = false;
+    int iReadTimeout = -1;
+    int iWriteTimeout = -1;
+    int iPause = -1;
+    std::string sLogFile;
+    bool bJson = false;
+};
+
+std::string WithoutCR(const std::string& s)
+{
+    std::string r;
+    r.reserve(s.size());
+    for (const char c : s)
+        if (c != '\r') r += c;
+    return r;
+}
+
+// Collects what the search reports: the log for --log, the device blocks in the order found.
+class TSearchCollector : public SearchSessionView {
+public:
+    TSearchCollector(const std::vector<TIniDevice>& Defs, std::ostream* pLog) : Defs(Defs), pLog(pLog) {}
+    void Attach(const SearchSession* p) { pSession = p; }
+
+    void SearchLogLine(const std::string& sLine) override
+    {
+        if (pLog) *pLog << WithoutCR(sLine) << '\n';
+    }
+    void DeviceFound(TAutoDetectDevPara& Dev) override
+    {
+        const TIniDevice* pDef = FindDefinition(Dev.sArtNo.str());
+        if (pDef) Dev.sName = pDef->sName;
+        aFound.push_back({pSession ? pSession->FoundDevice() : AutoDetectRes2Str(Dev), Dev,
+                          pDef ? std::optional<std::string>(pDef->sName.str()) : std::nullopt});
+    }
+    void SearchFinished() override { bFinished = true; }
+
+    struct TFound {
+        std::string sBlock;
+        TAutoDetectDevPara Dev;
+        std::optional<std::string> sDefinition;
+    };
+    std::vector<TFound> aFound;
+    bool bFinished = false;
+
+private:
+    const TIniDevice* FindDefinition(const std::string& sArtNo) const
+    {
+        for (const auto& d : Defs)
+            if (CompareArticleNumbers(d.sArtNo.str(), sArtNo) == 1) return &d;
+        return nullptr;
+    }
+    const std::vector<TIniDevice>& Defs;
+    std::ostream* pLog;
+    const SearchSession* pSession = nullptr;
+};
+
+bool ParseIdRange(const std::string& sIds, std::string& sStart, std::string& sEnd)
+{
+    const auto dash = sIds.find('-');
+    if (dash == std::string::npos) {
+        sStart = sEnd = sIds;
+    } else {
+        sStart = sIds.substr(0, dash);
+        sEnd = sIds.substr(dash + 1);
+    }
+    return !sStart.empty();
+}
+
+nlohmann::json DeviceJson(const TSearchCollector::TFound& f)
+{
+    const auto& d = f.Dev;
+    nlohmann::json j = {{"name", d.sName.str()},
+                        {"port", d.sPort.str()},
+                        {"ipAddress", d.sIP_Address.str()},
+                        {"ipPort", d.sIP_Port_No.str()},
+                        {"baudrate", d.sBaudrate.str()},
+                        {"id", d.sId.str()},
+                        {"tt", d.sTT.str()},
+                        {"framing", d.sFraming.str()},
+                        {"artNo", d.sArtNo.str()},
+                        {"swVersion", d.sSW_Version.str()},
+                        {"interpreter", d.sInterpreter.str()},
+                        {"dt", d.sDT.str()}};
+    j["definition"] = f.sDefinition ? nlohmann::json(*f.sDefinition) : nlohmann::json(nullptr);
+    return j;
+}
+
+int RunSearch(const TSearchOptions& Opt)
+{
+    const TDataFolders Folders = ResolveFolders(Opt.Channel);
+    LoadProgramPortMap(Folders);
+
+    TSearchParams Params;
+    if (!Opt.Channel.sTcp.empty()) {
+        const std::string sIf = TcpInterfaceString(Opt.Channel.sTcp);
+        if (sIf.empty()) {
+            std::cerr << "velmo search: --tcp needs HOST,PORT\n";
+            return EXIT_USAGE;
+        }
+        Params.bEthernet = true;
+        Params.sIpAddress = sIf.substr(0, sIf.find(','));
+        Params.sIpPort = sIf.substr(sIf.find(',') + 1);
+        Params.iSerialPortsPresent = 1;  // no serial port is needed for a TCP search
+    } else {
+        if (Opt.Channel.aComPorts.empty()) {
+            std::cerr << "velmo search: give --com PORT[,PORT...] or --tcp HOST,PORT\n";
+            return EXIT_USAGE;
+        }
+        for (const auto& sPort : Opt.Channel.aComPorts) {
+            std::string sError;
+            const auto iNo = ResolveComPort(sPort, sError);
+            if (!iNo) {
+                std::cerr << "velmo search: " << sError << '\n';
+                return EXIT_USAGE;
+            }
+            Params.aPorts.push_back("COM" + std::to_string(*iNo));
+        }
+        Params.iSerialPortsPresent = static_cast<int32_t>(Params.aPorts.size());
+    }
+    Params.slBaudList = Opt.Channel.aBaudrates.empty()
+                            ? std::vector<std::string>{"9600", "19200", "57600", "115200"}
+                            : Opt.Channel.aBaudrates;
+    Params.iParityCode = ParityCode(Opt.Channel.sParity);
+    Params.iStopBitsCode = StopBitsCode(Opt.Channel.sStopBits);
+    Params.iDataBits = Opt.Channel.iDataBits;
+    if (!Opt.sIds.empty()) {
+        Params.bCheckIds = true;
+        if (!ParseIdRange(Opt.sIds, Params.sStartId, Params.sEndId)) {
+            std::cerr << "velmo search: --ids needs A-B\n";
+            return EXIT_USAGE;
+        }
+    }
+    Params.bStopAfterFirst = Opt.bStopAfterFirst;
+
+    std::unique_ptr<std::ofstream> Log;
+    if (!Opt.sLogFile.empty()) {
+        Log = std::make_unique<std::ofstream>(Opt.sLogFile, std::ios::binary | std::ios::trunc);
+        if (!*Log) {
+            std::cerr << "velmo search: cannot write " << Opt.sLogFile << '\n';
+            return EXIT_USAGE;
+        }
+    }
+    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+    TSearchCollector Collector(Defs, Log.get());
+    SearchSession Session(&Collector);
+    Collector.Attach(&Session);
+    if (Opt.iReadTimeout >= 0) Session.VelmoInterpreterSettings.iTimeoutRead = Opt.iReadTimeout;
+    if (Opt.iWriteTimeout >= 0) Session.VelmoInterpreterSettings.iTimeoutWrite = Opt.iWriteTimeout;
+    if (Opt.iPause >= 0) Session.VelmoInterpreterSettings.iDelayTimeAfterCmd = std::min(Opt.iPause, 1000);
+
+    if (Session.StartSearch(Params) != SEARCH_START_OK) {
+        std::cerr << "velmo search: no port to search\n";
+        return EXIT_USAGE;
+    }
+    size_t uPrinted = 0;
+    auto PrintNew = [&]() {
+        if (Opt.bJson) return;
+        for (; uPrinted < Collector.aFound.size(); ++uPrinted)
+            std::cout << WithoutCR(Collector.aFound[uPrinted].sBlock) << '\n' << std::flush;
+    };
+    while (Session.IsRunning()) {
+        Session.Tick();
+        PrintNew();
+        if (Session.IsRunning()) SleepMs(SEARCH_TICK_MS);
+    }
+    PrintNew();
+    if (Opt.bJson) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& f : Collector.aFound) a.push_back(DeviceJson(f));
+        std::cout << a.dump(2) << '\n';
+    }
+    // Every port failed to open: nothing was searched.
+    if (Collector.aFound.empty() && Session.OpenedPorts() == 0) return EXIT_USAGE;
+    return Collector.aFound.empty() ? EXIT_NOTHING_FOUND : EXIT_OK;
+}
+
+}  // namespace
+
+void AddSearchCommand(CLI::App& App)
+{
+    auto* Cmd = App.add_subcommand("search", "search serial ports or a TCP address for devices");
+    auto Opt = std::make_shared<TSearchOptions>();
+    AddChannelOptions(*Cmd, Opt->Channel, true, true);
+    Cmd->add_option("--ids", Opt->sIds, "bus ids A-B to probe (inclusive)");
+    Cmd->add_flag("--stop-after-first", Opt->bStopAfterFirst, "end the search at the first device found");
+    Cmd->add_option("--read-timeout", Opt->iReadTimeout, "read time-out in ms (500)")->check(CLI::NonNegativeNumber);
+    Cmd->add_option("--write-timeout", Opt->iWriteTimeout, "write time-out in ms (500)")->check(CLI::NonNegativeNumber);
+    Cmd->add_option("--pause", Opt->iPause, "pause after each command in ms (20, at most 1000)")
+        ->check(CLI::NonNegativeNumber);
+    Cmd->add_option("--log", Opt->sLogFile, "write the search log to FILE");
+    Cmd->add_flag("--json", Opt->bJson, "print the devices found as a JSON array");
+    Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunSearch(*Opt)); });
+}
+
+}  // namespace velmo::cli

@@ -1,0 +1,133 @@
+// velmo values: the instantaneous values, polled with the device's default command.
+#include <atomic>
+#include <condition_variable>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "CliTerminal.h"
+#include "Commands.h"
+#include "devicedefs/Errors.h"
+#include "transport/Tick.h"
+
+namespace velmo::cli {
+
+namespace {
+
+struct TValuesOptions {
+    TDeviceOptions Device;
+    int iCount = 1;
+    std::string sLogFile;
+};
+
+// Prints one line per poll the reader thread reports; counts them for the main thread.
+class TValuesPrinter : public ReaderInstValView {
+public:
+    void SetupInstValGrid(const TInstValGridSetup&) override {}
+    void UpdateInstValGrid(const std::vector<TInstValDisplayRow>& Rows, bool) override
+    {
+        std::string sLine;
+        for (const auto& r : Rows) {
+            if (!sLine.empty()) sLine += "; ";
+            sLine += r.sCol0 + "=";
+            if (!r.bValid) {
+                sLine += "INVALID";
+                continue;
+            }
+            sLine += r.sCol1;
+            std::string sUnit = r.sCol2;
+            for (size_t pos; (pos = sUnit.find("\r\n")) != std::string::npos;) sUnit.replace(pos, 2, ", ");
+            while (!sUnit.empty() && (sUnit.back() == ' ' || sUnit.back() == ',')) sUnit.pop_back();
+            if (!sUnit.empty()) sLine += " " + sUnit;
+        }
+        {
+            std::lock_guard<std::mutex> Lock(mtx);
+            if (iPolls >= iWanted) return;
+            std::cout << sLine << '\n' << std::flush;
+            ++iPolls;
+        }
+        cv.notify_all();
+    }
+    // Waits up to uMs for the next poll; false on silence.
+    bool WaitForPolls(int iCount, uint32_t uMs)
+    {
+        std::unique_lock<std::mutex> Lock(mtx);
+        return cv.wait_for(Lock, std::chrono::milliseconds(uMs), [&] { return iPolls >= iCount; });
+    }
+    int Polls()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return iPolls;
+    }
+    int iWanted = 1;
+
+private:
+    std::mutex mtx;
+    std::condition_variable cv;
+    int iPolls = 0;
+};
+
+int RunValues(const TValuesOptions& Opt)
+{
+    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
+    LoadProgramPortMap(Folders);
+    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    if (!Device) return EXIT_USAGE;
+
+    TCliTerminalView View;
+    TerminalSession Session(&View);
+    Session.SetDeviceDetails(*Device);
+    const TInterpreterSettings& s = Session.Settings();
+    if (!s.bPollInstValues && !s.bDeviceWithAutoInstValues) {
+        std::cerr << "velmo values: the device has no instantaneous-values command (give --article of its "
+                     "definition)\n";
+        return EXIT_USAGE;
+    }
+    TValuesPrinter Printer;
+    Printer.iWanted = Opt.iCount;
+    TReaderViews Views;
+    Views.pInstVal = &Printer;
+    Views.bInstValGroupBox = true;
+    if (const int iOpen = Session.Open(Views); iOpen != 0) {
+        PrintError(iOpen);
+        return EXIT_USAGE;
+    }
+    if (!Opt.sLogFile.empty() && Session.Reader()->GenerateInstValLogFile(Opt.sLogFile) != 0) {
+        std::cerr << "velmo values: cannot write " << Opt.sLogFile << '\n';
+        Session.Close();
+        return EXIT_USAGE;
+    }
+    // A poll ends within the time-outs; a device that stays silent longer than a few of them has gone.
+    const uint32_t uSilence = static_cast<uint32_t>(
+        std::max(5000, 3 * (s.iPollIntervall + s.iTimeoutRead + s.iTimeoutWrite + s.iDelayTimeAfterCmd)));
+    int iRes = EXIT_OK;
+    for (int i = 1; i <= Opt.iCount; ++i) {
+        // The logger's configuration read at opening runs through the session's ticks.
+        const uint32_t uStart = TickCount();
+        while (!Printer.WaitForPolls(i, TERMINAL_TICK_MS)) {
+            Session.Tick();
+            if (TickCount() - uStart > uSilence) {
+                PrintError(ERROR_INTERPRETER_CMD_TIMEOUT);
+                iRes = EXIT_COMMAND_FAILED;
+                break;
+            }
+        }
+        if (iRes != EXIT_OK) break;
+    }
+    Session.Close();
+    return iRes;
+}
+
+}  // namespace
+
+void AddValuesCommand(CLI::App& App)
+{
+    auto* Cmd = App.add_subcommand("values", "poll the instantaneous values of a device");
+    auto Opt = std::make_shared<TValuesOptions>();
+    AddDeviceOptions(*Cmd, Opt->Device);
+    Cmd->add_option("--count", Opt->iCount, "number of polls")->check(CLI::PositiveNumber)->capture_default_str();
+    Cmd->add_option("--log", Opt->sLogFile, "append the values to this value log file");
+    Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunValues(*Opt)); });
+}
+
+}  // namespace velmo::cli
