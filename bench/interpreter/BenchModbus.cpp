@@ -1,0 +1,172 @@
+// modbus_roundtrip_vs_libmodbus: 1000 reads of 10 holding registers from a libmodbus slave across the pacing relay
+// at 19200 baud, through the interpreter (ProcessCmd on a communication object, no pause between commands), divided
+// by the time libmodbus' own master needs for the same reads on the same relay in the same run.
+//
+//   bench_BenchModbus [READS]      (the relay program is named by VELMO_PACING_RELAY)
+#include <modbus/modbus.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "interpreter/Interpreter.h"
+#include "transport/ComObject.h"
+#include "transport/PortMap.h"
+
+using namespace velmo;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int BAUD = 19200;
+constexpr int NUM_REGS = 10;
+constexpr int COM_NO = 250;
+
+pid_t StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const std::string sBaud = std::to_string(BAUD), sA = A.string(), sB = B.string();
+        if (FILE* f = freopen("/dev/null", "w", stdout)) (void)f;
+        execl(sRelay.c_str(), sRelay.c_str(), sBaud.c_str(), sA.c_str(), sB.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !(fs::exists(A) && fs::exists(B)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return pid;
+}
+
+// libmodbus slave 1 answering until stopped.
+void Slave(const std::string& sPath, std::atomic<bool>& bRun, std::atomic<bool>& bReady)
+{
+    modbus_t* ctx = modbus_new_rtu(sPath.c_str(), BAUD, 'N', 8, 1);
+    modbus_set_slave(ctx, 1);
+    modbus_connect(ctx);
+    modbus_mapping_t* map = modbus_mapping_new(0, 0, NUM_REGS, 0);
+    for (int i = 0; i < NUM_REGS; ++i) map->tab_registers[i] = static_cast<uint16_t>(1000 + i);
+    bReady = true;
+    uint8_t aReq[MODBUS_RTU_MAX_ADU_LENGTH];
+    while (bRun) {
+        pollfd p{modbus_get_socket(ctx), POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        const int rc = modbus_receive(ctx, aReq);
+        if (rc > 0) modbus_reply(ctx, aReq, rc, map);
+    }
+    modbus_mapping_free(map);
+    modbus_close(ctx);
+    modbus_free(ctx);
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The interpreter's reads; -1 on a failed read.
+double InterpreterReads(const fs::path& Master, int iReads)
+{
+    TPortMap Map = GetPortMap();
+    Map.ApplyOverrides({{COM_NO, Master.string()}});
+    SetPortMap(Map);
+    TMyComObject Com("COM" + std::to_string(COM_NO) + "," + std::to_string(BAUD) + ",0,0,8,0,", "COM-Object", 1000);
+    if (Com.Open() != 0) return -1;
+    TInterpreterSettings Settings;
+    Settings.sInterpreter = "MODBUS RTU";
+    Settings.iTimeoutRead = 500;
+    InterpreterClass Ip;
+    Ip.Init(&Com, Settings);
+    TEvent* pRx = Com.GetReadDataEvent();
+    const std::string sCmd = "01;0000;03;" + ModbusHex(NUM_REGS, 4) + ";;";
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < iReads; ++i) {
+        Ip.Reset();
+        uint32_t cStart = 0;
+        for (;;) {
+            std::string sSend, sReq, sAuto;
+            const int32_t r = Ip.ProcessCmd(sCmd, -1, false, false, sSend, sReq, sAuto, Settings, cStart);
+            if (r == RET_VAL_SUCCESS) break;
+            if (r == RET_VAL_ERROR) {
+                std::fprintf(stderr, "interpreter read %d failed: %d\n", i, Ip.GetError());
+                return -1;
+            }
+            // Sleep on the receive event as the reader thread does.
+            if (r == RET_VAL_RUNNING && pRx) pRx->WaitFor(5);
+        }
+    }
+    return Seconds(t0);
+}
+
+double LibmodbusReads(const fs::path& Master, int iReads)
+{
+    modbus_t* ctx = modbus_new_rtu(Master.c_str(), BAUD, 'N', 8, 1);
+    modbus_set_slave(ctx, 1);
+    if (modbus_connect(ctx) != 0) return -1;
+    uint16_t a[NUM_REGS];
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < iReads; ++i) {
+        if (modbus_read_registers(ctx, 0, NUM_REGS, a) != NUM_REGS) {
+            std::fprintf(stderr, "libmodbus read %d failed: %s\n", i, modbus_strerror(errno));
+            modbus_close(ctx);
+            modbus_free(ctx);
+            return -1;
+        }
+    }
+    const double d = Seconds(t0);
+    modbus_close(ctx);
+    modbus_free(ctx);
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* sRelay = std::getenv("VELMO_PACING_RELAY");
+    if (!sRelay || !fs::exists(sRelay)) {
+        std::fprintf(stderr, "%s: VELMO_PACING_RELAY must name the pacing relay program\n", argv[0]);
+        return 2;
+    }
+    const int iReads = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
+    char sTmpl[] = "/tmp/velmo-bench-modbus-XXXXXX";
+    const fs::path Dir = mkdtemp(sTmpl);
+    const fs::path Master = Dir / "master", SlavePath = Dir / "slave";
+    const pid_t pidRelay = StartRelay(sRelay, Master, SlavePath);
+    std::atomic<bool> bRun{true}, bReady{false};
+    std::thread tSlave(Slave, SlavePath.string(), std::ref(bRun), std::ref(bReady));
+    while (!bReady) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // Half of each contender's reads before the other's, so that drift of the machine hits both alike.
+    double dIp = 0, dLib = 0;
+    for (int iRound = 0; iRound < 2; ++iRound) {
+        const double a = InterpreterReads(Master, iReads / 2);
+        const double b = LibmodbusReads(Master, iReads - iReads / 2);
+        if (a < 0 || b < 0) {
+            dIp = dLib = -1;
+            break;
+        }
+        dIp += a;
+        dLib += b;
+    }
+    bRun = false;
+    tSlave.join();
+    kill(pidRelay, SIGTERM);
+    waitpid(pidRelay, nullptr, 0);
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+    if (dIp < 0) return 1;
+    const double dWire = 2.0 * (iReads / 2) * (8 + 2 * NUM_REGS + 5) * 10.0 / BAUD;
+    std::printf("interpreter %.3f s, libmodbus %.3f s, wire %.3f s for %d reads\n", dIp, dLib, dWire, iReads);
+    std::printf("BENCH modbus_roundtrip_vs_libmodbus %.3f goal <=1.0\n", dIp / dLib);
+    return 0;
+}
