@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
 
 namespace velmo {
@@ -91,16 +92,14 @@ template <typename F>
 int SplitEntry(std::string_view sEntry, F&& OnField)
 {
     if (sEntry.empty()) return ERROR_FORMAT_STRING_TO_SHORT;
-    ShortStr sField;
     size_t uPos = 0;
-    for (char c : sEntry) {
-        if (c == ';') {
-            OnField(uPos, sField);
-            sField.clear();
-            ++uPos;
-        } else {
-            sField.push_back(c);
-        }
+    size_t uStart = 0;
+    for (size_t i = 0; i < sEntry.size(); ++i) {
+        if (sEntry[i] != ';') continue;
+        // A long field keeps its first 255 bytes, without a split character at the end.
+        OnField(uPos, ShortStr(CutUtf8(sEntry.substr(uStart, i - uStart), ShortStr::MAX_LEN)));
+        ++uPos;
+        uStart = i + 1;
     }
     return ERROR_NO_ERROR;
 }

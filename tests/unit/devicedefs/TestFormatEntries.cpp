@@ -74,6 +74,9 @@ TEST(FormatEntries, FieldsAreCutTo255)
     GetCmdFormatEntries("SV;" + std::string(300, 'd') + ";1;", C);
     EXPECT_EQ(C.sBeschreibungStr.size(), 255u);
     EXPECT_EQ(C.sTypWertStr, "1");
+    // A cut never leaves half a character behind.
+    GetCmdFormatEntries("SV;" + std::string(254, 'd') + "\xC3\xA4;", C);
+    EXPECT_EQ(C.sBeschreibungStr, std::string(254, 'd'));
 }
 
 TEST(FormatEntries, JoinersWriteTheirFieldsWithSemicolons)
