@@ -603,3 +603,23 @@ TEST(ReaderThread, ModbusPollDecodesRegistersIntoTheValues) {
     EXPECT_EQ(Vals[0].sBezeichner, "Wind");
     EXPECT_DOUBLE_EQ(Vals[0].dVal, 246.8);
 }
+
+TEST(ReaderThread, BinaryViewModeShowsTheMemoInHex) {
+    PtyDevice Dev(213, Sensor);
+    TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
+    ASSERT_EQ(Com.Open(), 0);
+    CallLog Log;
+    Memo M(Log);
+    ReaderThread T;
+    T.Init(Velmo(), &Com, &M, nullptr, nullptr, "Device", nullptr, nullptr);
+    T.SetBinaryViewMode();
+    T.Resume();
+    TReaderCmd c = Cmd("SV");
+    ASSERT_TRUE(RunCmd(T, c));
+    EXPECT_GE(Log.Find("memo:", ": 21 30 30 53 56 31 2E 32 33 " + c.sSendData), 0);
+    EXPECT_GE(Log.Find("memo:", ": 00SV\r\r"), 0);  // the sent bytes, then CR
+    T.ResetBinaryViewMode();
+    TReaderCmd c2 = Cmd("SV");
+    ASSERT_TRUE(RunCmd(T, c2));
+    EXPECT_GE(Log.Find("memo:", ": !00SV1.23" + c2.sSendData), 0);
+}

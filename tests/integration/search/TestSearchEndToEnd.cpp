@@ -202,3 +202,17 @@ TEST(SearchEndToEnd, EthernetOpensAddressAndPort) {
     EXPECT_EQ(View.iFinished, 1);
     close(iListen);
 }
+
+TEST(SearchEndToEnd, SearchStepsAreNotRetriedByTheThread) {
+    PtyDevice Dev(226, nullptr);
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    S.VelmoInterpreterSettings.uNumRetries = 2;  // applies to plain commands only
+    ASSERT_EQ(S.StartSearch(Serial({"COM226"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_TRUE(RunSearch(S));
+    EXPECT_EQ(Dev.Count("99SV"), 2u);
+    EXPECT_EQ(Dev.Count("99TF20"), 2u);
+    EXPECT_TRUE(View.aFound.empty());
+    EXPECT_TRUE(View.Logged("Error at command \"%AUTO_DETECT%\""));
+}
