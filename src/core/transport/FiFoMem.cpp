@@ -63,3 +63,14 @@ bool TFiFoMem::DataInBuffer() const
 }
 
 }  // namespace velmo
+
+namespace velmo {
+
+uint32_t TFiFoMem::FreeSpace() const
+{
+    const uint32_t uHead = USART_RxHead.load(std::memory_order_relaxed);
+    const uint32_t uTail = USART_RxTail.load(std::memory_order_acquire);
+    return (uTail - uHead - 1) & FIFO_INDEX_MASK;
+}
+
+}  // namespace velmo

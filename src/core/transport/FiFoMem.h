@@ -25,6 +25,8 @@ public:
     // Copies up to iSize bytes; returns the count, which is also stored in iNumBytesRead.
     uint32_t Read(uint8_t* pbBuf, uint32_t iSize, uint32_t& iNumBytesRead);
     bool DataInBuffer() const;
+    // Bytes a Write could store now (at least; the reader may free more meanwhile). For the writer's thread.
+    uint32_t FreeSpace() const;
 
 private:
     // The head names the newest byte, the tail the last byte consumed (pre-increment on both sides).

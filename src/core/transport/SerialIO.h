@@ -41,7 +41,7 @@ inline constexpr int32_t SERIAL_WORKER_IDLE = 1;
 inline constexpr int32_t SERIAL_WORKER_RUN = 2;
 
 // Upper bound of one read from the device into the worker's receive buffer.
-inline constexpr uint32_t SERIAL_READ_CHUNK = 100;
+inline constexpr uint32_t SERIAL_READ_CHUNK = 4096;
 
 // The port settings a mode string describes (what BuildCommDCB made of it).
 struct TDevCtrlBlock {

@@ -16,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -29,6 +30,9 @@ namespace {
 
 // A rate the driver rounds by more than this is one the port cannot take (UART framing tolerates ~3 %).
 constexpr double BAUD_TOLERANCE = 0.03;
+// Largest batch handed to the receive FIFO at once, and the look for room while it is full.
+constexpr uint32_t RX_BATCH = 16384;
+constexpr int RX_FULL_RETRY_MS = 2;
 
 std::string ErrnoText(int iErr)
 {
@@ -450,15 +454,18 @@ void TSerialIOClass::ServePort(int fd)
         if (bRefill)
             continue;
 
+        // A full receive FIFO stops reading: the bytes wait in the driver (and a pty's writer is held back)
+        // instead of being dropped. Only then is the wait bounded, to look for room again.
+        const uint32_t uRoom = bLineLost ? 0 : ReadFifo.FreeSpace();
         struct pollfd aFds[2];
         aFds[0].fd = bLineLost ? -1 : fd;  // a vanished device would report POLLHUP for ever
-        aFds[0].events = static_cast<short>(POLLIN | (uPending > 0 ? POLLOUT : 0));
+        aFds[0].events = static_cast<short>((uRoom > 0 ? POLLIN : 0) | (uPending > 0 ? POLLOUT : 0));
         aFds[0].revents = 0;
         aFds[1].fd = iWakeFd;
         aFds[1].events = POLLIN;
         aFds[1].revents = 0;
         iDbgState = 2;
-        const int r = poll(aFds, 2, -1);
+        const int r = poll(aFds, 2, uRoom > 0 || bLineLost ? -1 : RX_FULL_RETRY_MS);
         iDbgState = 3;
         if (r < 0) {
             if (errno == EINTR)
@@ -471,16 +478,18 @@ void TSerialIOClass::ServePort(int fd)
             }
             bRefill = true;
         }
-        if (aFds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            // Take everything the driver holds, then hand it over in one batch.
+        if (uRoom > 0 && (aFds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            // Take what the driver holds, up to the room in the FIFO, then hand it over in one batch.
+            const uint32_t uLimit = std::min<uint32_t>(uRoom, RX_BATCH);
             uint32_t uGot = 0;
             bool bGone = false;
             int iErr = 0;
-            while (uGot + SERIAL_READ_CHUNK <= sizeof bReadBuf) {
-                const ssize_t n = ::read(fd, bReadBuf + uGot, SERIAL_READ_CHUNK);
+            while (uGot < uLimit) {
+                const uint32_t uWant = std::min<uint32_t>(SERIAL_READ_CHUNK, uLimit - uGot);
+                const ssize_t n = ::read(fd, bReadBuf + uGot, uWant);
                 if (n > 0) {
                     uGot += static_cast<uint32_t>(n);
-                    if (static_cast<uint32_t>(n) < SERIAL_READ_CHUNK)
+                    if (static_cast<uint32_t>(n) < uWant)
                         break;
                     continue;
                 }
@@ -491,7 +500,7 @@ void TSerialIOClass::ServePort(int fd)
                 break;
             }
             if (uGot > 0) {
-                ReadFifo.Write(bReadBuf, static_cast<int32_t>(uGot));  // what does not fit is dropped
+                ReadFifo.Write(bReadBuf, static_cast<int32_t>(uGot));
                 ReadDataEvent.Set();
             }
             if (bGone)

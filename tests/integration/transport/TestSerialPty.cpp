@@ -123,6 +123,23 @@ TEST_P(SerialPty, BurstOf128KiBArrivesCompleteAndInOrder)
     EXPECT_TRUE(itDiff.first == aOut.end()) << "first difference at " << (itDiff.first - aOut.begin());
 }
 
+TEST_P(SerialPty, AReaderThatFallsBehindLosesNothing)
+{
+    // More than the receive FIFO holds arrives while nobody reads: the rest waits in the line, it is not dropped.
+    TMyComObject o(Interface(GetParam()), "COM-Object", 1000);
+    ASSERT_EQ(o.Open(), 0) << o.GetErrorString();
+    peers::RawEnd peer(pair.sB);
+    const auto aIn = peers::Pattern(300 * 1024, 13);
+    std::thread t([&] { peer.WriteAll(aIn.data(), aIn.size(), 10000); });
+    SleepMs(300);
+    const auto aGot = ReadAll(o, aIn.size(), 10000);
+    t.join();
+    EXPECT_EQ(aGot.size(), aIn.size());
+    EXPECT_TRUE(aGot == aIn);
+    // While it waited for room the worker did not spin.
+    EXPECT_LT(o.GetSerialIO()->GetWorkerCpuSeconds(), 0.3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, SerialPty, testing::Values(9600, 115200));
 
 TEST(SerialPtyBaudrate, ChangeOnAnOpenPortWhileTrafficFlows)

@@ -1,0 +1,305 @@
+// Serial transport benchmark: bytes per second through TSerialIOClass on a socat pty pair against cat/head
+// moving the same bytes on a pair of the same kind in the same run, and the time from WriteData to the byte on
+// the other side of a pty.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "transport/PortMap.h"
+#include "transport/SerialIO.h"
+
+using namespace velmo;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr size_t BYTES = 8u << 20;  // per direction
+const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 5;
+constexpr int LATENCY_SAMPLES = 300;
+
+pid_t Spawn(const std::vector<std::string>& aArgs, int iStdin = -1, int iStdout = -1)
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        if (iStdin >= 0)
+            dup2(iStdin, 0);
+        if (iStdout >= 0)
+            dup2(iStdout, 1);
+        std::vector<char*> argv;
+        for (const auto& s : aArgs)
+            argv.push_back(const_cast<char*>(s.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Reap(pid_t pid, bool bKill)
+{
+    if (pid <= 0)
+        return;
+    if (bKill)
+        kill(pid, SIGTERM);
+    int iStatus;
+    waitpid(pid, &iStatus, 0);
+}
+
+int OpenRaw(const std::string& sPath)
+{
+    const int fd = ::open(sPath.c_str(), O_RDWR | O_NOCTTY);
+    termios t;
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    return fd;
+}
+
+// Reads n bytes from fd (blocking), checking them against the pattern.
+bool ReadExactly(int fd, size_t n, const std::vector<uint8_t>& aPattern)
+{
+    std::vector<uint8_t> aBuf(65536);
+    size_t uGot = 0;
+    while (uGot < n) {
+        const ssize_t r = ::read(fd, aBuf.data(), std::min(aBuf.size(), n - uGot));
+        if (r <= 0)
+            return false;
+        if (!std::equal(aBuf.begin(), aBuf.begin() + r, aPattern.begin() + static_cast<long>(uGot)))
+            return false;
+        uGot += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+struct Pair {
+    std::filesystem::path Dir;
+    std::string sA, sB;
+    pid_t pid = -1;
+    Pair()
+    {
+        char aTemplate[] = "/tmp/velmo-bench-XXXXXX";
+        Dir = mkdtemp(aTemplate);
+        sA = (Dir / "a").string();
+        sB = (Dir / "b").string();
+        pid = Spawn({"socat", "pty,raw,echo=0,link=" + sA, "pty,raw,echo=0,link=" + sB});
+        for (int i = 0; i < 500 && !(std::filesystem::exists(sA) && std::filesystem::exists(sB)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~Pair()
+    {
+        Reap(pid, true);
+        std::filesystem::remove_all(Dir);
+    }
+};
+
+int InitPort(TSerialIOClass& s, int iCom)
+{
+    return s.Init(iCom - 1, 115200, 0, 8, 0, 0, 0, 4098, 4098, true, 0xFFFFFFFF, 0, 100, 0, 100);
+}
+
+// Seconds to move the bytes out through TSerialIOClass and back in through it.
+double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
+{
+    Pair p;
+    SetPortMap(TPortMap({{40, p.sA}}));
+    auto s = std::make_unique<TSerialIOClass>();
+    if (InitPort(*s, 40) != 0 || s->Open() != 0) {
+        bOk = false;
+        return 0;
+    }
+    const int fdPeer = OpenRaw(p.sB);
+    // Out: WriteData in pieces while the transmit FIFO has room; the peer reads.
+    std::atomic<size_t> uPeerGot{0};
+    bool bPeerOk = true;
+    auto t0 = Clock::now();
+    std::thread tPeer([&] {
+        std::vector<uint8_t> aBuf(65536);
+        size_t uGot = 0;
+        while (uGot < aData.size()) {
+            const ssize_t r = ::read(fdPeer, aBuf.data(), aBuf.size());
+            if (r <= 0) {
+                bPeerOk = false;
+                return;
+            }
+            if (!std::equal(aBuf.begin(), aBuf.begin() + r, aData.begin() + static_cast<long>(uGot)))
+                bPeerOk = false;
+            uGot += static_cast<size_t>(r);
+            uPeerGot.store(uGot, std::memory_order_release);
+        }
+    });
+    constexpr size_t PIECE = 16384;
+    for (size_t i = 0; i < aData.size(); i += PIECE) {
+        while (i - uPeerGot.load(std::memory_order_acquire) > 96 * 1024)
+            std::this_thread::yield();
+        if (!s->WriteData(aData.data() + i, static_cast<int32_t>(std::min(PIECE, aData.size() - i))))
+            bOk = false;
+    }
+    tPeer.join();
+    const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    // In: the peer writes, the caller drains ReadFifo waiting on the receive event.
+    t0 = Clock::now();
+    std::thread tWriter([&] {
+        size_t i = 0;
+        while (i < aData.size()) {
+            const ssize_t r = ::write(fdPeer, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
+            if (r <= 0)
+                return;
+            i += static_cast<size_t>(r);
+        }
+    });
+    std::vector<uint8_t> aBuf(65536);
+    size_t uGot = 0;
+    while (uGot < aData.size()) {
+        uint32_t n = 0;
+        if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) {
+            if (!s->ReadDataEvent.WaitFor(2000))
+                break;
+            continue;
+        }
+        if (!std::equal(aBuf.begin(), aBuf.begin() + n, aData.begin() + static_cast<long>(uGot)))
+            bOk = false;
+        uGot += n;
+    }
+    tWriter.join();
+    const double dIn = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (getenv("VELMO_BENCH_VERBOSE"))
+        std::fprintf(stderr, "ours: out %.3f s, in %.3f s, ok=%d peer=%d got=%zu\n", dOut, dIn, bOk, bPeerOk, uGot);
+    bOk = bOk && bPeerOk && uGot == aData.size();
+    ::close(fdPeer);
+    s.reset();
+    SetPortMap(TPortMap());
+    return dOut + dIn;
+}
+
+// Seconds for cat (out) and head -c (in) to move the same bytes on the same kind of pair.
+double ReferenceSeconds(const std::vector<uint8_t>& aData, const std::string& sFile, bool& bOk)
+{
+    Pair p;
+    const int fdA = OpenRaw(p.sA);
+    const int fdPeer = OpenRaw(p.sB);
+    auto t0 = Clock::now();
+    const pid_t pidCat = Spawn({"cat", sFile}, -1, fdA);
+    bOk = ReadExactly(fdPeer, aData.size(), aData) && bOk;
+    Reap(pidCat, false);
+    const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    const int fdNull = ::open("/dev/null", O_WRONLY);
+    t0 = Clock::now();
+    const pid_t pidHead = Spawn({"head", "-c", std::to_string(aData.size())}, fdA, fdNull);
+    size_t i = 0;
+    while (i < aData.size()) {
+        const ssize_t r = ::write(fdPeer, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
+        if (r <= 0)
+            break;
+        i += static_cast<size_t>(r);
+    }
+    Reap(pidHead, false);
+    const double dIn = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (getenv("VELMO_BENCH_VERBOSE"))
+        std::fprintf(stderr, "reference: out %.3f s, in %.3f s, ok=%d\n", dOut, dIn, bOk);
+    ::close(fdNull);
+    ::close(fdA);
+    ::close(fdPeer);
+    return dOut + dIn;
+}
+
+// Milliseconds from WriteData to the byte read on the master side of a pty of our own.
+double MedianLatencyMs(bool& bOk)
+{
+    int iMaster = -1, iSlave = -1;
+    char aName[128];
+    if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) != 0) {
+        bOk = false;
+        return 0;
+    }
+    termios t;
+    tcgetattr(iMaster, &t);
+    cfmakeraw(&t);
+    tcsetattr(iMaster, TCSANOW, &t);
+    SetPortMap(TPortMap({{41, aName}}));
+    auto s = std::make_unique<TSerialIOClass>();
+    ::close(iSlave);
+    if (InitPort(*s, 41) != 0 || s->Open() != 0) {
+        bOk = false;
+        return 0;
+    }
+    std::vector<double> aMs;
+    for (int i = 0; i < LATENCY_SAMPLES; ++i) {
+        const uint8_t b = static_cast<uint8_t>(i);
+        const auto t0 = Clock::now();
+        s->WriteData(&b, 1);
+        pollfd f{iMaster, POLLIN, 0};
+        uint8_t r = 0;
+        if (poll(&f, 1, 1000) != 1 || ::read(iMaster, &r, 1) != 1 || r != b) {
+            bOk = false;
+            break;
+        }
+        aMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the worker is back asleep in poll
+    }
+    s.reset();
+    SetPortMap(TPortMap());
+    ::close(iMaster);
+    if (aMs.empty())
+        return 0;
+    std::nth_element(aMs.begin(), aMs.begin() + static_cast<long>(aMs.size() / 2), aMs.end());
+    return aMs[aMs.size() / 2];
+}
+
+}  // namespace
+
+int main()
+{
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<uint8_t> aData(BYTES);
+    uint32_t x = 12345;
+    for (auto& b : aData) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    const std::string sFile = "/tmp/velmo-bench-data-" + std::to_string(getpid());
+    {
+        FILE* f = fopen(sFile.c_str(), "wb");
+        fwrite(aData.data(), 1, aData.size(), f);
+        fclose(f);
+    }
+    bool bOk = true;
+    // Best of a few rounds each, interleaved, so both see the same machine state.
+    double dOurs = 1e9, dRef = 1e9;
+    for (int i = 0; i < ROUNDS; ++i) {
+        dRef = std::min(dRef, ReferenceSeconds(aData, sFile, bOk));
+        dOurs = std::min(dOurs, OursSeconds(aData, bOk));
+    }
+    std::filesystem::remove(sFile);
+    const double dOursRate = 2.0 * BYTES / dOurs;
+    const double dRefRate = 2.0 * BYTES / dRef;
+    std::printf("serial transport: %.1f MB/s, cat/head reference: %.1f MB/s (%zu bytes each way)\n",
+                dOursRate / 1e6, dRefRate / 1e6, BYTES);
+    const double dLatency = MedianLatencyMs(bOk);
+    if (!bOk) {
+        std::fprintf(stderr, "benchmark data mismatch or port failure\n");
+        return 1;
+    }
+    std::printf("BENCH serial_throughput_vs_socat %.2f goal >=0.9\n", dOursRate / dRefRate);
+    std::printf("BENCH serial_latency_ms %.3f goal <1\n", dLatency);
+    return 0;
+}
