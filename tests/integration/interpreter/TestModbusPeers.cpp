@@ -236,7 +236,7 @@ public:
         return r;
     }
     // The peer may still be starting: repeat until the command succeeds.
-    TResult RunUntilAnswered(const std::string& sCmd, int iTries = 30)
+    TResult RunUntilAnswered(const std::string& sCmd, int iTries = 60)
     {
         TResult r;
         for (int i = 0; i < iTries; ++i) {
@@ -369,9 +369,10 @@ int FreeTcpPort()
     return iPort;
 }
 
+// Python with pymodbus can take many seconds to start on a loaded machine.
 bool WaitForTcp(int iPort)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
