@@ -442,8 +442,7 @@ Traufe). Anschluss über den 8-poligen M12-Stecker (RS485 an Pin 3/4).""",
                 "1.12", "3.01") + """
 
 Antworten enden mit CR LF. Der Befehl "PL" gibt alle Parameter mehrzeilig aus, eine Zeile "Name=Wert" je Parameter;
-eine Leerzeile (CR LF CR LF) beendet die Liste. Das Programm wartet deshalb bis zu 1,5 s auf die vollständige
-Antwort. Im Telegramm 1 trennen Leerzeichen die Werte; mehrere Leerzeichen zählen als eines.""",
+eine Leerzeile (CR LF CR LF) beendet die Liste. Solange Zeilen eintreffen, wartet das Programm weiter. Im Telegramm 1 trennen Leerzeichen die Werte; mehrere Leerzeichen zählen als eines.""",
             maint="""Die Sensorfläche ist sauber zu halten (Statusbit 1). Die Tagessumme wird um Mitternacht oder
 mit "RM1" zurückgesetzt.
 
@@ -459,8 +458,7 @@ through the 8-pin M12 plug (RS485 on pins 3/4).""",
                 "1.12", "3.01") + """
 
 Answers end with CR LF. The command "PL" lists all parameters on several lines, one line "name=value" per
-parameter; an empty line (CR LF CR LF) ends the list. The program therefore waits up to 1.5 s for the complete
-answer. In telegram 1 blanks separate the values; several blanks count as one.""",
+parameter; an empty line (CR LF CR LF) ends the list. The program keeps waiting as long as lines arrive. In telegram 1 blanks separate the values; several blanks count as one.""",
             maint="""Keep the sensor surface clean (status bit 1). The daily sum is reset at midnight or with
 "RM1".
 
