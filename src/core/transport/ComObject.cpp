@@ -192,7 +192,7 @@ bool TMyComObject::WriteData(const uint8_t* pbBuf, int32_t iSize)
     return false;
 }
 
-int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt)
+int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt, bool bWait)
 {
     cNumBytesRead = 0;
     auto Bookkeeping = [&] {
@@ -201,7 +201,7 @@ int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRea
     };
     // Bytes left by a short read are taken at once; otherwise wait up to 1 ms for the next batch.
     auto TakeFromFifo = [&](TFiFoMem& tFifo, TEvent& tEvent) {
-        if (tFifo.DataInBuffer() || tEvent.WaitFor(1))
+        if (tFifo.DataInBuffer() || (bWait && tEvent.WaitFor(1)))
             tFifo.Read(pbBuf, pbBuf ? uMax : 0, cNumBytesRead);
     };
 

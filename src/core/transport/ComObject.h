@@ -46,7 +46,9 @@ public:
     // True when the bytes were accepted by the channel.
     bool WriteData(const uint8_t* pbBuf, int32_t iSize);
     // 0 (bytes may or may not have come), 1 (library answer), or a negative code. Updates iTimeoutCnt.
-    int ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt);
+    // bWait false: serial/TCP take only what is already waiting, without the 1 ms wait for the receive event
+    // (the TCP connect wait of the first read and the library's pause stay).
+    int ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt, bool bWait = true);
     int SetNewBaudrate(int32_t iBaudrate);
 
     bool IsComOpen() const;

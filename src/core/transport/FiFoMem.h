@@ -27,6 +27,8 @@ public:
     bool DataInBuffer() const;
     // Bytes a Write could store now (at least; the reader may free more meanwhile). For the writer's thread.
     uint32_t FreeSpace() const;
+    // Size of the storage (informational).
+    int32_t GetMemSize() const { return iMemSize; }
 
 private:
     // The head names the newest byte, the tail the last byte consumed (pre-increment on both sides).
