@@ -56,7 +56,7 @@ void PushU16(std::string& s, uint16_t u)
     s.push_back(static_cast<char>(u & 0xFF));
 }
 
-// The PDU after the address byte, shared by RTU and TCP; iKind tells the caller which length rule applies.
+// The PDU after the address byte, shared by RTU and TCP; Kind tells the caller which answer length applies.
 enum class TPduKind { Read, WriteSingle, WriteMultiple, DevId, Other };
 
 std::string MakePdu(uint8_t uFct, uint16_t uRegAddr, uint8_t uRegCnt, std::string_view sData, bool bDevIdAllowed,
