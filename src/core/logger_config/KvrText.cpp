@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
 
 #include "devicedefs/Crc.h"
 
@@ -131,9 +132,18 @@ struct TIniSection {
 
 // INI text: blanks around lines ignored, "[name]" starts a section, "key=value" lines belong to it.
 // Sections of the same name (without regard to case) are one section, visited at its first appearance.
+std::string UpperName(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return u;
+}
+
 std::vector<TIniSection> ParseIni(std::string_view sText)
 {
     std::vector<TIniSection> sections;
+    std::unordered_map<std::string, size_t> index;  // upper-case name -> section, so big texts stay linear
     TIniSection* pCur = nullptr;
     size_t i = 0;
     while (i < sText.size()) {
@@ -144,13 +154,9 @@ std::vector<TIniSection> ParseIni(std::string_view sText)
         if (sLine.empty()) continue;
         if (sLine.front() == '[' && sLine.back() == ']' && sLine.size() >= 2) {
             const std::string sName(TrimBlanks(sLine.substr(1, sLine.size() - 2)));
-            pCur = nullptr;
-            for (auto& s : sections)
-                if (EqualNoCase(s.sName, sName)) pCur = &s;
-            if (!pCur) {
-                sections.push_back({sName, {}});
-                pCur = &sections.back();
-            }
+            const auto [it, bNew] = index.emplace(UpperName(sName), sections.size());
+            if (bNew) sections.push_back({sName, {}});
+            pCur = &sections[it->second];
             continue;
         }
         const size_t uEq = sLine.find('=');

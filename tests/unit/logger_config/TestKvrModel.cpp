@@ -335,6 +335,7 @@ TEST(KvrModel, AddChannel)
     EXPECT_EQ(l[0].uAdcChannel, enAdcCh_COMMON_SENSOR);
     EXPECT_EQ(l[0].uDevDescIndex, 2);
     EXPECT_EQ(l[0].sGain_4, 1000000);
+    EXPECT_DOUBLE_EQ(ScaledIntToReal(l[0].sGain_4, l[0].uGain4_Lcd_Scale), 1.0);  // d = 1.0, not 10^6
     EXPECT_EQ(AddCh("Calculated channels", -1, l.data(), KVR_ADD_CH_NEW, -1, d.data()), 1);
     EXPECT_EQ(l[1].uAdcChannel, enAdcCh_FORMULA_RPN);
 
