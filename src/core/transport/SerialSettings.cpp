@@ -2,6 +2,7 @@
 #include "transport/SerialSettings.h"
 
 #include <charconv>
+#include <climits>
 
 namespace velmo {
 
@@ -66,7 +67,13 @@ SerialSettings String2SerialSettings(const std::string& sSettings, const SerialS
             continue;
         }
         switch (iFieldNo) {
-            case 0: t.iComPort = ToInt32(sField) - 1; break;
+            case 0: {
+                const int32_t iPort = ToInt32(sField);
+                if (iPort == INT32_MIN)  // port - 1 would not fit
+                    throw TSerialSettingsConvertError("'" + sField + "' is not a valid integer value");
+                t.iComPort = iPort - 1;
+                break;
+            }
             case 1: t.iBaudrate = ToInt32(sField); break;
             case 2: t.iParity = ToInt32(sField); break;
             case 3: t.iStopBits = ToInt32(sField); break;
@@ -104,7 +111,7 @@ bool TryString2SerialSettings(const std::string& sSettings, SerialSettings& tRes
 
 std::string SerialSettings2String(const SerialSettings& t)
 {
-    std::string s = "COM" + std::to_string(t.iComPort + 1);
+    std::string s = "COM" + std::to_string(static_cast<int64_t>(t.iComPort) + 1);
     for (int32_t iValue : {t.iBaudrate, t.iParity, t.iStopBits, t.iDataBits, t.iFlowControl})
         s += "," + std::to_string(iValue);
     s += t.bOverlappedIO ? ",1," : ",0,";
