@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devicedefs/Types.h"
+#include "interpreter/Interpreter.h"
 #include "logger_config/KvrModel.h"
 #include "logger_config/KvrText.h"
 #include "reader/ReaderCmd.h"
@@ -122,6 +124,16 @@ std::string DelLeadingSpaces(std::string s);
 std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal);
 std::string KvrDateCmd(int iYear, int iMonth, int iDay);
 std::string KvrTimeCmd(int iHour, int iMinute, int iSecond);
+
+// Opening the configuration for a found logger.
+// Interface string of the logger's connection: serial form when a baud rate is known, else host "," port.
+std::string KvrConfigInterfaceString(const TAutoDetectDevPara& Details);
+// The protocol settings the window's command thread works with (interpreter, id, time-outs, no retries).
+void KvrApplyDeviceDetails(TInterpreterSettings& Settings, const TAutoDetectDevPara& Details, int32_t iTimeoutRead,
+                           int32_t iTimeoutWrite, int32_t iDelayAfterCmd);
+// Read time-out raised to what the longest expected answer needs at the connection's baud rate (9600 when the
+// text is no number, also for a network connection).
+int32_t KvrOpenComReadTimeout(const TInterpreterSettings& Settings, std::string_view sBaudrate);
 
 class TLoggerSession {
 public:

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -452,4 +453,51 @@ TEST(LoggerSession, FilesWithoutLogger)
     EXPECT_EQ(other.ConfigText(), f.session.ConfigText());
     EXPECT_FALSE(ChDescDiffers(other.ChannelDescList_PC[3], f.session.ChannelDescList_PC[3]));
     EXPECT_EQ(other.LoadConfigFile((f.dir / "missing.txt").string()), -1);
+}
+
+TEST(LoggerSession, OpeningHelpers)
+{
+    TAutoDetectDevPara d;
+    d.sPort = "COM3";
+    d.sBaudrate = "19200";
+    d.iParity = 2;
+    d.iStopbits = 0;
+    d.iDatabits = 8;
+    EXPECT_EQ(KvrConfigInterfaceString(d), "COM3,19200,2,0,8,0,");
+    d.sBaudrate = "";
+    d.sIP_Address = "127.0.0.1";
+    d.sIP_Port_No = "4001";
+    EXPECT_EQ(KvrConfigInterfaceString(d), "127.0.0.1,4001");
+
+    TInterpreterSettings s;
+    s.uNumRetries = 3;
+    d.sInterpreter = "VELMO";
+    d.sId = "x";
+    KvrApplyDeviceDetails(s, d, 700, 800, 20);
+    EXPECT_EQ(s.iTimeoutRead, 700);
+    EXPECT_EQ(s.iTimeoutWrite, 800);
+    EXPECT_EQ(s.uNumRetries, 0);
+    EXPECT_EQ(s.ModbusRTU.iSlaveAddress, 1);
+    d.sInterpreter = "ASCII";
+    d.sId = "07";
+    KvrApplyDeviceDetails(s, d, 700, 800, 20);
+    EXPECT_EQ(s.iTimeoutRead, 50);
+    EXPECT_EQ(s.iTimeoutWrite, 1);
+    EXPECT_EQ(s.ModbusRTU.iSlaveAddress, 7);
+
+    TInterpreterSettings v;
+    v.sInterpreter = "VELMO";
+    v.iTimeoutRead = 100;
+    v.aConfigInstValues = std::vector<ShortStr>(10);
+    v.sEndeKennungAntwort = "#0D#0A";
+    v.sChecksumType = "XOR";
+    // n = 80 + 2 + 3 = 85 bytes: 10 / 9600 * 85 * 1000 + 45 = 133.5.. -> 134 ms
+    EXPECT_EQ(KvrOpenComReadTimeout(v, "9600"), 134);
+    EXPECT_EQ(KvrOpenComReadTimeout(v, ""), 134);
+    EXPECT_EQ(KvrOpenComReadTimeout(v, "115200"), 100);  // already long enough
+    TInterpreterSettings m;
+    m.sInterpreter = "MODBUS RTU";
+    m.ModbusRTU.iPollStartAddress = 0;
+    m.ModbusRTU.iPollEndAddress = 1000;
+    EXPECT_EQ(KvrOpenComReadTimeout(m, "19200"), static_cast<int32_t>(std::nearbyint(10.0 / 19200 * 270 * 1000 + 45)));
 }
