@@ -134,11 +134,12 @@ std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TI
         const size_t uSize = static_cast<size_t>(std::max<int32_t>(GetNumBytesOfType(def.uDataType), 1));
         pos += uSize;
         a += static_cast<uint32_t>(uSize / 2);
-        // A value running past the end of the answer is read from the bytes that are there.
-        const size_t uLast = std::min(pos, sData.size());
+        // A value cut short by the end of the answer is read as if its missing last bytes were 0.
+        std::string sValue = sData.substr(pos - uSize, uSize);
+        sValue.resize(uSize, '\0');
         TModbusValue v;
-        const double dVal = GetDataValue(reinterpret_cast<const uint8_t*>(sData.data()) + uLast - 1, def, &v,
-                                         static_cast<int32_t>(uLast));
+        const double dVal = GetDataValue(reinterpret_cast<const uint8_t*>(sValue.data()) + uSize - 1, def, &v,
+                                         static_cast<int32_t>(uSize));
         sLine += ValueText(def.uDataType, v);
         if (!bReal) {
             sLine += AlternativeReadings(sData);

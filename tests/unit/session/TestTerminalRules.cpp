@@ -1,0 +1,190 @@
+// The terminal's pure rules: command conversion, read-time-out estimate, error texts, register-panel texts and
+// the value descriptions prepared for each kind of device.
+#include <gtest/gtest.h>
+
+#include "devicedefs/DeviceIni.h"
+#include "session/ModbusPanel.h"
+#include "session/TerminalSession.h"
+#include "session/TerminalValueDescriptions.h"
+
+using namespace velmo;
+
+TEST(TerminalRules, CommandConversionAndLineEndings)
+{
+    EXPECT_EQ(TerminalSession::ConvertCommand("TR#0D", false, enCR_LINE_END), "TR\r");
+    EXPECT_EQ(TerminalSession::ConvertCommand("00TT", false, enCRLF_LINE_END), "00TT");  // VELMO: never a line end
+    EXPECT_EQ(TerminalSession::ConvertCommand("#zz#4", true, enNO_LINE_END), "#zz#4");
+    EXPECT_EQ(TerminalSession::ConvertCommand("A", true, enCR_LINE_END), "A\r");
+    EXPECT_EQ(TerminalSession::ConvertCommand("A", true, enLF_LINE_END), "A\n");
+    EXPECT_EQ(TerminalSession::ConvertCommand("A", true, enCRLF_LINE_END), "A\r\n");
+    EXPECT_EQ(TerminalSession::ConvertCommand("A", true, enLFCR_LINE_END), "A\n\r");
+}
+
+TEST(TerminalRules, ReadTimeoutEstimate)
+{
+    TInterpreterSettings s;
+    s.sInterpreter = "VELMO";
+    s.aConfigInstValues.assign(5, ShortStr("x;;float;.;;;;;"));
+    s.sEndeKennungAntwort = "\r";
+    s.sChecksumType = "XOR";
+    EXPECT_EQ(TerminalSession::RequiredReadTimeout(s, "9600"), 91);  // n = 44: 45.83 + 45
+    EXPECT_EQ(TerminalSession::RequiredReadTimeout(s, ""), 91);      // TCP: 9600 assumed
+
+    TInterpreterSettings m;
+    m.sInterpreter = "MODBUS RTU";
+    m.ModbusRTU.iPollStartAddress = 0;
+    m.ModbusRTU.iPollEndAddress = 200;
+    EXPECT_EQ(TerminalSession::RequiredReadTimeout(m, "19200"), 186);  // n capped at 270
+
+    TInterpreterSettings empty;
+    empty.sInterpreter = "ASCII";
+    EXPECT_EQ(TerminalSession::RequiredReadTimeout(empty, "9600"), 0);
+}
+
+TEST(TerminalRules, ErrorAndExceptionTexts)
+{
+    EXPECT_EQ(TerminalSession::ErrorText("05TT", -206), "Fehler bei Kommando \"05TT\"\r\nFehlernummer: -206\r\nInterpreter: Timeout");
+    EXPECT_EQ(TerminalSession::ModbusExceptionText(2), "Die Registeradresse in der Anforderung ist nicht gültig!");
+    EXPECT_EQ(TerminalSession::ModbusExceptionText(9), "Unbekannte MODBUS Exception empfangen!");
+}
+
+TEST(TerminalRules, RegisterPanelRequestTexts)
+{
+    EXPECT_EQ(MakeModbusRequestText("1", 0x04, "30001", "2", ""), "01;7531;04;02;");
+    EXPECT_EQ(MakeModbusRequestText("1", 0x10, "40009", "2", "1000"), "01;9C49;10;02;000003E8;");
+    EXPECT_EQ(MakeModbusRequestText("1", 0x10, "40001", "1", "-1"), "01;9C41;10;01;FFFF;");
+    EXPECT_EQ(MakeModbusRequestText("1", 0x10, "40001", "1", "AB"), "01;9C41;10;01;4142;");
+    EXPECT_EQ(MakeModbusRequestText("1", 0x2B, "", "", "", 1), "01;0E01;2B;00;");
+    EXPECT_EQ(MakeModbusRequestText("x", 0x03, "y", "z", ""), "01;0001;03;01;");  // no numbers: 1 each
+    EXPECT_EQ(MakeModbusWrite32Request(17, MODBUS_REG_FB, 1), "11;9C41;10;02;00000001;");
+}
+
+TEST(TerminalRules, AnswerLineOfTheRegisterPanel)
+{
+    TInterpreterSettings s;
+    Set_Velmo_Default_Modbus_Register(s);
+    TReaderCmd c;
+    c.sCmdParaRes = std::string("\x00\x00\x00\xFA", 4);
+    EXPECT_EQ(DecodeRecData(c, 30401, s), "Binär: 00 00 00 FA , Ganzzahl mit VZ: 250 (S32), Lufttemperatur=25[°C]");
+
+    // Eight bytes at an address without definition: two U32 groups, each with the 64-bit readings of the whole.
+    c.sCmdParaRes = std::string("\x3F\xF0\x00\x00\x00\x00\x00\x00", 8);
+    EXPECT_EQ(DecodeRecData(c, 100, s),
+              "Binär: 3F F0 00 00 00 00 00 00 , Ganzzahl ohne VZ: 1072693248 (U32), U64: 4607182418800017408, "
+              "S64: 4607182418800017408, DOUBLE: 1 | Ganzzahl ohne VZ: 0 (U32), U64: 4607182418800017408, "
+              "S64: 4607182418800017408, DOUBLE: 1");
+    // Six bytes: no readings of the whole answer; the value cut short reads its missing bytes as 0.
+    c.sCmdParaRes = std::string("\x00\x00\x00\x01\x00\x02", 6);
+    EXPECT_EQ(DecodeRecData(c, 100, s),
+              "Binär: 00 00 00 01 00 02 , Ganzzahl ohne VZ: 1 (U32) | Ganzzahl ohne VZ: 131072 (U32)");
+}
+
+TEST(TerminalRules, NimboSensorUSDescriptions)
+{
+    TAutoDetectDevPara d;
+    d.sName = VELMO_DEVICE_NSX_NHTFB;
+    d.sInterpreter = "VELMO";
+    d.sDT = "6";
+    TInterpreterSettings s;
+    TAvailPreDefRegs flags;
+    Set_NSX_InstValCmd_TR6(d, s, flags, "DEU");
+    EXPECT_EQ(s.aConfigInstValues.size(), 22u);
+    EXPECT_EQ(s.aConfigInstValues[0].str(), "Windgeschwindigkeit;[m/s];float;.;35001;ABCD;0;0;");
+    EXPECT_EQ(s.aConfigInstValues[3].str(), "rel. Feuchte;[% rel.F.];float;.;35013;ABCD;0;0;");
+    ASSERT_EQ(s.ModbusRTU.aRegisterDef.size(), 117u);
+    ASSERT_EQ(flags.size(), 117u);
+    int iInput = 0, iFamily = 0, iHolding = 0;
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] != "1") continue;
+        (i < 64 ? iInput : i < 108 ? iFamily : iHolding)++;
+    }
+    EXPECT_EQ(iInput, 30);
+    EXPECT_EQ(iFamily, 44);
+    EXPECT_EQ(iHolding, 8);
+    EXPECT_EQ(s.ModbusRTU.aRegisterDef[64].uRegAddr, 35001);
+    EXPECT_EQ(s.ModbusRTU.aRegisterDef[64].sName.str(), "Mittelwert Windgeschwindigkeit");
+    EXPECT_EQ(s.ModbusRTU.iRegAddrSensorstatus, 35055);
+
+    d.sInterpreter = "MODBUS RTU";
+    Set_NSX_InstValCmd_TR6(d, s, flags, "ENG");
+    EXPECT_EQ(s.aConfigInstValues.size(), 15u);
+    EXPECT_EQ(s.aConfigInstValues[11].str(), "Precipitation;[yes/no];int;.;35033;ABCD;0;0;");
+}
+
+TEST(TerminalRules, DefinitionAndUnknownDeviceRegisters)
+{
+    TInterpreterSettings s;
+    for (int i = 0; i < 10; ++i) {
+        TModbusRTU_RegisterDef r;
+        r.uRegAddr = static_cast<uint16_t>(30001 + 2 * i);  // overlaps the defaults' first addresses
+        s.ModbusRTU.aRegisterDef.push_back(r);
+    }
+    TAvailPreDefRegs flags;
+    Set_INI_DEVICE_InstValCmd(s, flags, "DEU");
+    ASSERT_EQ(flags.size(), s.ModbusRTU.aRegisterDef.size());
+    for (size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i], i < 10 ? "1" : "0") << i;
+    EXPECT_LT(s.ModbusRTU.aRegisterDef.size(), 10u + 64u + 9u);  // defaults at the device's own addresses skipped
+
+    Set_UNKNOWN_DEVICE_InstValCmd_TR6(s, flags, "DEU");
+    EXPECT_TRUE(s.aConfigInstValues.empty());
+    EXPECT_EQ(s.ModbusRTU.aRegisterDef.size(), 73u);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), "1"), 0);
+}
+
+TEST(TerminalRules, PreparationOfAFoundDevice)
+{
+    // A device without a definition gets the VELMO defaults and, with a telegram type other than 0, listens.
+    TTerminalDevice t = MakeTerminalDevice(TAutoDetectDevPara{}, nullptr, true);
+    t.Details.sName = VELMO_DEVICE_UNKNOWN;
+    t.Details.sInterpreter = "VELMO";
+    t.Details.sId = "05";
+    t.Details.sTT = "3";
+    TerminalSession Session(nullptr);
+    Session.SetDeviceDetails(t);
+    const TInterpreterSettings& s = Session.Settings();
+    EXPECT_EQ(s.sEndeKennung.str(), "\r");
+    EXPECT_EQ(s.sCmdMomentanwerte.str(), "TR");
+    EXPECT_EQ(s.sTeleNrMomentanwerte.str(), "1");
+    EXPECT_TRUE(s.bDeviceWithAutoInstValues);
+    EXPECT_FALSE(Session.PollingEnabled());
+    EXPECT_FALSE(Session.SwitchButtonVisible());  // no definition: no interpreter switch
+    EXPECT_EQ(s.ModbusRTU.iSlaveAddress, 5);
+    EXPECT_EQ(Session.GroupBoxCaption(), "Momentanwerte (Telegramm1)");
+
+    // "ASCII" always reads 50 ms and writes 1 ms.
+    t.Details.sInterpreter = "ASCII";
+    Session.SetDeviceDetails(t);
+    EXPECT_EQ(Session.Settings().iTimeoutRead, 50);
+    EXPECT_EQ(Session.Settings().iTimeoutWrite, 1);
+    EXPECT_EQ(Session.GroupBoxCaption(), "Momentanwerte");
+
+    // A NimboSensorUS polled with telegram 6.
+    t.Details.sName = VELMO_DEVICE_NSX;
+    t.Details.sInterpreter = "VELMO";
+    t.Details.sTT = "0";
+    Session.SetDeviceDetails(t);
+    EXPECT_TRUE(Session.Settings().bPollInstValues);
+    EXPECT_EQ(Session.Settings().cTrennzeichenTele, ' ');
+    EXPECT_EQ(Session.GroupBoxCaption(), "Momentanwerte (Telegramm6)");
+}
+
+TEST(TerminalRules, SoftwareVersionCheckAndManualTerminal)
+{
+    TIniDevice Def;
+    Def.sMinSV4CI = "110";
+    Def.sPW4CI = "abc";
+    TAutoDetectDevPara d;
+    d.sSW_Version = "1.05";
+    TTerminalDevice t = MakeTerminalDevice(d, &Def, true);
+    EXPECT_EQ(t.iDisableCI, 1);
+    EXPECT_EQ(t.iPW4CI, 769);
+    d.sSW_Version = "1.12";
+    EXPECT_EQ(MakeTerminalDevice(d, &Def, true).iDisableCI, 0);
+
+    EXPECT_EQ(ManualTerminalBusId("7"), "07");
+    EXPECT_EQ(ManualTerminalBusId("123"), "00");
+    EXPECT_EQ(ManualTerminalBusId("x"), "00");
+    const TAutoDetectDevPara m = MakeManualTerminalRecord("ASCII", "COM2", "", 0, 0, 8, "127.0.0.1", "4001");
+    EXPECT_EQ(TerminalSession::ConnectionInterfaceString(m), "127.0.0.1,4001");
+    EXPECT_EQ(m.sTT.str(), "0");
+}
