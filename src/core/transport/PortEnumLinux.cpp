@@ -50,9 +50,13 @@ TPortInfo GetPortInfo(const std::string& sPath)
         return t;
     udev_device* pTty = udev_device_new_from_subsystem_sysname(pUdev, "tty", sName.c_str());
     if (pTty) {
-        udev_device* pParent = udev_device_get_parent(pTty);
-        if (pParent && udev_device_get_driver(pParent))
-            t.sDriver = udev_device_get_driver(pParent);
+        // The nearest driver up the tree; newer kernels put generic serial-base devices in between.
+        for (udev_device* p = udev_device_get_parent(pTty); p && t.sDriver.empty(); p = udev_device_get_parent(p)) {
+            const char* sDrv = udev_device_get_driver(p);
+            const char* sSub = udev_device_get_subsystem(p);
+            if (sDrv && !(sSub && std::string(sSub) == "serial-base"))
+                t.sDriver = sDrv;
+        }
         // The USB device (not the interface) carries the descriptor strings.
         udev_device* pUsb = udev_device_get_parent_with_subsystem_devtype(pTty, "usb", "usb_device");
         if (pUsb) {

@@ -296,3 +296,26 @@ TEST(SerialPtyIdle, OpenPortWithoutTrafficUsesNoCpu)
     }
     SetPortMap(TPortMap());
 }
+
+TEST(SerialPtyEnumeration, MappedPtysAreListedWithTheirNumbers)
+{
+    peers::SocatPair pair;
+    ASSERT_TRUE(pair.bReady);
+    SetPortMap(TPortMap({{27, pair.sA}, {28, (pair.Dir / "gone").string()}}));
+    const auto a = EnumeratePorts();
+    const auto it = std::find_if(a.begin(), a.end(), [](const TPortInfo& t) { return t.iComNo == 27; });
+    ASSERT_NE(it, a.end());
+    EXPECT_EQ(it->sPath, pair.sA);
+    EXPECT_EQ(it->sVidPid, "");  // a pty has no USB adapter behind it
+    EXPECT_TRUE(std::none_of(a.begin(), a.end(), [](const TPortInfo& t) { return t.iComNo == 28; }));
+    // Platform UARTs count only when the kernel found a chip at that address.
+    for (const TPortInfo& t : a) {
+        if (t.sPath.rfind("/dev/ttyS", 0) != 0)
+            continue;
+        std::ifstream f("/sys/class/tty/" + t.sPath.substr(5) + "/type");
+        int iType = 0;
+        f >> iType;
+        EXPECT_NE(iType, 0) << t.sPath;
+    }
+    SetPortMap(TPortMap());
+}
