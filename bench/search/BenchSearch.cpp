@@ -27,7 +27,8 @@ namespace {
 // Ptys mapped to COM numbers whose master sides swallow everything.
 class SilentPtys {
 public:
-    SilentPtys(int iFirstCom, int iCount) {
+    SilentPtys(int iFirstCom, int iCount)
+    {
         TPortOverrides aMap;
         for (int i = 0; i < iCount; ++i) {
             int m = -1, s = -1;
@@ -54,7 +55,8 @@ public:
             }
         });
     }
-    ~SilentPtys() {
+    ~SilentPtys()
+    {
         bStop = true;
         Drain.join();
         for (int f : aMaster) close(f);
@@ -78,7 +80,8 @@ public:
 
 const std::vector<std::string> DEFAULT_BAUDS = {"9600", "19200", "57600", "115200"};
 
-double SearchSeconds(const std::vector<std::string>& aPorts) {
+double SearchSeconds(const std::vector<std::string>& aPorts)
+{
     NullView View;
     SearchSession S(&View);
     TSearchParams P;
@@ -94,7 +97,8 @@ double SearchSeconds(const std::vector<std::string>& aPorts) {
 }
 
 // Nanoseconds on CPU of the threads named sName in this process.
-uint64_t ThreadCpuNs(const std::string& sName) {
+uint64_t ThreadCpuNs(const std::string& sName)
+{
     uint64_t u = 0;
     DIR* d = opendir("/proc/self/task");
     if (!d) return 0;
@@ -114,14 +118,16 @@ uint64_t ThreadCpuNs(const std::string& sName) {
     return u;
 }
 
-double ProcessCpuSeconds() {
+double ProcessCpuSeconds()
+{
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // CPU share (percent of one core) of one open reader thread on a silent pty over tRun.
-double IdleCpuPercent(const TInterpreterSettings& Settings, seconds tRun, double* pdProcessPercent) {
+double IdleCpuPercent(const TInterpreterSettings& Settings, seconds tRun, double* pdProcessPercent)
+{
     SilentPtys Pty(240, 1);
     TMyComObject Com(Pty.aPorts[0] + ",19200,0,0,8,0,", "COM-Object", 1000);
     if (Com.Open() != 0) std::fprintf(stderr, "cannot open %s\n", Pty.aPorts[0].c_str());
@@ -144,13 +150,14 @@ double IdleCpuPercent(const TInterpreterSettings& Settings, seconds tRun, double
 
 }  // namespace
 
-int main() {
+int main()
+{
     const TInterpreterSettings S = SearchSession::DefaultSearchSettings();
     // Probes sent per baud rate on a silent line: SV twice (then VELMO is given up), the two Modbus probes, the
     // logger probe and the RKP27 probe twice each; every one waits its read time-out and the pause after it.
     const int iProbesPerBaud = 2 * 5;
-    const double dBound = static_cast<double>(DEFAULT_BAUDS.size()) * iProbesPerBaud *
-                          (S.iTimeoutRead + S.iDelayTimeAfterCmd) / 1000.0;
+    const double dBound =
+        static_cast<double>(DEFAULT_BAUDS.size()) * iProbesPerBaud * (S.iTimeoutRead + S.iDelayTimeAfterCmd) / 1000.0;
 
     double d1 = 0, d16 = 0;
     {

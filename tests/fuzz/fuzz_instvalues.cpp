@@ -10,7 +10,8 @@
 
 using namespace velmo;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
     if (uSize < 6) return 0;
     TInterpreterSettings s;
     const uint8_t uMode = pData[0];
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     s.cTrennzeichenTele2 = static_cast<char>(pData[2]);
     s.cTrennzeichenTele3 = (uMode & 8) ? ' ' : '\0';
     s.cTrennzeichenPruefsumme = static_cast<char>(pData[3]);
-    s.aConfigInstValues = {"a;u;float;.;30001;;", "b;;text;.;", "c;;int;.;30003;", "d;;int(hex);.;30005;",
-                           "e;;int(bin);.;", "f;;float;,;30009;", "g;;bogus;.;"};
+    s.aConfigInstValues = {"a;u;float;.;30001;;", "b;;text;.;",        "c;;int;.;30003;", "d;;int(hex);.;30005;",
+                           "e;;int(bin);.;",      "f;;float;,;30009;", "g;;bogus;.;"};
     s.aConfigSensorStatus = {TStatusConfig{4, static_cast<uint8_t>(pData[4]), "s", -1}};
     const uint8_t aTypes[] = {enU32, enS64, enU64, enMB_FLOAT, enMB_DOUBLE};
     for (int i = 0; i < 5; ++i) {

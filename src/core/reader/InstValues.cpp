@@ -16,26 +16,33 @@ namespace {
 
 std::mutex mtxLogFiles;  // the window opens the log while the reader thread writes it
 
-const TModbusRTU_RegisterDef* FindRegDef(const TInterpreterSettings& Settings, int32_t iRegAddr) {
+const TModbusRTU_RegisterDef* FindRegDef(const TInterpreterSettings& Settings, int32_t iRegAddr)
+{
     if (iRegAddr < 0 || iRegAddr > 0xFFFF) return nullptr;
     for (const TModbusRTU_RegisterDef& r : Settings.ModbusRTU.aRegisterDef)
         if (r.uRegAddr == static_cast<uint16_t>(iRegAddr)) return &r;
     return nullptr;
 }
 
-bool IsModbus(const ShortStr& sInterpreter) {
+bool IsModbus(const ShortStr& sInterpreter)
+{
     return sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER] ||
            sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER];
 }
 
-bool IsHC2(const ShortStr& sInterpreter) {
+bool IsHC2(const ShortStr& sInterpreter)
+{
     return sInterpreter == aINTERPRETER_STRING_TYPES[enROTRONIC_HYGRO_CLIP_2_INTERPRETER];
 }
 
-bool IsDecimalInt(std::string_view s) { return StrToInt64Def(s, 1) == StrToInt64Def(s, 2); }
+bool IsDecimalInt(std::string_view s)
+{
+    return StrToInt64Def(s, 1) == StrToInt64Def(s, 2);
+}
 
 // A number in plain decimal notation with cDecSep as the decimal separator (no hex, inf or nan).
-bool ParseTelegramFloat(const std::string& sField, char cDecSep, double& dOut) {
+bool ParseTelegramFloat(const std::string& sField, char cDecSep, double& dOut)
+{
     if (cDecSep == '\0') cDecSep = '.';
     size_t b = 0, e = sField.size();
     while (b < e && sField[b] == ' ') ++b;
@@ -67,35 +74,37 @@ bool ParseTelegramFloat(const std::string& sField, char cDecSep, double& dOut) {
     return true;
 }
 
-void AssignField(TInstMeasVal& v, const std::string& sField) {
+void AssignField(TInstMeasVal& v, const std::string& sField)
+{
     switch (v.bType) {
-    case enFLOAT: {
-        double d = INST_VAL_INVALID;
-        if (!ParseTelegramFloat(sField, v.cDezimalTrennzeichen, d)) d = INST_VAL_INVALID;
-        v.dVal = d;
-        v.bValid = d != INST_VAL_INVALID;
-        break;
-    }
-    case enTEXT:
-        v.sText = sField;
-        v.bValid = true;
-        break;
-    case enINT:
-        v.iVal = StrToIntDef(sField, static_cast<int32_t>(INST_VAL_INVALID_INT));
-        v.sText = sField;
-        v.bValid = true;
-        break;
-    case enINT_HEX:
-        v.iVal = HexStrToIntDef(sField, INST_VAL_INVALID_INT);
-        v.sText = sField;
-        v.bValid = true;
-        break;
-    default:  // int(bin) and unknown formats consume the field
-        break;
+        case enFLOAT: {
+            double d = INST_VAL_INVALID;
+            if (!ParseTelegramFloat(sField, v.cDezimalTrennzeichen, d)) d = INST_VAL_INVALID;
+            v.dVal = d;
+            v.bValid = d != INST_VAL_INVALID;
+            break;
+        }
+        case enTEXT:
+            v.sText = sField;
+            v.bValid = true;
+            break;
+        case enINT:
+            v.iVal = StrToIntDef(sField, static_cast<int32_t>(INST_VAL_INVALID_INT));
+            v.sText = sField;
+            v.bValid = true;
+            break;
+        case enINT_HEX:
+            v.iVal = HexStrToIntDef(sField, INST_VAL_INVALID_INT);
+            v.sText = sField;
+            v.bValid = true;
+            break;
+        default:  // int(bin) and unknown formats consume the field
+            break;
     }
 }
 
-int64_t RoundHalfEven(double d) {
+int64_t RoundHalfEven(double d)
+{
     const double r = std::nearbyint(d);  // default rounding mode: to nearest, ties to even
     if (!(r > -9.2e18 && r < 9.2e18)) return r < 0 ? INT64_MIN : INT64_MAX;
     return static_cast<int64_t>(r);
@@ -103,30 +112,38 @@ int64_t RoundHalfEven(double d) {
 
 }  // namespace
 
-int32_t GetSizeOfModbusRegAddr(const TInterpreterSettings& Settings, int32_t iRegAddr) {
+int32_t GetSizeOfModbusRegAddr(const TInterpreterSettings& Settings, int32_t iRegAddr)
+{
     const TModbusRTU_RegisterDef* p = FindRegDef(Settings, iRegAddr);
     if (!p) return 0;
     switch (p->uDataType) {
-    case enU8:
-    case enS8: return 1;
-    case enU16:
-    case enS16: return 2;
-    case enU32:
-    case enS32:
-    case enMB_FLOAT: return 4;
-    case enU64:
-    case enS64: return 8;
-    default: return 0;  // DOUBLE and unknown types
+        case enU8:
+        case enS8:
+            return 1;
+        case enU16:
+        case enS16:
+            return 2;
+        case enU32:
+        case enS32:
+        case enMB_FLOAT:
+            return 4;
+        case enU64:
+        case enS64:
+            return 8;
+        default:
+            return 0;  // DOUBLE and unknown types
     }
 }
 
-int32_t GetTypeOfModbusRegAddr(const TInterpreterSettings& Settings, int32_t iRegAddr) {
+int32_t GetTypeOfModbusRegAddr(const TInterpreterSettings& Settings, int32_t iRegAddr)
+{
     const TModbusRTU_RegisterDef* p = FindRegDef(Settings, iRegAddr);
     return p ? p->uDataType : 0;
 }
 
 void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCmd,
-                               std::vector<TInstMeasVal>& InstMeasVal, TInstValGridSetup& Grid, bool bHasGroupBox) {
+                               std::vector<TInstMeasVal>& InstMeasVal, TInstValGridSetup& Grid, bool bHasGroupBox)
+{
     const ShortStr& sInt = Settings.sInterpreter;
     if (IsHC2(sInt)) {
         DefCmd.sCmd.clear();  // the interpreter builds the request itself
@@ -145,14 +162,22 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
                     sByteOrder = p->sByteOrder;
                     if (sByteOrder.empty()) {
                         switch (p->uDataType) {
-                        case enU8:
-                        case enS8: sByteOrder = "A"; break;
-                        case enU16:
-                        case enS16: sByteOrder = "AB"; break;
-                        case enU64:
-                        case enS64:
-                        case enMB_DOUBLE: sByteOrder = "ABCDEFGH"; break;
-                        default: sByteOrder = "ABCD"; break;
+                            case enU8:
+                            case enS8:
+                                sByteOrder = "A";
+                                break;
+                            case enU16:
+                            case enS16:
+                                sByteOrder = "AB";
+                                break;
+                            case enU64:
+                            case enS64:
+                            case enMB_DOUBLE:
+                                sByteOrder = "ABCDEFGH";
+                                break;
+                            default:
+                                sByteOrder = "ABCD";
+                                break;
                         }
                     }
                 } else {
@@ -189,8 +214,7 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
         DefCmd.sCmd = Settings.sCmdMomentanwerte;
         const bool bTeleNrInterpreter = sInt == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] ||
                                         sInt == aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER];
-        if (!Settings.sTeleNrMomentanwerte.empty() && bTeleNrInterpreter &&
-            IsDecimalInt(Settings.sTeleNrMomentanwerte))
+        if (!Settings.sTeleNrMomentanwerte.empty() && bTeleNrInterpreter && IsDecimalInt(Settings.sTeleNrMomentanwerte))
             DefCmd.sCmd += Settings.sTeleNrMomentanwerte.str();
     }
 
@@ -239,7 +263,8 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
 }
 
 int32_t GetInstValFromString(const std::string& s, std::vector<TInstMeasVal>& InstMeasVal, int32_t iMaxIndex,
-                             const TInterpreterSettings& Settings) {
+                             const TInterpreterSettings& Settings)
+{
     if (iMaxIndex >= static_cast<int32_t>(InstMeasVal.size())) iMaxIndex = static_cast<int32_t>(InstMeasVal.size()) - 1;
     const ShortStr& sInt = Settings.sInterpreter;
     if (IsHC2(sInt)) {
@@ -272,42 +297,59 @@ int32_t GetInstValFromString(const std::string& s, std::vector<TInstMeasVal>& In
             bool bExact = false;
             int64_t iExact = 0;
             switch (p->uDataType) {
-            case enU8: dNum = p->U8_Val; break;
-            case enS8: dNum = p->S8_Val; break;
-            case enU16: dNum = p->U16_Val; break;
-            case enS16: dNum = p->S16_Val; break;
-            case enU32: dNum = p->U32_Val; break;
-            case enS32: dNum = p->S32_Val; break;
-            case enU64:
-                dNum = static_cast<double>(p->U64_Val);
-                bExact = true;
-                iExact = iMult > 0 ? static_cast<int64_t>(p->U64_Val / static_cast<uint64_t>(iMult))
-                                   : static_cast<int64_t>(p->U64_Val) / iMult;
-                break;
-            case enS64:
-                dNum = static_cast<double>(p->S64_Val);
-                bExact = true;
-                iExact = (p->S64_Val == INT64_MIN && iMult == -1) ? INT64_MIN : p->S64_Val / iMult;
-                break;
-            case enMB_FLOAT: dNum = p->F32_Val; break;
-            default: dNum = 0.0; break;
+                case enU8:
+                    dNum = p->U8_Val;
+                    break;
+                case enS8:
+                    dNum = p->S8_Val;
+                    break;
+                case enU16:
+                    dNum = p->U16_Val;
+                    break;
+                case enS16:
+                    dNum = p->S16_Val;
+                    break;
+                case enU32:
+                    dNum = p->U32_Val;
+                    break;
+                case enS32:
+                    dNum = p->S32_Val;
+                    break;
+                case enU64:
+                    dNum = static_cast<double>(p->U64_Val);
+                    bExact = true;
+                    iExact = iMult > 0 ? static_cast<int64_t>(p->U64_Val / static_cast<uint64_t>(iMult))
+                                       : static_cast<int64_t>(p->U64_Val) / iMult;
+                    break;
+                case enS64:
+                    dNum = static_cast<double>(p->S64_Val);
+                    bExact = true;
+                    iExact = (p->S64_Val == INT64_MIN && iMult == -1) ? INT64_MIN : p->S64_Val / iMult;
+                    break;
+                case enMB_FLOAT:
+                    dNum = p->F32_Val;
+                    break;
+                default:
+                    dNum = 0.0;
+                    break;
             }
             dNum /= static_cast<double>(iMult);
             switch (v.bType) {
-            case enFLOAT:
-                v.dVal = dNum;
-                v.bValid = dNum != INST_VAL_INVALID;
-                break;
-            case enTEXT:
-                v.sText = std::to_string(RoundHalfEven(dNum));
-                v.bValid = true;
-                break;
-            case enINT:
-            case enINT_HEX:
-                v.iVal = bExact ? iExact : RoundHalfEven(dNum);
-                v.bValid = true;
-                break;
-            default: break;
+                case enFLOAT:
+                    v.dVal = dNum;
+                    v.bValid = dNum != INST_VAL_INVALID;
+                    break;
+                case enTEXT:
+                    v.sText = std::to_string(RoundHalfEven(dNum));
+                    v.bValid = true;
+                    break;
+                case enINT:
+                case enINT_HEX:
+                    v.iVal = bExact ? iExact : RoundHalfEven(dNum);
+                    v.bValid = true;
+                    break;
+                default:
+                    break;
             }
         }
         return ERROR_NO_ERROR;
@@ -341,11 +383,13 @@ int32_t GetInstValFromString(const std::string& s, std::vector<TInstMeasVal>& In
     return ERROR_NO_ERROR;
 }
 
-void MarkInstValuesAsInvalid(std::vector<TInstMeasVal>& InstMeasVal) {
+void MarkInstValuesAsInvalid(std::vector<TInstMeasVal>& InstMeasVal)
+{
     for (TInstMeasVal& v : InstMeasVal) v.bValid = false;
 }
 
-std::string InstValFloatText(double d, char cDecSep) {
+std::string InstValFloatText(double d, char cDecSep)
+{
     if (std::isnan(d)) return "NAN";
     if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
     char acBuf[64];
@@ -370,18 +414,21 @@ std::string InstValFloatText(double d, char cDecSep) {
     return s;
 }
 
-std::string InstValHexText(int64_t i) {
+std::string InstValHexText(int64_t i)
+{
     char acBuf[32];
     std::snprintf(acBuf, sizeof acBuf, "0x%08llX", static_cast<unsigned long long>(i));
     return acBuf;
 }
 
-static std::string IntText(const TInstMeasVal& v) {
+static std::string IntText(const TInstMeasVal& v)
+{
     return v.bSigned ? std::to_string(v.iVal) : std::to_string(static_cast<uint64_t>(v.iVal));
 }
 
 std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMeasVal>& InstMeasVal,
-                                                      const TInterpreterSettings& Settings, char cDecSep) {
+                                                       const TInterpreterSettings& Settings, char cDecSep)
+{
     std::vector<TInstValDisplayRow> Rows;
     Rows.reserve(InstMeasVal.size());
     const int32_t iStatusRow =
@@ -393,12 +440,23 @@ std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMe
         Row.sCol0 = v.sBezeichner;
         Row.sCol2 = v.sPreText;
         switch (v.bType) {
-        case enFLOAT: Row.sCol1 = InstValFloatText(v.dVal, cDecSep); break;
-        case enTEXT: Row.sCol1 = v.sText; break;
-        case enINT_HEX: Row.sCol1 = InstValHexText(v.iVal); break;
-        case enINT: Row.sCol1 = IntText(v); break;
-        case enINT_BIN: Row.sCol1 = std::to_string(v.iVal); break;
-        default: break;
+            case enFLOAT:
+                Row.sCol1 = InstValFloatText(v.dVal, cDecSep);
+                break;
+            case enTEXT:
+                Row.sCol1 = v.sText;
+                break;
+            case enINT_HEX:
+                Row.sCol1 = InstValHexText(v.iVal);
+                break;
+            case enINT:
+                Row.sCol1 = IntText(v);
+                break;
+            case enINT_BIN:
+                Row.sCol1 = std::to_string(v.iVal);
+                break;
+            default:
+                break;
         }
         if (static_cast<int32_t>(r) + 1 == iStatusRow) {
             const uint32_t uBits = static_cast<uint32_t>(static_cast<uint64_t>(v.iVal) & 0xFFFFFFFFu);
@@ -412,12 +470,14 @@ std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMe
     return Rows;
 }
 
-char SystemDecimalSeparator() {
+char SystemDecimalSeparator()
+{
     const std::lconv* p = std::localeconv();
     return (p && p->decimal_point && p->decimal_point[0]) ? p->decimal_point[0] : '.';
 }
 
-std::string InstValLogDateTimeText() {
+std::string InstValLogDateTimeText()
+{
     const std::time_t t = std::time(nullptr);
     std::tm tmLocal{};
     localtime_r(&t, &tmLocal);
@@ -426,29 +486,42 @@ std::string InstValLogDateTimeText() {
     return acBuf;
 }
 
-std::string InstValLogHeader(const std::vector<TInstMeasVal>& InstMeasVal) {
+std::string InstValLogHeader(const std::vector<TInstMeasVal>& InstMeasVal)
+{
     std::string s = "Datum/Uhrzeit;";
     for (const TInstMeasVal& v : InstMeasVal) s += v.sBezeichner + "[" + v.sPreText + "]" + ";";
     return s + "\r\n";
 }
 
-std::string InstValLogLine(const std::vector<TInstMeasVal>& InstMeasVal, const std::string& sDateTime,
-                           char cDecSep) {
+std::string InstValLogLine(const std::vector<TInstMeasVal>& InstMeasVal, const std::string& sDateTime, char cDecSep)
+{
     std::string s = sDateTime + ";";
     for (const TInstMeasVal& v : InstMeasVal) {
         switch (v.bType) {
-        case enFLOAT: s += InstValFloatText(v.dVal, cDecSep) + ";"; break;
-        case enTEXT: s += v.sText + ";"; break;
-        case enINT_HEX: s += InstValHexText(v.iVal) + ";"; break;
-        case enINT: s += IntText(v) + ";"; break;
-        case enINT_BIN: s += std::to_string(v.iVal) + ";"; break;
-        default: break;  // unknown format adds nothing
+            case enFLOAT:
+                s += InstValFloatText(v.dVal, cDecSep) + ";";
+                break;
+            case enTEXT:
+                s += v.sText + ";";
+                break;
+            case enINT_HEX:
+                s += InstValHexText(v.iVal) + ";";
+                break;
+            case enINT:
+                s += IntText(v) + ";";
+                break;
+            case enINT_BIN:
+                s += std::to_string(v.iVal) + ";";
+                break;
+            default:
+                break;  // unknown format adds nothing
         }
     }
     return s + "\r\n";
 }
 
-std::string ForceTxtExtension(const std::string& sFileName) {
+std::string ForceTxtExtension(const std::string& sFileName)
+{
     const size_t iSlash = sFileName.find_last_of('/');
     const size_t iDot = sFileName.find_last_of('.');
     if (iDot != std::string::npos && (iSlash == std::string::npos || iDot > iSlash))
@@ -456,7 +529,8 @@ std::string ForceTxtExtension(const std::string& sFileName) {
     return sFileName + ".txt";
 }
 
-int32_t TInstValLogFile::Open(const std::string& sFileName, const std::vector<TInstMeasVal>& InstMeasVal) {
+int32_t TInstValLogFile::Open(const std::string& sFileName, const std::vector<TInstMeasVal>& InstMeasVal)
+{
     std::lock_guard<std::mutex> Lock(mtxLogFiles);
     if (pFile) {
         std::fclose(pFile);
@@ -472,13 +546,15 @@ int32_t TInstValLogFile::Open(const std::string& sFileName, const std::vector<TI
     return 0;
 }
 
-void TInstValLogFile::Close() {
+void TInstValLogFile::Close()
+{
     std::lock_guard<std::mutex> Lock(mtxLogFiles);
     if (pFile) std::fclose(pFile);
     pFile = nullptr;
 }
 
-void TInstValLogFile::WriteInstVal2LogFile(const std::vector<TInstMeasVal>& InstMeasVal) {
+void TInstValLogFile::WriteInstVal2LogFile(const std::vector<TInstMeasVal>& InstMeasVal)
+{
     std::lock_guard<std::mutex> Lock(mtxLogFiles);
     if (!pFile) return;
     const std::string sLine = InstValLogLine(InstMeasVal, InstValLogDateTimeText(), SystemDecimalSeparator());

@@ -34,9 +34,9 @@ struct TInstMeasVal {
 
 // Drawing attributes of one grid cell, as data for the view.
 enum TInstValCellColor : int32_t { enCELL_COLOR_BUTTON_FACE = 0, enCELL_COLOR_WHITE = 1 };
-inline constexpr int32_t INST_VAL_ALIGN_LEFT = 0x24;        // single line, vertically centred, left
-inline constexpr int32_t INST_VAL_ALIGN_RIGHT = 0x26;       // single line, vertically centred, right
-inline constexpr int32_t INST_VAL_ALIGN_MULTILINE = 0x06;   // right, vertically centred, several lines
+inline constexpr int32_t INST_VAL_ALIGN_LEFT = 0x24;       // single line, vertically centred, left
+inline constexpr int32_t INST_VAL_ALIGN_RIGHT = 0x26;      // single line, vertically centred, right
+inline constexpr int32_t INST_VAL_ALIGN_MULTILINE = 0x06;  // right, vertically centred, several lines
 
 struct TMyCellProperty {
     int32_t iCol = 0;
@@ -52,7 +52,7 @@ struct TMyCellProperty {
 struct TInstValGridSetup {
     bool bShowGrid = false;  // false: no values, hide the grid
     int32_t iRowCount = 0;
-    std::vector<std::string> aNames;  // column 0 per row (set only when the window has a group box)
+    std::vector<std::string> aNames;              // column 0 per row (set only when the window has a group box)
     std::vector<TMyCellProperty> CellProperties;  // three per row: columns 0, 1, 2
     // Texts whose rendered widths give the columns: widest name (bold) + 10, widest unit/status text + 10,
     // the sample text + 10.
@@ -90,7 +90,7 @@ std::string InstValHexText(int64_t i);
 
 // The rows the grid shows (UpdateInstVal); cDecSep is the system's decimal separator.
 std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMeasVal>& InstMeasVal,
-                                                      const TInterpreterSettings& Settings, char cDecSep);
+                                                       const TInterpreterSettings& Settings, char cDecSep);
 
 // The system's decimal separator (C library locale).
 char SystemDecimalSeparator();
@@ -98,8 +98,7 @@ char SystemDecimalSeparator();
 std::string InstValLogDateTimeText();
 
 std::string InstValLogHeader(const std::vector<TInstMeasVal>& InstMeasVal);
-std::string InstValLogLine(const std::vector<TInstMeasVal>& InstMeasVal, const std::string& sDateTime,
-                           char cDecSep);
+std::string InstValLogLine(const std::vector<TInstMeasVal>& InstMeasVal, const std::string& sDateTime, char cDecSep);
 // The log file name the window uses: any extension replaced by ".txt", a missing one added.
 std::string ForceTxtExtension(const std::string& sFileName);
 

@@ -7,18 +7,21 @@
 
 namespace velmo {
 
-int IODataLinesToDelete(int iLineCount) {
+int IODataLinesToDelete(int iLineCount)
+{
     if (iLineCount <= MAX_NUM_IO_DATA_LINES) return 0;
     // One deletion per number from the count down to the minimum, both included.
     return iLineCount - MIN_NUM_IO_DATA_LINES + 1;
 }
 
-void TrimIODataView(ReaderIODataView& View) {
+void TrimIODataView(ReaderIODataView& View)
+{
     const int iDelete = IODataLinesToDelete(View.GetLineCount());
     if (iDelete > 0) View.DeleteFirstLines(iDelete);
 }
 
-std::string IODataTimeText() {
+std::string IODataTimeText()
+{
     using namespace std::chrono;
     const auto Now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(Now);
@@ -31,14 +34,16 @@ std::string IODataTimeText() {
     return acBuf;
 }
 
-std::string IODataAsciiText(const std::string& sData) {
+std::string IODataAsciiText(const std::string& sData)
+{
     std::string s;
     s.reserve(sData.size());
     for (unsigned char c : sData) s += (c < 32 || c > 126) ? ' ' : static_cast<char>(c);
     return s;
 }
 
-std::string IODataBinaryText(const std::string& sData) {
+std::string IODataBinaryText(const std::string& sData)
+{
     static const char acHex[] = "0123456789ABCDEF";
     std::string s;
     s.reserve(sData.size() * 3);
@@ -51,7 +56,8 @@ std::string IODataBinaryText(const std::string& sData) {
 }
 
 static TIODataBlock MakeBlock(TIODataDirection Dir, const std::string& sData, const std::string& sTimeText,
-                              bool bWithComPort, const std::string& sComPort) {
+                              bool bWithComPort, const std::string& sComPort)
+{
     TIODataBlock b;
     b.Direction = Dir;
     const char* pcWord = Dir == TIODataDirection::enREAD ? "READ " : "WRITE ";
@@ -67,8 +73,8 @@ static TIODataBlock MakeBlock(TIODataDirection Dir, const std::string& sData, co
 }
 
 std::vector<TIODataBlock> FormatIOData(const std::string& sInput, const std::string& sOutput,
-                                       const std::string& sTimeText, bool bWithComPort,
-                                       const std::string& sComPort) {
+                                       const std::string& sTimeText, bool bWithComPort, const std::string& sComPort)
+{
     std::vector<TIODataBlock> Blocks;
     if (!sInput.empty())
         Blocks.push_back(MakeBlock(TIODataDirection::enREAD, sInput, sTimeText, bWithComPort, sComPort));
@@ -78,7 +84,8 @@ std::vector<TIODataBlock> FormatIOData(const std::string& sInput, const std::str
 }
 
 void AddIODataBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView& AsciiView,
-                     ReaderIODataView* pBinaryView) {
+                     ReaderIODataView* pBinaryView)
+{
     TrimIODataView(AsciiView);
     for (const TIODataBlock& b : Blocks) {
         AsciiView.AddFormattedText(b.sHeader, b.HeaderStyle);

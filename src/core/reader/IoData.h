@@ -61,8 +61,7 @@ std::string IODataBinaryText(const std::string& sData);
 // The blocks of one pass: received before sent; an empty direction gives no block. sComPort is named in the
 // headers only when bWithComPort is set.
 std::vector<TIODataBlock> FormatIOData(const std::string& sInput, const std::string& sOutput,
-                                       const std::string& sTimeText, bool bWithComPort,
-                                       const std::string& sComPort);
+                                       const std::string& sTimeText, bool bWithComPort, const std::string& sComPort);
 
 // Appends the blocks to the views in the order the views expect: the ASCII view is trimmed first; each block
 // writes its header to both views, its text to each; the binary view is trimmed before a received block's text.

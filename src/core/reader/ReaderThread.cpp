@@ -18,7 +18,8 @@ namespace velmo {
 
 namespace {
 
-std::string TimeText() {
+std::string TimeText()
+{
     const std::time_t t = std::time(nullptr);
     std::tm tmLocal{};
     localtime_r(&t, &tmLocal);
@@ -27,7 +28,8 @@ std::string TimeText() {
     return acBuf;
 }
 
-std::string DateTimeText() {
+std::string DateTimeText()
+{
     const std::time_t t = std::time(nullptr);
     std::tm tmLocal{};
     localtime_r(&t, &tmLocal);
@@ -36,7 +38,8 @@ std::string DateTimeText() {
     return acBuf;
 }
 
-std::string Demangle(const char* pcName) {
+std::string Demangle(const char* pcName)
+{
     int iStatus = 0;
     char* p = abi::__cxa_demangle(pcName, nullptr, nullptr, &iStatus);
     std::string s = (iStatus == 0 && p) ? p : pcName;
@@ -44,41 +47,60 @@ std::string Demangle(const char* pcName) {
     return s;
 }
 
-const char* CmdKindText(int iCmd) {
+const char* CmdKindText(int iCmd)
+{
     switch (iCmd) {
-    case READER_THREAD_NO_CMD: return "NO COMMAND";
-    case READER_THREAD_DEF_CMD: return "DEFAULT COMMAND";
-    case READER_THREAD_SPEC_CMD: return "SPECIFIC COMMAND";
-    default: return "ERROR: UNKNOWN COMMAND";
+        case READER_THREAD_NO_CMD:
+            return "NO COMMAND";
+        case READER_THREAD_DEF_CMD:
+            return "DEFAULT COMMAND";
+        case READER_THREAD_SPEC_CMD:
+            return "SPECIFIC COMMAND";
+        default:
+            return "ERROR: UNKNOWN COMMAND";
     }
 }
 
-const char* CmdResultText(int iRes) {
+const char* CmdResultText(int iRes)
+{
     switch (iRes) {
-    case RET_VAL_SUCCESS: return "SUCCESS";
-    case RET_VAL_RUNNING: return "RUNNING";
-    case RET_VAL_SEND_CMD: return "SEND";
-    case RET_VAL_RUNNING_AUTO_DETECT: return "RUNNING AUTO-DETECT";
-    case RET_VAL_RUNNING_XMODEM_SEND: return "RUNNING XMODEM-SEND";
-    case RET_VAL_SUCCESS_BINARY: return "SUCCESS BINARY";
-    case RET_VAL_ERROR: return "ERROR";
-    default: return "UNKNOWN CMD RESULT";
+        case RET_VAL_SUCCESS:
+            return "SUCCESS";
+        case RET_VAL_RUNNING:
+            return "RUNNING";
+        case RET_VAL_SEND_CMD:
+            return "SEND";
+        case RET_VAL_RUNNING_AUTO_DETECT:
+            return "RUNNING AUTO-DETECT";
+        case RET_VAL_RUNNING_XMODEM_SEND:
+            return "RUNNING XMODEM-SEND";
+        case RET_VAL_SUCCESS_BINARY:
+            return "SUCCESS BINARY";
+        case RET_VAL_ERROR:
+            return "ERROR";
+        default:
+            return "UNKNOWN CMD RESULT";
     }
 }
 
-bool IsFinal(int iRes) { return iRes == RET_VAL_SUCCESS || iRes == RET_VAL_ERROR; }
+bool IsFinal(int iRes)
+{
+    return iRes == RET_VAL_SUCCESS || iRes == RET_VAL_ERROR;
+}
 
 }  // namespace
 
 // Holds the channel lock for a GUI-thread call, with priority over the thread's next step.
 class ChannelPause {
 public:
-    explicit ChannelPause(ReaderThread& T) : t(T) {
+    explicit ChannelPause(ReaderThread& T) : t(T)
+    {
         t.iPauseRequests.fetch_add(1);
         t.Wake();
         Lock = std::unique_lock<std::mutex>(t.mtxChannel);
     }
-    ~ChannelPause() {
+    ~ChannelPause()
+    {
         t.iPauseRequests.fetch_sub(1);  // under the lock, so the thread's gate cannot miss it
         Lock.unlock();
         t.cvPause.notify_all();
@@ -90,12 +112,14 @@ private:
 };
 
 ReaderThread::ReaderThread(bool bCreateSuspended)
-    : CmdInterpreter(std::make_unique<InterpreterClass>()), bStartOnInit(!bCreateSuspended) {
+    : CmdInterpreter(std::make_unique<InterpreterClass>()), bStartOnInit(!bCreateSuspended)
+{
     DefCmd.iInterpreterType = -1;
     NewCmd.iInterpreterType = -1;
 }
 
-ReaderThread::~ReaderThread() {
+ReaderThread::~ReaderThread()
+{
     if (bStarted.load()) {
         Terminate();
         WaitFor();
@@ -105,7 +129,8 @@ ReaderThread::~ReaderThread() {
 void ReaderThread::Init(const TInterpreterSettings& Interpreter, TMyComObject* CommunicationObject,
                         ReaderMemoView* IO_Memo, ReaderInstValView* Messwerte, ReaderLabelView* Interface_Label,
                         const std::string& sName, ReaderIODataView* IO_ASCII_Data_Memo,
-                        ReaderIODataView* IO_BINAER_Data_Memo) {
+                        ReaderIODataView* IO_BINAER_Data_Memo)
+{
     TReaderViews V = Views;
     V.pMemo = IO_Memo;
     V.pInstVal = Messwerte;
@@ -117,20 +142,22 @@ void ReaderThread::Init(const TInterpreterSettings& Interpreter, TMyComObject* C
 
 void ReaderThread::Init(const TInterpreterSettings& Interpreter, TMyComObject* CommunicationObject,
                         ReaderInstValView* Messwerte, ReaderLabelView* Interface_Label, const std::string& sName,
-                        ReaderIODataView* IO_ASCII_Data_Memo, ReaderIODataView* IO_BINAER_Data_Memo) {
+                        ReaderIODataView* IO_ASCII_Data_Memo, ReaderIODataView* IO_BINAER_Data_Memo)
+{
     Init(Interpreter, CommunicationObject, nullptr, Messwerte, Interface_Label, sName, IO_ASCII_Data_Memo,
          IO_BINAER_Data_Memo);
 }
 
 void ReaderThread::Init(const TInterpreterSettings& Interpreter, TMyComObject* CommunicationObject,
                         const std::string& sName, ReaderIODataView* IO_ASCII_Data_Memo,
-                        ReaderIODataView* IO_BINAER_Data_Memo) {
-    Init(Interpreter, CommunicationObject, nullptr, nullptr, nullptr, sName, IO_ASCII_Data_Memo,
-         IO_BINAER_Data_Memo);
+                        ReaderIODataView* IO_BINAER_Data_Memo)
+{
+    Init(Interpreter, CommunicationObject, nullptr, nullptr, nullptr, sName, IO_ASCII_Data_Memo, IO_BINAER_Data_Memo);
 }
 
 void ReaderThread::InitCommon(const TInterpreterSettings& Interpreter, TMyComObject* CommunicationObject,
-                              const TReaderViews& V, const std::string& sName) {
+                              const TReaderViews& V, const std::string& sName)
+{
     {
         ChannelPause Pause(*this);
         ComObj = CommunicationObject;
@@ -153,20 +180,24 @@ void ReaderThread::InitCommon(const TInterpreterSettings& Interpreter, TMyComObj
     if (bStartOnInit) Resume();
 }
 
-void ReaderThread::Resume() {
+void ReaderThread::Resume()
+{
     if (!bStarted.exchange(true)) Thread = std::thread(&ReaderThread::Execute, this);
 }
 
-void ReaderThread::Terminate() {
+void ReaderThread::Terminate()
+{
     bTerminated.store(true, std::memory_order_release);
     Wake();
 }
 
-void ReaderThread::WaitFor() {
+void ReaderThread::WaitFor()
+{
     if (bStarted.load() && Thread.joinable()) Thread.join();
 }
 
-void ReaderThread::WaitFor(const std::function<void()>& Pump) {
+void ReaderThread::WaitFor(const std::function<void()>& Pump)
+{
     if (!bStarted.load()) return;
     std::unique_lock<std::mutex> Lock(mtxFinished);
     while (!bFinished.load(std::memory_order_acquire)) {
@@ -180,9 +211,13 @@ void ReaderThread::WaitFor(const std::function<void()>& Pump) {
     WaitFor();
 }
 
-void ReaderThread::DetachViews() { bViewsDetached.store(true, std::memory_order_release); }
+void ReaderThread::DetachViews()
+{
+    bViewsDetached.store(true, std::memory_order_release);
+}
 
-void ReaderThread::Wake() {
+void ReaderThread::Wake()
+{
     {
         std::lock_guard<std::mutex> Lock(mtxWake);
         bWakePending = true;
@@ -192,7 +227,8 @@ void ReaderThread::Wake() {
     if (TEvent* pEv = pReadEvent.load()) pEv->Set();
 }
 
-void ReaderThread::IdleWait(uint32_t uMs, bool bOnChannel) {
+void ReaderThread::IdleWait(uint32_t uMs, bool bOnChannel)
+{
     if (uMs == 0) return;
     if (bOnChannel) {
         if (TEvent* pEv = pReadEvent.load()) {
@@ -215,11 +251,13 @@ void ReaderThread::IdleWait(uint32_t uMs, bool bOnChannel) {
     bWakePending = false;
 }
 
-void ReaderThread::PauseGate(std::unique_lock<std::mutex>& ChannelLock) {
+void ReaderThread::PauseGate(std::unique_lock<std::mutex>& ChannelLock)
+{
     cvPause.wait(ChannelLock, [this] { return iPauseRequests.load() == 0; });
 }
 
-int ReaderThread::ExecCmd(TReaderCmd& Cmd) {
+int ReaderThread::ExecCmd(TReaderCmd& Cmd)
+{
     if (Cmd.bFirstCall) {
         if (iCmdDone.load(std::memory_order_acquire) != 0 && Views.pIOAscii && ViewsOn()) {
             const std::string sSep(65, '/');
@@ -233,23 +271,25 @@ int ReaderThread::ExecCmd(TReaderCmd& Cmd) {
         Cmd.bFirstCall = false;
     }
     switch (iCmdDone.load(std::memory_order_acquire)) {
-    case 0:
-        NewCmd = Cmd;
-        // The slot is marked busy before the thread can see the command, so a fast finish (2) is never
-        // overwritten by the hand-over's own store.
-        iCmdDone.store(1, std::memory_order_release);
-        bNewCmd.store(true, std::memory_order_release);
-        Wake();
-        return 0;
-    case 2:
-        Cmd = NewCmd;
-        iCmdDone.store(0, std::memory_order_release);
-        return 1;
-    default: return 0;
+        case 0:
+            NewCmd = Cmd;
+            // The slot is marked busy before the thread can see the command, so a fast finish (2) is never
+            // overwritten by the hand-over's own store.
+            iCmdDone.store(1, std::memory_order_release);
+            bNewCmd.store(true, std::memory_order_release);
+            Wake();
+            return 0;
+        case 2:
+            Cmd = NewCmd;
+            iCmdDone.store(0, std::memory_order_release);
+            return 1;
+        default:
+            return 0;
     }
 }
 
-int ReaderThread::SetNewBaudrate(int32_t iBaudrate) {
+int ReaderThread::SetNewBaudrate(int32_t iBaudrate)
+{
     if (!ComObj) return ERROR_COM_OBJECT_IS_NIL;
     int iRes = 0;
     std::string sLabel;
@@ -263,90 +303,117 @@ int ReaderThread::SetNewBaudrate(int32_t iBaudrate) {
     return iRes;
 }
 
-void ReaderThread::SetReadTimeout(int32_t iTimeout) {
+void ReaderThread::SetReadTimeout(int32_t iTimeout)
+{
     ChannelPause Pause(*this);
     CmdInterpreter->SetReadTimeout(iTimeout);
 }
 
-void ReaderThread::SetWriteTimeout(int32_t iTimeout) {
+void ReaderThread::SetWriteTimeout(int32_t iTimeout)
+{
     ChannelPause Pause(*this);
     CmdInterpreter->SetWriteTimeout(iTimeout);
 }
 
-int ReaderThread::SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates) {
+int ReaderThread::SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates)
+{
     if (!CmdInterpreter) return -1;
     ChannelPause Pause(*this);
     return CmdInterpreter->SetBaudrates4AutoDetect(slBaudrates);
 }
 
-int ReaderThread::SetSearchDevPara4AutoDetect(int32_t iPara) {
+int ReaderThread::SetSearchDevPara4AutoDetect(int32_t iPara)
+{
     ChannelPause Pause(*this);
     return CmdInterpreter->SetSearchDevPara4AutoDetect(iPara);
 }
 
-void ReaderThread::SetBlockMode() {
+void ReaderThread::SetBlockMode()
+{
     bBlockMode.store(true);
     Wake();
 }
 
-void ReaderThread::ResetBlockMode() {
+void ReaderThread::ResetBlockMode()
+{
     bBlockMode.store(false);
     Wake();
 }
 
-void ReaderThread::SetLanguage(bool bGerman) { bLang_DEU.store(bGerman); }
+void ReaderThread::SetLanguage(bool bGerman)
+{
+    bLang_DEU.store(bGerman);
+}
 
-void ReaderThread::ActiveIODataLog(bool bOn) {
+void ReaderThread::ActiveIODataLog(bool bOn)
+{
     ChannelPause Pause(*this);
     CmdInterpreter->ActiveIODataLog(bOn);
 }
 
-int ReaderThread::SetXmodemSendData(const std::string& sData) {
+int ReaderThread::SetXmodemSendData(const std::string& sData)
+{
     ChannelPause Pause(*this);
     return CmdInterpreter->SetXmodemSendData(sData);
 }
 
-tXMODEM_SEND_INFO ReaderThread::GetXmodemSendInfo() const {
+tXMODEM_SEND_INFO ReaderThread::GetXmodemSendInfo() const
+{
     std::lock_guard<std::mutex> Lock(mtxValues);
     return XmodemSendInfo;
 }
 
-TInterpreterSettings ReaderThread::GetSettings() const {
+TInterpreterSettings ReaderThread::GetSettings() const
+{
     std::lock_guard<std::mutex> Lock(mtxChannel);
     return Settings;
 }
 
-std::string ReaderThread::GetComPort() const {
+std::string ReaderThread::GetComPort() const
+{
     std::lock_guard<std::mutex> Lock(mtxChannel);
     return ComObj ? ComObj->GetComPort() : std::string();
 }
 
-void ReaderThread::GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const {
+void ReaderThread::GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const
+{
     std::lock_guard<std::mutex> Lock(mtxChannel);
     CmdInterpreter->GetModbusDevId(pItems);
 }
 
-int ReaderThread::GenerateInstValLogFile(const std::string& sFileName) {
+int ReaderThread::GenerateInstValLogFile(const std::string& sFileName)
+{
     std::vector<TInstMeasVal> Values = GetInstMeasVal();
     return LogFile.Open(sFileName, Values);
 }
 
-std::vector<TInstMeasVal> ReaderThread::GetInstMeasVal() const {
+std::vector<TInstMeasVal> ReaderThread::GetInstMeasVal() const
+{
     std::lock_guard<std::mutex> Lock(mtxValues);
     return InstMeasVal;
 }
 
-std::string ReaderThread::InterfaceLabelText(TMyComObject* pComObj, bool bGerman) {
+std::string ReaderThread::InterfaceLabelText(TMyComObject* pComObj, bool bGerman)
+{
     std::string s = bGerman ? "Schnittstelle: " : "Interface: ";
     if (!pComObj) return s + "-";
     s += pComObj->GetComPort();
     if (pComObj->IsSocketConnection()) {
         switch (pComObj->SocketState()) {
-        case SOCKET_INVALID: s += " (Socket: unknown state)"; break;
-        case SOCKET_DISCONNECT: s += " (Socket: disconnect)"; break;
-        case SOCKET_CONNECTING: s += " (Socket: connecting)"; break;
-        case SOCKET_CONNECT: s += " (Socket: connect)"; break;
-        default: break;  // the short lookup state has no text of its own
+            case SOCKET_INVALID:
+                s += " (Socket: unknown state)";
+                break;
+            case SOCKET_DISCONNECT:
+                s += " (Socket: disconnect)";
+                break;
+            case SOCKET_CONNECTING:
+                s += " (Socket: connecting)";
+                break;
+            case SOCKET_CONNECT:
+                s += " (Socket: connect)";
+                break;
+            default:
+                break;  // the short lookup state has no text of its own
         }
         const std::string sErr = pComObj->GetErrorString();
         if (!sErr.empty()) s += " " + sErr;
@@ -358,7 +425,8 @@ std::string ReaderThread::InterfaceLabelText(TMyComObject* pComObj, bool bGerman
     return s;
 }
 
-void ReaderThread::RefreshLabel() {
+void ReaderThread::RefreshLabel()
+{
     if (!Views.pLabel || !ViewsOn()) return;
     std::string sLabel;
     {
@@ -371,16 +439,19 @@ void ReaderThread::RefreshLabel() {
 // ----------------------------------------------------------------------------------------------------------------
 // Memo output
 
-bool ReaderThread::IsAsciiCmd(int32_t iType) const {
+bool ReaderThread::IsAsciiCmd(int32_t iType) const
+{
     return iType == enASCII_INTERPRETER ||
            (iType == -1 && Settings.sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]);
 }
 
-void ReaderThread::MemoLine(const std::string& s) {
+void ReaderThread::MemoLine(const std::string& s)
+{
     if (Views.pMemo && ViewsOn()) Views.pMemo->AddLine(s);
 }
 
-void ReaderThread::ShowAsciiRec(const std::string& sText) {
+void ReaderThread::ShowAsciiRec(const std::string& sText)
+{
     sASCII_RecStr += sText;
     auto Put = [this](const std::string& sLine) {
         if (!bLastLineComplete)
@@ -400,7 +471,8 @@ void ReaderThread::ShowAsciiRec(const std::string& sText) {
     }
 }
 
-void ReaderThread::ShowResult() {
+void ReaderThread::ShowResult()
+{
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sRes = Cmd2Process.sCmdRes;
     const bool bAscii = Cmd2Process.iInterpreterType == enASCII_INTERPRETER ||
@@ -415,7 +487,8 @@ void ReaderThread::ShowResult() {
     }
 }
 
-void ReaderThread::ShowInBuffer() {
+void ReaderThread::ShowInBuffer()
+{
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sIn = Cmd2Process.sInBuffer;
     if (bBinaryViewMode.load()) {
@@ -427,11 +500,13 @@ void ReaderThread::ShowInBuffer() {
     }
 }
 
-void ReaderThread::ShowAutoDetect() {
+void ReaderThread::ShowAutoDetect()
+{
     if (!Cmd2Process.sAutoDetectData.empty()) MemoLine(TimeText() + ": " + Cmd2Process.sAutoDetectData);
 }
 
-void ReaderThread::ShowSent() {
+void ReaderThread::ShowSent()
+{
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sSent = Cmd2Process.sSendData;
     if (bBinaryViewMode.load()) {
@@ -444,7 +519,8 @@ void ReaderThread::ShowSent() {
     }
 }
 
-void ReaderThread::ShowError() {
+void ReaderThread::ShowError()
+{
     if (!Views.pMemo || !ViewsOn()) return;
     if (!IsAsciiCmd(Cmd2Process.iInterpreterType))
         MemoLine(TimeText() + ": ERROR " + std::to_string(Cmd2Process.iError) + " [" +
@@ -457,14 +533,16 @@ void ReaderThread::ShowError() {
     if (!sComErr.empty()) MemoLine(TimeText() + ": " + sComErr);
 }
 
-void ReaderThread::UpdateInstValView() {
+void ReaderThread::UpdateInstValView()
+{
     if (!Views.pInstVal || !ViewsOn()) return;
     const std::vector<TInstValDisplayRow> Rows =
         MakeInstValDisplayRows(InstMeasVal, Settings, SystemDecimalSeparator());
     Views.pInstVal->UpdateInstValGrid(Rows, bRealign.exchange(false));
 }
 
-void ReaderThread::AddIOData2Memo() {
+void ReaderThread::AddIOData2Memo()
+{
     std::string sIn, sOut, sPort;
     {
         std::unique_lock<std::mutex> Lock(mtxChannel);
@@ -481,7 +559,8 @@ void ReaderThread::AddIOData2Memo() {
     AddIODataBlocks(Blocks, *Views.pIOAscii, Views.pIOBinary);
 }
 
-void ReaderThread::ReportException(const std::string& sClassName) {
+void ReaderThread::ReportException(const std::string& sClassName)
+{
     sExceptionOutputStr =
         DateTimeText() + ": " + "Unbehandelte Exception im ReaderThread (ReaderThread): " + sClassName;
     if (!ViewsOn()) return;
@@ -499,7 +578,8 @@ void ReaderThread::ReportException(const std::string& sClassName) {
 // ----------------------------------------------------------------------------------------------------------------
 // The thread body
 
-void ReaderThread::SetCmd2Process() {
+void ReaderThread::SetCmd2Process()
+{
     if (bBlockMode.load() || !bHasDefCmd) {
         iCmd.store(READER_THREAD_NO_CMD);
         iDelay = 1;
@@ -510,7 +590,8 @@ void ReaderThread::SetCmd2Process() {
     }
 }
 
-void ReaderThread::Execute() {
+void ReaderThread::Execute()
+{
     pthread_setname_np(pthread_self(), "ReaderThread");
     try {
         ExecuteBody();
@@ -526,7 +607,8 @@ void ReaderThread::Execute() {
     cvFinished.notify_all();
 }
 
-void ReaderThread::ExecuteBody() {
+void ReaderThread::ExecuteBody()
+{
     iDelay = 0;
     Cmd2Process = DefCmd;
     int32_t iLastSocketState = -9999;
@@ -555,36 +637,36 @@ void ReaderThread::ExecuteBody() {
 
         // 2. Kind-specific step.
         switch (iCmd.load()) {
-        case READER_THREAD_DEF_CMD: {
-            const int32_t iLeft = Settings.iPollIntervall - static_cast<int32_t>(TickCount() - cStartTickCount);
-            iDelay = iLeft > 0 ? iLeft : 0;
-            if (!bPolled)
-                IdleWait(READER_THREAD_MAX_IDLE_WAIT_MS, false);  // nothing to run until a command comes
-            else if (iDelay > 0)
-                IdleWait(static_cast<uint32_t>(iDelay) < READER_THREAD_MAX_IDLE_WAIT_MS
-                             ? static_cast<uint32_t>(iDelay)
-                             : READER_THREAD_MAX_IDLE_WAIT_MS,
-                         false);
-            else
-                IdleWait(2, false);
-            break;
-        }
-        case READER_THREAD_SPEC_CMD:
-            if (iDelay != 0) {
-                SetCmd2Process();
-            } else if (IsFinal(iProcCmdRes.load())) {
-                NewCmd = Cmd2Process;
-                SetCmd2Process();
-                iRetryCnt = 0;
-                iCmdDone.store(2, std::memory_order_release);
+            case READER_THREAD_DEF_CMD: {
+                const int32_t iLeft = Settings.iPollIntervall - static_cast<int32_t>(TickCount() - cStartTickCount);
+                iDelay = iLeft > 0 ? iLeft : 0;
+                if (!bPolled)
+                    IdleWait(READER_THREAD_MAX_IDLE_WAIT_MS, false);  // nothing to run until a command comes
+                else if (iDelay > 0)
+                    IdleWait(static_cast<uint32_t>(iDelay) < READER_THREAD_MAX_IDLE_WAIT_MS
+                                 ? static_cast<uint32_t>(iDelay)
+                                 : READER_THREAD_MAX_IDLE_WAIT_MS,
+                             false);
+                else
+                    IdleWait(2, false);
+                break;
             }
-            break;
-        default:
-            SetCmd2Process();
-            // Without a command the thread only collects what the device sends: sleep on the receive event.
-            if (!bNewCmd.load(std::memory_order_acquire) && iCmd.load() == READER_THREAD_NO_CMD)
-                IdleWait(READER_THREAD_MAX_IDLE_WAIT_MS, true);
-            break;
+            case READER_THREAD_SPEC_CMD:
+                if (iDelay != 0) {
+                    SetCmd2Process();
+                } else if (IsFinal(iProcCmdRes.load())) {
+                    NewCmd = Cmd2Process;
+                    SetCmd2Process();
+                    iRetryCnt = 0;
+                    iCmdDone.store(2, std::memory_order_release);
+                }
+                break;
+            default:
+                SetCmd2Process();
+                // Without a command the thread only collects what the device sends: sleep on the receive event.
+                if (!bNewCmd.load(std::memory_order_acquire) && iCmd.load() == READER_THREAD_NO_CMD)
+                    IdleWait(READER_THREAD_MAX_IDLE_WAIT_MS, true);
+                break;
         }
         if (bTerminated.load(std::memory_order_acquire)) break;
 
@@ -611,9 +693,9 @@ void ReaderThread::ExecuteBody() {
                 {
                     std::unique_lock<std::mutex> Lock(mtxChannel);
                     PauseGate(Lock);
-                    iRes = CmdInterpreter->ProcessCmd(DUMMY_CMD_4_TERMINAL_MODE, Cmd2Process.iInterpreterType,
-                                                      false, Cmd2Process.bCmd4AutoInstVal, sDummySend, sDummyReq,
-                                                      sDummyAuto, Settings, cStartTickCount);
+                    iRes = CmdInterpreter->ProcessCmd(DUMMY_CMD_4_TERMINAL_MODE, Cmd2Process.iInterpreterType, false,
+                                                      Cmd2Process.bCmd4AutoInstVal, sDummySend, sDummyReq, sDummyAuto,
+                                                      Settings, cStartTickCount);
                     if (iRes == RET_VAL_SUCCESS) Cmd2Process.sCmdRes = CmdInterpreter->GetResult();
                 }
                 iProcCmdRes.store(iRes);
@@ -645,68 +727,71 @@ void ReaderThread::ExecuteBody() {
             ShowAutoDetect();
             const int32_t iDelayAfterCmd = Settings.iDelayTimeAfterCmd;
             switch (iRes) {
-            case RET_VAL_SUCCESS: {
-                const uint32_t cEndTick = TickCount();
-                Cmd2Process.iError = 0;
-                Cmd2Process.iModbusException = iMbErr;
-                ShowResult();
-                if (iKind == READER_THREAD_DEF_CMD) {
-                    {
-                        std::lock_guard<std::mutex> VLock(mtxValues);
-                        GetInstValFromString(Cmd2Process.sCmdParaRes, InstMeasVal,
-                                             static_cast<int32_t>(InstMeasVal.size()) - 1, Settings);
+                case RET_VAL_SUCCESS: {
+                    const uint32_t cEndTick = TickCount();
+                    Cmd2Process.iError = 0;
+                    Cmd2Process.iModbusException = iMbErr;
+                    ShowResult();
+                    if (iKind == READER_THREAD_DEF_CMD) {
+                        {
+                            std::lock_guard<std::mutex> VLock(mtxValues);
+                            GetInstValFromString(Cmd2Process.sCmdParaRes, InstMeasVal,
+                                                 static_cast<int32_t>(InstMeasVal.size()) - 1, Settings);
+                        }
+                        UpdateInstValView();
+                        LogFile.WriteInstVal2LogFile(InstMeasVal);
+                        iNewInstValuesAvailable.fetch_add(1);
+                        iInstValError.store(0);
+                        if (Views.pIndicator && ViewsOn()) Views.pIndicator->SetIndicator(true);
+                        iDelay = Settings.iPollIntervall - static_cast<int32_t>(cEndTick - cStartTickCount);
+                        if (bBlockMode.load()) {
+                            iCmd.store(READER_THREAD_NO_CMD);
+                            iDelay = 1;
+                        }
                     }
-                    UpdateInstValView();
-                    LogFile.WriteInstVal2LogFile(InstMeasVal);
-                    iNewInstValuesAvailable.fetch_add(1);
-                    iInstValError.store(0);
-                    if (Views.pIndicator && ViewsOn()) Views.pIndicator->SetIndicator(true);
-                    iDelay = Settings.iPollIntervall - static_cast<int32_t>(cEndTick - cStartTickCount);
-                    if (bBlockMode.load()) {
-                        iCmd.store(READER_THREAD_NO_CMD);
-                        iDelay = 1;
-                    }
+                    if (iDelayAfterCmd > 0) SleepMs(static_cast<uint32_t>(iDelayAfterCmd));
+                    break;
                 }
-                if (iDelayAfterCmd > 0) SleepMs(static_cast<uint32_t>(iDelayAfterCmd));
-                break;
-            }
-            case RET_VAL_SEND_CMD:
-                sRecDataBinary.clear();
-                Cmd2Process.iError = 0;
-                Cmd2Process.iModbusException = 0;
-                ShowSent();
-                if (iKind == READER_THREAD_DEF_CMD) {
-                    if (Views.pIndicator && ViewsOn()) Views.pIndicator->SetIndicator(false);
-                    iNewInstValuesAvailable.store(0);
-                }
-                break;
-            case RET_VAL_RUNNING_XMODEM_SEND: SleepMs(2); break;
-            case RET_VAL_ERROR:
-                Cmd2Process.iError = iErr;
-                Cmd2Process.iModbusException = iMbErr;
-                ShowResult();
-                ShowInBuffer();
-                ShowError();
-                if (iKind == READER_THREAD_DEF_CMD) {
-                    {
-                        std::lock_guard<std::mutex> VLock(mtxValues);
-                        MarkInstValuesAsInvalid(InstMeasVal);
+                case RET_VAL_SEND_CMD:
+                    sRecDataBinary.clear();
+                    Cmd2Process.iError = 0;
+                    Cmd2Process.iModbusException = 0;
+                    ShowSent();
+                    if (iKind == READER_THREAD_DEF_CMD) {
+                        if (Views.pIndicator && ViewsOn()) Views.pIndicator->SetIndicator(false);
+                        iNewInstValuesAvailable.store(0);
                     }
-                    UpdateInstValView();
-                    iInstValError.store(iErr);
-                    iDelay = Settings.iPollIntervall;
-                    if (bBlockMode.load()) {
-                        iCmd.store(READER_THREAD_NO_CMD);
-                        iDelay = 1;
+                    break;
+                case RET_VAL_RUNNING_XMODEM_SEND:
+                    SleepMs(2);
+                    break;
+                case RET_VAL_ERROR:
+                    Cmd2Process.iError = iErr;
+                    Cmd2Process.iModbusException = iMbErr;
+                    ShowResult();
+                    ShowInBuffer();
+                    ShowError();
+                    if (iKind == READER_THREAD_DEF_CMD) {
+                        {
+                            std::lock_guard<std::mutex> VLock(mtxValues);
+                            MarkInstValuesAsInvalid(InstMeasVal);
+                        }
+                        UpdateInstValView();
+                        iInstValError.store(iErr);
+                        iDelay = Settings.iPollIntervall;
+                        if (bBlockMode.load()) {
+                            iCmd.store(READER_THREAD_NO_CMD);
+                            iDelay = 1;
+                        }
+                    } else if (iErr == ERROR_INTERPRETER_CMD_TIMEOUT && Cmd2Process.sAutoDetectData.empty() &&
+                               iRetryCnt < static_cast<int32_t>(Settings.uNumRetries)) {
+                        ++iRetryCnt;
+                        iProcCmdRes.store(RET_VAL_SEND_CMD);  // the next pass sends the same command again
                     }
-                } else if (iErr == ERROR_INTERPRETER_CMD_TIMEOUT && Cmd2Process.sAutoDetectData.empty() &&
-                           iRetryCnt < static_cast<int32_t>(Settings.uNumRetries)) {
-                    ++iRetryCnt;
-                    iProcCmdRes.store(RET_VAL_SEND_CMD);  // the next pass sends the same command again
-                }
-                if (iDelayAfterCmd > 0) SleepMs(static_cast<uint32_t>(iDelayAfterCmd));
-                break;
-            default: break;  // running: the next pass asks again
+                    if (iDelayAfterCmd > 0) SleepMs(static_cast<uint32_t>(iDelayAfterCmd));
+                    break;
+                default:
+                    break;  // running: the next pass asks again
             }
         }
 

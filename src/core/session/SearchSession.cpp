@@ -17,11 +17,17 @@ const std::string CREATE_COM_OBJECTS = "------------- Create COM Objects -------
 }  // namespace
 
 SearchSession::SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii, ReaderIODataView* pIOBinary)
-    : pView(pView), pIOAscii(pIOAscii), pIOBinary(pIOBinary) {}
+    : pView(pView), pIOAscii(pIOAscii), pIOBinary(pIOBinary)
+{
+}
 
-SearchSession::~SearchSession() { FreeAndNil_DynamicComResources(); }
+SearchSession::~SearchSession()
+{
+    FreeAndNil_DynamicComResources();
+}
 
-TInterpreterSettings SearchSession::DefaultSearchSettings() {
+TInterpreterSettings SearchSession::DefaultSearchSettings()
+{
     TInterpreterSettings s;
     s.sInterpreter = "VELMO";
     s.sEndeKennung = "#0D";
@@ -42,21 +48,24 @@ TInterpreterSettings SearchSession::DefaultSearchSettings() {
     return s;
 }
 
-std::string SearchSession::AutoDetectCmd(int32_t iId) {
+std::string SearchSession::AutoDetectCmd(int32_t iId)
+{
     std::string s = std::to_string(iId);
     if (iId >= 0 && s.size() < 2) s = "0" + s;
     return std::string(READER_CMD_AUTO_DEVICE_DETECTION) + s;
 }
 
 std::string SearchSession::SerialSearchInterface(const std::string& sPort, int32_t iParityCode, int32_t iStopBitsCode,
-                                                 int32_t iDataBits) {
+                                                 int32_t iDataBits)
+{
     return sPort + "," + "19200" + "," + std::to_string(iParityCode) + "," + std::to_string(iStopBitsCode) + "," +
            std::to_string(iDataBits) + "," + "0" + ",";
 }
 
 std::vector<std::string> SearchSession::BaudList4Port(const std::vector<std::string>& slBaudList,
                                                       const std::vector<TFoundDevData>& aFound,
-                                                      const std::string& sPort) {
+                                                      const std::string& sPort)
+{
     std::vector<std::string> sl = slBaudList;
     for (const TFoundDevData& f : aFound) {
         if (f.sPort != sPort) continue;
@@ -68,7 +77,8 @@ std::vector<std::string> SearchSession::BaudList4Port(const std::vector<std::str
 }
 
 std::vector<std::string> SearchSession::SearchCmds(bool bCheckIds, const std::string& sStartId,
-                                                   const std::string& sEndId) {
+                                                   const std::string& sEndId)
+{
     if (!bCheckIds) return {READER_CMD_AUTO_DEVICE_DETECTION};
     std::vector<std::string> a;
     const int32_t iEnd = StrToIntDef(sEndId, -1);
@@ -78,11 +88,13 @@ std::vector<std::string> SearchSession::SearchCmds(bool bCheckIds, const std::st
     return a;
 }
 
-void SearchSession::Log(const std::string& s) {
+void SearchSession::Log(const std::string& s)
+{
     if (pView) pView->SearchLogLine(s);
 }
 
-int SearchSession::StartSearch(const TSearchParams& P) {
+int SearchSession::StartSearch(const TSearchParams& P)
+{
     if (iCmd == DEVICE_SEARCH) StopSearch();
     aDevParaDetails.clear();
     iOpenedPorts = 0;
@@ -94,7 +106,8 @@ int SearchSession::StartSearch(const TSearchParams& P) {
     return SEARCH_START_OK;
 }
 
-void SearchSession::StopSearch() {
+void SearchSession::StopSearch()
+{
     if (iCmd != DEVICE_SEARCH) return;
     FreeAndNil_DynamicComResources();
     iPortSearchStep = STEP_NO_STEP;
@@ -102,37 +115,42 @@ void SearchSession::StopSearch() {
     if (pView) pView->SearchFinished();
 }
 
-void SearchSession::Tick() {
+void SearchSession::Tick()
+{
     if (iCmd != DEVICE_SEARCH) return;
     switch (iPortSearchStep) {
-    case STEP_NO_STEP: StopSearch(); break;
-    case STEP_INIT_COM:
-        Create_COM_Objects();
-        SetResetID_2_DevCmds();
-        iPortSearchStep = STEP_SEARCH_4_VELMO_DEVICE;
-        break;
-    case STEP_SEARCH_4_VELMO_DEVICE:
-        for (size_t i = 0; i < DevCmds.size(); ++i) {
-            if (bCmdsDone[i]) continue;
-            if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
-            const std::string sIf = DeviceReaderThreads[i]->GetComPort();
-            Log("");
-            Log(DASHES);
-            Log("--------- " + sIf + " ------------");
-            if (ProcessResult4VelmoDevice(i) == 0) AddDevice(sFoundDevice);
-            Log("--------- " + sIf + " ------------");
-            Log(DASHES);
-            SetNextDevCmdID(i);
-            if (aiGlobIDCheckIndex[i] == -1) bCmdsDone[i] = true;
-        }
-        if (AllCmdsDone()) iPortSearchStep = STEP_NO_STEP;
-        if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = STEP_NO_STEP;
-        break;
-    default: break;
+        case STEP_NO_STEP:
+            StopSearch();
+            break;
+        case STEP_INIT_COM:
+            Create_COM_Objects();
+            SetResetID_2_DevCmds();
+            iPortSearchStep = STEP_SEARCH_4_VELMO_DEVICE;
+            break;
+        case STEP_SEARCH_4_VELMO_DEVICE:
+            for (size_t i = 0; i < DevCmds.size(); ++i) {
+                if (bCmdsDone[i]) continue;
+                if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
+                const std::string sIf = DeviceReaderThreads[i]->GetComPort();
+                Log("");
+                Log(DASHES);
+                Log("--------- " + sIf + " ------------");
+                if (ProcessResult4VelmoDevice(i) == 0) AddDevice(sFoundDevice);
+                Log("--------- " + sIf + " ------------");
+                Log(DASHES);
+                SetNextDevCmdID(i);
+                if (aiGlobIDCheckIndex[i] == -1) bCmdsDone[i] = true;
+            }
+            if (AllCmdsDone()) iPortSearchStep = STEP_NO_STEP;
+            if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = STEP_NO_STEP;
+            break;
+        default:
+            break;
     }
 }
 
-void SearchSession::OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList) {
+void SearchSession::OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList)
+{
     bCmdsDone.push_back(false);
     TReaderCmd Cmd;
     Cmd.sCmd = READER_CMD_AUTO_DEVICE_DETECTION;
@@ -159,7 +177,8 @@ void SearchSession::OpenPort(const std::string& sInterface, const std::vector<st
     DeviceReaderThreads.push_back(std::move(pThread));
 }
 
-void SearchSession::Create_COM_Objects() {
+void SearchSession::Create_COM_Objects()
+{
     FreeAndNil_DynamicComResources();
     Log(DASHES);
     Log(CREATE_COM_OBJECTS);
@@ -168,8 +187,7 @@ void SearchSession::Create_COM_Objects() {
     } else {
         for (const std::string& sPort : Params.aPorts) {
             const std::vector<std::string> slBaud = BaudList4Port(Params.slBaudList, aFoundDevData, sPort);
-            OpenPort(SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits),
-                     &slBaud);
+            OpenPort(SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits), &slBaud);
         }
     }
     Log(CREATE_COM_OBJECTS);
@@ -177,7 +195,8 @@ void SearchSession::Create_COM_Objects() {
     Log("");
 }
 
-void SearchSession::SetResetID_2_DevCmds() {
+void SearchSession::SetResetID_2_DevCmds()
+{
     std::fill(aiGlobIDCheckIndex.begin(), aiGlobIDCheckIndex.end(), -1);
     for (size_t i = 0; i < DevCmds.size(); ++i) {
         if (!Params.bCheckIds) {
@@ -190,7 +209,8 @@ void SearchSession::SetResetID_2_DevCmds() {
     }
 }
 
-void SearchSession::SetNextDevCmdID(size_t i) {
+void SearchSession::SetNextDevCmdID(size_t i)
+{
     if (aiGlobIDCheckIndex[i] == -1) return;
     const int32_t iId = aiGlobIDCheckIndex[i] + 1;
     aiGlobIDCheckIndex[i] = iId;
@@ -198,7 +218,8 @@ void SearchSession::SetNextDevCmdID(size_t i) {
     if (iId > StrToIntDef(Params.sEndId, -1)) aiGlobIDCheckIndex[i] = -1;
 }
 
-int SearchSession::ProcessResult4VelmoDevice(size_t i) {
+int SearchSession::ProcessResult4VelmoDevice(size_t i)
+{
     const TReaderCmd& c = DevCmds[i];
     if (c.iError != ERROR_NO_ERROR && c.iError != ERROR_INTERPRETER_VELMO_WRONG_ID_NO) {
         Log("Error at command \"" + c.sCmd + "\"\r\n" + "error number: " + std::to_string(c.iError) + "\r\n" +
@@ -210,7 +231,8 @@ int SearchSession::ProcessResult4VelmoDevice(size_t i) {
     return 0;
 }
 
-void SearchSession::AddDevice(const std::string& sDeviceBlock) {
+void SearchSession::AddDevice(const std::string& sDeviceBlock)
+{
     TAutoDetectDevPara Dev;
     std::string sBlock = sDeviceBlock;
     Str2AutoDetectRes(sBlock, Dev);
@@ -224,11 +246,13 @@ void SearchSession::AddDevice(const std::string& sDeviceBlock) {
     it->sBaudrate = d.sBaudrate;
 }
 
-bool SearchSession::AllCmdsDone() const {
+bool SearchSession::AllCmdsDone() const
+{
     return std::all_of(bCmdsDone.begin(), bCmdsDone.end(), [](bool b) { return b; });
 }
 
-void SearchSession::FreeAndNil_DynamicComResources() {
+void SearchSession::FreeAndNil_DynamicComResources()
+{
     // All threads are asked to end first, so the ports shut down side by side.
     for (auto& t : DeviceReaderThreads) {
         t->DetachViews();

@@ -25,7 +25,8 @@ inline constexpr int STEP_INIT_COM = 1;
 inline constexpr int STEP_SEARCH_4_VELMO_DEVICE = 2;
 
 inline constexpr int SEARCH_START_OK = 0;
-inline constexpr int SEARCH_START_NO_SERIAL_PORTS = -1;  // the front end shows "Keine seriellen Schnittstellen gefunden!"
+inline constexpr int SEARCH_START_NO_SERIAL_PORTS =
+    -1;  // the front end shows "Keine seriellen Schnittstellen gefunden!"
 inline constexpr int SEARCH_START_NO_PORT_CHECKED = -2;  // nothing to do, no message
 
 // What the search reports to its front end (called on the thread that calls Tick()).
@@ -42,8 +43,8 @@ public:
 
 struct TSearchParams {
     bool bEthernet = false;
-    int32_t iSerialPortsPresent = -1;   // entries of the port list; 0 refuses the search (also in Ethernet mode)
-    std::vector<std::string> aPorts;    // checked serial ports in list order, e.g. "COM3"
+    int32_t iSerialPortsPresent = -1;     // entries of the port list; 0 refuses the search (also in Ethernet mode)
+    std::vector<std::string> aPorts;      // checked serial ports in list order, e.g. "COM3"
     std::vector<std::string> slBaudList;  // checked baud rates in list order
     int32_t iParityCode = 0;
     int32_t iStopBitsCode = 0;
@@ -64,7 +65,8 @@ struct TFoundDevData {
 
 class SearchSession {
 public:
-    SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii = nullptr, ReaderIODataView* pIOBinary = nullptr);
+    SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii = nullptr,
+                  ReaderIODataView* pIOBinary = nullptr);
     ~SearchSession();
     SearchSession(const SearchSession&) = delete;
     SearchSession& operator=(const SearchSession&) = delete;

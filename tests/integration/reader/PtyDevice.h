@@ -48,7 +48,8 @@ public:
         std::chrono::steady_clock::time_point tWhen;
     };
 
-    PtyDevice(int iComNo, Script Fn) : iCom(iComNo), Respond(std::move(Fn)) {
+    PtyDevice(int iComNo, Script Fn) : iCom(iComNo), Respond(std::move(Fn))
+    {
         int iSlave = -1;
         char acName[256] = {};
         if (openpty(&iMaster, &iSlave, acName, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
@@ -63,11 +64,13 @@ public:
         Worker = std::thread([this] { Run(); });
     }
     // Switches to raw mode (e.g. for binary frames).
-    void SetRawScript(RawScript Fn) {
+    void SetRawScript(RawScript Fn)
+    {
         std::lock_guard<std::mutex> l(mtx);
         RespondRaw = std::move(Fn);
     }
-    ~PtyDevice() {
+    ~PtyDevice()
+    {
         const uint64_t u = 1;
         (void)!write(iStop, &u, sizeof u);
         Worker.join();
@@ -77,17 +80,20 @@ public:
         close(iMaster);
     }
 
-    std::string Interface(int iBaud = 19200) const {
+    std::string Interface(int iBaud = 19200) const
+    {
         return "COM" + std::to_string(iCom) + "," + std::to_string(iBaud) + ",0,0,8,0,";
     }
     const std::string& Path() const { return sPath; }
     int BaudNow() const { return MasterBaud(); }
 
-    std::vector<Request> Requests() const {
+    std::vector<Request> Requests() const
+    {
         std::lock_guard<std::mutex> l(mtx);
         return aRequests;
     }
-    size_t Count(const std::string& sText) const {
+    size_t Count(const std::string& sText) const
+    {
         size_t n = 0;
         for (const Request& r : Requests()) n += r.sText == sText;
         return n;
@@ -96,7 +102,8 @@ public:
     void Send(const std::string& s) { (void)!write(iMaster, s.data(), s.size()); }
 
 private:
-    static void MapPort(int iCom, const std::string& sPath) {
+    static void MapPort(int iCom, const std::string& sPath)
+    {
         static std::mutex mtxMap;
         static TPortOverrides aAll;
         std::lock_guard<std::mutex> l(mtxMap);
@@ -105,13 +112,15 @@ private:
         SetPortMap(TPortMap(aAll));
     }
 
-    int MasterBaud() const {
+    int MasterBaud() const
+    {
         termios2 t{};
         if (ioctl(iMaster, TCGETS2, &t) != 0) return -1;
         return static_cast<int>(t.c_ospeed);
     }
 
-    void Run() {
+    void Run()
+    {
         std::string sLine;
         for (;;) {
             pollfd aFd[2] = {{iMaster, POLLIN, 0}, {iStop, POLLIN, 0}};

@@ -29,22 +29,26 @@ namespace {
 // Every view call of one thread, in order, as "<view>:<text>".
 class CallLog {
 public:
-    void Add(const std::string& s) {
+    void Add(const std::string& s)
+    {
         std::lock_guard<std::mutex> l(mtx);
         aCalls.push_back(s);
     }
-    std::vector<std::string> Calls() const {
+    std::vector<std::string> Calls() const
+    {
         std::lock_guard<std::mutex> l(mtx);
         return aCalls;
     }
     // Index of the first call starting with sPrefix and containing sPart, -1 if none.
-    int Find(const std::string& sPrefix, const std::string& sPart = "") const {
+    int Find(const std::string& sPrefix, const std::string& sPart = "") const
+    {
         const auto a = Calls();
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i].rfind(sPrefix, 0) == 0 && a[i].find(sPart) != std::string::npos) return static_cast<int>(i);
         return -1;
     }
-    size_t CountPrefix(const std::string& sPrefix) const {
+    size_t CountPrefix(const std::string& sPrefix) const
+    {
         size_t n = 0;
         for (const auto& s : Calls()) n += s.rfind(sPrefix, 0) == 0;
         return n;
@@ -58,13 +62,15 @@ private:
 class Memo : public ReaderMemoView {
 public:
     explicit Memo(CallLog& L) : Log(L) {}
-    void AddLine(const std::string& s) override {
+    void AddLine(const std::string& s) override
+    {
         if (bThrow) throw std::runtime_error("memo broken");
         Log.Add("memo:" + s);
         std::lock_guard<std::mutex> l(mtx);
         aLines.push_back(s);
     }
-    void ReplaceLastLine(const std::string& s) override {
+    void ReplaceLastLine(const std::string& s) override
+    {
         Log.Add("memo-replace:" + s);
         std::lock_guard<std::mutex> l(mtx);
         if (aLines.empty())
@@ -72,7 +78,8 @@ public:
         else
             aLines.back() = s;
     }
-    std::vector<std::string> Lines() const {
+    std::vector<std::string> Lines() const
+    {
         std::lock_guard<std::mutex> l(mtx);
         return aLines;
     }
@@ -87,12 +94,14 @@ private:
 class Label : public ReaderLabelView {
 public:
     explicit Label(CallLog& L) : Log(L) {}
-    void SetLabelText(const std::string& s) override {
+    void SetLabelText(const std::string& s) override
+    {
         Log.Add("label:" + s);
         std::lock_guard<std::mutex> l(mtx);
         sText = s;
     }
-    std::string Text() const {
+    std::string Text() const
+    {
         std::lock_guard<std::mutex> l(mtx);
         return sText;
     }
@@ -118,10 +127,9 @@ private:
 class Values : public ReaderInstValView {
 public:
     explicit Values(CallLog& L) : Log(L) {}
-    void SetupInstValGrid(const TInstValGridSetup& g) override {
-        Log.Add("setup:" + std::to_string(g.iRowCount));
-    }
-    void UpdateInstValGrid(const std::vector<TInstValDisplayRow>& Rows, bool) override {
+    void SetupInstValGrid(const TInstValGridSetup& g) override { Log.Add("setup:" + std::to_string(g.iRowCount)); }
+    void UpdateInstValGrid(const std::vector<TInstValDisplayRow>& Rows, bool) override
+    {
         std::string s;
         for (const auto& r : Rows) s += (r.bValid ? "+" : "-") + r.sCol1 + "|";
         Log.Add("values:" + s);
@@ -149,7 +157,8 @@ private:
     CallLog& Log;
 };
 
-TInterpreterSettings Velmo(int32_t iTimeout = 300) {
+TInterpreterSettings Velmo(int32_t iTimeout = 300)
+{
     TInterpreterSettings s;
     s.sInterpreter = "VELMO";
     s.sEndeKennung = "#0D";
@@ -166,7 +175,8 @@ TInterpreterSettings Velmo(int32_t iTimeout = 300) {
     return s;
 }
 
-TInterpreterSettings Polling(int32_t iInterval, int32_t iTimeout = 100) {
+TInterpreterSettings Polling(int32_t iInterval, int32_t iTimeout = 100)
+{
     TInterpreterSettings s = Velmo(iTimeout);
     s.bPollInstValues = true;
     s.iPollIntervall = iInterval;
@@ -176,13 +186,15 @@ TInterpreterSettings Polling(int32_t iInterval, int32_t iTimeout = 100) {
 }
 
 // Answers SV and TR1 like a sensor with bus id 00.
-std::string Sensor(const std::string& sReq, int) {
+std::string Sensor(const std::string& sReq, int)
+{
     if (sReq == "00SV") return "!00SV1.23\r";
     if (sReq == "00TR1") return "!00TR1;21.5;7;\r";
     return "";
 }
 
-bool RunCmd(ReaderThread& T, TReaderCmd& Cmd, milliseconds tMax = seconds(10)) {
+bool RunCmd(ReaderThread& T, TReaderCmd& Cmd, milliseconds tMax = seconds(10))
+{
     const auto tEnd = steady_clock::now() + tMax;
     while (steady_clock::now() < tEnd) {
         if (T.ExecCmd(Cmd) == 1) return true;
@@ -192,7 +204,8 @@ bool RunCmd(ReaderThread& T, TReaderCmd& Cmd, milliseconds tMax = seconds(10)) {
 }
 
 template <class Pred>
-bool WaitUntil(Pred p, milliseconds tMax = seconds(5)) {
+bool WaitUntil(Pred p, milliseconds tMax = seconds(5))
+{
     const auto tEnd = steady_clock::now() + tMax;
     while (steady_clock::now() < tEnd) {
         if (p()) return true;
@@ -201,7 +214,8 @@ bool WaitUntil(Pred p, milliseconds tMax = seconds(5)) {
     return p();
 }
 
-TReaderCmd Cmd(const std::string& s) {
+TReaderCmd Cmd(const std::string& s)
+{
     TReaderCmd c;
     c.sCmd = s;
     c.bFirstCall = true;
@@ -210,7 +224,8 @@ TReaderCmd Cmd(const std::string& s) {
 
 }  // namespace
 
-TEST(ReaderThread, HandsOverOnceAndReturnsTheAnswer) {
+TEST(ReaderThread, HandsOverOnceAndReturnsTheAnswer)
+{
     PtyDevice Dev(201, [](const std::string& r, int b) {
         std::this_thread::sleep_for(milliseconds(100));
         return Sensor(r, b);
@@ -253,7 +268,8 @@ TEST(ReaderThread, HandsOverOnceAndReturnsTheAnswer) {
     EXPECT_EQ(Dev.Count("00SV"), 2u);
 }
 
-TEST(ReaderThread, TimeoutIsRetriedUpToNumRetries) {
+TEST(ReaderThread, TimeoutIsRetriedUpToNumRetries)
+{
     PtyDevice Dev(202, nullptr);  // never answers
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -268,7 +284,8 @@ TEST(ReaderThread, TimeoutIsRetriedUpToNumRetries) {
     EXPECT_EQ(Dev.Count("00SV"), 3u);
 }
 
-TEST(ReaderThread, SpecificCommandWaitsForTheRunningDefaultCommand) {
+TEST(ReaderThread, SpecificCommandWaitsForTheRunningDefaultCommand)
+{
     PtyDevice Dev(203, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -287,7 +304,8 @@ TEST(ReaderThread, SpecificCommandWaitsForTheRunningDefaultCommand) {
     EXPECT_GE(duration_cast<milliseconds>(Req[1].tWhen - Req[0].tWhen).count(), 500);
 }
 
-TEST(ReaderThread, PolledValuesReachTheViewsAndTurnInvalidOnTimeout) {
+TEST(ReaderThread, PolledValuesReachTheViewsAndTurnInvalidOnTimeout)
+{
     std::atomic<bool> bAnswer{true};
     PtyDevice Dev(204, [&](const std::string& r, int b) { return bAnswer ? Sensor(r, b) : std::string(); });
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
@@ -316,7 +334,8 @@ TEST(ReaderThread, PolledValuesReachTheViewsAndTurnInvalidOnTimeout) {
     EXPECT_EQ(T.GetInstValError(), ERROR_INTERPRETER_CMD_TIMEOUT);
 }
 
-TEST(ReaderThread, AsciiDeviceIsNeverPolled) {
+TEST(ReaderThread, AsciiDeviceIsNeverPolled)
+{
     PtyDevice Dev(205, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -330,7 +349,8 @@ TEST(ReaderThread, AsciiDeviceIsNeverPolled) {
     EXPECT_TRUE(Dev.Requests().empty());
 }
 
-TEST(ReaderThread, BlockModeStopsThePollAfterOneMoreRun) {
+TEST(ReaderThread, BlockModeStopsThePollAfterOneMoreRun)
+{
     PtyDevice Dev(206, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -353,7 +373,8 @@ TEST(ReaderThread, BlockModeStopsThePollAfterOneMoreRun) {
     EXPECT_TRUE(WaitUntil([&] { return Dev.Count("00TR1") >= nBlocked + 2; }));
 }
 
-TEST(ReaderThread, TerminateEndsWithinOnePassWhenTheDeviceIsSilent) {
+TEST(ReaderThread, TerminateEndsWithinOnePassWhenTheDeviceIsSilent)
+{
     struct Case {
         bool bPoll;
         bool bCommand;
@@ -384,7 +405,8 @@ TEST(ReaderThread, TerminateEndsWithinOnePassWhenTheDeviceIsSilent) {
     }
 }
 
-TEST(ReaderThread, BaudrateChangesWhileRunning) {
+TEST(ReaderThread, BaudrateChangesWhileRunning)
+{
     PtyDevice Dev(208, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -417,7 +439,8 @@ TEST(ReaderThread, BaudrateChangesWhileRunning) {
     EXPECT_EQ(ReaderThread::InterfaceLabelText(nullptr, false), "Interface: -");
 }
 
-TEST(ReaderThread, ViewCallsArriveInOrderAndOnlyForTheViewsGiven) {
+TEST(ReaderThread, ViewCallsArriveInOrderAndOnlyForTheViewsGiven)
+{
     PtyDevice Dev(209, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -465,7 +488,8 @@ TEST(ReaderThread, ViewCallsArriveInOrderAndOnlyForTheViewsGiven) {
     EXPECT_TRUE(T.Finished());
 }
 
-TEST(ReaderThread, TerminalModeAssemblesAsciiLines) {
+TEST(ReaderThread, TerminalModeAssemblesAsciiLines)
+{
     PtyDevice Dev(210, nullptr);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -485,7 +509,8 @@ TEST(ReaderThread, TerminalModeAssemblesAsciiLines) {
     ASSERT_TRUE(WaitUntil([&] { return M.Lines().size() == 2 && M.Lines()[1] == "xyz!"; }));
 }
 
-TEST(ReaderThread, ExceptionEndsTheThreadWithAReport) {
+TEST(ReaderThread, ExceptionEndsTheThreadWithAReport)
+{
     PtyDevice Dev(211, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
@@ -506,7 +531,8 @@ TEST(ReaderThread, ExceptionEndsTheThreadWithAReport) {
     T.WaitFor();
 }
 
-TEST(ReaderThread, SocketStateChangesRefreshTheLabel) {
+TEST(ReaderThread, SocketStateChangesRefreshTheLabel)
+{
     const int iListen = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(iListen, 0);
     sockaddr_in a{};
@@ -539,16 +565,19 @@ TEST(ReaderThread, SocketStateChangesRefreshTheLabel) {
 namespace {
 
 // CRC-16/MODBUS, written out here so the responder does not share the program's routine.
-uint16_t Crc16Modbus(const std::string& s) {
+uint16_t Crc16Modbus(const std::string& s)
+{
     uint16_t u = 0xFFFF;
     for (unsigned char c : s) {
         u ^= c;
-        for (int i = 0; i < 8; ++i) u = (u & 1) ? static_cast<uint16_t>((u >> 1) ^ 0xA001) : static_cast<uint16_t>(u >> 1);
+        for (int i = 0; i < 8; ++i)
+            u = (u & 1) ? static_cast<uint16_t>((u >> 1) ^ 0xA001) : static_cast<uint16_t>(u >> 1);
     }
     return u;
 }
 
-std::string WithCrc(std::string s) {
+std::string WithCrc(std::string s)
+{
     const uint16_t u = Crc16Modbus(s);
     s += static_cast<char>(u & 0xFF);
     s += static_cast<char>(u >> 8);
@@ -557,7 +586,8 @@ std::string WithCrc(std::string s) {
 
 }  // namespace
 
-TEST(ReaderThread, ModbusPollDecodesRegistersIntoTheValues) {
+TEST(ReaderThread, ModbusPollDecodesRegistersIntoTheValues)
+{
     // Slave 1: input registers 30001 = 2468 (U16, multiplier 10) and 30002 = 7.
     std::atomic<int> iPolls{0};
     PtyDevice Dev(212, nullptr);
@@ -604,7 +634,8 @@ TEST(ReaderThread, ModbusPollDecodesRegistersIntoTheValues) {
     EXPECT_DOUBLE_EQ(Vals[0].dVal, 246.8);
 }
 
-TEST(ReaderThread, BinaryViewModeShowsTheMemoInHex) {
+TEST(ReaderThread, BinaryViewModeShowsTheMemoInHex)
+{
     PtyDevice Dev(213, Sensor);
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);

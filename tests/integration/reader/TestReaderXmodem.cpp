@@ -21,7 +21,8 @@
 using namespace velmo;
 using namespace std::chrono;
 
-TEST(ReaderXmodem, ImageReachesTheReceiverWithProgress) {
+TEST(ReaderXmodem, ImageReachesTheReceiverWithProgress)
+{
     if (access("/usr/bin/rx", X_OK) != 0 || access("/usr/bin/socat", X_OK) != 0) GTEST_SKIP() << "lrzsz/socat missing";
     char acDir[] = "/tmp/velmo_xmodem_XXXXXX";
     ASSERT_NE(mkdtemp(acDir), nullptr);

@@ -27,7 +27,8 @@ public:
     void SearchLogLine(const std::string& s) override { aLog.push_back(s); }
     void DeviceFound(TAutoDetectDevPara& d) override { aFound.push_back(d); }
     void SearchFinished() override { ++iFinished; }
-    bool Logged(const std::string& sPart) const {
+    bool Logged(const std::string& sPart) const
+    {
         for (const auto& s : aLog)
             if (s.find(sPart) != std::string::npos) return true;
         return false;
@@ -39,7 +40,8 @@ public:
 
 // A NimboSensorUS with bus id sId that answers only at iOnlyBaud (0: at any rate). Answers come with the id it
 // was asked for when sId is empty.
-PtyDevice::Script Sensor(int iOnlyBaud, const std::string& sOwnId = "") {
+PtyDevice::Script Sensor(int iOnlyBaud, const std::string& sOwnId = "")
+{
     return [=](const std::string& sReq, int iBaud) -> std::string {
         if (iOnlyBaud != 0 && iBaud != iOnlyBaud) return "";
         if (sReq.size() < 4) return "";
@@ -57,7 +59,8 @@ PtyDevice::Script Sensor(int iOnlyBaud, const std::string& sOwnId = "") {
 }
 
 // Ticks like the main window's 50 ms timer until the search is over.
-bool RunSearch(SearchSession& S, seconds tMax = seconds(120)) {
+bool RunSearch(SearchSession& S, seconds tMax = seconds(120))
+{
     const auto tEnd = steady_clock::now() + tMax;
     while (S.IsRunning() && steady_clock::now() < tEnd) {
         S.Tick();
@@ -66,13 +69,15 @@ bool RunSearch(SearchSession& S, seconds tMax = seconds(120)) {
     return !S.IsRunning();
 }
 
-void ShortTimeouts(SearchSession& S) {
+void ShortTimeouts(SearchSession& S)
+{
     S.VelmoInterpreterSettings.iTimeoutRead = 120;
     S.VelmoInterpreterSettings.iTimeoutWrite = 120;
     S.VelmoInterpreterSettings.iDelayTimeAfterCmd = 5;
 }
 
-TSearchParams Serial(std::vector<std::string> aPorts, std::vector<std::string> slBaud) {
+TSearchParams Serial(std::vector<std::string> aPorts, std::vector<std::string> slBaud)
+{
     TSearchParams P;
     P.aPorts = std::move(aPorts);
     P.slBaudList = std::move(slBaud);
@@ -81,7 +86,8 @@ TSearchParams Serial(std::vector<std::string> aPorts, std::vector<std::string> s
 
 }  // namespace
 
-TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200) {
+TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200)
+{
     PtyDevice Dev(221, Sensor(19200));
     RecordingSearchView View;
     SearchSession S(&View);
@@ -122,7 +128,8 @@ TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200) {
     for (size_t i = nBefore; i < Req.size(); ++i) EXPECT_EQ(Req[i].iBaud, 19200) << Req[i].sText;
 }
 
-TEST(SearchEndToEnd, DeviceAnsweringWithItsOwnIdIsAdded) {
+TEST(SearchEndToEnd, DeviceAnsweringWithItsOwnIdIsAdded)
+{
     PtyDevice Dev(222, Sensor(0, "05"));
     RecordingSearchView View;
     SearchSession S(&View);
@@ -134,11 +141,11 @@ TEST(SearchEndToEnd, DeviceAnsweringWithItsOwnIdIsAdded) {
     EXPECT_EQ(View.aFound[0].sName, "NIMBO SENSOR US NHTFB");
 }
 
-TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice) {
+TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice)
+{
     // Answers only to id 02 (and to nothing addressed to 99).
-    PtyDevice Dev(223, [](const std::string& r, int b) {
-        return r.rfind("02", 0) == 0 ? Sensor(0)(r, b) : std::string();
-    });
+    PtyDevice Dev(223,
+                  [](const std::string& r, int b) { return r.rfind("02", 0) == 0 ? Sensor(0)(r, b) : std::string(); });
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
@@ -156,7 +163,8 @@ TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice) {
     EXPECT_TRUE(View.Logged("Error at command \"%AUTO_DETECT%01\"\r\nerror number: "));
 }
 
-TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide) {
+TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide)
+{
     PtyDevice A(224, nullptr), B(225, nullptr);  // both silent
     RecordingSearchView View;
     SearchSession S(&View);
@@ -176,7 +184,8 @@ TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide) {
     EXPECT_TRUE(View.Logged("--------- COM225,"));
 }
 
-TEST(SearchEndToEnd, EthernetOpensAddressAndPort) {
+TEST(SearchEndToEnd, EthernetOpensAddressAndPort)
+{
     const int iListen = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(iListen, 0);
     sockaddr_in a{};
@@ -203,7 +212,8 @@ TEST(SearchEndToEnd, EthernetOpensAddressAndPort) {
     close(iListen);
 }
 
-TEST(SearchEndToEnd, SearchStepsAreNotRetriedByTheThread) {
+TEST(SearchEndToEnd, SearchStepsAreNotRetriedByTheThread)
+{
     PtyDevice Dev(226, nullptr);
     RecordingSearchView View;
     SearchSession S(&View);

@@ -1,11 +1,11 @@
 // Instantaneous values: default command per interpreter, decoding tables, display texts and the value log.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "devicedefs/Errors.h"
@@ -15,7 +15,8 @@ using namespace velmo;
 
 namespace {
 
-TInterpreterSettings TelegramSettings() {
+TInterpreterSettings TelegramSettings()
+{
     TInterpreterSettings s;
     s.sInterpreter = "VELMO";
     s.cTrennzeichenTele = ';';
@@ -23,7 +24,8 @@ TInterpreterSettings TelegramSettings() {
     return s;
 }
 
-std::vector<TInstMeasVal> Init(TInterpreterSettings& s, TReaderCmd* pCmd = nullptr, TInstValGridSetup* pGrid = nullptr) {
+std::vector<TInstMeasVal> Init(TInterpreterSettings& s, TReaderCmd* pCmd = nullptr, TInstValGridSetup* pGrid = nullptr)
+{
     TReaderCmd Cmd;
     TInstValGridSetup Grid;
     std::vector<TInstMeasVal> v;
@@ -33,11 +35,13 @@ std::vector<TInstMeasVal> Init(TInterpreterSettings& s, TReaderCmd* pCmd = nullp
     return v;
 }
 
-int Decode(const std::string& t, std::vector<TInstMeasVal>& v, const TInterpreterSettings& s) {
+int Decode(const std::string& t, std::vector<TInstMeasVal>& v, const TInterpreterSettings& s)
+{
     return GetInstValFromString(t, v, static_cast<int32_t>(v.size()) - 1, s);
 }
 
-TModbusRTU_RegisterDef Reg(uint16_t uAddr, uint8_t uType, int32_t iMult, const char* pcName = "r") {
+TModbusRTU_RegisterDef Reg(uint16_t uAddr, uint8_t uType, int32_t iMult, const char* pcName = "r")
+{
     TModbusRTU_RegisterDef r;
     r.uRegAddr = uAddr;
     r.uDataType = uType;
@@ -49,18 +53,16 @@ TModbusRTU_RegisterDef Reg(uint16_t uAddr, uint8_t uType, int32_t iMult, const c
 
 }  // namespace
 
-TEST(InstValues, DefaultCommandOfTelegramDevices) {
+TEST(InstValues, DefaultCommandOfTelegramDevices)
+{
     struct Case {
         const char* pcInterpreter;
         const char* pcTeleNr;
         const char* pcExpected;
     } Cases[] = {
-        {"VELMO", "5", "TR5"},
-        {"ELKA KNX Gateway RS232", "2", "TR2"},
-        {"VELMO", "x", "TR"},   // not a number
-        {"MZ40", "5", "TR"},    // only VELMO and the KNX gateway append the number
-        {"VELMO", "", "TR"},
-        {"ROTRONIC HygroClip 2", "5", ""},
+        {"VELMO", "5", "TR5"}, {"ELKA KNX Gateway RS232", "2", "TR2"}, {"VELMO", "x", "TR"},  // not a number
+        {"MZ40", "5", "TR"},  // only VELMO and the KNX gateway append the number
+        {"VELMO", "", "TR"},   {"ROTRONIC HygroClip 2", "5", ""},
     };
     for (const Case& c : Cases) {
         TInterpreterSettings s = TelegramSettings();
@@ -77,7 +79,8 @@ TEST(InstValues, DefaultCommandOfTelegramDevices) {
     }
 }
 
-TEST(InstValues, TelegramDecodingTable) {
+TEST(InstValues, TelegramDecodingTable)
+{
     struct Case {
         const char* pcTelegram;
         bool bMultipleAsOne;
@@ -87,12 +90,12 @@ TEST(InstValues, TelegramDecodingTable) {
         int64_t iCount;
     } Cases[] = {
         {";12.5;abc;17;", false, 12.5, true, "abc", 17},
-        {"12.5;abc;17", false, 12.5, true, "abc", 17},            // no trailing separator
-        {";;12.5;;abc;17;", true, 12.5, true, "abc", 17},         // leading ones removed, doubles as one
-        {"12.5;;abc;", false, 12.5, true, "", -999999999},        // empty field; "abc" is no integer
-        {"x1;abc;17;", false, -999999999.0, false, "abc", 17},    // not a float
+        {"12.5;abc;17", false, 12.5, true, "abc", 17},          // no trailing separator
+        {";;12.5;;abc;17;", true, 12.5, true, "abc", 17},       // leading ones removed, doubles as one
+        {"12.5;;abc;", false, 12.5, true, "", -999999999},      // empty field; "abc" is no integer
+        {"x1;abc;17;", false, -999999999.0, false, "abc", 17},  // not a float
         {"1e3;abc;-4;", false, 1000.0, true, "abc", -4},
-        {"0x10;a;1;", false, -999999999.0, false, "a", 1},        // no hex floats
+        {"0x10;a;1;", false, -999999999.0, false, "a", 1},  // no hex floats
     };
     for (const Case& c : Cases) {
         TInterpreterSettings s = TelegramSettings();
@@ -107,7 +110,8 @@ TEST(InstValues, TelegramDecodingTable) {
     }
 }
 
-TEST(InstValues, SeparatorsDecimalCommaChecksumAndErrors) {
+TEST(InstValues, SeparatorsDecimalCommaChecksumAndErrors)
+{
     TInterpreterSettings s = TelegramSettings();
     s.cTrennzeichenTele2 = ' ';
     s.cTrennzeichenPruefsumme = '*';
@@ -122,7 +126,8 @@ TEST(InstValues, SeparatorsDecimalCommaChecksumAndErrors) {
     EXPECT_EQ(Decode(" ;; ", v, s), ERROR_INTERPRETER_DECODE_INST_VAL_DATA);
 }
 
-TEST(InstValues, HygroClipAssignsOnlyClosedFields) {
+TEST(InstValues, HygroClipAssignsOnlyClosedFields)
+{
     TInterpreterSettings s = TelegramSettings();
     s.sInterpreter = "ROTRONIC HygroClip 2";
     auto v = Init(s);
@@ -132,7 +137,8 @@ TEST(InstValues, HygroClipAssignsOnlyClosedFields) {
     EXPECT_FALSE(v[2].bValid);
 }
 
-TEST(InstValues, ModbusPollListAndRequestCounts) {
+TEST(InstValues, ModbusPollListAndRequestCounts)
+{
     TInterpreterSettings s;
     s.sInterpreter = "MODBUS RTU";
     s.ModbusRTU.iSlaveAddress = 1;
@@ -179,7 +185,8 @@ TEST(InstValues, ModbusPollListAndRequestCounts) {
     EXPECT_FALSE(Grid.bShowGrid);
 }
 
-TEST(InstValues, ModbusMultiplierRoundingAndExact64Bit) {
+TEST(InstValues, ModbusMultiplierRoundingAndExact64Bit)
+{
     TInterpreterSettings s;
     s.sInterpreter = "MODBUS RTU";
     s.ModbusRTU.aRegisterDef = {Reg(30001, enU32, 10), Reg(30003, enU64, 1), Reg(30007, enS64, 1000)};
@@ -193,8 +200,8 @@ TEST(InstValues, ModbusMultiplierRoundingAndExact64Bit) {
         v.bSigned = bSigned;
         return v;
     };
-    std::vector<TInstMeasVal> v = {Val(enFLOAT, 30001),        Val(enINT, 30001),  Val(enTEXT, 30001),
-                                   Val(enINT, 30003, false),   Val(enINT, 30007),  Val(enFLOAT, 40000),
+    std::vector<TInstMeasVal> v = {Val(enFLOAT, 30001),      Val(enINT, 30001), Val(enTEXT, 30001),
+                                   Val(enINT, 30003, false), Val(enINT, 30007), Val(enFLOAT, 40000),
                                    Val(enINT_BIN, 30001)};
     v[6].iVal = 99;
     ASSERT_EQ(Decode("x", v, s), 0);
@@ -223,7 +230,8 @@ TEST(InstValues, ModbusMultiplierRoundingAndExact64Bit) {
     EXPECT_EQ(v[1].iVal, 5);
 }
 
-TEST(InstValues, DisplayTextsAndStatusBits) {
+TEST(InstValues, DisplayTextsAndStatusBits)
+{
     TInterpreterSettings s = TelegramSettings();
     s.aConfigInstValues = {"T;C;float;.;", "Status;;int(hex);.;", "U;;int;.;", "X;unit;bogus;.;"};
     s.aConfigSensorStatus = {TStatusConfig{2, 0, "Heizung", -1}, TStatusConfig{2, 1, "Leer", -1},
@@ -245,7 +253,8 @@ TEST(InstValues, DisplayTextsAndStatusBits) {
     for (const auto& r : MakeInstValDisplayRows(v, s, '.')) EXPECT_FALSE(r.bValid);
 }
 
-TEST(InstValues, FloatAndHexTexts) {
+TEST(InstValues, FloatAndHexTexts)
+{
     EXPECT_EQ(InstValFloatText(246.8, '.'), "246.8");
     EXPECT_EQ(InstValFloatText(0.0, '.'), "0");
     EXPECT_EQ(InstValFloatText(-999999999.0, '.'), "-999999999");
@@ -256,7 +265,8 @@ TEST(InstValues, FloatAndHexTexts) {
     EXPECT_EQ(InstValHexText(0x123456789), "0x123456789");
 }
 
-TEST(InstValues, LogFileHeaderOnEveryOpenAndAppends) {
+TEST(InstValues, LogFileHeaderOnEveryOpenAndAppends)
+{
     TInterpreterSettings s = TelegramSettings();
     auto v = Init(s);
     ASSERT_EQ(Decode("1.5;ab;3;", v, s), 0);
@@ -281,7 +291,8 @@ TEST(InstValues, LogFileHeaderOnEveryOpenAndAppends) {
     std::remove(acName);
     std::vector<std::string> aLines;
     std::string sAll = ss.str(), sLine;
-    for (size_t p; (p = sAll.find("\r\n")) != std::string::npos; sAll.erase(0, p + 2)) aLines.push_back(sAll.substr(0, p));
+    for (size_t p; (p = sAll.find("\r\n")) != std::string::npos; sAll.erase(0, p + 2))
+        aLines.push_back(sAll.substr(0, p));
     EXPECT_TRUE(sAll.empty());
     ASSERT_EQ(aLines.size(), 4u);
     EXPECT_EQ(aLines[0], "Datum/Uhrzeit;Temp[C];Name[];Count[];");
@@ -292,7 +303,8 @@ TEST(InstValues, LogFileHeaderOnEveryOpenAndAppends) {
     EXPECT_EQ(TInstValLogFile().Open("/nonexistent-dir/x.txt", v), -1);
 }
 
-TEST(InstValues, TxtExtensionIsForced) {
+TEST(InstValues, TxtExtensionIsForced)
+{
     EXPECT_EQ(ForceTxtExtension("/a/b/log.csv"), "/a/b/log.txt");
     EXPECT_EQ(ForceTxtExtension("/a/b.d/log"), "/a/b.d/log.txt");
     EXPECT_EQ(ForceTxtExtension("log.txt"), "log.txt");

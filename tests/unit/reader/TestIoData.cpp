@@ -15,14 +15,18 @@ namespace {
 class RecordingView : public ReaderIODataView {
 public:
     explicit RecordingView(const std::string& sName, std::vector<std::string>& Log, int iLines = 0)
-        : sName(sName), Log(Log), iLines(iLines) {}
-    void AddFormattedText(const std::string& sText, const TIOTextStyle& Style) override {
+        : sName(sName), Log(Log), iLines(iLines)
+    {
+    }
+    void AddFormattedText(const std::string& sText, const TIOTextStyle& Style) override
+    {
         Log.push_back(sName + (Style.bBold ? " bold " : " text ") + std::to_string(Style.uColor) + " " + sText);
         for (char c : sText)
             if (c == '\n') ++iLines;
     }
     int GetLineCount() override { return iLines; }
-    void DeleteFirstLines(int iCount) override {
+    void DeleteFirstLines(int iCount) override
+    {
         Log.push_back(sName + " delete " + std::to_string(iCount));
         iLines -= iCount;
     }
@@ -33,7 +37,8 @@ public:
 
 }  // namespace
 
-TEST(IoData, HeaderNamesTimeCountAndOptionallyTheInterface) {
+TEST(IoData, HeaderNamesTimeCountAndOptionallyTheInterface)
+{
     auto Blocks = FormatIOData("abc", "", "09:15:02:047", false, "COM3,19200,0,0,8,0,");
     ASSERT_EQ(Blocks.size(), 1u);
     EXPECT_EQ(Blocks[0].sHeader, "READ (09:15:02:047 , 3Bytes ):\n");
@@ -47,13 +52,15 @@ TEST(IoData, HeaderNamesTimeCountAndOptionallyTheInterface) {
     EXPECT_TRUE(FormatIOData("", "", "t", false, "").empty());
 }
 
-TEST(IoData, ControlBytesBecomeBlanksAndEveryByteIsHex) {
+TEST(IoData, ControlBytesBecomeBlanksAndEveryByteIsHex)
+{
     const std::string s("A\r\n\x7F\xFF~", 6);
     EXPECT_EQ(IODataAsciiText(s), "A    ~");
     EXPECT_EQ(IODataBinaryText(s), "41 0D 0A 7F FF 7E ");
 }
 
-TEST(IoData, TimeTextHasMilliseconds) {
+TEST(IoData, TimeTextHasMilliseconds)
+{
     const std::string s = IODataTimeText();
     ASSERT_EQ(s.size(), 12u);
     EXPECT_EQ(s[2], ':');
@@ -61,7 +68,8 @@ TEST(IoData, TimeTextHasMilliseconds) {
     EXPECT_EQ(s[8], ':');
 }
 
-TEST(IoData, ReceivedBeforeSentAndBothViewsInOrder) {
+TEST(IoData, ReceivedBeforeSentAndBothViewsInOrder)
+{
     std::vector<std::string> Log;
     RecordingView Ascii("A", Log), Bin("B", Log);
     const auto Blocks = FormatIOData("\r\n", "SV\r", "00:00:00:000", false, "");
@@ -80,7 +88,8 @@ TEST(IoData, ReceivedBeforeSentAndBothViewsInOrder) {
     EXPECT_EQ(Log, Expected);
 }
 
-TEST(IoData, WithoutBinaryViewOnlyAsciiIsWritten) {
+TEST(IoData, WithoutBinaryViewOnlyAsciiIsWritten)
+{
     std::vector<std::string> Log;
     RecordingView Ascii("A", Log);
     AddIODataBlocks(FormatIOData("x", "y", "t", false, ""), Ascii, nullptr);
@@ -88,7 +97,8 @@ TEST(IoData, WithoutBinaryViewOnlyAsciiIsWritten) {
     for (const std::string& s : Log) EXPECT_EQ(s[0], 'A');
 }
 
-TEST(IoData, LineCapCutsTo189999) {
+TEST(IoData, LineCapCutsTo189999)
+{
     EXPECT_EQ(IODataLinesToDelete(200000), 0);
     EXPECT_EQ(IODataLinesToDelete(0), 0);
     EXPECT_EQ(200001 - IODataLinesToDelete(200001), 189999);

@@ -23,7 +23,8 @@ public:
 
 }  // namespace
 
-TEST(SearchSession, IdRangesGiveOneCommandPerId) {
+TEST(SearchSession, IdRangesGiveOneCommandPerId)
+{
     using V = std::vector<std::string>;
     struct Case {
         bool bCheck;
@@ -33,7 +34,7 @@ TEST(SearchSession, IdRangesGiveOneCommandPerId) {
     } Cases[] = {
         {true, "1", "3", V{"%AUTO_DETECT%01", "%AUTO_DETECT%02", "%AUTO_DETECT%03"}},
         {true, "7", "5", V{"%AUTO_DETECT%07"}},
-        {true, "12", "x", V{"%AUTO_DETECT%12"}},  // an end that is no number: the start id only
+        {true, "12", "x", V{"%AUTO_DETECT%12"}},                    // an end that is no number: the start id only
         {true, "y", "2", V{"%AUTO_DETECT%01", "%AUTO_DETECT%02"}},  // a start that is no number: 1
         {false, "1", "3", V{"%AUTO_DETECT%"}},
     };
@@ -43,7 +44,8 @@ TEST(SearchSession, IdRangesGiveOneCommandPerId) {
     EXPECT_EQ(SearchSession::AutoDetectCmd(123), "%AUTO_DETECT%123");
 }
 
-TEST(SearchSession, SerialInterfaceStringAndBaudOrder) {
+TEST(SearchSession, SerialInterfaceStringAndBaudOrder)
+{
     EXPECT_EQ(SearchSession::SerialSearchInterface("COM3", 0, 0, 8), "COM3,19200,0,0,8,0,");
     EXPECT_EQ(SearchSession::SerialSearchInterface("COM12", 2, 2, 7), "COM12,19200,2,2,7,0,");
 
@@ -56,7 +58,8 @@ TEST(SearchSession, SerialInterfaceStringAndBaudOrder) {
     EXPECT_EQ(SearchSession::BaudList4Port(sl, {{"COM1", "9600"}}, "COM1"), sl);
 }
 
-TEST(SearchSession, RefusesWithoutPorts) {
+TEST(SearchSession, RefusesWithoutPorts)
+{
     RecordingSearchView View;
     SearchSession S(&View);
     TSearchParams P;
@@ -71,7 +74,8 @@ TEST(SearchSession, RefusesWithoutPorts) {
     EXPECT_TRUE(View.aLog.empty());
 }
 
-TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone) {
+TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone)
+{
     RecordingSearchView View;
     SearchSession S(&View);
     TSearchParams P;
@@ -82,10 +86,12 @@ TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone) {
     for (int i = 0; i < 5 && S.IsRunning(); ++i) S.Tick();
     EXPECT_FALSE(S.IsRunning());
     EXPECT_EQ(View.iFinished, 1);
-    const std::vector<std::string> Expected = {std::string(45, '-'), "------------- Create COM Objects ------------",
+    const std::vector<std::string> Expected = {std::string(45, '-'),
+                                               "------------- Create COM Objects ------------",
                                                "could not open COM250,19200,0,0,8,0,",
                                                "------------- Create COM Objects ------------",
-                                               std::string(45, '-'), ""};
+                                               std::string(45, '-'),
+                                               ""};
     EXPECT_EQ(View.aLog, Expected);
     EXPECT_TRUE(View.aFound.empty());
     EXPECT_EQ(S.OpenedPorts(), 0);
