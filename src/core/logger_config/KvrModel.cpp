@@ -610,6 +610,17 @@ TTeleOutputSettings UnpackTeleOutputSettings(uint32_t u)
     return s;
 }
 
+std::array<bool, 10> TeleOutputFieldsDiffer(uint32_t uPc, uint32_t uLogger)
+{
+    static constexpr uint32_t aMasks[10] = {BIT_MASK_DATE_FORMAT,       BIT_MASK_TIME_FORMAT,    BIT_MASK_DATE_SEP,
+                                            BIT_MASK_TIME_SEP,          BIT_MASK_DATE_POS,       BIT_MASK_TIME_POS,
+                                            BIT_MASK_TAVIX_TIME_ENABLE, BIT_MASK_TAVIX_TIME_POS, BIT_MASK_SEP_CHAR,
+                                            BIT_MASK_FRAMING};
+    std::array<bool, 10> a{};
+    for (size_t i = 0; i < 10; ++i) a[i] = (uPc & aMasks[i]) != (uLogger & aMasks[i]);
+    return a;
+}
+
 // --- list operations -------------------------------------------------------------------------------------------
 
 void DeInitDevDescList(DeviceDesc_t* pList)

@@ -554,6 +554,8 @@ struct TTeleOutputSettings {
 };
 uint32_t PackTeleOutputSettings(const TTeleOutputSettings& s);
 TTeleOutputSettings UnpackTeleOutputSettings(uint32_t uWord);
+// Which of the ten fields (in the order of TTeleOutputSettings) differ between two words, by their bit ranges.
+std::array<bool, 10> TeleOutputFieldsDiffer(uint32_t uPc, uint32_t uLogger);
 
 // Formula operators (used by the RPN conversion of the channel tools).
 inline constexpr int NUM_OPERATORS = 23;

@@ -207,6 +207,9 @@ TEST(KvrModel, TeleOutputWordPacking)
     // out-of-table values read back as 0
     const TTeleOutputSettings z = UnpackTeleOutputSettings(3u | (5u << 3) | (2u << 6) | (3u << 8) | (5u << 14) | (7u << 18));
     EXPECT_EQ(z, TTeleOutputSettings{});
+
+    const auto d = TeleOutputFieldsDiffer(u, u ^ (1u << 12) ^ (1u << 19));
+    EXPECT_EQ(d, (std::array<bool, 10>{false, false, false, false, false, false, true, false, false, true}));
 }
 
 TEST(KvrModel, CalibrationResult)
