@@ -70,7 +70,10 @@ bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes)
 bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes)
 {
     const std::filesystem::path Dir = FileName.has_parent_path() ? FileName.parent_path() : ".";
-    std::string sTemplate = (Dir / ("." + FileName.filename().string() + ".XXXXXX")).string();
+    std::string sTemp = ".";
+    sTemp += FileName.filename().string();
+    sTemp += ".XXXXXX";
+    std::string sTemplate = (Dir / sTemp).string();
     const int fd = ::mkstemp(sTemplate.data());
     if (fd < 0) return false;
     bool bOk = true;
