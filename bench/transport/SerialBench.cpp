@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr size_t BYTES = 8u << 20;  // per direction
-const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 5;
+const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 7;
 constexpr int LATENCY_SAMPLES = 300;
 
 pid_t Spawn(const std::vector<std::string>& aArgs, int iStdin = -1, int iStdout = -1)
@@ -148,7 +148,7 @@ double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
     constexpr size_t PIECE = 16384;
     for (size_t i = 0; i < aData.size(); i += PIECE) {
         while (i - uPeerGot.load(std::memory_order_acquire) > 96 * 1024)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         if (!s->WriteData(aData.data() + i, static_cast<int32_t>(std::min(PIECE, aData.size() - i))))
             bOk = false;
     }
@@ -283,23 +283,34 @@ int main()
         fclose(f);
     }
     bool bOk = true;
-    // Best of a few rounds each, interleaved, so both see the same machine state.
-    double dOurs = 1e9, dRef = 1e9;
+    // Rounds interleave the two (alternating which goes first) so both see the same machine state; the figure
+    // is the median of the per-round ratios, which a busy machine disturbs least.
+    std::vector<double> aRatios;
+    double dOursSum = 0, dRefSum = 0;
     for (int i = 0; i < ROUNDS; ++i) {
-        dRef = std::min(dRef, ReferenceSeconds(aData, sFile, bOk));
-        dOurs = std::min(dOurs, OursSeconds(aData, bOk));
+        double dRef, dOurs;
+        if (i % 2 == 0) {
+            dRef = ReferenceSeconds(aData, sFile, bOk);
+            dOurs = OursSeconds(aData, bOk);
+        } else {
+            dOurs = OursSeconds(aData, bOk);
+            dRef = ReferenceSeconds(aData, sFile, bOk);
+        }
+        aRatios.push_back(dRef / dOurs);
+        dOursSum += dOurs;
+        dRefSum += dRef;
     }
     std::filesystem::remove(sFile);
-    const double dOursRate = 2.0 * BYTES / dOurs;
-    const double dRefRate = 2.0 * BYTES / dRef;
-    std::printf("serial transport: %.1f MB/s, cat/head reference: %.1f MB/s (%zu bytes each way)\n",
-                dOursRate / 1e6, dRefRate / 1e6, BYTES);
+    std::sort(aRatios.begin(), aRatios.end());
+    const double dRatio = aRatios[aRatios.size() / 2];
+    std::printf("serial transport: %.1f MB/s, cat/head reference: %.1f MB/s (mean over %d rounds, %zu bytes each way)\n",
+                2.0 * BYTES * ROUNDS / dOursSum / 1e6, 2.0 * BYTES * ROUNDS / dRefSum / 1e6, ROUNDS, BYTES);
     const double dLatency = MedianLatencyMs(bOk);
     if (!bOk) {
         std::fprintf(stderr, "benchmark data mismatch or port failure\n");
         return 1;
     }
-    std::printf("BENCH serial_throughput_vs_socat %.2f goal >=0.9\n", dOursRate / dRefRate);
+    std::printf("BENCH serial_throughput_vs_socat %.2f goal >=0.9\n", dRatio);
     std::printf("BENCH serial_latency_ms %.3f goal <1\n", dLatency);
     return 0;
 }
