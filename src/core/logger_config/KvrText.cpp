@@ -593,9 +593,9 @@ TKvrLines PackKvrCfgLines(const TKvrLines& lines)
     return cmds;
 }
 
-TKvrLines BuildKvrCfgSendCommands(const TKvrLines& lines)
+TKvrLines BuildKvrCfgSendCommands(const TKvrLines& lines, std::string_view sAccessCmd)
 {
-    TKvrLines cmds = {"LQ0904", "LC BEGIN CFG"};
+    TKvrLines cmds = {std::string(sAccessCmd), "LC BEGIN CFG"};
     for (auto& c : PackKvrCfgLines(lines)) cmds.push_back(std::move(c));
     cmds.push_back("LC END CFG " + std::to_string(GetKvrCfgCrc(lines)));
     cmds.push_back("MD6");

@@ -150,11 +150,17 @@ std::string FormatKvrCrc(uint16_t uCrc);                  // "N (0xHHHH)"
 std::string FormatKvrCfgCrc(uint16_t uCrc);               // "CRC der INI-Datei: ..."
 std::string FormatKvrCfgCrcLogger(uint16_t uCrc);         // "CRC der INI-Datei (Logger): ..."
 
-// Sending: "LQ0904", "LC BEGIN CFG", the "LC " packets, "LC END CFG " + CRC, "MD6".
+// Access commands of the logger's protected command level ("KY" with its access code) and of the reset. They are
+// the logger's, but kept out of the code paths so that a setting can give other codes (same values by default).
+inline constexpr std::string_view KVR_DEFAULT_ACCESS_CMD = "LQ0904";
+inline constexpr std::string_view KVR_DEFAULT_RESET_ACCESS_CMD = "ON896";
+
+// Sending: access command ("LQ0904"), "LC BEGIN CFG", the "LC " packets, "LC END CFG " + CRC, "MD6".
 inline constexpr size_t KVR_SEND_PACKET_LIMIT = 150;
 inline constexpr char KVR_LINE_JOIN = '\x06';
 TKvrLines PackKvrCfgLines(const TKvrLines& lines);          // only the "LC " packets
-TKvrLines BuildKvrCfgSendCommands(const TKvrLines& lines);  // the whole command list
+TKvrLines BuildKvrCfgSendCommands(const TKvrLines& lines,
+                                  std::string_view sAccessCmd = KVR_DEFAULT_ACCESS_CMD);  // the whole command list
 
 // Receiving: the parameter of "LC0" (size, 1 when no number), each piece of "LC1"/"LC2", and the CRC of
 // "LC READ CRC CFG" (low 16 bits; false when no number).

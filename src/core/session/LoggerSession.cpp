@@ -103,7 +103,7 @@ std::string DelLeadingSpaces(std::string s)
     return s.substr(i);
 }
 
-std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal)
+std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal, std::string_view sAccessCmd)
 {
     std::vector<std::string> cmds;
     if (cal.iCalStep <= 0 || cal.iCalRow < 1 || cal.iCalRow > 10) return cmds;
@@ -114,7 +114,7 @@ std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal)
         return cmds;
     const TKvrCalRow& r = KvrCalRows[static_cast<size_t>(cal.iCalRow - 1)];
     const uint32_t uOffset = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(dOffset)));
-    cmds.push_back("LQ0904");
+    cmds.push_back(std::string(sAccessCmd));
     cmds.push_back(std::string(r.sGainPara) + std::to_string(static_cast<int64_t>(dGain)));
     cmds.push_back(std::string(r.sOffsetPara) + std::to_string(uOffset));
     cmds.push_back("MD6");
@@ -279,7 +279,7 @@ bool TLoggerSession::StartWriteConfig()
     if (!CanStart()) return false;
     // The write sends the text generated now; later edits do not change it.
     SetText(GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC));
-    TKvrLines cmds = BuildKvrCfgSendCommands(m_text);
+    TKvrLines cmds = BuildKvrCfgSendCommands(m_text, m_sAccess);
     m_view.ProgressStart(false, static_cast<int>(cmds.size()));
     StartList(enSeq_WRITE_CFG, std::move(cmds), KVR_TIMEOUT_WRITE_CFG);
     return true;
@@ -301,7 +301,7 @@ bool TLoggerSession::StartWriteMmCfg()
 {
     if (!CanStart()) return false;
     m_view.TeleOutputWordUnread();
-    StartList(enSeq_WRITE_MM_CFG, {"LQ0904", "mm_CFG" + std::to_string(uSetting_mm_cfg_PC), "MD6"}, 0);
+    StartList(enSeq_WRITE_MM_CFG, {m_sAccess, "mm_CFG" + std::to_string(uSetting_mm_cfg_PC), "MD6"}, 0);
     return true;
 }
 
@@ -309,7 +309,7 @@ bool TLoggerSession::StartStoreStop(bool bStop)
 {
     if (!CanStart()) return false;
     StartList(bStop ? enSeq_STORE_STOP_SET : enSeq_STORE_STOP_RESET,
-              {"LQ0904", bStop ? "STOP_ST1" : "STOP_ST0", "MD6"}, 0);
+              {m_sAccess, bStop ? "STOP_ST1" : "STOP_ST0", "MD6"}, 0);
     return true;
 }
 
@@ -317,7 +317,7 @@ bool TLoggerSession::StartDeleteArchives()
 {
     if (!CanStart()) return false;
     if (!m_view.Confirm(std::string(MSG_DELETE_ARCHIVES) + "\r\n\r\n")) return false;
-    StartList(enSeq_DELETE_ARCHIVES, {"LQ0904", "DEL_MEM1", "MD6"}, 0);
+    StartList(enSeq_DELETE_ARCHIVES, {m_sAccess, "DEL_MEM1", "MD6"}, 0);
     // Only the write time-out is raised here; the end sets both back.
     m_pChannel->SetWriteTimeout(KVR_TIMEOUT_STATE_PAGE);
     return true;
@@ -326,21 +326,21 @@ bool TLoggerSession::StartDeleteArchives()
 bool TLoggerSession::StartResetLogger()
 {
     if (!CanStart()) return false;
-    StartList(enSeq_RESET_LOGGER, {"ON896", "RS1"}, 0);
+    StartList(enSeq_RESET_LOGGER, {m_sResetAccess, "RS1"}, 0);
     return true;
 }
 
 bool TLoggerSession::StartSetDate(int iYear, int iMonth, int iDay)
 {
     if (!CanStart()) return false;
-    StartList(enSeq_SET_DATE_TIME, {"LQ0904", KvrDateCmd(iYear, iMonth, iDay), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+    StartList(enSeq_SET_DATE_TIME, {m_sAccess, KvrDateCmd(iYear, iMonth, iDay), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
 bool TLoggerSession::StartSetTime(int iHour, int iMinute, int iSecond)
 {
     if (!CanStart()) return false;
-    StartList(enSeq_SET_DATE_TIME, {"LQ0904", KvrTimeCmd(iHour, iMinute, iSecond), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+    StartList(enSeq_SET_DATE_TIME, {m_sAccess, KvrTimeCmd(iHour, iMinute, iSecond), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
@@ -360,7 +360,7 @@ bool TLoggerSession::StartReadCalTable()
 bool TLoggerSession::StartSetCalDefaults(int iRow)
 {
     if (!CanStart() || iRow < 0 || iRow > 10) return false;
-    TKvrLines cmds = {"LQ0904"};
+    TKvrLines cmds = {m_sAccess};
     for (int r = 1; r <= 10; ++r) {
         if (iRow != 0 && r != iRow) continue;
         const TKvrCalRow& row = KvrCalRows[static_cast<size_t>(r - 1)];
@@ -391,7 +391,7 @@ bool TLoggerSession::StartCalibration(int iRow)
     m_iCalRequests = 0;
     m_bPausing = false;
     if (!row.sInputModeCmd.empty()) {
-        StartList(enSeq_CALIBRATION, {"LQ0904", std::string(row.sInputModeCmd), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+        StartList(enSeq_CALIBRATION, {m_sAccess, std::string(row.sInputModeCmd), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     } else {
         m_view.SetBusy(true);
         slLoggerCmds.clear();
@@ -728,7 +728,7 @@ void TLoggerSession::StepCalibration()
             return;
         }
         CalLogStep(10);
-        slLoggerCmds = GenerateCalCmdList(aCalVal);
+        slLoggerCmds = GenerateCalCmdList(aCalVal, m_sAccess);
         if (slLoggerCmds.empty()) {
             m_view.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
             FinishCalibration();

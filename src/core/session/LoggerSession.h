@@ -121,7 +121,8 @@ inline constexpr std::array<std::string_view, 5> AnalogInTableTypes = {"Descript
 std::string DelNoNumberChars(std::string s);
 std::string DelLeadingSpaces(std::string s);
 // Result commands of a finished calibration (empty with iCalStep <= 0 or results that are no numbers).
-std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal);
+std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal,
+                                            std::string_view sAccessCmd = KVR_DEFAULT_ACCESS_CMD);
 std::string KvrDateCmd(int iYear, int iMonth, int iDay);
 std::string KvrTimeCmd(int iHour, int iMinute, int iSecond);
 
@@ -143,6 +144,12 @@ public:
     TLoggerSession(ILoggerCmdChannel* pChannel, TLoggerSessionView& view, int32_t iTimeoutBak,
                    std::string sKvrCfgFolder);
     void SetClock(TClock clock) { m_clock = std::move(clock); }
+    // Access commands from the program settings (defaults KVR_DEFAULT_ACCESS_CMD / KVR_DEFAULT_RESET_ACCESS_CMD).
+    void SetAccessCommands(std::string sAccess, std::string sResetAccess)
+    {
+        m_sAccess = std::move(sAccess);
+        m_sResetAccess = std::move(sResetAccess);
+    }
 
     // One step of the running sequence (the window's 25 ms timer).
     void Tick();
@@ -211,6 +218,8 @@ private:
     int32_t iTimeoutWrite_BAK;
     std::string m_sFolder;
     TClock m_clock;
+    std::string m_sAccess{KVR_DEFAULT_ACCESS_CMD};
+    std::string m_sResetAccess{KVR_DEFAULT_RESET_ACCESS_CMD};
 
     int iCFG_Cmd = enSeq_NONE;
     uint8_t bCFG_Cmd_State = 0;

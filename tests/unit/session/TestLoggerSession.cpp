@@ -278,6 +278,14 @@ TEST(LoggerSession, StatePageSequences)
     f.Run();
     EXPECT_TRUE(f.logger.sent.empty());
 
+    Fixture codes;  // access codes come from the settings
+    codes.session.SetAccessCommands("LQ1234", "ON555");
+    ASSERT_TRUE(codes.session.StartStoreStop(true));
+    codes.Run();
+    ASSERT_TRUE(codes.session.StartResetLogger());
+    codes.Run();
+    EXPECT_EQ(codes.logger.sent, (std::vector<std::string>{"LQ1234", "STOP_ST1", "MD6", "ON555", "RS1"}));
+
     RecordingView v;  // without a logger nothing starts
     TLoggerSession none(nullptr, v, 1000, "/nonexistent");
     EXPECT_FALSE(none.StartReadLoggerState());
