@@ -106,6 +106,12 @@ int RunValues(const TValuesOptions& Opt)
         const uint32_t uStart = TickCount();
         while (!Printer.WaitForPolls(i, TERMINAL_TICK_MS)) {
             Session.Tick();
+            if (Session.ChannelFailed()) {
+                const int32_t iErr = Session.Reader()->GetInstValError();
+                PrintError(iErr != 0 ? iErr : ERROR_COM_OBJECT_WAIT_FOR_READ_DATA);
+                iRes = EXIT_COMMAND_FAILED;
+                break;
+            }
             if (TickCount() - uStart > uSilence) {
                 PrintError(ERROR_INTERPRETER_CMD_TIMEOUT);
                 iRes = EXIT_COMMAND_FAILED;

@@ -303,6 +303,8 @@ void TerminalSession::CloseObjects()
     Device.reset();
 }
 
+bool TerminalSession::ChannelFailed() const { return Device && Device->IsError(); }
+
 int TerminalSession::Close()
 {
     bNewDeviceCmd = false;

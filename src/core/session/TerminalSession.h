@@ -149,6 +149,8 @@ public:
     int ChangeBaudrate(int32_t iBaudrate);
 
     bool IsOpen() const { return pReader != nullptr; }
+    // The channel has failed underneath (adapter pulled, peer gone).
+    bool ChannelFailed() const;
     bool IsCommandPending() const { return bNewDeviceCmd; }
     bool IsSequenceRunning() const { return bNewDeviceCmd || iFW_Update != 0; }
     int FirmwarePhase() const { return iFW_Update; }

@@ -1,0 +1,281 @@
+// velmo end to end: every command against simulated devices on ptys and TCP, and the error paths.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "../sim/SimTestUtil.h"
+
+namespace {
+
+using simtest::DataFile;
+using simtest::TSim;
+
+struct TRun {
+    int iExit = -1;
+    std::string sOut;
+    std::string sErr;
+};
+
+// Runs velmo with the arguments; bounded in time (a hang fails the test instead of blocking the run).
+TRun RunCli(const std::vector<std::string>& aArgs, int iTimeoutS = 60)
+{
+    int aOut[2], aErr[2];
+    if (pipe(aOut) != 0 || pipe(aErr) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(aOut[1], 1);
+        dup2(aErr[1], 2);
+        const int fdNull = open("/dev/null", O_RDONLY);
+        dup2(fdNull, 0);
+        close(aOut[0]);
+        close(aErr[0]);
+        std::vector<std::string> aCopy = aArgs;
+        std::string sBin = VELMO_CLI;
+        std::vector<char*> argv{sBin.data()};
+        for (auto& s : aCopy) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        execv(sBin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(aOut[1]);
+    close(aErr[1]);
+    TRun r;
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(iTimeoutS);
+    bool bOutOpen = true, bErrOpen = true;
+    while ((bOutOpen || bErrOpen) && std::chrono::steady_clock::now() < End) {
+        pollfd p[2] = {{bOutOpen ? aOut[0] : -1, POLLIN, 0}, {bErrOpen ? aErr[0] : -1, POLLIN, 0}};
+        if (poll(p, 2, 100) <= 0) continue;
+        char a[4096];
+        for (int i = 0; i < 2; ++i) {
+            if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(p[i].fd, a, sizeof a);
+            if (n <= 0) {
+                (i == 0 ? bOutOpen : bErrOpen) = false;
+                continue;
+            }
+            (i == 0 ? r.sOut : r.sErr).append(a, static_cast<size_t>(n));
+        }
+    }
+    int iStatus = 0;
+    if (bOutOpen || bErrOpen) kill(pid, SIGKILL);  // hung: fails below
+    waitpid(pid, &iStatus, 0);
+    close(aOut[0]);
+    close(aErr[0]);
+    r.iExit = (!bOutOpen && !bErrOpen && WIFEXITED(iStatus)) ? WEXITSTATUS(iStatus) : -1;
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override { sDir = simtest::TempDir(); }
+    void TearDown() override { std::filesystem::remove_all(sDir); }
+    std::string Pty(const std::string& sName) const { return sDir + "/" + sName; }
+    std::vector<std::string> Defs() const { return {"--defs", std::string(VELMO_SOURCE_DIR) + "/data"}; }
+    std::vector<std::string> Args(std::vector<std::string> a) const
+    {
+        auto d = Defs();
+        a.insert(a.begin() + 1, d.begin(), d.end());
+        return a;
+    }
+    std::string sDir;
+};
+
+constexpr const char* kNhtfbBlock =
+    "NIMBO SENSOR US NHTFB\n"
+    "COM-Port   : COM";
+
+TEST_F(Cli, SearchPrintsTheDeviceBlocksOfEveryDeviceFound)
+{
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA"), "--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "1", "--baud",
+              "9600", "--pty", Pty("ttyB"), "--bus", "b", "--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+              "--id", "2", "--baud", "9600", "--bus", "b"});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+
+    const TRun r = RunCli(Args({"search", "--com", Pty("ttyA"), "--baud", "9600,19200", "--stop-after-first"}));
+    EXPECT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut.rfind(kNhtfbBlock, 0), 0u) << r.sOut;
+    EXPECT_NE(r.sOut.find("baudrate   : 19200\n"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sOut.find("Art.-Nr.   : 7.3100.00.000\n"), std::string::npos) << r.sOut;
+    EXPECT_EQ(r.sOut.find('\r'), std::string::npos);
+    EXPECT_EQ(r.sOut.substr(r.sOut.size() - 2), "\n\n");
+
+    // An id range over the RS-485 line finds both devices; JSON names their definition.
+    const std::string sLog = sDir + "/search.log";
+    const TRun j = RunCli(Args({"search", "--com", Pty("ttyB"), "--baud", "9600", "--ids", "1-2", "--json", "--log", sLog}));
+    ASSERT_EQ(j.iExit, 0) << j.sErr;
+    const auto a = nlohmann::json::parse(j.sOut);
+    ASSERT_EQ(a.size(), 2u) << j.sOut;
+    EXPECT_EQ(a[0]["id"], "01");
+    EXPECT_EQ(a[1]["id"], "02");
+    EXPECT_EQ(a[0]["definition"], "Hygro-Thermogeber HTB");
+    EXPECT_EQ(a[0]["interpreter"], "VELMO");
+    std::ifstream Log(sLog);
+    const std::string sLogText((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sLogText.find("------------- Create COM Objects ------------"), std::string::npos);
+}
+
+TEST_F(Cli, SearchExitCodesForNothingFoundAndNoPort)
+{
+    // The device only hears 19200: a search at 9600 finds nothing.
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "3", "--baud", "19200",
+              "--pty", Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    const TRun r = RunCli(Args({"search", "--com", Pty("ttyA"), "--baud", "9600", "--read-timeout", "100"}));
+    EXPECT_EQ(r.iExit, 1) << r.sErr;
+    EXPECT_TRUE(r.sOut.empty()) << r.sOut;
+
+    EXPECT_EQ(RunCli(Args({"search", "--com", sDir + "/no-such-port"})).iExit, 2);
+    EXPECT_EQ(RunCli({"search"}).iExit, 2);
+}
+
+TEST_F(Cli, SendPrintsParameterRawAndHexResults)
+{
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "3", "--baud", "9600",
+              "--pty", Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    const TRun r = RunCli(Args({"send", "--com", Pty("ttyA"), "--id", "03", "--article", "2.1285.00.000", "SV", "TR1"}));
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    const auto nl = r.sOut.find('\n');
+    ASSERT_NE(nl, std::string::npos);
+    EXPECT_FALSE(r.sOut.substr(0, nl).empty());
+    EXPECT_EQ(std::count(r.sOut.begin(), r.sOut.end(), '\n'), 2) << r.sOut;
+
+    // The raw answer in hex starts with "!03SV" (21 30 33 53 56); "#53#56" is the escape of "SV".
+    const TRun h = RunCli(Args({"send", "--com", Pty("ttyA"), "--id", "03", "--raw", "--hex", "#53#56"}));
+    ASSERT_EQ(h.iExit, 0) << h.sErr;
+    EXPECT_EQ(h.sOut.rfind("21 30 33 53 56 ", 0), 0u) << h.sOut;
+
+    // A wrong baud rate: the device stays silent, the command reports its time-out and the run exits 3.
+    const TRun t = RunCli(Args({"send", "--com", Pty("ttyA"), "--baud", "19200", "--id", "03", "SV"}));
+    EXPECT_EQ(t.iExit, 3);
+    EXPECT_NE(t.sErr.find("ERROR -206 [Interpreter: Timeout]"), std::string::npos) << t.sErr;
+}
+
+TEST_F(Cli, SendSpeaksModbusRtu)
+{
+    TSim Sim({"--device", DataFile("Velmo_3.1172_BarometerModbus.ini"), "--id", "1", "--baud", "19200", "--pty",
+              Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    // Holding register 45005 (AFCD), two registers: the software version.
+    const TRun r = RunCli(Args({"send", "--com", Pty("ttyA"), "--baud", "19200", "--interpreter", "MODBUS RTU", "--id",
+                                "1", "--hex", "01;AFCD;03;02;"}));
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut.size(), std::string("00 00 00 00\n").size()) << r.sOut;
+}
+
+TEST_F(Cli, ValuesPollTheNimboSensorUSTelegram)
+{
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    const std::string sLog = sDir + "/values.txt";
+    const TRun r = RunCli(Args({"values", "--com", Pty("ttyA"), "--baud", "19200", "--article", "7.3100.00.000",
+                                "--count", "2", "--log", sLog}));
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(std::count(r.sOut.begin(), r.sOut.end(), '\n'), 2) << r.sOut;
+    EXPECT_EQ(r.sOut.rfind("Windgeschwindigkeit=", 0), 0u) << r.sOut;
+    EXPECT_NE(r.sOut.find(" [m/s]; "), std::string::npos) << r.sOut;
+    EXPECT_TRUE(std::filesystem::exists(sLog));
+}
+
+TEST_F(Cli, FirmwareArrivesByteForByteAtTheBootLoader)
+{
+    const std::string sImage = sDir + "/fw.bin", sReceived = sDir + "/received.bin";
+    {
+        std::mt19937 Rng(7);
+        std::ofstream f(sImage, std::ios::binary);
+        for (int i = 0; i < 5000; ++i) f.put(static_cast<char>(Rng() & 0xFF));
+    }
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA"), "--image", sReceived, "--auto-restart"});
+    ASSERT_TRUE(Sim.Running());
+    const TRun r = RunCli(Args({"firmware", "--com", Pty("ttyA"), "--baud", "19200", "--id", "00", "--article",
+                                "7.3100.00.000", "--file", sImage, "--yes"}),
+                          120);
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "Firmware Update war erfolgreich!\n");
+    EXPECT_NE(r.sErr.find("packet 40 of 40"), std::string::npos) << r.sErr;
+    std::ifstream a(sImage, std::ios::binary), b(sReceived, std::ios::binary);
+    const std::string sA((std::istreambuf_iterator<char>(a)), {}), sB((std::istreambuf_iterator<char>(b)), {});
+    ASSERT_GE(sB.size(), sA.size());
+    EXPECT_EQ(sB.substr(0, sA.size()), sA);
+    EXPECT_EQ(sB.find_first_not_of('\x1A', sA.size()), std::string::npos);  // only the block padding follows
+}
+
+TEST_F(Cli, FirmwareWithoutBootLoaderFailsWithTheCollectedErrors)
+{
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "3", "--baud", "19200",
+              "--pty", Pty("ttyA")});  // never restarted: no boot loader answers
+    ASSERT_TRUE(Sim.Running());
+    const std::string sImage = sDir + "/fw.bin";
+    std::ofstream(sImage) << "image";
+    const TRun r = RunCli(Args({"firmware", "--com", Pty("ttyA"), "--baud", "19200", "--id", "03", "--file", sImage,
+                                "--yes"}),
+                          120);
+    EXPECT_EQ(r.iExit, 4);
+    EXPECT_NE(r.sErr.find("Firmware Update gescheitert!"), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("Fehler bei Kommando \"%XMODEM_SEND%\""), std::string::npos) << r.sErr;
+}
+
+TEST_F(Cli, ErrorPathsNeverHang)
+{
+    // Refused TCP connection.
+    const TRun t = RunCli(Args({"send", "--tcp", "127.0.0.1:1", "SV"}));
+    EXPECT_NE(t.iExit, 0);
+    EXPECT_NE(t.sErr.find("ERROR "), std::string::npos) << t.sErr;
+
+    // No such serial port.
+    EXPECT_EQ(RunCli(Args({"send", "--com", sDir + "/missing", "SV"})).iExit, 2);
+
+    // The device vanishes while its values are polled: the command ends with an error.
+    auto pSim = std::make_unique<TSim>(std::vector<std::string>{
+        "--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+        Pty("ttyA")});
+    ASSERT_TRUE(pSim->Running());
+    std::thread Killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        pSim->Stop();
+    });
+    const TRun v = RunCli(Args({"values", "--com", Pty("ttyA"), "--baud", "19200", "--article", "7.3100.00.000",
+                                "--count", "1000"}),
+                          60);
+    Killer.join();
+    EXPECT_NE(v.iExit, 0);
+    EXPECT_NE(v.iExit, -1) << "velmo hung after the device vanished";
+}
+
+TEST(CliUsage, HelpOnEveryCommandAndPortsList)
+{
+    for (const char* c : {"ports", "search", "send", "values", "firmware"}) {
+        const TRun r = RunCli({c, "--help"});
+        EXPECT_EQ(r.iExit, 0) << c;
+        EXPECT_NE(r.sOut.find("Usage"), std::string::npos) << c;
+    }
+    const TRun p = RunCli({"ports"});
+    EXPECT_EQ(p.iExit, 0);
+    for (size_t pos = 0; pos < p.sOut.size();) {
+        const size_t nl = p.sOut.find('\n', pos);
+        const std::string sLine = p.sOut.substr(pos, nl - pos);
+        EXPECT_EQ(sLine.rfind("COM", 0), 0u) << sLine;
+        EXPECT_EQ(std::count(sLine.begin(), sLine.end(), '\t'), 2) << sLine;
+        pos = nl + 1;
+    }
+    EXPECT_EQ(RunCli({"send", "--interpreter", "NOPE", "--com", "COM1", "SV"}).iExit, 2);
+}
+
+}  // namespace
