@@ -121,7 +121,7 @@ TEST(CalibrationLibrary, WriteReadPauseCapAndCarriageReturn)
     fake.SetReply("OK 1.25\r");
     EXPECT_EQ(o.ReadData(aBuf.data(), 300, n, iTimeout), 1);
     EXPECT_GE(fake.WriteToReadMs(), 499);
-    EXPECT_LT(fake.WriteToReadMs(), 700);
+    EXPECT_LT(fake.WriteToReadMs(), 1000);  // not a second pause on top
     EXPECT_EQ(fake.LastReadCap(), EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ);
     EXPECT_EQ(n, 8u);
     EXPECT_EQ(std::string(aBuf.begin(), aBuf.begin() + n), "OK 1.25\r");

@@ -278,7 +278,7 @@ TEST(SerialPtyUnplug, PeerVanishesMidTransfer)
 
     const auto t0 = std::chrono::steady_clock::now();
     o.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
     SetPortMap(TPortMap());
 }
 

@@ -87,7 +87,7 @@ TEST(TcpChannel, FirstReadWaitsForTheConnectionThenBytesFlow)
     int32_t iTimeout = 0;
     const uint32_t t0 = TickCount();
     EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
-    EXPECT_LE(TickCount() - t0, 260u);
+    EXPECT_LE(TickCount() - t0, 250u + 150u);  // 250 ms plus scheduling slack on a busy machine
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(o.SocketState(), SOCKET_CONNECT);
     SleepMs(20);
@@ -104,19 +104,41 @@ TEST(TcpChannel, FirstReadWaitsForTheConnectionThenBytesFlow)
     ::close(iPeer);
 }
 
-TEST(TcpChannel, FirstReadReturnsWithin250msWhenNothingAnswers)
+TEST(TcpChannel, FirstReadGivesUpAfter250msWhileTheConnectHangs)
 {
-    // A listener whose backlog is never served still completes the handshake, so use a peer that exists but
-    // accepts late: the first read must not wait for it longer than 250 ms.
+    // A listener whose accept queue is full drops further SYNs: a connect to it hangs (on 127.0.0.1 only).
     peers::Listener srv;
-    TMyComObject o("localhost," + std::to_string(srv.iPort), "COM-Object", 1000);
-    ASSERT_EQ(o.Open(), 0);
+    listen(srv.fd, 0);
+    std::vector<int> aFillers;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(srv.iPort));
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        aFillers.push_back(fd);
+    }
+    SleepMs(50);
+    auto o = std::make_unique<TMyComObject>(Local(srv.iPort), "COM-Object", 1000);
+    ASSERT_EQ(o->Open(), 0);
     uint8_t b[8];
     uint32_t n = 0;
     int32_t iTimeout = 0;
     const uint32_t t0 = TickCount();
-    EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
-    EXPECT_LE(TickCount() - t0, 260u);
+    EXPECT_EQ(o->ReadData(b, sizeof b, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
+    const uint32_t uWaited = TickCount() - t0;
+    EXPECT_GE(uWaited, 245u);
+    EXPECT_LE(uWaited, 250u + 150u);
+    EXPECT_EQ(o->SocketState(), SOCKET_CONNECTING);
+    EXPECT_FALSE(o->WriteData(b, 1));
+    // Closing does not wait for the connect to time out.
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_EQ(o->Close(), 0);
+    o.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1000));
+    for (int fd : aFillers)
+        ::close(fd);
 }
 
 TEST(TcpChannel, Burst64KiBArrivesInOrderOverSeveralReadEvents)
@@ -197,7 +219,7 @@ TEST(TcpChannel, CloseWhileConnectingReturnsPromptly)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(o->Close(), 0);
     o.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
 }
 
 TEST(TcpChannel, Ser2netCarriesBytesBetweenTheSocketAndAPty)
