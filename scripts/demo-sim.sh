@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ -z "$SIM" ]; then
-    for c in "$ROOT/build/src/sim/velmo-sim" "$ROOT/build-sim/src/sim/velmo-sim"; do
+    for c in "$ROOT/build/velmo-sim" "$ROOT/build/src/sim/velmo-sim" "$ROOT/build-sim/velmo-sim"; do
         if [ -x "$c" ]; then SIM="$c"; break; fi
     done
 fi

@@ -2,6 +2,8 @@
 #include "SimBus.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace velmo {
 
@@ -24,6 +26,23 @@ std::string SimJsonString(std::string_view s)
     return r + "\"";
 }
 
+namespace {
+// VELMO_SIM_TRACE=1 writes every chunk in and out to stderr, for looking at an exchange.
+void Trace(const char* sDir, const TSimLine& Line, std::string_view s, const TLineHeard* pHeard = nullptr)
+{
+    static const bool bOn = std::getenv("VELMO_SIM_TRACE") && *std::getenv("VELMO_SIM_TRACE") == '1';
+    if (!bOn) return;
+    std::string h;
+    char a[4];
+    for (unsigned char c : s) std::snprintf(a, sizeof(a), "%02X ", c), h += a;
+    if (pHeard && pHeard->bKnown)
+        std::fprintf(stderr, "velmo-sim: %s %s @%u%s: %s\n", Line.Describe().c_str(), sDir, pHeard->uBaud,
+                     pHeard->bTwoStopBits ? "/2" : "", h.c_str());
+    else
+        std::fprintf(stderr, "velmo-sim: %s %s: %s\n", Line.Describe().c_str(), sDir, h.c_str());
+}
+}  // namespace
+
 TSimBus::TSimBus(std::unique_ptr<TSimLine> Line, bool bMbap) : m_Line(std::move(Line)), m_bMbap(bMbap) {}
 
 void TSimBus::AddDevice(std::unique_ptr<TSimDevice> Device)
@@ -42,6 +61,7 @@ void TSimBus::OnInput(std::string_view sBytes, TSimTime Now)
         return;
     }
     TLineHeard Heard = m_Line->Heard();
+    Trace("in", *m_Line, sBytes, &Heard);
     for (size_t i = 0; i < m_aDevices.size(); ++i) {
         std::vector<TSimAnswer> aOut;
         m_aDevices[i]->OnBytes(sBytes, Heard, Now, aOut);
@@ -134,6 +154,7 @@ void TSimBus::OnTick(TSimTime Now)
             break;
         }
         C.uBytesSent += P.sBytes.size();
+        Trace("out", *m_Line, P.sBytes);
         m_Line->Write(P.sBytes);
     }
 }

@@ -30,6 +30,8 @@ constexpr int XMODEM_BLOCK_TIMEOUT_MS = 3000;
 // frame is dropped after this long.
 constexpr int RTU_STALE_MS = 100;
 constexpr size_t RX_LIMIT = 8192;
+// Quiet time after which the simulated technician restarts a device whose boot loader shares the normal rate.
+constexpr int AUTO_RESTART_QUIET_MS = 700;
 
 std::string Upper(std::string_view s)
 {
@@ -900,6 +902,7 @@ void TSimVelmoDevice::Restart(TSimTime Now)
 
 void TSimVelmoDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
+    m_LastAnyRx = Now;
     if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
         Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
         m_AutoRestartAt = Now + std::chrono::milliseconds(300);
@@ -932,6 +935,10 @@ void TSimVelmoDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<
 {
     m_NextAutoCheck = Now + std::chrono::milliseconds(100);
     if (Now >= m_AutoRestartAt) Restart(Now);
+    // Boot loader and application at the same rate: the technician restarts once the line has gone quiet.
+    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && BootBaud(m_Def) == CurrentBaud() &&
+        m_AutoRestartAt == TSimTime::max() && Now - m_LastAnyRx > std::chrono::milliseconds(AUTO_RESTART_QUIET_MS))
+        m_AutoRestartAt = Now + std::chrono::milliseconds(100);
     if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
         Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
         m_AutoRestartAt = Now + std::chrono::milliseconds(300);
@@ -944,6 +951,7 @@ void TSimVelmoDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<
                 return;
             }
             if (Hears(Heard)) aOut.push_back({std::string(1, 'C'), 0});
+            else if (std::getenv("VELMO_SIM_TRACE")) std::fprintf(stderr, "velmo-sim: boot loader not heard at %u (line %u, known %d, stop2 %d)\n", CurrentBaud(), Heard.uBaud, Heard.bKnown, Heard.bTwoStopBits);
         } else if (m_Xmodem.State() == S::enReceiving && Now - m_LastRx > std::chrono::milliseconds(XMODEM_BLOCK_TIMEOUT_MS)) {
             if (Now - m_LastRx > std::chrono::milliseconds(10 * XMODEM_BLOCK_TIMEOUT_MS)) {
                 LeaveBoot();

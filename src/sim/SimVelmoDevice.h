@@ -132,6 +132,7 @@ protected:
     TSimTime m_AutoRestartAt = TSimTime::max();
     TSimTime m_NextAutoCheck{};
     bool m_bAutoRestartArmed = false;
+    TSimTime m_LastAnyRx{};
     uint32_t m_uBootPolls = 0;
     uint32_t m_uImagesReceived = 0;
 };

@@ -23,7 +23,11 @@
 
 namespace simtest {
 
-inline std::string SimBinary() { return std::string(VELMO_BINARY_DIR) + "/src/sim/velmo-sim"; }
+inline std::string SimBinary()
+{
+    std::string s = std::string(VELMO_BINARY_DIR) + "/velmo-sim";
+    return std::filesystem::exists(s) ? s : std::string(VELMO_BINARY_DIR) + "/src/sim/velmo-sim";
+}
 inline std::string DataFile(const std::string& s) { return std::string(VELMO_SOURCE_DIR) + "/data/" + s; }
 
 // A private temporary folder per test.
