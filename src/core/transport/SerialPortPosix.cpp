@@ -281,7 +281,13 @@ int TSerialIOClass::ReInitWhilePortIsOpen()
     const TDevCtrlBlock tOld = tDevCtrlBlock;
     tDevCtrlBlock = tDcb;
     if (ApplySettings(fd, "SetCommState()") != 0) {
+        // The driver may have taken part of it (a rate it rounded): put the line back as it was.
+        const std::string sWhy = sErrorStr;
+        const int32_t iErr = iSystemError;
         tDevCtrlBlock = tOld;
+        ApplySettings(fd, "SetCommState()");
+        sErrorStr = sWhy;
+        iSystemError = iErr;
         return -3;
     }
     return 0;
