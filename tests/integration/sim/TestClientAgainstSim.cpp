@@ -107,3 +107,33 @@ TEST(ClientAgainstSim, FirmwareUpdateDeliversTheImage)
         EXPECT_EQ(sAns.substr(0, 6), "!" + std::string(C.sId) + "FB1") << C.sFile;
     }
 }
+
+TEST(ClientAgainstSim, EachFaultGivesTheClientItsError)
+{
+    if (!std::filesystem::exists(VelmoCli())) GTEST_SKIP() << "velmo is not built";
+    struct {
+        const char* sFaults;
+        const char* sCmd;
+        const char* sExpect;
+    } const CASES[] = {
+        {"drop=1", "00SV", "ERROR -206"},       // answer lost: time-out
+        {"delay=600", "00SV", "ERROR -206"},    // later than the read time-out of 300 ms
+        {"corrupt=1:2", "00SV", "ERROR -211"},  // id digit hit: wrong bus id
+        {"corrupt=1:5", "00TR6", "ERROR -203"}, // telegram byte hit: checksum wrong
+        {"chunk=2:30", "00SV", "0112"},         // pieces with gaps are put together again
+    };
+    std::string p = TempDir();
+    std::vector<std::string> aArgs;
+    for (size_t i = 0; i < std::size(CASES); ++i)
+        for (std::string s : {std::string("--device"), DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), std::string("--baud"),
+                              std::string("19200"), std::string("--pty"), p + "/" + std::to_string(i), std::string("--faults"),
+                              std::string(CASES[i].sFaults)})
+            aArgs.push_back(s);
+    TSim Sim(aArgs);
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    for (size_t i = 0; i < std::size(CASES); ++i) {
+        std::string sOut = Shell(VelmoCli() + " send --defs " + std::string(VELMO_SOURCE_DIR) + "/data --com " + p + "/" +
+                                 std::to_string(i) + " --baud 19200 --article 7.3100.00.000 " + CASES[i].sCmd + " 2>&1");
+        EXPECT_EQ(sOut.rfind(CASES[i].sExpect, 0), 0u) << CASES[i].sFaults << ": " << sOut;
+    }
+}
