@@ -257,7 +257,7 @@ TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
 // ---------------------------------------------------------------------------------------------------------------
 // Reading and writing
 
-int32_t InterpreterClass::ReadData()
+int32_t InterpreterClass::ReadData(bool bWait)
 {
     if (!ComObj) return ERROR_COM_OBJECT_IS_NIL;
     if (iReadBufIndex >= READ_BUF_SIZE) {
@@ -273,7 +273,7 @@ int32_t InterpreterClass::ReadData()
     }
     uint32_t uNumRead = 0;
     const int32_t iRes = ComObj->ReadData(bReadBuf.data() + iReadBufIndex, READ_BUF_SIZE - iReadBufIndex, uNumRead,
-                                          iTimeoutCnt);
+                                          iTimeoutCnt, bWait);
     if (uNumRead > static_cast<uint32_t>(READ_BUF_SIZE - iReadBufIndex))
         uNumRead = static_cast<uint32_t>(READ_BUF_SIZE - iReadBufIndex);
     const char* p = reinterpret_cast<const char*>(bReadBuf.data()) + iReadBufIndex;
@@ -454,7 +454,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
     if (iCmdStep == SEND_CMD) {
         // 3. send
         cStartTickCount = TickCount();
-        ReadData();
+        ReadData(false);
         EmptyReadBuffer();
         StrResult.clear();
         StrParaResult.clear();

@@ -239,7 +239,8 @@ public:
 
 protected:
     // ----- core (Interpreter.cpp)
-    int32_t ReadData();
+    // bWait false: take only what has arrived (the discard read before a command), never wait for more.
+    int32_t ReadData(bool bWait = true);
     bool WriteData(const uint8_t* pBuf, int32_t iSize);
     bool WriteData(const std::string& sData) {
         return WriteData(reinterpret_cast<const uint8_t*>(sData.data()), static_cast<int32_t>(sData.size()));

@@ -1,0 +1,203 @@
+// xmodem_vs_lrzsz and xmodem_vs_wire: a 256 KiB image sent by the interpreter (ProcessCmd in a loop through a
+// communication object) to lrzsz's receiver across the pacing relay at 115200 baud, against lrzsz's own sender on
+// the same relay in the same run, and against the wire time of 133 bytes per packet plus the ACK byte.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <algorithm>
+
+#include "interpreter/Interpreter.h"
+#include "transport/ComObject.h"
+#include "transport/PortMap.h"
+#include "transport/Tick.h"
+
+namespace {
+
+using namespace velmo;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int BAUD = 115200;
+constexpr size_t IMAGE_SIZE = 256 * 1024;
+
+pid_t Spawn(const fs::path& Cwd, std::vector<std::string> aArgs)
+{
+    const pid_t p = fork();
+    if (p == 0) {
+        if (chdir(Cwd.c_str()) != 0) _exit(127);
+        std::vector<char*> a;
+        for (auto& s : aArgs) a.push_back(s.data());
+        a.push_back(nullptr);
+        execvp(a[0], a.data());
+        _exit(127);
+    }
+    return p;
+}
+
+bool WaitExit(pid_t p, double dMaxSec)
+{
+    const auto t0 = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - t0).count() < dMaxSec) {
+        int st = 0;
+        if (waitpid(p, &st, WNOHANG) == p) return true;
+        SleepMs(1);
+    }
+    return false;
+}
+
+void Stop(pid_t p)
+{
+    if (p <= 0) return;
+    kill(p, SIGTERM);
+    int st = 0;
+    waitpid(p, &st, 0);
+}
+
+bool WaitFile(const fs::path& P)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (fs::exists(P)) return true;
+        SleepMs(10);
+    }
+    return false;
+}
+
+std::string ReadFile(const fs::path& P)
+{
+    std::ifstream f(P, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+pid_t StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
+{
+    const pid_t p = Spawn(fs::current_path(), {sRelay, std::to_string(BAUD), "pty:" + A.string(), "pty:" + B.string()});
+    if (!WaitFile(A) || !WaitFile(B)) return -1;
+    SleepMs(100);
+    return p;
+}
+
+pid_t StartReceiver(const fs::path& Dir, const fs::path& Tty, const std::string& sOut)
+{
+    return Spawn(Dir, {"socat", "GOPEN:" + Tty.string() + ",raw,echo=0", "EXEC:rx -c -b -q " + sOut});
+}
+
+// One transfer by the interpreter; seconds from the receiver's start to the acknowledged EOT, -1 on failure.
+double RunOurs(const std::string& sRelay, const fs::path& Dir, const std::string& sImage, int iRun,
+               tXMODEM_SEND_INFO& Info)
+{
+    const fs::path A = Dir / ("a" + std::to_string(iRun)), B = Dir / ("b" + std::to_string(iRun));
+    const pid_t pRel = StartRelay(sRelay, A, B);
+    if (pRel < 0) return -1;
+    const int iCom = 240 + iRun;
+    TPortMap Map = GetPortMap();
+    Map.ApplyOverrides({{iCom, A.string()}});
+    SetPortMap(Map);
+    double dSec = -1;
+    {
+        TMyComObject Com("COM" + std::to_string(iCom) + "," + std::to_string(BAUD) + ",0,0,8,0,", "COM-Object", 1000);
+        if (Com.Open() == 0) {
+            TInterpreterSettings s;
+            s.sInterpreter = "VELMO";
+            InterpreterClass Ip;
+            Ip.Init(&Com, s);
+            Ip.SetXmodemSendData(sImage);
+            Ip.Reset();
+            const std::string sOut = "ours" + std::to_string(iRun) + ".bin";
+            const auto t0 = Clock::now();
+            const pid_t pRx = StartReceiver(Dir, B, sOut);
+            uint32_t c = 0;
+            int32_t iRet;
+            do {
+                std::string sSend, sReq, sAuto;
+                iRet = Ip.ProcessCmd(READER_CMD_XMODEM_SEND, -1, false, false, sSend, sReq, sAuto, s, c);
+            } while (iRet == RET_VAL_RUNNING_XMODEM_SEND);
+            const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+            Ip.GetXmodemSendInfo(Info);
+            if (!WaitExit(pRx, 10)) Stop(pRx);
+            if (iRet == RET_VAL_SUCCESS && ReadFile(Dir / sOut) == sImage)
+                dSec = d;
+            else
+                std::fprintf(stderr, "interpreter transfer failed (%d, error %d)\n", iRet, Ip.GetError());
+        }
+    }
+    Stop(pRel);
+    return dSec;
+}
+
+// One transfer by lrzsz's sx on the same kind of line; seconds from the receiver's start to sx's end.
+double RunTheirs(const std::string& sRelay, const fs::path& Dir, const std::string& sImage, int iRun)
+{
+    const fs::path A = Dir / ("a" + std::to_string(iRun)), B = Dir / ("b" + std::to_string(iRun));
+    const pid_t pRel = StartRelay(sRelay, A, B);
+    if (pRel < 0) return -1;
+    const pid_t pSx = Spawn(Dir, {"socat", "GOPEN:" + A.string() + ",raw,echo=0", "EXEC:sx -b -q image.bin"});
+    SleepMs(300);
+    const std::string sOut = "theirs" + std::to_string(iRun) + ".bin";
+    const auto t0 = Clock::now();
+    const pid_t pRx = StartReceiver(Dir, B, sOut);
+    const bool bSxDone = WaitExit(pSx, 120);
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!WaitExit(pRx, 10)) Stop(pRx);
+    if (!bSxDone) Stop(pSx);
+    Stop(pRel);
+    if (!bSxDone || ReadFile(Dir / sOut) != sImage) {
+        std::fprintf(stderr, "lrzsz transfer failed\n");
+        return -1;
+    }
+    return d;
+}
+
+}  // namespace
+
+int main()
+{
+    const char* pRelay = std::getenv("VELMO_PACING_RELAY");
+    if (!pRelay || !fs::exists(pRelay)) {
+        std::fprintf(stderr, "set VELMO_PACING_RELAY to the pacing relay program\n");
+        return 1;
+    }
+    const fs::path Dir = fs::temp_directory_path() / ("velmo-bench-xmodem-" + std::to_string(getpid()));
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    std::string sImage(IMAGE_SIZE, '\0');
+    uint32_t x = 1;
+    for (auto& c : sImage) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    std::ofstream(Dir / "image.bin", std::ios::binary) << sImage;
+
+    // Interleaved rounds, best of each: a shared machine's load then hits both contenders alike.
+    constexpr int ROUNDS = 2;
+    double dOurs = 1e9, dTheirs = 1e9;
+    tXMODEM_SEND_INFO Info;
+    for (int i = 0; i < ROUNDS; ++i) {
+        const double a = RunOurs(pRelay, Dir, sImage, 2 * i, Info);
+        const double b = RunTheirs(pRelay, Dir, sImage, 2 * i + 1);
+        if (a < 0 || b < 0) return 1;
+        std::printf("round %d: interpreter %.3f s, lrzsz sx %.3f s\n", i + 1, a, b);
+        dOurs = std::min(dOurs, a);
+        dTheirs = std::min(dTheirs, b);
+    }
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+
+    const double dPackets = static_cast<double>(IMAGE_SIZE / 128);
+    const double dWire = dPackets * (133 + 1) * 10.0 / BAUD;
+    std::printf("interpreter %.3f s (%d packets, %d sent again), lrzsz sx %.3f s, wire %.3f s (256 KiB at %d baud)\n",
+                dOurs, Info.iActPacket, Info.iNumRetries, dTheirs, dWire, BAUD);
+    std::printf("BENCH xmodem_vs_lrzsz %.3f goal <=1.0\n", dOurs / dTheirs);
+    std::printf("BENCH xmodem_vs_wire %.3f goal <=1.05\n", dOurs / dWire);
+    return 0;
+}
