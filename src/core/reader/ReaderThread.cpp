@@ -580,6 +580,7 @@ void ReaderThread::ReportException(const std::string& sClassName)
 
 void ReaderThread::SetCmd2Process()
 {
+    bDefInFlight = false;
     if (bBlockMode.load() || !bHasDefCmd) {
         iCmd.store(READER_THREAD_NO_CMD);
         iDelay = 1;
@@ -640,8 +641,15 @@ void ReaderThread::ExecuteBody()
             case READER_THREAD_DEF_CMD: {
                 const int32_t iLeft = Settings.iPollIntervall - static_cast<int32_t>(TickCount() - cStartTickCount);
                 iDelay = iLeft > 0 ? iLeft : 0;
+                // A sent poll is evaluated as its answer arrives (on the receive event), not only once the poll
+                // interval is over: answers that need more than one look (multi-line answers, gateway packets)
+                // would otherwise always run into their time-out. The next poll still goes out one interval
+                // after the last.
+                bDefInFlight = bPolled && !IsFinal(iProcCmdRes.load());
                 if (!bPolled)
                     IdleWait(READER_THREAD_MAX_IDLE_WAIT_MS, false);  // nothing to run until a command comes
+                else if (bDefInFlight)
+                    IdleWait(READER_THREAD_ANSWER_WAIT_MS, true);
                 else if (iDelay > 0)
                     IdleWait(static_cast<uint32_t>(iDelay) < READER_THREAD_MAX_IDLE_WAIT_MS
                                  ? static_cast<uint32_t>(iDelay)
@@ -686,7 +694,7 @@ void ReaderThread::ExecuteBody()
 
         // 4. Execution.
         const int iKind = iCmd.load();
-        if (iDelay > 0) {
+        if (iDelay > 0 && !(iKind == READER_THREAD_DEF_CMD && bDefInFlight)) {
             if (iKind == READER_THREAD_NO_CMD) {
                 int iRes;
                 std::string sDummySend, sDummyReq, sDummyAuto;

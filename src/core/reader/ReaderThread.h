@@ -28,6 +28,8 @@ class TEvent;
 // The longest single sleep of the thread while it waits for bytes or for its poll interval: bounds how late the
 // socket watch refreshes the interface label. Every hand-over, Terminate and baud change wakes it at once.
 inline constexpr uint32_t READER_THREAD_MAX_IDLE_WAIT_MS = 100;
+// The longest sleep while a sent poll waits for its answer (bytes wake the thread at once).
+inline constexpr uint32_t READER_THREAD_ANSWER_WAIT_MS = 20;
 
 class ReaderThread {
 public:
@@ -150,6 +152,7 @@ private:
     // Thread-only state.
     TReaderCmd Cmd2Process;
     int32_t iDelay = 0;
+    bool bDefInFlight = false;  // the default command has been sent and waits for its answer
     uint32_t cStartTickCount = 0;
     int32_t iRetryCnt = 0;
     std::string sRecDataBinary;

@@ -286,22 +286,52 @@ TEST(ReaderThread, TimeoutIsRetriedUpToNumRetries)
 
 TEST(ReaderThread, SpecificCommandWaitsForTheRunningDefaultCommand)
 {
-    PtyDevice Dev(203, Sensor);
+    PtyDevice Dev(203, [](const std::string& r, int b) {
+        if (r == "00TR1") std::this_thread::sleep_for(milliseconds(250));
+        return Sensor(r, b);
+    });
     TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
     ASSERT_EQ(Com.Open(), 0);
     ReaderThread T;
-    T.Init(Polling(600), &Com, "Device", nullptr, nullptr);
+    T.Init(Polling(600, 400), &Com, "Device", nullptr, nullptr);
     T.Resume();
     ASSERT_TRUE(WaitUntil([&] { return Dev.Count("00TR1") == 1; }));
     TReaderCmd c = Cmd("SV");
     ASSERT_TRUE(RunCmd(T, c));
     EXPECT_EQ(c.sCmdParaRes, "1.23");
+    ASSERT_TRUE(WaitUntil([&] { return Dev.Count("00TR1") == 2; }));
     const auto Req = Dev.Requests();
-    ASSERT_GE(Req.size(), 2u);
+    ASSERT_GE(Req.size(), 3u);
     EXPECT_EQ(Req[0].sText, "00TR1");
     EXPECT_EQ(Req[1].sText, "00SV");
-    // The default command's answer is evaluated at the end of its poll interval; only then may SV go out.
-    EXPECT_GE(duration_cast<milliseconds>(Req[1].tWhen - Req[0].tWhen).count(), 500);
+    EXPECT_EQ(Req[2].sText, "00TR1");
+    // SV goes out only once the poll's answer (sent 250 ms after the request) has been taken in; the poll
+    // follows the finished command.
+    EXPECT_GE(duration_cast<milliseconds>(Req[1].tWhen - Req[0].tWhen).count(), 240);
+}
+
+TEST(ReaderThread, MultiLinePollAnswerIsTakenAlthoughTheIntervalExceedsTheTimeout)
+{
+    // Lines ended by CR LF, the answer by LF CR; poll interval 1000 ms, read time-out 500 ms.
+    PtyDevice Dev(214, [](const std::string& r, int) {
+        return r == "01TR1" ? std::string("0 0.000 1.20 0 0\r\n") : std::string();
+    });
+    TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
+    ASSERT_EQ(Com.Open(), 0);
+    TInterpreterSettings s = Polling(1000, 500);
+    s.sIdentifikationsNummer = "1";
+    s.sEndeKennungAntwort = "#0D#0A";
+    s.sEndeKennungAntwortMultiLine = "#0A#0D";
+    s.cTrennzeichenTele = ' ';
+    s.aConfigInstValues = {"A;;int;.;", "B;;float;.;", "C;;float;.;", "D;;int;.;", "E;;int;.;"};
+    CallLog Log;
+    Values V(Log);
+    ReaderThread T;
+    T.Init(s, &Com, &V, nullptr, "Device", nullptr, nullptr);
+    T.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return Log.Find("values:") >= 0; }));
+    EXPECT_EQ(Log.Find("values:"), Log.Find("values:", "+0|+0|+1.2|+0|+0|")) << Log.Calls().back();
+    EXPECT_EQ(T.GetInstValError(), 0);
 }
 
 TEST(ReaderThread, PolledValuesReachTheViewsAndTurnInvalidOnTimeout)
