@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr size_t BYTES = 8u << 20;  // per direction
-const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 7;
+const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 9;
 constexpr int LATENCY_SAMPLES = 300;
 
 pid_t Spawn(const std::vector<std::string>& aArgs, int iStdin = -1, int iStdout = -1)
