@@ -11,5 +11,6 @@ void AddSearchCommand(CLI::App& App);
 void AddSendCommand(CLI::App& App);
 void AddValuesCommand(CLI::App& App);
 void AddFirmwareCommand(CLI::App& App);
+void AddLoggerCommand(CLI::App& App);
 
 }  // namespace velmo::cli

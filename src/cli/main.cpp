@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     velmo::cli::AddSendCommand(App);
     velmo::cli::AddValuesCommand(App);
     velmo::cli::AddFirmwareCommand(App);
+    velmo::cli::AddLoggerCommand(App);
     try {
         App.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {

@@ -259,9 +259,51 @@ TEST_F(Cli, ErrorPathsNeverHang)
     EXPECT_NE(v.iExit, -1) << "velmo hung after the device vanished";
 }
 
+TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL")});
+    ASSERT_TRUE(Sim.Running());
+    const auto Logger = [&](std::vector<std::string> a) {
+        std::vector<std::string> v{"logger", "--com", Pty("ttyL"), "--baud", "115200"};
+        v.insert(v.end(), a.begin(), a.end());
+        return RunCli(Args(v), 120);
+    };
+    const TRun st = Logger({"state"});
+    ASSERT_EQ(st.iExit, 0) << st.sErr;
+    EXPECT_EQ(st.sOut.rfind("Station: ", 0), 0u) << st.sOut;
+
+    const std::string sCfg = sDir + "/cfg.ini";
+    const TRun r1 = Logger({"read-config", "-o", sCfg});
+    ASSERT_EQ(r1.iExit, 0) << r1.sErr;
+    const auto crc = r1.sErr.find(" crc=");
+    ASSERT_NE(crc, std::string::npos) << r1.sErr;
+    const std::string sCrc = r1.sErr.substr(crc + 5, r1.sErr.find(' ', crc + 5) - crc - 5);
+    EXPECT_NE(r1.sErr.find("logger-crc=" + sCrc + "\n"), std::string::npos) << r1.sErr;
+
+    // A changed copy written back comes back with the changed text and agreeing checksums.
+    std::ifstream In(sCfg, std::ios::binary);
+    std::string sText((std::istreambuf_iterator<char>(In)), {});
+    In.close();
+    ASSERT_NE(sText.find("\r\n"), std::string::npos);  // configuration files have CRLF line ends
+    const TRun w = Logger({"write-config", sCfg});
+    ASSERT_EQ(w.iExit, 0) << w.sErr;
+    const TRun r2 = Logger({"read-config"});
+    ASSERT_EQ(r2.iExit, 0) << r2.sErr;
+    EXPECT_NE(r2.sErr.find(" crc=" + sCrc + " logger-crc=" + sCrc), std::string::npos) << r2.sErr;
+    EXPECT_EQ(r2.sOut.rfind("[Device0]\n", 0), 0u);
+
+    EXPECT_EQ(Logger({"delete-archives"}).iExit, 2);  // not without --yes
+    const TRun word = Logger({"read-word"});
+    ASSERT_EQ(word.iExit, 0) << word.sErr;
+    EXPECT_EQ(Logger({"write-word", word.sOut.substr(0, word.sOut.size() - 1)}).iExit, 0);
+    EXPECT_EQ(Logger({"set-date", "2026-12-20"}).iExit, 0);
+    EXPECT_EQ(Logger({"set-time", "25:00:00"}).iExit, 2);
+}
+
 TEST(CliUsage, HelpOnEveryCommandAndPortsList)
 {
-    for (const char* c : {"ports", "search", "send", "values", "firmware"}) {
+    for (const char* c : {"ports", "search", "send", "values", "firmware", "logger"}) {
         const TRun r = RunCli({c, "--help"});
         EXPECT_EQ(r.iExit, 0) << c;
         EXPECT_NE(r.sOut.find("Usage"), std::string::npos) << c;
