@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "SimAsciiDevice.h"
 #include "SimHc2Probe.h"
 #include "SimKnxGateway.h"
 #include "SimKvrLogger.h"
@@ -29,6 +30,7 @@ std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSpec& Spec, std::str
     if (sKind.empty()) {
         std::string sInterp = Upper(std::string_view(Def.DevicePara.InterpreterSettings.sInterpreter));
         if (sInterp.find("HYGROCLIP") != std::string::npos) sKind = "hc2";
+        else if (sInterp == "ASCII") sKind = "ascii";
         else if (Upper(std::string_view(Def.sName)).find("KVR") != std::string::npos) sKind = "logger";
         else sKind = "sensor";
     }
@@ -38,8 +40,9 @@ std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSpec& Spec, std::str
     if (sKind == "sensor") Dev = std::make_unique<TSimVelmoDevice>(Def, Spec.Cfg);
     else if (sKind == "logger") Dev = std::make_unique<TSimKvrLogger>(Def, Spec.Cfg);
     else if (sKind == "hc2") Dev = std::make_unique<TSimHc2Probe>(Def, Spec.Cfg);
+    else if (sKind == "ascii") Dev = std::make_unique<TSimAsciiDevice>(Def, Spec.Cfg);
     else {
-        sError = "unknown device kind \"" + sKind + "\" (sensor, logger, hc2)";
+        sError = "unknown device kind \"" + sKind + "\" (sensor, logger, hc2, ascii)";
         return nullptr;
     }
     if (bKnx) Dev = std::make_unique<TSimKnxGateway>(std::move(Dev), Spec.Cfg);

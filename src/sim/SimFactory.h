@@ -12,7 +12,7 @@ namespace velmo {
 
 struct TSimDeviceSpec {
     TSimDeviceConfig Cfg;
-    std::string sKind;  // "" (from the definition), "sensor", "logger", "hc2"
+    std::string sKind;  // "" (from the definition), "sensor", "logger", "hc2", "ascii"
     bool bKnxGateway = false;
 };
 

@@ -1,7 +1,7 @@
 // velmo-sim: simulated Velmo devices on pseudo-terminals and 127.0.0.1 TCP ports for tests, demos and trainings.
 //
 //   velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1] (--pty PATH | --tcp PORT)
-//             [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2] [--knx] [--faults SPEC] [--bus NAME]
+//             [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx] [--faults SPEC] [--bus NAME]
 //             [--image FILE] [--config FILE] [--auto-restart]  [--device FILE ...]
 //
 // Every --device starts a group; the options after it belong to that device. Devices with the same --bus name or
@@ -47,7 +47,7 @@ void Usage(FILE* f)
 {
     std::fputs(
         "usage: velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1]\n"
-        "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2] [--knx]\n"
+        "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
         "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
         "                 [--bus NAME] [--image FILE] [--config FILE] [--auto-restart]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"

@@ -487,3 +487,27 @@ TEST(SimCli, StatusLineAndCleanExit)
               std::string::npos);
     EXPECT_NE(RunShell(SimBinary() + " --id 3 2>&1; echo rc=$?").find("rc=2"), std::string::npos);
 }
+
+TEST(SimAscii, SingleLetterCommandsWithoutTermination)
+{
+    std::string d = TempDir(), p = d + "/com1";
+    TSim Sim({"--device", DataFile("Velmo_6.1130_PyranometerASCII.ini"), "--pty", p});
+    ASSERT_NE(Sim.Status().find("\"baud\":2400"), std::string::npos) << Sim.Status();  // as delivered
+    TPort Port(p, 2400);
+    EXPECT_EQ(Port.Ask("V"), "PY-A V1.02\r\n");
+    EXPECT_EQ(Port.Ask("X"), "");
+    std::string a = Port.Ask("M");
+    double dRad = 0, dTemp = 0;
+    ASSERT_EQ(std::sscanf(a.c_str(), " %lf W/m2 %lf C", &dRad, &dTemp), 2) << a;
+    EXPECT_EQ(a.size(), std::string(" +0523.4 W/m2 +023.1 C\r\n").size());  // the delivered line's shape
+    EXPECT_GE(dRad, 0.0);
+    EXPECT_LT(dRad, 1600.0);
+    Port.Write("A");  // output every second until "Q"
+    std::string sAuto;
+    for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(2300); std::chrono::steady_clock::now() < End;)
+        sAuto += Port.Read(100, 100);
+    EXPECT_EQ(std::count(sAuto.begin(), sAuto.end(), '\n'), 2) << sAuto;
+    Port.Write("Q");
+    Port.Read(300, 300);
+    EXPECT_EQ(Port.Read(1300, 1300), "");
+}
