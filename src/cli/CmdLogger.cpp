@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/ProgramSettings.h"
 #include "session/LoggerSession.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -123,6 +124,8 @@ int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
     }
     TCliLoggerView View(Opt.bYes);
     TLoggerSession Session(Connection.Cmds(), View, Connection.ReadTimeout(), Folders.WriteDir.string());
+    const TProgramOptions Options = ReadProgramOptions(Folders);
+    Session.SetAccessCommands(Options.sKvrAccessCmd, Options.sKvrResetAccessCmd);
 
     if (sSub == "state") {
         Session.StartReadLoggerState();

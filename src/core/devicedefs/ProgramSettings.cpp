@@ -115,6 +115,9 @@ TProgramOptions ReadProgramOptions(const TIniFile& Ini)
     TProgramOptions O;
     O.bShowTestButton = Ini.ReadString(kSecGeneralOpt, "Test Button", "?") == "1";
     O.aSerialPortOverrides = ReadSerialPortOverrides(Ini);
+    // An empty value keeps the default: the logger would refuse an empty access command.
+    if (const std::string s = Ini.ReadString("KVR", "Access Command", ""); !s.empty()) O.sKvrAccessCmd = s;
+    if (const std::string s = Ini.ReadString("KVR", "Reset Access Command", ""); !s.empty()) O.sKvrResetAccessCmd = s;
     return O;
 }
 

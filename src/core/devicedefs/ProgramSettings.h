@@ -28,9 +28,15 @@ struct TSerialPortOverride {
     bool operator==(const TSerialPortOverride&) const = default;
 };
 
+// The KVR logger's access commands are settings, so a logger with other codes needs no new program.
+inline constexpr char DEF_KVR_ACCESS_CMD[] = "LQ0904";
+inline constexpr char DEF_KVR_RESET_ACCESS_CMD[] = "ON896";
+
 struct TProgramOptions {
-    bool bShowTestButton = false;                           // [GENERAL] "Test Button" is exactly "1"
-    std::vector<TSerialPortOverride> aSerialPortOverrides;  // [Serial Ports], file order, COM1..COM255
+    bool bShowTestButton = false;                               // [GENERAL] "Test Button" is exactly "1"
+    std::vector<TSerialPortOverride> aSerialPortOverrides;      // [Serial Ports], file order, COM1..COM255
+    std::string sKvrAccessCmd = DEF_KVR_ACCESS_CMD;             // [KVR] "Access Command"
+    std::string sKvrResetAccessCmd = DEF_KVR_RESET_ACCESS_CMD;  // [KVR] "Reset Access Command"
 };
 
 TProgramOptions ReadProgramOptions(const TIniFile& Ini);

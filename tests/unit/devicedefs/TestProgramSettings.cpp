@@ -24,6 +24,16 @@ TEST(ProgramSettings, TestButtonOnlyForExactlyOne)
     }
 }
 
+TEST(ProgramSettings, LoggerAccessCommandsDefaultToTheLoggersCodes)
+{
+    TIniFile Ini;
+    EXPECT_EQ(ReadProgramOptions(Ini).sKvrAccessCmd, "LQ0904");
+    EXPECT_EQ(ReadProgramOptions(Ini).sKvrResetAccessCmd, "ON896");
+    Ini.LoadFromText("[KVR]\nAccess Command=LQ1234\nReset Access Command=\n");
+    EXPECT_EQ(ReadProgramOptions(Ini).sKvrAccessCmd, "LQ1234");
+    EXPECT_EQ(ReadProgramOptions(Ini).sKvrResetAccessCmd, "ON896");
+}
+
 TEST(ProgramSettings, SerialPortOverrides)
 {
     TIniFile Ini;
