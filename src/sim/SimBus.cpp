@@ -145,12 +145,12 @@ void TSimBus::OnTick(TSimTime Now)
         m_Queue.pop_front();
         const TSimFaults& F = m_aDevices[P.uDevice]->Faults;
         TDeviceCounters& C = m_aCounters[P.uDevice];
-        if (F.uDisconnectAfter && C.uBytesSent + P.sBytes.size() >= F.uDisconnectAfter) {
+        if (F.uDisconnectAfter && !C.bDisconnected && C.uBytesSent + P.sBytes.size() >= F.uDisconnectAfter) {
             size_t uKeep = static_cast<size_t>(F.uDisconnectAfter - std::min(F.uDisconnectAfter, C.uBytesSent));
             m_Line->Write(std::string_view(P.sBytes).substr(0, uKeep));
             m_Line->Disconnect(Now);
             m_Queue.clear();
-            C.uBytesSent = 0;  // after the reconnection the count starts again
+            C.bDisconnected = true;  // once: the test then sees whether the client recovers
             break;
         }
         C.uBytesSent += P.sBytes.size();

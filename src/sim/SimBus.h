@@ -36,6 +36,7 @@ private:
     struct TDeviceCounters {
         uint64_t uAnswers = 0;
         uint64_t uBytesSent = 0;
+        bool bDisconnected = false;
     };
     void Enqueue(size_t uDevice, std::vector<TSimAnswer>& aAnswers, TSimTime Now);
     void HandleMbap(TSimTime Now);

@@ -15,7 +15,7 @@ struct TSimFaults {
     uint32_t uDelayMs = 0;          // delay=MS: every answer starts MS late
     uint32_t uChunkBytes = 0;       // chunk=BYTES[:GAP_MS]: answers leave in pieces with gaps (default 20 ms)
     uint32_t uChunkGapMs = 20;
-    uint64_t uDisconnectAfter = 0;  // disconnect=BYTES: the line goes away once this device has sent that many
+    uint64_t uDisconnectAfter = 0;  // disconnect=BYTES: the line goes away (once) when this device has sent that many
 
     bool Any() const { return uDropEvery || uCorruptEvery || uDelayMs || uChunkBytes || uDisconnectAfter; }
 };

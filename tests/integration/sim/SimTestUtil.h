@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -148,7 +149,7 @@ public:
             char a[4096];
             ssize_t n = read(m_fd, a, sizeof(a));
             if (n > 0) s.append(a, static_cast<size_t>(n));
-            else if (n == 0) break;
+            else if (n == 0 || errno != EAGAIN) break;  // hung up (the port went away)
         }
         return s;
     }

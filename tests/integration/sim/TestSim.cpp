@@ -471,6 +471,25 @@ TEST(SimFaults, EachFaultShowsOnTheWire)
     bool bClosed = false;
     EXPECT_EQ(T.Read(&bClosed, 500), "!00SV");
     EXPECT_TRUE(bClosed);
+    TTcp T2(Sim.TcpPort());  // once: the next connection works
+    T2.Write("00SV\r");
+    EXPECT_EQ(T2.Read(nullptr, 300), "!00SV0112\r");
+}
+
+TEST(SimFaults, PtyDisconnectIsAPulledAdapterThatComesBack)
+{
+    std::string d = TempDir(), p = d + "/usb0";
+    TSim Sim({"--device", DataFile(NSX), "--baud", "19200", "--pty", p, "--faults", "disconnect=5"});
+    {
+        TPort Port(p, 19200);
+        Port.Write("00SV\r");
+        EXPECT_EQ(Port.Read(300, 1000), "");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    TPort Port(p, 19200);
+    ASSERT_TRUE(Port.Ok());
+    EXPECT_EQ(Port.Ask("00SV\r"), "!00SV0112\r");
 }
 
 TEST(SimCli, StatusLineAndCleanExit)
