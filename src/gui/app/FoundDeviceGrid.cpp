@@ -1,0 +1,232 @@
+#include "app/FoundDeviceGrid.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+#include "app/AboutDialog.h"
+#include "app/QtText.h"
+
+namespace velmo::gui {
+
+namespace {
+
+bool IsNimboWithWss(const std::string& sName)
+{
+    return sName == "NIMBO SENSOR US NHTFB" || sName == "NIMBO SENSOR US TFB";
+}
+
+bool IsNimboPlain(const std::string& sName)
+{
+    return sName == "NIMBO SENSOR US NH" || sName == "NIMBO SENSOR US WIND" || sName == "NIMBO SENSOR US";
+}
+
+}  // namespace
+
+class TDeviceCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TDeviceCellDelegate(TFoundDeviceGrid* pGrid) : QStyledItemDelegate(pGrid), pGrid(pGrid) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& Opt, const QModelIndex& Index) const override
+    {
+        // No selection shows: every cell is drawn on white.
+        p->fillRect(Opt.rect, Qt::white);
+        const auto* pDev = pGrid->Devices();
+        const int iRow = Index.row();
+        if (!pDev || iRow < 0 || static_cast<size_t>(iRow) >= pDev->size()) return;
+        const TAutoDetectDevPara& d = (*pDev)[static_cast<size_t>(iRow)];
+        p->save();
+        if (Index.column() == 0) {
+            const QPixmap* pPic = pGrid->PictureOf(d);
+            if (pPic && !pPic->isNull()) {
+                const QPixmap Scaled = pPic->scaledToHeight(Opt.rect.height(), Qt::SmoothTransformation);
+                const int x = Opt.rect.left() + (Opt.rect.width() - Scaled.width()) / 2;
+                p->setClipRect(Opt.rect);
+                p->drawPixmap(x, Opt.rect.top(), Scaled);
+            }
+        } else if (Index.column() == 1) {
+            QFont Bold(QStringLiteral("Tahoma"));
+            Bold.setPointSize(12);
+            Bold.setBold(true);
+            p->setFont(Bold);
+            p->setPen(Qt::black);
+            p->drawText(QRect(Opt.rect.left() + 2, Opt.rect.top(), Opt.rect.width() - 4, 19),
+                        Qt::AlignLeft | Qt::AlignVCenter, ToQ(d.sName));
+            QFont Fixed(QStringLiteral("Lucida Console"));
+            Fixed.setStyleHint(QFont::Monospace);
+            Fixed.setFixedPitch(true);
+            Fixed.setPointSize(10);
+            p->setFont(Fixed);
+            QString sText = TFoundDeviceGrid::PropertyText(d);
+            sText.remove(QLatin1Char('\r'));
+            p->drawText(QRect(Opt.rect.left() + 2, Opt.rect.top() + 20, Opt.rect.width() - 4, Opt.rect.height() - 20),
+                        Qt::AlignLeft | Qt::AlignTop, sText);
+        }
+        p->restore();
+    }
+
+private:
+    TFoundDeviceGrid* pGrid;
+};
+
+TFoundDeviceGrid::TFoundDeviceGrid(QWidget* pParent) : QTableWidget(0, 4, pParent)
+{
+    setItemDelegate(new TDeviceCellDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setShowGrid(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(DEVICE_ROW_HEIGHT);
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setFixedHeight(24);
+    pHeader->setSectionResizeMode(QHeaderView::Interactive);
+    pHeader->setStretchLastSection(true);  // the last column fills the grid's width
+    QFont HeaderFont(QStringLiteral("Tahoma"));
+    HeaderFont.setPointSize(12);
+    HeaderFont.setBold(true);
+    pHeader->setFont(HeaderFont);
+    pHeader->setDefaultAlignment(Qt::AlignCenter);
+    const int aWidths[] = {200, 400, 180, 100};
+    for (int c = 0; c < 4; ++c) setColumnWidth(c, aWidths[c]);
+    for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
+        aPdf[static_cast<size_t>(i)] = MakeButton(i, &TFoundDeviceGrid::PdfClicked);
+        aTerminal[static_cast<size_t>(i)] = MakeButton(i, &TFoundDeviceGrid::TerminalClicked);
+        aConfig[static_cast<size_t>(i)] = MakeButton(i, &TFoundDeviceGrid::ConfigClicked);
+    }
+    connect(pHeader, &QHeaderView::sectionResized, this, [this] { ManageButtons(); });
+    RetranslateUi();
+}
+
+TMyButton* TFoundDeviceGrid::MakeButton(int i, void (TFoundDeviceGrid::*Signal)(int))
+{
+    auto* p = new TMyButton(viewport());
+    p->sFctName = QString::number(i);
+    p->setGeometry(10, 10, 200, 50);
+    p->hide();
+    connect(p, &QPushButton::clicked, this, [this, p, Signal] {
+        p->bClicked = true;
+        emit(this->*Signal)(p->sFctName.toInt());
+    });
+    return p;
+}
+
+void TFoundDeviceGrid::RetranslateUi()
+{
+    setHorizontalHeaderLabels({tr("Abbildung der Geräte"), tr("Geräteeigenschaften"), tr("Bedienungsanleitung"),
+                               tr("Terminal")});
+    for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
+        aPdf[static_cast<size_t>(i)]->setText(tr("PDF"));
+        aTerminal[static_cast<size_t>(i)]->setText(tr("Terminal"));
+        aConfig[static_cast<size_t>(i)]->setText(tr("Configuration"));
+    }
+    ManageButtons();
+    viewport()->update();
+}
+
+QString TFoundDeviceGrid::PropertyText(const TAutoDetectDevPara& d)
+{
+    const QString CRLF = QStringLiteral("\r\n");
+    auto T = [](const char* s) { return QCoreApplication::translate("DeviceText", s); };
+    QString s;
+    s += T("Port-Einstellungen") + CRLF;
+    s += T("    Port      : ") + ToQ(d.sPort) + CRLF;
+    s += T("    Baudrate  : ") + ToQ(d.sBaudrate) + CRLF;
+    s += T("    Datenbits : ") + QString::number(d.iDatabits) + CRLF;
+    s += T("    Parität   : ") + ParityText(d.iParity) + CRLF;
+    s += T("    Stopbits  : ") + StopbitText(d.iStopbits) + CRLF;
+    s += T("ID            : ") + ToQ(d.sId) + CRLF;
+    s += T("TT            : ") + ToQ(d.sTT) + CRLF;
+    s += T("SW-Version    : ") + ToQ(d.sSW_Version) + CRLF;
+    s += T("Interpreter   : ") + ToQ(d.sInterpreter) + CRLF;
+    s += T("Art.-Nr.      : ") + ToQ(d.sArtNo) + CRLF;
+    return s;
+}
+
+const QPixmap* TFoundDeviceGrid::PictureOf(const TAutoDetectDevPara& d) const
+{
+    if (IsNimboWithWss(d.sName)) return pNimboWss;
+    if (IsNimboPlain(d.sName)) return pNimbo;
+    return static_cast<const QPixmap*>(d.pPicturePtr);
+}
+
+void TFoundDeviceGrid::SetButtonsEnabled(bool bEnabled)
+{
+    for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
+        aPdf[static_cast<size_t>(i)]->setEnabled(bEnabled);
+        aTerminal[static_cast<size_t>(i)]->setEnabled(bEnabled);
+        aConfig[static_cast<size_t>(i)]->setEnabled(bEnabled);
+    }
+}
+
+void TFoundDeviceGrid::ManageButtons()
+{
+    const QRect View = viewport()->rect();
+    const size_t uCount = pDev ? pDev->size() : 0;
+    for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
+        TMyButton* pPdf = aPdf[static_cast<size_t>(i)];
+        TMyButton* pTerm = aTerminal[static_cast<size_t>(i)];
+        TMyButton* pCfg = aConfig[static_cast<size_t>(i)];
+        if (static_cast<size_t>(i) >= uCount || i >= rowCount()) {
+            pPdf->hide();
+            pTerm->hide();
+            pCfg->hide();
+            continue;
+        }
+        const bool bLogger = (*pDev)[static_cast<size_t>(i)].sArtNo.str() == KVR_ARTICLE_NO;
+        const QFontMetrics Fm(font());
+        // A button shows only while its whole cell row is in view (rows scroll whole, as the wheel moves them).
+        auto Place = [&](TMyButton* pButton, int iCol, const QString& sWidthText, int iTop) {
+            const QRect Cell = visualRect(model()->index(i, iCol));
+            const int iWidth = Fm.horizontalAdvance(sWidthText);
+            const QRect R(Cell.left() + (Cell.width() - iWidth) / 2, iTop < 0 ? Cell.top() + (Cell.height() - 30) / 2
+                                                                               : Cell.top() + iTop,
+                          iWidth, 30);
+            const bool bInView = !isColumnHidden(iCol) && Cell.isValid() && Cell.top() >= View.top() &&
+                                 Cell.bottom() <= View.bottom() && Cell.right() > View.left() &&
+                                 Cell.left() < View.right();
+            pButton->setGeometry(R);
+            pButton->setVisible(bInView);
+            return bInView;
+        };
+        Place(pPdf, 2, QStringLiteral("  ") + pPdf->text() + QStringLiteral("  "), -1);
+        if (!bLogger) {
+            Place(pTerm, 3, QStringLiteral("  ") + pTerm->text() + QStringLiteral("  "), -1);
+            pCfg->hide();
+        } else {
+            const int iGap = (rowHeight(i) - 60) / 3;
+            const bool bShown = Place(pTerm, 3, QStringLiteral("  ") + pTerm->text() + QStringLiteral("  "), iGap);
+            Place(pCfg, 3, QStringLiteral("  ") + pCfg->text() + QStringLiteral("  "), 2 * iGap + 30);
+            if (!bShown) pCfg->hide();
+        }
+    }
+}
+
+void TFoundDeviceGrid::wheelEvent(QWheelEvent* pEvent)
+{
+    // One row per wheel step.
+    QScrollBar* pBar = verticalScrollBar();
+    if (pEvent->angleDelta().y() < 0 && pBar->value() < pBar->maximum()) pBar->setValue(pBar->value() + 1);
+    if (pEvent->angleDelta().y() > 0 && pBar->value() > pBar->minimum()) pBar->setValue(pBar->value() - 1);
+    pEvent->accept();
+}
+
+void TFoundDeviceGrid::resizeEvent(QResizeEvent* pEvent)
+{
+    QTableWidget::resizeEvent(pEvent);
+    ManageButtons();
+}
+
+void TFoundDeviceGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    ManageButtons();
+}
+
+}  // namespace velmo::gui

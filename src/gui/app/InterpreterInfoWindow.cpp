@@ -1,0 +1,102 @@
+#include "app/InterpreterInfoWindow.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+
+namespace velmo::gui {
+
+TInterpreterInfo_Form::TInterpreterInfo_Form(QWidget* pParent) : QWidget(pParent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("InterpreterInfo_Form"));
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pTree = new QTreeWidget(this);
+    pTree->setHeaderHidden(true);
+    pTree->setIndentation(19);
+    pLayout->addWidget(pTree);
+    resize(535, 348);
+}
+
+QString TInterpreterInfo_Form::BytesText(const std::string& s)
+{
+    QString r;
+    for (const unsigned char c : s) r += QStringLiteral("#%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+    return r;
+}
+
+QString TInterpreterInfo_Form::FlagText(bool b)
+{
+    return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
+{
+    pTree->clear();
+    auto* pRoot = new QTreeWidgetItem(pTree, {QStringLiteral("Interpreter: ") + ToQ(s.sInterpreter.str())});
+    auto Node = [](QTreeWidgetItem* pParent, const QString& sText) { return new QTreeWidgetItem(pParent, {sText}); };
+    auto Value = [&](QTreeWidgetItem* pParent, const QString& sLabel, const QString& sValue) {
+        QTreeWidgetItem* pLabel = Node(pParent, sLabel);
+        Node(pLabel, sValue);
+        return pLabel;
+    };
+    auto Num = [](long long i) { return QString::number(i); };
+    auto Chr = [](char c) { return c ? ToQ(std::string(1, c)) : QString(); };
+
+    Value(pRoot, QStringLiteral("Endekennung"), BytesText(s.sEndeKennung));
+    Value(pRoot, QStringLiteral("Endekennung (Antwort)"), BytesText(s.sEndeKennungAntwort));
+    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Befehle"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Req));
+    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Antworten"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Answer));
+    Value(pRoot, QStringLiteral("Befehl (Momentanwerte)"), ToQ(s.sCmdMomentanwerte));
+    Value(pRoot, QStringLiteral("Telegrammnummer (Momentanwerte)"), ToQ(s.sTeleNrMomentanwerte));
+    Value(pRoot, QStringLiteral("Trennzeichen (Momentanwerte)"), Chr(s.cTrennzeichenTele));
+    Value(pRoot, QStringLiteral("Trennzeichen Prüfsumme (Momentanwerte)"), Chr(s.cTrennzeichenPruefsumme));
+    Value(pRoot, QStringLiteral("Checksumme"), ToQ(s.sChecksumType));
+    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Momentanwerte"), FlagText(s.bSTX_ETX_Frame_4_InstValues));
+    Value(pRoot, QStringLiteral("aufeinander folgende Trennzeichen als 1 Trennzeichen"),
+          FlagText(s.bMultipleSepCharAsOne));
+    Value(pRoot, QStringLiteral("Checksumme nur für Momentanwerte"), FlagText(s.bChecksum4TeleOnly));
+    Value(pRoot, QStringLiteral("Pollen der Momentanwerte"), FlagText(s.bPollInstValues));
+    Value(pRoot, QStringLiteral("Sensor mit selbstständiger Telegrammausgabe"), FlagText(s.bDeviceWithAutoInstValues));
+    Value(pRoot, QStringLiteral("Poll-Intervall"), Num(s.iPollIntervall));
+    Value(pRoot, QStringLiteral("Timeout Lesen"), Num(s.iTimeoutRead));
+    Value(pRoot, QStringLiteral("Timeout Schreiben"), Num(s.iTimeoutWrite));
+    Value(pRoot, QStringLiteral("Anzahl Zeichen für Befehl"), Num(s.iNumCharsPerCmd));
+    Value(pRoot, QStringLiteral("Anzahl Wiederholungen"), Num(s.uNumRetries));
+
+    QTreeWidgetItem* pModbus = Node(pRoot, QStringLiteral("MODBUS-RTU"));
+    Value(pModbus, QStringLiteral("Slave Adresse"), Num(s.ModbusRTU.iSlaveAddress));
+    QTreeWidgetItem* pRegs = Node(pModbus, QStringLiteral("Register"));
+    if (s.ModbusRTU.aRegisterDef.empty()) Node(pRegs, QStringLiteral("keine Register definiert"));
+    for (size_t i = 0; i < s.ModbusRTU.aRegisterDef.size(); ++i) {
+        const TModbusRTU_RegisterDef& r = s.ModbusRTU.aRegisterDef[i];
+        QTreeWidgetItem* pReg = Node(pRegs, Num(static_cast<long long>(i)));
+        Value(pReg, QStringLiteral("Name"), ToQ(r.sName));
+        Value(pReg, QStringLiteral("Parametername"), ToQ(r.sParaName));
+        Value(pReg, QStringLiteral("Einheit"), ToQ(r.sUnit));
+        Value(pReg, QStringLiteral("Adresse"), Num(r.uRegAddr));
+        Value(pReg, QStringLiteral("Multiplikator"), Num(r.iMultiplikator));
+        // Type 0 (a type text that was not recognised) has no name in the table: shown as its number in brackets.
+        const QString sType = r.uDataType > 0 && r.uDataType < aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES.size()
+                                  ? ToQ(std::string(aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES[r.uDataType]))
+                                  : QStringLiteral("(%1)").arg(r.uDataType);
+        Value(pReg, QStringLiteral("Datentyp"), sType);
+        Value(pReg, QStringLiteral("Bytereihenfolge"), ToQ(r.sByteOrder));
+    }
+    QTreeWidgetItem* pMbap = Node(pRoot, QStringLiteral("MODBUS-MBAP Header"));
+    Value(pMbap, QStringLiteral("Transaction ID"), Num(s.ModbusMBAP_Header.uTransaction_ID));
+    Value(pMbap, QStringLiteral("Protocol ID"), Num(s.ModbusMBAP_Header.uProtocol_ID));
+    Value(pMbap, QStringLiteral("Unit ID"), Num(s.ModbusMBAP_Header.uUnit_ID));
+
+    auto List = [&](const QString& sLabel, const std::vector<ShortStr>& a) {
+        QTreeWidgetItem* pList = Node(pRoot, sLabel);
+        if (a.empty()) Node(pList, QStringLiteral("keine Definitionen"));
+        for (size_t i = 0; i < a.size(); ++i) Value(Node(pList, Num(static_cast<long long>(i))), QStringLiteral("Format"), ToQ(a[i]));
+    };
+    List(QStringLiteral("Momentanwerttelegramm"), s.aConfigInstValues);
+    List(QStringLiteral("Befehle"), s.aConfigCmds);
+    pRoot->setExpanded(true);
+}
+
+}  // namespace velmo::gui

@@ -1,0 +1,28 @@
+// Message boxes, questions and the desktop's "open" of the program, in one place so tests can answer them.
+// Owned by the desktop program.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace velmo::gui {
+
+// Information box with an OK button.
+void ShowMessage(QWidget* pParent, const QString& sCaption, const QString& sText);
+// Yes/No question; true only for Yes.
+bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText);
+// Asks the desktop to open a file: or mailto: URL; false when it could not.
+bool OpenUrl(const QUrl& Url);
+
+// Test hooks: when set they replace the boxes and the desktop (nullptr restores them).
+struct TMessageHooks {
+    std::function<void(const QString& sCaption, const QString& sText)> Message;
+    std::function<bool(const QString& sCaption, const QString& sText)> Question;
+    std::function<bool(const QUrl& Url)> Open;
+};
+TMessageHooks& MessageHooks();
+
+}  // namespace velmo::gui
