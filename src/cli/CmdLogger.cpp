@@ -8,6 +8,7 @@
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/ProgramSettings.h"
+#include "session/DeviceConnection.h"
 #include "session/LoggerSession.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -59,7 +60,7 @@ public:
         Settings = Device.IniSettings.value_or(TInterpreterSettings{});
         KvrApplyDeviceDetails(Settings, Details, Device.iTimeoutRead, Device.iTimeoutWrite, Device.iDelayAfterCmd);
         Settings.iTimeoutRead = KvrOpenComReadTimeout(Settings, Details.sBaudrate.str());
-        Com = std::make_unique<TMyComObject>(KvrConfigInterfaceString(Details), "COM-Object", 1000);
+        Com = std::make_unique<TMyComObject>(DeviceInterfaceString(Details), "COM-Object", 1000);
         if (const int iRes = Com->Open(); iRes != 0) return iRes;
         Reader = std::make_unique<ReaderThread>(true);
         Reader->Init(Settings, Com.get(), nullptr, nullptr, "Device", nullptr, nullptr);

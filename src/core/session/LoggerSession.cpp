@@ -1,6 +1,8 @@
 // Command sequences of the logger configuration and the analogue-input calibration.
 #include "session/LoggerSession.h"
 
+#include "session/DeviceConnection.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -133,14 +135,6 @@ std::string KvrTimeCmd(int iHour, int iMinute, int iSecond)
 
 // --- opening --------------------------------------------------------------------------------------------------
 
-std::string KvrConfigInterfaceString(const TAutoDetectDevPara& d)
-{
-    if (!d.sBaudrate.empty())
-        return d.sPort + "," + d.sBaudrate + "," + std::to_string(d.iParity) + "," + std::to_string(d.iStopbits) + "," +
-               std::to_string(d.iDatabits) + ",0,";
-    return d.sIP_Address + "," + d.sIP_Port_No;
-}
-
 void KvrApplyDeviceDetails(TInterpreterSettings& s, const TAutoDetectDevPara& d, int32_t iTimeoutRead,
                            int32_t iTimeoutWrite, int32_t iDelayAfterCmd)
 {
@@ -159,21 +153,7 @@ void KvrApplyDeviceDetails(TInterpreterSettings& s, const TAutoDetectDevPara& d,
 
 int32_t KvrOpenComReadTimeout(const TInterpreterSettings& s, std::string_view sBaudrate)
 {
-    int64_t n = 0;
-    if (s.sInterpreter == "MODBUS RTU") {
-        n = (static_cast<int64_t>(s.ModbusRTU.iPollEndAddress) - s.ModbusRTU.iPollStartAddress) * 2 + 40;
-        if (n > 270) n = 270;
-    } else {
-        // The end marker counts with its real bytes ("#0D#0A" is two).
-        n = 8 * static_cast<int64_t>(s.aConfigInstValues.size()) +
-            static_cast<int64_t>(ParseString(s.sEndeKennungAntwort.str()).size()) +
-            (s.bSTX_ETX_Frame_4_InstValues ? 2 : 0) + (s.sChecksumType == "XOR" ? 3 : 0);
-    }
-    if (n <= 0) return s.iTimeoutRead;
-    int64_t iBaud = 0;
-    if (!ParseInt64(sBaudrate, iBaud) || iBaud <= 0) iBaud = 9600;
-    const double t = std::nearbyint(10.0 / static_cast<double>(iBaud) * static_cast<double>(n) * 1000.0 + 45.0);
-    return s.iTimeoutRead < t ? static_cast<int32_t>(t) : s.iTimeoutRead;
+    return std::max(RequiredReadTimeout(s, sBaudrate), s.iTimeoutRead);
 }
 
 // --- session ---------------------------------------------------------------------------------------------------

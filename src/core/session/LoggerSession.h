@@ -127,8 +127,6 @@ std::string KvrDateCmd(int iYear, int iMonth, int iDay);
 std::string KvrTimeCmd(int iHour, int iMinute, int iSecond);
 
 // Opening the configuration for a found logger.
-// Interface string of the logger's connection: serial form when a baud rate is known, else host "," port.
-std::string KvrConfigInterfaceString(const TAutoDetectDevPara& Details);
 // The protocol settings the window's command thread works with (interpreter, id, time-outs, no retries).
 void KvrApplyDeviceDetails(TInterpreterSettings& Settings, const TAutoDetectDevPara& Details, int32_t iTimeoutRead,
                            int32_t iTimeoutWrite, int32_t iDelayAfterCmd);

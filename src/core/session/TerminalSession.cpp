@@ -1,12 +1,11 @@
 // The terminal's command pump and its queued sequences.
 #include "session/TerminalSession.h"
 
-#include <cmath>
-
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
 #include "logger_config/KvrText.h"
+#include "session/DeviceConnection.h"
 #include "session/ModbusPanel.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -208,29 +207,6 @@ void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
     sGroupBoxCaption = IsVelmo() ? "Momentanwerte (Telegramm" + s.sTeleNrMomentanwerte.str() + ")" : "Momentanwerte";
 }
 
-std::string TerminalSession::ConnectionInterfaceString(const TAutoDetectDevPara& d)
-{
-    if (d.sBaudrate.empty()) return d.sIP_Address.str() + "," + d.sIP_Port_No.str();
-    return d.sPort.str() + "," + d.sBaudrate.str() + "," + std::to_string(d.iParity) + "," +
-           std::to_string(d.iStopbits) + "," + std::to_string(d.iDatabits) + ",0,";
-}
-
-int32_t TerminalSession::RequiredReadTimeout(const TInterpreterSettings& s, const std::string& sBaudrate)
-{
-    int32_t n = 0;
-    if (s.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
-        n = std::min(2 * (s.ModbusRTU.iPollEndAddress - s.ModbusRTU.iPollStartAddress) + 40, 270);
-    } else {
-        n = 8 * static_cast<int32_t>(s.aConfigInstValues.size()) + (s.bSTX_ETX_Frame_4_InstValues ? 2 : 0) +
-            static_cast<int32_t>(s.sEndeKennungAntwort.size()) + (s.sChecksumType.str() == "XOR" ? 3 : 0);
-    }
-    if (n <= 0) return 0;
-    int32_t iBaud = StrToIntDef(sBaudrate, 9600);
-    if (iBaud <= 0) iBaud = 9600;
-    // Ten bits per byte, plus the device's reaction time; ties round to even.
-    return static_cast<int32_t>(std::nearbyint(10.0 / iBaud * n * 1000.0 + 45.0));
-}
-
 int TerminalSession::Open(const TReaderViews& Views_)
 {
     Views = Views_;
@@ -253,7 +229,7 @@ int TerminalSession::Open(const TReaderViews& Views_)
 int TerminalSession::OpenCOM()
 {
     Device.reset();
-    sInterface = ConnectionInterfaceString(Dev);
+    sInterface = DeviceInterfaceString(Dev);
     Device = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
     const int iOpen = Device->Open();
     if (iOpen != 0) {

@@ -170,11 +170,8 @@ public:
 
     // Pure rules, also used by the tests and the CLI.
     static std::string ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding);
-    // The read time-out an answer of the expected length needs (ms), 0 when no length is expected.
-    static int32_t RequiredReadTimeout(const TInterpreterSettings& Settings, const std::string& sBaudrate);
     static std::string ErrorText(const std::string& sCmd, int32_t iError);
     static std::string ModbusExceptionText(int32_t iException);
-    static std::string ConnectionInterfaceString(const TAutoDetectDevPara& Dev);
 
 private:
     struct TQueued {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "devicedefs/Errors.h"
+#include "session/DeviceConnection.h"
 #include "session/LoggerSession.h"
 
 using namespace velmo;
@@ -471,11 +472,11 @@ TEST(LoggerSession, OpeningHelpers)
     d.iParity = 2;
     d.iStopbits = 0;
     d.iDatabits = 8;
-    EXPECT_EQ(KvrConfigInterfaceString(d), "COM3,19200,2,0,8,0,");
+    EXPECT_EQ(DeviceInterfaceString(d), "COM3,19200,2,0,8,0,");
     d.sBaudrate = "";
     d.sIP_Address = "127.0.0.1";
     d.sIP_Port_No = "4001";
-    EXPECT_EQ(KvrConfigInterfaceString(d), "127.0.0.1,4001");
+    EXPECT_EQ(DeviceInterfaceString(d), "127.0.0.1,4001");
 
     TInterpreterSettings s;
     s.uNumRetries = 3;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devicedefs/DeviceIni.h"
+#include "session/DeviceConnection.h"
 #include "session/ModbusPanel.h"
 #include "session/TerminalSession.h"
 #include "session/TerminalValueDescriptions.h"
@@ -27,18 +28,18 @@ TEST(TerminalRules, ReadTimeoutEstimate)
     s.aConfigInstValues.assign(5, ShortStr("x;;float;.;;;;;"));
     s.sEndeKennungAntwort = "\r";
     s.sChecksumType = "XOR";
-    EXPECT_EQ(TerminalSession::RequiredReadTimeout(s, "9600"), 91);  // n = 44: 45.83 + 45
-    EXPECT_EQ(TerminalSession::RequiredReadTimeout(s, ""), 91);      // TCP: 9600 assumed
+    EXPECT_EQ(RequiredReadTimeout(s, "9600"), 91);  // n = 44: 45.83 + 45
+    EXPECT_EQ(RequiredReadTimeout(s, ""), 91);      // TCP: 9600 assumed
 
     TInterpreterSettings m;
     m.sInterpreter = "MODBUS RTU";
     m.ModbusRTU.iPollStartAddress = 0;
     m.ModbusRTU.iPollEndAddress = 200;
-    EXPECT_EQ(TerminalSession::RequiredReadTimeout(m, "19200"), 186);  // n capped at 270
+    EXPECT_EQ(RequiredReadTimeout(m, "19200"), 186);  // n capped at 270
 
     TInterpreterSettings empty;
     empty.sInterpreter = "ASCII";
-    EXPECT_EQ(TerminalSession::RequiredReadTimeout(empty, "9600"), 0);
+    EXPECT_EQ(RequiredReadTimeout(empty, "9600"), 0);
 }
 
 TEST(TerminalRules, ErrorAndExceptionTexts)
@@ -185,6 +186,6 @@ TEST(TerminalRules, SoftwareVersionCheckAndManualTerminal)
     EXPECT_EQ(ManualTerminalBusId("123"), "00");
     EXPECT_EQ(ManualTerminalBusId("x"), "00");
     const TAutoDetectDevPara m = MakeManualTerminalRecord("ASCII", "COM2", "", 0, 0, 8, "127.0.0.1", "4001");
-    EXPECT_EQ(TerminalSession::ConnectionInterfaceString(m), "127.0.0.1,4001");
+    EXPECT_EQ(DeviceInterfaceString(m), "127.0.0.1,4001");
     EXPECT_EQ(m.sTT.str(), "0");
 }

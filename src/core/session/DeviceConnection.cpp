@@ -1,0 +1,35 @@
+// Interface string and read time-out of a found device's channel.
+#include "session/DeviceConnection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "devicedefs/FormatEntries.h"
+
+namespace velmo {
+
+std::string DeviceInterfaceString(const TAutoDetectDevPara& d)
+{
+    if (d.sBaudrate.empty()) return d.sIP_Address.str() + "," + d.sIP_Port_No.str();
+    return d.sPort.str() + "," + d.sBaudrate.str() + "," + std::to_string(d.iParity) + "," +
+           std::to_string(d.iStopbits) + "," + std::to_string(d.iDatabits) + ",0,";
+}
+
+int32_t RequiredReadTimeout(const TInterpreterSettings& s, std::string_view sBaudrate)
+{
+    int64_t n = 0;
+    if (s.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+        n = std::min<int64_t>(2 * (static_cast<int64_t>(s.ModbusRTU.iPollEndAddress) - s.ModbusRTU.iPollStartAddress) + 40,
+                              270);
+    } else {
+        n = 8 * static_cast<int64_t>(s.aConfigInstValues.size()) + (s.bSTX_ETX_Frame_4_InstValues ? 2 : 0) +
+            static_cast<int64_t>(ParseString(s.sEndeKennungAntwort.str()).size()) +
+            (s.sChecksumType.str() == "XOR" ? 3 : 0);
+    }
+    if (n <= 0) return 0;
+    int32_t iBaud = StrToIntDef(sBaudrate, 9600);
+    if (iBaud <= 0) iBaud = 9600;
+    return static_cast<int32_t>(std::nearbyint(10.0 / iBaud * static_cast<double>(n) * 1000.0 + 45.0));
+}
+
+}  // namespace velmo
