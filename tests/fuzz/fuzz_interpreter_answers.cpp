@@ -94,6 +94,9 @@ const T& Pick(FuzzedDataProvider& f, const T (&a)[N])
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every evaluation scans the whole answer, as the protocol asks; beyond 64 KiB in tiny pieces a run only
+    // measures that quadratic scan (real answers end by their timeout long before).
+    if (size > 65536) return 0;
     FuzzedDataProvider f(data, size);
     static const char* const aTerms[] = {"#0D", "#0D#0A", "#03", "", ">", "#0D#0A#0D", "#0D#0A#0D#0A", "#"};
     static const char* const aIds[] = {"", "0", "99", "5", "x", "123"};

@@ -97,7 +97,7 @@ std::string InterpreterClass::GetInBufferAndDelete()
 {
     ReadData();
     std::string s = GetInBuffer();
-    iReadBufIndex = 0;
+    EmptyReadBuffer();
     return s;
 }
 
@@ -245,6 +245,8 @@ void InterpreterClass::EmptyReadBuffer()
 {
     iReadBufIndex = 0;
     iReadBufStartIndexElka = 0;
+    iReadBufCopySynced = 0;
+    sDbgStr.clear();
 }
 
 TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
@@ -268,7 +270,7 @@ int32_t InterpreterClass::ReadData(bool bWait)
     }
     if (IsCalibrationLibrary()) {
         // the library reads into a buffer that starts with a CR
-        iReadBufIndex = 0;
+        EmptyReadBuffer();
         bReadBuf[0] = CR;
     }
     uint32_t uNumRead = 0;
@@ -386,7 +388,10 @@ int32_t InterpreterClass::GetRes(std::string& sSendData, TInterpreterSettings& I
         iType = velmo::GetInterpreterType(Used.sInterpreter.str());
         if (iType < 0) return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
     }
-    sDbgStr = GetInBuffer();
+    // the buffer only grows until it is emptied: copy just what is new
+    if (static_cast<int32_t>(sDbgStr.size()) < iReadBufIndex)
+        sDbgStr.append(reinterpret_cast<const char*>(bReadBuf.data()) + sDbgStr.size(),
+                       static_cast<size_t>(iReadBufIndex) - sDbgStr.size());
     switch (iType) {
         case enMZ40_INTERPRETER:
         case enVELMO_INTERPRETER:
@@ -440,7 +445,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         ReadData();
         if (iReadBufIndex > iBefore) {
             StrResult = GetInBuffer();
-            iReadBufIndex = 0;
+            EmptyReadBuffer();
             iRet = RET_VAL_SUCCESS;
         } else {
             iRet = RET_VAL_ERROR;

@@ -365,6 +365,8 @@ protected:
     // StrParaResult holds at its end), and the search parameter (bus ID text) of the running search.
     bool bAutoDetectDeviceFound = false;
     std::string sAutoDetectBusId;
+    // Leading bytes of bReadBufCopy known to equal bReadBuf (reset whenever the receive buffer is emptied).
+    int32_t iReadBufCopySynced = 0;
 };
 
 }  // namespace velmo

@@ -216,9 +216,17 @@ int32_t InterpreterClass::ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int3
 
 int32_t InterpreterClass::GetRes_Velmo(TInterpreterSettings& UsedInterpreter, int32_t iType)
 {
-    std::memcpy(bReadBufCopy.data(), bReadBuf.data(), static_cast<size_t>(iReadBufIndex));
+    // The receive buffer only grows until it is emptied, so only its new bytes need copying (a long answer
+    // arriving in small pieces would otherwise be copied whole at every evaluation).
+    if (iReadBufCopySynced > iReadBufIndex) iReadBufCopySynced = 0;
+    std::memcpy(bReadBufCopy.data() + iReadBufCopySynced, bReadBuf.data() + iReadBufCopySynced,
+                static_cast<size_t>(iReadBufIndex - iReadBufCopySynced));
     iReadBufCopyIndex = iReadBufIndex;
-    if (iType == enELKA_KNX_GATEWAY_RS232_INTERPRETER) GetRes_ElkaKnxDecode();
+    iReadBufCopySynced = iReadBufIndex;
+    if (iType == enELKA_KNX_GATEWAY_RS232_INTERPRETER) {
+        GetRes_ElkaKnxDecode();
+        iReadBufCopySynced = 0;  // the copy now holds the gateway's decoded data
+    }
 
     const uint8_t* p = bReadBufCopy.data();
     const int32_t n = iReadBufCopyIndex;

@@ -85,7 +85,7 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
     if (iReadBufIndex <= 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
     // only the first byte of a chunk counts: "ACK" plus stray bytes is one ACK
     const uint8_t b = bReadBuf[0];
-    iReadBufIndex = 0;
+    EmptyReadBuffer();
     if (!bXMODEM_SYNC) {
         if (b != NAK && b != C) return WARNING_INTERPRETER_INCOMPLETE_TELE;
         XModemLoadPacket(true);
