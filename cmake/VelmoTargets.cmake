@@ -18,6 +18,8 @@ function(velmo_core_part name)
 endfunction()
 
 # A GoogleTest executable from every .cpp in a test folder; each test case becomes one CTest test with LABEL.
+# One label only (gtest_discover_tests flattens a list); a folder whose tests need a second label adds it with
+# set_property(DIRECTORY PROPERTY LABELS ...).
 function(velmo_gtest name label)
     cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
     if(ARG_SOURCES)
