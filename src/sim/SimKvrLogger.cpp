@@ -67,9 +67,9 @@ void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSett
         const char *sGer, *sUnit, *sEng;
     };
     const TChannel CHANNELS[] = {
-        {1, 1, 1, "Windgeschw.", "m/s", "Wind speed"},   {1, 2, 0, "Windrichtung", "°", "Wind direction"},
-        {1, 3, 1, "Lufttemperatur", "°C", "Air temp."}, {1, 4, 1, "rel. Feuchte", "%", "Rel. humidity"},
-        {1, 5, 1, "Luftdruck", "hPa", "Air pressure"},  {2, 1, 1, "Temp. HTB", "°C", "Temp. HTB"},
+        {1, 1, 1, "Windgeschw.", "m/s", "Wind speed"},   {1, 2, 0, "Windrichtung", "\xB0", "Wind direction"},
+        {1, 3, 1, "Lufttemperatur", "\xB0" "C", "Air temp."}, {1, 4, 1, "rel. Feuchte", "%", "Rel. humidity"},
+        {1, 5, 1, "Luftdruck", "hPa", "Air pressure"},  {2, 1, 1, "Temp. HTB", "\xB0" "C", "Temp. HTB"},
         {2, 2, 1, "Feuchte HTB", "%", "Humidity HTB"}};
     int iCh = 0;
     while (iCh < MAX_NUM_CHANNELS && Ch[iCh].uChType != 0) ++iCh;
@@ -377,7 +377,10 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
     }
     if (sLine.rfind("LC", 0) == 0) {
         std::string sArg = sLine.substr(2);
-        if (sArg == "0") {
+        if (sArg.empty()) {
+            // The whole configuration at once, one line each, as the terminal reads it.
+            aOut.push_back({MultiLine("LC", m_aConfig), 20});
+        } else if (sArg == "0") {
             Echo(std::to_string(TransferText().size()));
         } else if (sArg == "1" || sArg == "2") {
             if (sArg == "1") m_uReadPos = 0;

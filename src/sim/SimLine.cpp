@@ -24,13 +24,20 @@ void SetNonBlocking(int fd)
     if (iFlags >= 0) fcntl(fd, F_SETFL, iFlags | O_NONBLOCK);
 }
 
+// A long answer does not fit the pty's buffer at once: wait while the client reads it. A client that reads nothing
+// for this long loses the rest, as bytes on a wire nobody listens to.
+constexpr int WRITE_STALL_MS = 500;
+
 bool WriteAll(int fd, std::string_view s)
 {
     while (!s.empty()) {
         ssize_t n = ::write(fd, s.data(), s.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, WRITE_STALL_MS) <= 0) return false;
+            continue;
         }
         s.remove_prefix(static_cast<size_t>(n));
     }

@@ -323,6 +323,18 @@ TEST(SimLogger, ConfigurationTravelsBothWaysWithItsChecksum)
     EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=1"), aCfg.end());  // a sensor on COM1
     EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=2"), aCfg.end());
     EXPECT_EQ(Port.Ask("00LC READ CRC CFG\r"), "!00LC" + std::to_string(CrcOfLines(aCfg)) + "\r");
+    // "LC" alone gives the whole text in lines, ended by an empty line.
+    std::string sAll;
+    for (const std::string& s : aCfg) sAll += s + "\r\n";
+    Port.Write("00LC\r");
+    std::string sWhole;
+    while (sWhole.size() < sAll.size() + 9) {
+        std::string s = Port.Read(300, 3000);
+        if (s.empty()) break;
+        sWhole += s;
+    }
+    EXPECT_EQ(sWhole, "!00LC\r\n" + sAll + "\r\n");
+    EXPECT_EQ(sAll.find("\xC2"), std::string::npos);  // ISO 8859-1, not UTF-8
 
     EXPECT_EQ(Port.Ask("00LC BEGIN CFG\r"), "!00LC LOCKED\r");  // not without the access code
     std::vector<std::string> aNew = aCfg;
