@@ -317,6 +317,14 @@ void TSimVelmoDevice::BuildRegisters()
 
 // ---------------------------------------------------------------------------------------------------------------
 
+int TSimVelmoDevice::AutoTelegram() const
+{
+    // "TT" set to a telegram number makes the sensor send that telegram on its own.
+    auto It = m_aParams.find("TT");
+    if (It == m_aParams.end() || !It->second.bListed) return 0;
+    return StrToIntDef(It->second.sValue, 0);
+}
+
 int TSimVelmoDevice::Id() const
 {
     auto It = m_aParams.find("ID");
@@ -377,6 +385,8 @@ int TSimVelmoDevice::SetParam(const std::string& sName, const std::string& sValu
     if (sKey == "CI" && m_bModbusOnly && sValue != "1") return 3;
     if (sKey == "CI" && sValue != "0" && sValue != "1") return 3;
     P->sValue = sValue;
+    if (sKey == "TT" && AutoTelegram() > 0)
+        m_NextAutoTele = TSimClock::now() + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
     if (sKey == "FB") m_bAutoRestartArmed = m_Cfg.bAutoRestart && sValue == "0";
     if (sKey == "ID" || sKey == "BR" || sKey == "CI") {
         // A bus id of 99 and above does not exist in the VELMO protocol: it is 0 there.
@@ -964,9 +974,12 @@ void TSimVelmoDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<
     if (Now >= m_NextAutoTele) {
         m_NextAutoTele = Now + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
         if (m_Mode == TMode::enVelmo && Hears(Heard)) {
-            std::string sTele = MakeTelegram(StrToIntDef(std::string_view(Settings().sTeleNrMomentanwerte), -1), Now);
+            int iTele = Settings().bDeviceWithAutoInstValues ? StrToIntDef(std::string_view(Settings().sTeleNrMomentanwerte), -1)
+                                                             : AutoTelegram();
+            std::string sTele = MakeTelegram(iTele, Now);
             if (!sTele.empty()) aOut.push_back({sTele, 0});
         }
+        if (!Settings().bDeviceWithAutoInstValues && AutoTelegram() <= 0) m_NextAutoTele = TSimTime::max();
     }
 }
 

@@ -44,6 +44,7 @@ public:
     int BusOrder() const override { return Id(); }
 
     int Id() const;
+    int AutoTelegram() const;  // telegram number the device sends on its own, 0 for none
     TMode Mode() const { return m_Mode; }
     uint32_t CurrentBaud() const;
     bool IsNimboFamily() const { return m_bFamily; }

@@ -110,6 +110,15 @@ TEST(SimVelmo, TelegramIsFramedWithXorChecksum)
     unsigned x = 0;
     for (size_t i = 0; i < s; ++i) x ^= static_cast<unsigned char>(sContent[i]);
     EXPECT_EQ(std::stoul(sContent.substr(s + 1), nullptr, 16), x);
+    // "TT6" makes the sensor send telegram 6 on its own, once per poll interval; "TT0" stops it.
+    EXPECT_EQ(Port.Ask("00TT6\r"), "!00TT6\r");
+    std::string sAuto;
+    for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(2300); std::chrono::steady_clock::now() < End;)
+        sAuto += Port.Read(100, 100);
+    EXPECT_EQ(std::count(sAuto.begin(), sAuto.end(), '\x02'), 2) << sAuto;
+    EXPECT_NE(Port.Ask("00TT0\r", 200).find("!00TT0\r"), std::string::npos);  // a telegram may come first
+    Port.Read(1200, 1200);
+    EXPECT_EQ(Port.Read(1200, 1200), "");
     std::istringstream is(sContent.substr(0, s));
     std::vector<double> v;
     for (std::string f; is >> f;) v.push_back(std::stod(f));
