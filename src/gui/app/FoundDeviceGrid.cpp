@@ -133,19 +133,18 @@ void TFoundDeviceGrid::RetranslateUi()
 QString TFoundDeviceGrid::PropertyText(const TAutoDetectDevPara& d)
 {
     const QString CRLF = QStringLiteral("\r\n");
-    auto T = [](const char* s) { return QCoreApplication::translate("DeviceText", s); };
     QString s;
-    s += T("Port-Einstellungen") + CRLF;
-    s += T("    Port      : ") + ToQ(d.sPort) + CRLF;
-    s += T("    Baudrate  : ") + ToQ(d.sBaudrate) + CRLF;
-    s += T("    Datenbits : ") + QString::number(d.iDatabits) + CRLF;
-    s += T("    Parität   : ") + ParityText(d.iParity) + CRLF;
-    s += T("    Stopbits  : ") + StopbitText(d.iStopbits) + CRLF;
-    s += T("ID            : ") + ToQ(d.sId) + CRLF;
-    s += T("TT            : ") + ToQ(d.sTT) + CRLF;
-    s += T("SW-Version    : ") + ToQ(d.sSW_Version) + CRLF;
-    s += T("Interpreter   : ") + ToQ(d.sInterpreter) + CRLF;
-    s += T("Art.-Nr.      : ") + ToQ(d.sArtNo) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "Port-Einstellungen") + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Port      : ") + ToQ(d.sPort) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Baudrate  : ") + ToQ(d.sBaudrate) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Datenbits : ") + QString::number(d.iDatabits) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Parität   : ") + ParityText(d.iParity) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Stopbits  : ") + StopbitText(d.iStopbits) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "ID            : ") + ToQ(d.sId) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "TT            : ") + ToQ(d.sTT) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "SW-Version    : ") + ToQ(d.sSW_Version) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "Interpreter   : ") + ToQ(d.sInterpreter) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "Art.-Nr.      : ") + ToQ(d.sArtNo) + CRLF;
     return s;
 }
 

@@ -798,7 +798,8 @@ void TMainForm::SwitchLanguage(int iLanguageId)
 {
     PortWatcher->SetActive(false);
     SearchTimer->stop();
-    pLanguage->Load(iLanguageId);  // a loaded module retranslates every window through LanguageChange
+    // A loaded module retranslates every window through LanguageChange before StartupInit runs.
+    if (pLanguage->Load(iLanguageId)) QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     StartupInit();
 }
 
@@ -807,6 +808,7 @@ void TMainForm::LoadLocaleModule()
     const QLocale::Language Lang = QLocale::system().language();
     if (Lang == QLocale::German) pLanguage->Load(GERMAN);
     if (Lang == QLocale::English) pLanguage->Load(ENGLISH);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     FillFramingSelections();
 }
 

@@ -1,0 +1,396 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="de">
+<context>
+    <name>DeviceText</name>
+    <message>
+        <source>keine</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>ungerade</source>
+        <translation>ungerade</translation>
+    </message>
+    <message>
+        <source>gerade</source>
+        <translation>gerade</translation>
+    </message>
+    <message>
+        <source>mark</source>
+        <translation>mark</translation>
+    </message>
+    <message>
+        <source>space</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>Port-Einstellungen</source>
+        <translation>Port-Einstellungen</translation>
+    </message>
+    <message>
+        <source>    Port      : </source>
+        <translation>    Port      : </translation>
+    </message>
+    <message>
+        <source>    Baudrate  : </source>
+        <translation>    Baudrate  : </translation>
+    </message>
+    <message>
+        <source>    Datenbits : </source>
+        <translation>    Datenbits : </translation>
+    </message>
+    <message>
+        <source>    Parität   : </source>
+        <translation>    Parität   : </translation>
+    </message>
+    <message>
+        <source>    Stopbits  : </source>
+        <translation>    Stopbits  : </translation>
+    </message>
+    <message>
+        <source>ID            : </source>
+        <translation>ID            : </translation>
+    </message>
+    <message>
+        <source>TT            : </source>
+        <translation>TT            : </translation>
+    </message>
+    <message>
+        <source>SW-Version    : </source>
+        <translation>SW-Version    : </translation>
+    </message>
+    <message>
+        <source>Interpreter   : </source>
+        <translation>Interpreter   : </translation>
+    </message>
+    <message>
+        <source>Art.-Nr.      : </source>
+        <translation>Art.-Nr.      : </translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>DEU</source>
+        <translation>DEU</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TAbout_Form</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Fehler beim Senden der EMail!</source>
+        <translation>Fehler beim Senden der EMail!</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TFoundDeviceGrid</name>
+    <message>
+        <source>Abbildung der Geräte</source>
+        <translation>Abbildung der Geräte</translation>
+    </message>
+    <message>
+        <source>Geräteeigenschaften</source>
+        <translation>Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Bedienungsanleitung</source>
+        <translation>Bedienungsanleitung</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TIO_Data_Form</name>
+    <message>
+        <source>IO-Data</source>
+        <translation>IO-Data</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Beide Ansichten löschen</source>
+        <translation>Beide Ansichten löschen</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Beide Ansichten speichern</source>
+        <translation>Beide Ansichten speichern</translation>
+    </message>
+    <message>
+        <source>IO-Daten der ASCII-Ansicht speichern...</source>
+        <translation>IO-Daten der ASCII-Ansicht speichern...</translation>
+    </message>
+    <message>
+        <source>IO-Daten der Binär-Ansicht speichern...</source>
+        <translation>IO-Daten der Binär-Ansicht speichern...</translation>
+    </message>
+    <message>
+        <source>Textdateien (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Die Datei</source>
+        <translation>Die Datei</translation>
+    </message>
+    <message>
+        <source>existiert bereits! Wollen Sie die Datei ersetzen ?</source>
+        <translation>existiert bereits! Wollen Sie die Datei ersetzen ?</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht erstellt/gespeichert werden!</source>
+        <translation>Die Datei konnte nicht erstellt/gespeichert werden!</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TInfoDialog_Form</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TMainForm</name>
+    <message>
+        <source>Suchen</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>KVR Config</source>
+        <translation>KVR Config</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Schnittstelle</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>COM (seriell)</source>
+        <translation>COM (seriell)</translation>
+    </message>
+    <message>
+        <source>Ethernet</source>
+        <translation>Ethernet</translation>
+    </message>
+    <message>
+        <source>Serielle Schnittstellen</source>
+        <translation>Serielle Schnittstellen</translation>
+    </message>
+    <message>
+        <source>Baudraten</source>
+        <translation>Baudraten</translation>
+    </message>
+    <message>
+        <source>Datenbits</source>
+        <translation>Datenbits</translation>
+    </message>
+    <message>
+        <source>Parität</source>
+        <translation>Parität</translation>
+    </message>
+    <message>
+        <source>Stopbits</source>
+        <translation>Stopbits</translation>
+    </message>
+    <message>
+        <source>IP-Adresse</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Bus-ID&apos;s</source>
+        <translation>Bus-ID&apos;s</translation>
+    </message>
+    <message>
+        <source>folgende ID&apos;s prüfen</source>
+        <translation>folgende ID&apos;s prüfen</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Timeouts</source>
+        <translation>Timeouts</translation>
+    </message>
+    <message>
+        <source>Lesen [ms]</source>
+        <translation>Lesen [ms]</translation>
+    </message>
+    <message>
+        <source>Schreiben [ms]</source>
+        <translation>Schreiben [ms]</translation>
+    </message>
+    <message>
+        <source>Pause nach Befehl [ms]</source>
+        <translation>Pause nach Befehl [ms]</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Suche nach einem Gerät beenden</source>
+        <translation>Suche nach einem Gerät beenden</translation>
+    </message>
+    <message>
+        <source>E/A-Datenanzeige</source>
+        <translation>E/A-Datenanzeige</translation>
+    </message>
+    <message>
+        <source>Suchprotokoll</source>
+        <translation>Suchprotokoll</translation>
+    </message>
+    <message>
+        <source>Gefundene Geräte</source>
+        <translation>Gefundene Geräte</translation>
+    </message>
+    <message>
+        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
+        <translation>Hier klicken um angeschlossene Geräte zu suchen</translation>
+    </message>
+    <message>
+        <source>Einstellungen laden</source>
+        <translation>Einstellungen laden</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</source>
+        <translation>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</translation>
+    </message>
+    <message>
+        <source>Keine seriellen Schnittstellen gefunden!</source>
+        <translation>Keine seriellen Schnittstellen gefunden!</translation>
+    </message>
+    <message>
+        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
+        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
+    </message>
+    <message>
+        <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
+        <translation>7.310x.00.000_NimboSensorUS_d.pdf</translation>
+    </message>
+    <message>
+        <source>Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.</source>
+        <translation>Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar.</source>
+        <translation>Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Passwort für den Parameter FB</source>
+        <translation>Passwort für den Parameter FB</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSelectBaudrate_Form</name>
+    <message>
+        <source>Bitte wählen oder tippen Sie die Baudrate des Geräts:</source>
+        <translation>Bitte wählen oder tippen Sie die Baudrate des Geräts:</translation>
+    </message>
+    <message>
+        <source>Baudrate:</source>
+        <translation>Baudrate:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSelectComPort_Form</name>
+    <message>
+        <source>Bitte wählen Sie die serielle Schnittstelle des Geräts:</source>
+        <translation>Bitte wählen Sie die serielle Schnittstelle des Geräts:</translation>
+    </message>
+    <message>
+        <source>COM-Port:</source>
+        <translation>COM-Port:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSelectDialogBase</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abbruch</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSelectInterpreter_Form</name>
+    <message>
+        <source>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</source>
+        <translation>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSelect_IP_Or_COM_Form</name>
+    <message>
+        <source>Wie ist das Gerät angeschlossen?</source>
+        <translation>Wie ist das Gerät angeschlossen?</translation>
+    </message>
+    <message>
+        <source>Ethernet (Telnet)</source>
+        <translation>Ethernet (Telnet)</translation>
+    </message>
+    <message>
+        <source>serial port (COMx)</source>
+        <translation>serial port (COMx)</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,604 @@
+// The main window without devices: start-up and settings files, language switching, the found-device list's
+// buttons, the small dialogs, the interpreter details tree and the I/O data window.
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrlQuery>
+
+#include "GuiTestUtil.h"
+#include "app/AboutDialog.h"
+#include "app/FoundDeviceGrid.h"
+#include "app/InterpreterInfoWindow.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "app/PortWatcher.h"
+#include "app/SelectDialogs.h"
+#include "reader/IODataWindow.h"
+#include "reader/QtIODataView.h"
+
+using namespace velmo;
+using namespace velmo::gui;
+
+namespace {
+
+std::string Sample(const std::string& sName, const std::string& sArtNo, const std::string& sParity = "N")
+{
+    TAutoDetectDevPara d;
+    d.sName = sName;
+    d.sPort = "COM9";
+    d.sInterpreter = "VELMO";
+    d.sBaudrate = "19200";
+    d.sFraming = "parity=" + sParity + " data=8 stop=1 rts=off dtr=off ";
+    d.sId = "00";
+    d.sTT = "1";
+    d.sSW_Version = "V01.05";
+    d.sArtNo = sArtNo;
+    return AutoDetectRes2Str(d);
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startupWithoutSettingsFilesAsksNothingAndWritesNothing();
+    void settingsFileAnsweredNoKeepsDefaults();
+    void settingsFileAnsweredYesAppliesItAndUnknownPortsStayUnchecked();
+    void changedSettingIsWrittenOnClose();
+    void testButtonRule_data();
+    void testButtonRule();
+    void languageSwitchRoundTrip();
+    void languageSwitchWithoutGermanModuleKeepsEnglish();
+    void gridRowsAndButtons();
+    void pdfOpensTheManualOfTheActiveLanguage();
+    void terminalButtonCollectsDefinitionValues();
+    void terminalWithoutSearchAsksAndHandsOver();
+    void dialogResults();
+    void aboutMailCarriesTheDevices();
+    void interpreterDetailsTree();
+    void ioDataBlocksColoursAndTrim();
+    void ioDataSave();
+};
+
+void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    {
+        TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+        w.show();
+        QVERIFY(Answers.Questions.isEmpty());
+        QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
+        QCOMPARE(w.edWriteTimeout->text(), QStringLiteral("500"));
+        QCOMPARE(w.edAfterCmd->text(), QStringLiteral("20"));
+        QCOMPARE(w.edStartId->text(), QStringLiteral("1"));
+        QCOMPARE(w.edEndId->text(), QStringLiteral("1"));
+        QVERIFY(!w.chkCheckId->isChecked());
+        QVERIFY(!w.IniDevices().empty());
+        // The port field alone has no change handler.
+        w.edIpPort->setText(QStringLiteral("502"));
+        QVERIFY(!w.SettingsChanged());
+        w.close();
+    }
+    QVERIFY(!std::filesystem::exists(std::filesystem::path(sDir) / SURFACE_CFG_FILE));
+}
+
+void TestWindow::settingsFileAnsweredNoKeepsDefaults()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::WriteFile(std::filesystem::path(sDir) / SURFACE_CFG_FILE,
+                       "[Timeouts]\r\nRead=900\r\n[Bus addresses]\r\nCheck ID=TRUE\r\nStart ID=3\r\n");
+    guitest::TAnswers Answers;
+    Answers.Install();
+    Answers.bAnswerYes = false;
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QCOMPARE(Answers.Questions, QStringList{QStringLiteral("Wollen Sie die zuletzt verwendeten Einstellungen laden ?")});
+    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
+    QCOMPARE(w.edStartId->text(), QStringLiteral("1"));
+    QVERIFY(!w.chkCheckId->isChecked());
+}
+
+void TestWindow::settingsFileAnsweredYesAppliesItAndUnknownPortsStayUnchecked()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSilentPty Pty(sDir + "/ttyA");
+    guitest::WriteSerialPorts(sDir, {{7, sDir + "/ttyA"}});
+    // The _DEFAULT file stands in when there is no surface settings file.
+    guitest::WriteFile(std::filesystem::path(sDir) / SURFACE_CFG_DEFAULT_FILE,
+                       "[Timeouts]\r\nRead=900\r\nAfter command=35\r\n[Checked COM Ports]\r\nCOM_Port0=COM99\r\n"
+                       "[Checked Baudrates]\r\nBaudrate0=4800\r\n[Bus addresses]\r\nCheck ID=TRUE\r\nStart ID=3\r\n"
+                       "End ID=5\r\n[General]\r\nStop after 1 found device=TRUE\r\n");
+    guitest::TAnswers Answers;
+    Answers.Install();
+    Answers.bAnswerYes = true;
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QCOMPARE(Answers.Questions.size(), 1);
+    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("900"));
+    QCOMPARE(w.edAfterCmd->text(), QStringLiteral("35"));
+    QCOMPARE(w.Search().VelmoInterpreterSettings.iTimeoutRead, 900);
+    QVERIFY(w.chkCheckId->isChecked());
+    QVERIFY(w.edStartId->isEnabled());
+    QCOMPARE(w.edEndId->text(), QStringLiteral("5"));
+    QVERIFY(w.chkStopAfterFirst->isChecked());
+    // COM99 is no longer there: every entry (our COM7 among them) is unchecked.
+    const auto Found = w.ComPorts_CheckListBox->findItems(QStringLiteral("COM7"), Qt::MatchExactly, 0);
+    QCOMPARE(Found.size(), 1);
+    for (int i = 0; i < w.ComPorts_CheckListBox->topLevelItemCount(); ++i)
+        QCOMPARE(w.ComPorts_CheckListBox->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    int iChecked = 0;
+    for (int i = 0; i < w.Baudrates_CheckListBox->count(); ++i)
+        if (w.Baudrates_CheckListBox->item(i)->checkState() == Qt::Checked) {
+            ++iChecked;
+            QCOMPARE(w.Baudrates_CheckListBox->item(i)->text(), QStringLiteral("4800"));
+        }
+    QCOMPARE(iChecked, 1);
+    QVERIFY(!w.SettingsChanged());
+}
+
+void TestWindow::changedSettingIsWrittenOnClose()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    {
+        TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+        w.show();
+        w.chkStopAfterFirst->click();
+        w.edWriteTimeout->setText(QStringLiteral("abc"));  // not a number: the setting goes back into the field
+        QCOMPARE(w.edWriteTimeout->text(), QStringLiteral("500"));
+        w.edAfterCmd->setText(QStringLiteral("5000"));
+        QCOMPARE(w.edAfterCmd->text(), QStringLiteral("1000"));
+        QCOMPARE(w.Search().VelmoInterpreterSettings.iDelayTimeAfterCmd, 1000);
+        QVERIFY(w.SettingsChanged());
+        w.close();
+    }
+    const std::string s = guitest::ReadFile(std::filesystem::path(sDir) / SURFACE_CFG_FILE);
+    QVERIFY(s.find("Stop after 1 found device=TRUE") != std::string::npos);
+    QVERIFY(s.find("After command=1000") != std::string::npos);
+    QVERIFY(s.find("Baudrate") != std::string::npos);
+}
+
+void TestWindow::testButtonRule_data()
+{
+    QTest::addColumn<QString>("sValue");
+    QTest::addColumn<bool>("bShown");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("1 with blank") << "1 " << false;
+    QTest::newRow("0") << "0" << false;
+}
+
+void TestWindow::testButtonRule()
+{
+    QFETCH(QString, sValue);
+    QFETCH(bool, bShown);
+    const std::string sDir = guitest::TempDir();
+    guitest::WriteFile(std::filesystem::path(sDir) / PROGRAM_OPTIONS_FILE,
+                       "[GENERAL]\r\nTest Button=" + sValue.toStdString() + "\r\n");
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    QCOMPARE(w.actTest->isVisible(), bShown);
+}
+
+void TestWindow::languageSwitchRoundTrip()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QCOMPARE(w.actSearch->text(), QStringLiteral("Suchen"));
+    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
+    w.edReadTimeout->setText(QStringLiteral("800"));
+    w.actEnglish->trigger();
+    QCOMPARE(LanguageMarker(), QStringLiteral("ENG"));
+    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
+    QCOMPARE(w.actDetails->text(), QStringLiteral("Settings"));
+    QCOMPARE(w.chkStopAfterFirst->text(), QStringLiteral("Stop the search after one device"));
+    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
+    QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Device pictures"));
+    QCOMPARE(w.IO_Data_Form->windowTitle(), QStringLiteral("I/O data"));
+    // StartupInit ran again: the search settings are reset and the timer runs.
+    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
+    QVERIFY(w.SearchTimer->isActive());
+    QVERIFY(w.PortWatcher->IsActive());
+    w.actGerman->trigger();
+    QCOMPARE(LanguageMarker(), QStringLiteral("DEU"));
+    QCOMPARE(w.actSearch->text(), QStringLiteral("Suchen"));
+    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
+    QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Abbildung der Geräte"));
+}
+
+void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
+{
+    const std::string sDir = guitest::TempDir();
+    const std::string sModules = guitest::TempDir();
+    std::filesystem::copy_file(std::filesystem::path(VELMO_BINARY_DIR) / "VelmoDeviceUtility.ENG",
+                               std::filesystem::path(sModules) / "VelmoDeviceUtility.EN");  // two-letter fallback
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromStdString(sModules));
+    w.show();
+    w.actEnglish->trigger();
+    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
+    w.edReadTimeout->setText(QStringLiteral("800"));
+    w.actGerman->trigger();
+    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
+    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
+    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));  // reset all the same
+    // Leave the German texts for the next tests.
+    TLanguageModules German(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(German.Load(GERMAN));
+}
+
+void TestWindow::gridRowsAndButtons()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.AddDevice2StringGrid(Sample("irgendwas", KVR_ARTICLE_NO));
+    w.AddDevice2StringGrid(Sample("Fremdgerät", "9.9999.99.999", "7"));
+    for (int i = 2; i < 22; ++i) w.AddDevice2StringGrid(Sample("NIMBO SENSOR US", "7.3100.00.000"));
+    TFoundDeviceGrid* g = w.SearchResults_StringGrid;
+    w.grpResults->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(g->rowCount(), 22);
+    // The definition's name replaces the reported one; no definition keeps it and has no picture.
+    QCOMPARE(w.DevParaDetails()[0].sName.str(), std::string("Datalogger-KVR"));
+    QVERIFY(w.DevParaDetails()[0].pPicturePtr != nullptr);
+    QCOMPARE(w.DevParaDetails()[1].sName.str(), std::string("Fremdgerät"));
+    QVERIFY(g->PictureOf(w.DevParaDetails()[1]) == nullptr);
+    QVERIFY(g->PictureOf(w.DevParaDetails()[2]) != nullptr);  // drawn NimboSensorUS picture
+    TAutoDetectDevPara Odd = w.DevParaDetails()[1];
+    Odd.iParity = 7;
+    Odd.iStopbits = 2;
+    QVERIFY(TFoundDeviceGrid::PropertyText(Odd).contains(QStringLiteral("    Parität   : ???\r\n    Stopbits  : 2\r\n")));
+    QVERIFY(TFoundDeviceGrid::PropertyText(w.DevParaDetails()[0]).startsWith(
+        QStringLiteral("Port-Einstellungen\r\n    Port      : COM9\r\n    Baudrate  : 19200\r\n    Datenbits : 8\r\n"
+                       "    Parität   : keine\r\n    Stopbits  : 1\r\nID            : 00\r\nTT            : 1\r\n")));
+    // Row 0 (the logger) is in view: Terminal and Configuration; the others only Terminal.
+    QVERIFY(g->PdfButton(0)->isVisible());
+    QVERIFY(g->TerminalButton(0)->isVisible());
+    QVERIFY(g->ConfigButton(0)->isVisible());
+    QVERIFY(g->ConfigButton(0)->y() > g->TerminalButton(0)->y());
+    QVERIFY(g->TerminalButton(1)->isVisible() || !g->PdfButton(1)->isVisible());
+    QVERIFY(!g->ConfigButton(1)->isVisible());
+    // One wheel step scrolls one row: the logger's row leaves the view and its buttons hide.
+    QWheelEvent Wheel(QPointF(50, 50), g->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &Wheel);
+    QCOMPARE(g->verticalScrollBar()->value(), 1);
+    QVERIFY(!g->TerminalButton(0)->isVisible());
+    QVERIFY(!g->ConfigButton(0)->isVisible());
+    QVERIFY(!g->PdfButton(0)->isVisible());
+    QVERIFY(g->PdfButton(1)->isVisible());
+    // The 22nd device gets a row but no buttons, even in view.
+    g->scrollToBottom();
+    QCoreApplication::processEvents();
+    QVERIFY(g->PdfButton(20)->isVisible());
+    for (TMyButton* p : {g->PdfButton(20), g->TerminalButton(20)}) QVERIFY(p->geometry().bottom() <= g->viewport()->height());
+    const auto Buttons = g->viewport()->findChildren<TMyButton*>();
+    QCOMPARE(Buttons.size(), 3 * (MAX_NUM_BUTTONS + 1));
+    const QRect LastRow = g->visualRect(g->model()->index(21, 2));
+    for (TMyButton* p : Buttons) QVERIFY(!(p->isVisible() && LastRow.intersects(p->geometry())));
+}
+
+void TestWindow::pdfOpensTheManualOfTheActiveLanguage()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.AddDevice2StringGrid(Sample("x", "3.1172.00.000"));
+    w.AddDevice2StringGrid(Sample("NIMBO SENSOR US TFB", "7.3101.00.000"));
+    w.AddDevice2StringGrid(Sample("unbekannt", "9.9999.99.999"));
+    w.PdfButtonClick(0);
+    w.PdfButtonClick(1);
+    w.PdfButtonClick(2);  // no definition: nothing
+    w.PdfButtonClick(3);  // no device: nothing
+    QCOMPARE(Answers.Opened.size(), size_t(2));
+    QCOMPARE(Answers.Opened[0].scheme(), QStringLiteral("file"));
+    QVERIFY(Answers.Opened[0].toLocalFile().endsWith(QStringLiteral("3.1172.xx.xxx_BarometerModbus_d.pdf")));
+    QVERIFY(Answers.Opened[1].toLocalFile().endsWith(QStringLiteral("7.310x.00.000_NimboSensorUS_d.pdf")));
+    w.actEnglish->trigger();
+    w.PdfButtonClick(0);
+    w.PdfButtonClick(1);
+    QVERIFY(Answers.Opened[2].toLocalFile().endsWith(QStringLiteral("3.1172.xx.xxx_BarometerModbus_e.pdf")));
+    QVERIFY(Answers.Opened[3].toLocalFile().endsWith(QStringLiteral("7.310x.00.000_NimboSensorUS_e.pdf")));
+    w.actGerman->trigger();
+}
+
+void TestWindow::terminalButtonCollectsDefinitionValues()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.AddDevice2StringGrid(Sample("x", KVR_ARTICLE_NO));
+    w.AddDevice2StringGrid(Sample("y", "9.9999.99.999"));
+    w.edReadTimeout->setText(QStringLiteral("700"));
+    w.TerminalButtonClick(0);
+    const TTerminalHandOver& h = w.LastTerminalHandOver();
+    QVERIFY(h.bHasSettings);
+    QCOMPARE(h.Device.sName.str(), std::string("Datalogger-KVR"));
+    QVERIFY(h.Settings.bCaseSensitivity_4_InstValues);
+    QCOMPARE(h.iReadTimeout, 700);
+    QCOMPARE(Answers.Messages.size(), 1);  // the terminal is not there yet, and the user is told so
+    w.TerminalButtonClick(1);
+    QVERIFY(!w.LastTerminalHandOver().bHasSettings);
+    QCOMPARE(w.LastTerminalHandOver().iPW4FB, 769);
+    QCOMPARE(w.LastTerminalHandOver().iMinSV4CI, 0);
+    w.TerminalButtonClick(5);
+    QCOMPARE(Answers.Messages.size(), 2);
+}
+
+void TestWindow::terminalWithoutSearchAsksAndHandsOver()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSilentPty Pty(sDir + "/ttyA");
+    guitest::TSilentPty Pty2(sDir + "/ttyB");
+    guitest::WriteSerialPorts(sDir, {{3, sDir + "/ttyA"}, {5, sDir + "/ttyB"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    struct TCase {
+        const char* sBusId;
+        const char* sPassword;
+        std::string sIdExpected;
+        int iPasswordExpected;
+    };
+    for (const TCase& c : {TCase{"123", "abc", "00", 769}, TCase{"7", "1234", "07", 1234}}) {
+        QStringList Asked;
+        w.InputHook = [&](const QString& sCaption, const QString& sPrompt, const QString& sDefault) {
+            Asked << sCaption + QLatin1Char('|') + sPrompt + QLatin1Char('|') + sDefault;
+            return QString::fromLatin1(sCaption == QStringLiteral("Bus-ID") ? c.sBusId : c.sPassword);
+        };
+        // Answers each dialog of the chain as it comes: serial port, the second port, VELMO, 4800 baud.
+        QTimer Answerer;
+        connect(&Answerer, &QTimer::timeout, [] {
+            QWidget* p = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<TSelectComPort_Form*>(p))
+                d->ComPorts_ListBox->setCurrentItem(d->ComPorts_ListBox->findItems(QStringLiteral("COM5"), Qt::MatchExactly).value(0));
+            if (auto* d = qobject_cast<TSelectBaudrate_Form*>(p)) d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
+            if (auto* d = qobject_cast<TSelectDialogBase*>(p)) d->findChildren<QPushButton*>().at(0)->click();
+        });
+        Answerer.start(10);
+        w.StartTerminalFunc();
+        Answerer.stop();
+        QCOMPARE(Asked, (QStringList{QStringLiteral("Bus-ID|ID:|0"),
+                                     QStringLiteral("Passwort für den Parameter FB|Passwort:|769")}));
+        const TTerminalHandOver& h = w.LastTerminalHandOver();
+        QCOMPARE(h.Device.sName.str(), std::string("unknown device"));
+        QCOMPARE(h.Device.sPort.str(), std::string("COM5"));
+        QCOMPARE(h.Device.sBaudrate.str(), std::string("4800"));
+        QCOMPARE(h.Device.sInterpreter.str(), std::string("VELMO"));
+        QCOMPARE(h.Device.sId.str(), c.sIdExpected);
+        QCOMPARE(h.iPW4FB, c.iPasswordExpected);
+        QCOMPARE(h.iBootloaderBaudrate, 4800);
+        QCOMPARE(h.sFwFileExtension, std::string("*.*"));
+        QVERIFY(!h.bHasSettings);
+        QVERIFY(w.DevParaDetails().empty());
+    }
+    // Cancel in the first dialog ends the action: nothing is handed over.
+    const int iMessages = static_cast<int>(Answers.Messages.size());
+    QTimer::singleShot(50, [] {
+        if (auto* d = qobject_cast<TSelectDialogBase*>(QApplication::activeModalWidget()))
+            d->findChildren<QPushButton*>().at(1)->click();
+    });
+    w.StartTerminalFunc();
+    QCOMPARE(static_cast<int>(Answers.Messages.size()), iMessages);
+}
+
+void TestWindow::dialogResults()
+{
+    TSelectInterpreter_Form Interp;
+    const int aExpected[] = {2, 4, 3};
+    const auto Buttons = Interp.Interpreter_RadioGroup->buttons();
+    for (int i = 0; i < 3; ++i) {
+        Buttons[i]->setChecked(true);
+        QCOMPARE(Interp.ResultOfSelection(), aExpected[i]);
+    }
+    TSelectBaudrate_Form Baud;
+    QCOMPARE(Baud.Baudrates_ComboBox->currentText(), QStringLiteral("9600"));
+    Baud.Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
+    QCOMPARE(Baud.ResultOfSelection(), 4800);
+    Baud.Baudrates_ComboBox->setEditText(QStringLiteral("schnell"));
+    QCOMPARE(Baud.ResultOfSelection(), 9600);
+    // Cancel gives -1 in every selection dialog.
+    TSelectComPort_Form Port;
+    TSelect_IP_Or_COM_Form IpCom;
+    for (TSelectDialogBase* d : std::initializer_list<TSelectDialogBase*>{&Interp, &Baud, &Port, &IpCom}) {
+        QTimer::singleShot(20, d, [d] { d->findChildren<QPushButton*>().at(1)->click(); });
+        QCOMPARE(d->Execute(), -1);
+    }
+    QCOMPARE(IpCom.GetInterfaceType(), 1);
+    // Ok in the port dialog remembers the entry, and the next showing selects it again.
+    Port.ComPorts_ListBox->addItems({QStringLiteral("COM1"), QStringLiteral("COM4")});
+    Port.ComPorts_ListBox->setCurrentRow(1);
+    QTimer::singleShot(20, &Port, [&Port] { Port.findChildren<QPushButton*>().at(0)->click(); });
+    QCOMPARE(Port.Execute(), 1);
+    QCOMPARE(Port.sLastSelComPort, QStringLiteral("COM4"));
+    Port.ComPorts_ListBox->setCurrentRow(0);
+    QTimer::singleShot(20, &Port, [&Port] {
+        QCOMPARE(Port.ComPorts_ListBox->currentRow(), 1);
+        Port.findChildren<QPushButton*>().at(0)->click();
+    });
+    QCOMPARE(Port.Execute(), 1);
+}
+
+void TestWindow::aboutMailCarriesTheDevices()
+{
+    std::vector<TAutoDetectDevPara> a(2);
+    a[0].sName = "A";
+    a[0].iParity = 2;
+    a[0].iDatabits = 8;
+    a[1].sName = "B";
+    a[1].iParity = 9;
+    a[1].iStopbits = 1;
+    const QString sBody = TAbout_Form::MailBody(a);
+    const QStringList Lines = sBody.split(QStringLiteral("\r\n"));
+    // Two blocks of eleven lines, each followed by two empty lines.
+    QCOMPARE(Lines.size(), 2 * 13 + 1);
+    QCOMPARE(Lines[0], QStringLiteral("A"));
+    QCOMPARE(Lines[5], QStringLiteral("    Parität   : gerade"));
+    QCOMPARE(Lines[11], QString());
+    QCOMPARE(Lines[12], QString());
+    QCOMPARE(Lines[13], QStringLiteral("B"));
+    QCOMPARE(Lines[18], QStringLiteral("    Parität   : ???"));
+    QCOMPARE(Lines[19], QStringLiteral("    Stopbits  : 1.5"));
+    QVERIFY(TAbout_Form::MailBody({}).isEmpty());
+
+    TAbout_Form About;
+    About.SetVersionText(QStringLiteral("1.0.0.0"));
+    About.SetAddresses(QStringLiteral("https://example.invalid"), QStringLiteral("help@example.invalid"));
+    About.SetFoundDevices(a);
+    const QUrl Url = About.MailUrl();
+    QCOMPARE(Url.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(Url.path(), QStringLiteral("help@example.invalid"));
+    const QUrlQuery Query(Url);
+    QCOMPARE(Query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+             QStringLiteral("Velmo Device Utility V1.0.0.0"));
+    QCOMPARE(Query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), sBody);
+    // A desktop that cannot compose the mail gives the failure message.
+    guitest::TAnswers Answers;
+    Answers.Install();
+    velmo::gui::MessageHooks().Open = [](const QUrl&) { return false; };
+    About.SendMail();
+    QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Fehler beim Senden der EMail!")});
+}
+
+void TestWindow::interpreterDetailsTree()
+{
+    TInterpreterInfo_Form f;
+    TInterpreterSettings s;
+    s.sInterpreter = "VELMO";
+    s.sEndeKennung = "";
+    s.sEndeKennungAntwort = "\r\n";
+    s.bPollInstValues = true;
+    f.SetInterpreterDetails(s);
+    f.SetInterpreterDetails(s);  // a second call leaves only the second tree
+    QCOMPARE(f.Tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* pRoot = f.Tree()->topLevelItem(0);
+    QCOMPARE(pRoot->text(0), QStringLiteral("Interpreter: VELMO"));
+    QCOMPARE(pRoot->childCount(), 23);
+    QCOMPARE(pRoot->child(0)->text(0), QStringLiteral("Endekennung"));
+    QCOMPARE(pRoot->child(0)->child(0)->text(0), QString());
+    QCOMPARE(pRoot->child(1)->child(0)->text(0), QStringLiteral("#0D#0A"));
+    QCOMPARE(pRoot->child(12)->text(0), QStringLiteral("Pollen der Momentanwerte"));
+    QCOMPARE(pRoot->child(12)->child(0)->text(0), QStringLiteral("TRUE"));
+    QCOMPARE(pRoot->child(19)->child(1)->child(0)->text(0), QStringLiteral("keine Register definiert"));
+    QCOMPARE(pRoot->child(21)->child(0)->text(0), QStringLiteral("keine Definitionen"));
+    QCOMPARE(pRoot->child(22)->child(0)->text(0), QStringLiteral("keine Definitionen"));
+
+    TModbusRTU_RegisterDef r;
+    r.sName = "Temperatur";
+    r.uRegAddr = 30801;
+    r.uDataType = 9;
+    s.ModbusRTU.aRegisterDef = {r};
+    s.aConfigCmds = {ShortStr("TR;Momentanwerte")};
+    f.SetInterpreterDetails(s);
+    pRoot = f.Tree()->topLevelItem(0);
+    QTreeWidgetItem* pReg = pRoot->child(19)->child(1)->child(0);
+    QCOMPARE(pReg->text(0), QStringLiteral("0"));
+    QCOMPARE(pReg->childCount(), 7);
+    QCOMPARE(pReg->child(3)->child(0)->text(0), QStringLiteral("30801"));
+    QCOMPARE(pReg->child(5)->child(0)->text(0), QStringLiteral("FLOAT"));
+    QCOMPARE(pRoot->child(22)->child(0)->child(0)->text(0), QStringLiteral("Format"));
+    QCOMPARE(pRoot->child(22)->child(0)->child(0)->child(0)->text(0), QStringLiteral("TR;Momentanwerte"));
+    QCOMPARE(pRoot->child(20)->child(2)->text(0), QStringLiteral("Unit ID"));
+}
+
+void TestWindow::ioDataBlocksColoursAndTrim()
+{
+    TIO_Data_Form f;
+    const auto Blocks = FormatIOData("A\r\n", "01TR1\r", "09:15:02:047", true, "COM3,19200,0,0,8,0,");
+    AddIODataBlocks(Blocks, *f.AsciiView(), f.BinaryView());
+    const QStringList Ascii = f.AsciiView()->Lines();
+    const QStringList Binary = f.BinaryView()->Lines();
+    QCOMPARE(Ascii[0], QStringLiteral("READ COM3,19200,0,0,8,0,(09:15:02:047 , 3Bytes ):"));
+    QCOMPARE(Ascii[1], QStringLiteral("A  "));
+    QCOMPARE(Binary[1], QStringLiteral("41 0D 0A "));
+    QVERIFY(Ascii[3].startsWith(QStringLiteral("WRITE ")));
+    // Colours and weights of the blocks: read red, write blue, headers bold.
+    QTextBlock b = f.AsciiEdit()->document()->begin();
+    QCOMPARE(b.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
+    QCOMPARE(b.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    b = b.next();
+    QCOMPARE(b.begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
+    b = b.next().next();
+    QCOMPARE(b.begin().fragment().charFormat().foreground().color(), QColor(Qt::blue));
+    // Trim rule: 200 001 lines are cut to 189 999 before the next block; 200 000 are not cut.
+    f.Clear();
+    QCOMPARE(f.AsciiView()->GetLineCount(), 0);
+    QString sMany;
+    for (int i = 0; i < 200000; ++i) sMany += QStringLiteral("x\n");
+    f.AsciiView()->AddFormattedText(sMany.toStdString(), {});
+    QCOMPARE(f.AsciiView()->GetLineCount(), 200000);
+    TrimIODataView(*f.AsciiView());
+    QCOMPARE(f.AsciiView()->GetLineCount(), 200000);
+    f.AsciiView()->AddFormattedText("y\n", {});
+    TrimIODataView(*f.AsciiView());
+    QCOMPARE(f.AsciiView()->GetLineCount(), 189999);
+    QCOMPARE(f.AsciiView()->Lines().last(), QStringLiteral("y"));
+}
+
+void TestWindow::ioDataSave()
+{
+    const std::string sDir = guitest::TempDir();
+    TIO_Data_Form f;
+    AddIODataBlocks(FormatIOData("ok\r", "", "10:00:00:000", false, ""), *f.AsciiView(), f.BinaryView());
+    QStringList Titles;
+    QStringList Names{QString(), QString::fromStdString(sDir + "/bin.dat")};
+    f.SaveFileNameHook = [&](const QString& sTitle) {
+        Titles << sTitle;
+        return Names.takeFirst();
+    };
+    guitest::TAnswers Answers;
+    Answers.Install();
+    f.Save();  // first dialog cancelled, the second still comes
+    QCOMPARE(Titles, (QStringList{QStringLiteral("IO-Daten der ASCII-Ansicht speichern..."),
+                                  QStringLiteral("IO-Daten der Binär-Ansicht speichern...")}));
+    QCOMPARE(guitest::ReadFile(sDir + "/bin.txt"), std::string("READ (10:00:00:000 , 3Bytes ):\r\n6F 6B 0D \r\n\r\n"));
+    QCOMPARE(TIO_Data_Form::ForceTxtExtension(QStringLiteral("/a/b")), QStringLiteral("/a/b.txt"));
+    QCOMPARE(TIO_Data_Form::ForceTxtExtension(QStringLiteral("/a.d/b.log")), QStringLiteral("/a.d/b.txt"));
+    // An existing file is replaced only after Yes.
+    Names = QStringList{QString::fromStdString(sDir + "/bin.txt"), QString()};
+    Answers.bAnswerYes = false;
+    f.Clear();
+    f.Save();
+    QCOMPARE(Answers.Questions.size(), 1);
+    QVERIFY(Answers.Questions[0].contains(QStringLiteral("existiert bereits! Wollen Sie die Datei ersetzen ?")));
+    QVERIFY(guitest::ReadFile(sDir + "/bin.txt").size() > 0);
+    Names = QStringList{QString::fromStdString(sDir + "/bin.txt"), QString()};
+    Answers.bAnswerYes = true;
+    f.Save();
+    QCOMPARE(guitest::ReadFile(sDir + "/bin.txt"), std::string());  // an empty view gives an empty file
+    // A file that cannot be made gives the message.
+    Names = QStringList{QStringLiteral("/nonexistent-dir/x"), QString()};
+    f.Save();
+    QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Die Datei konnte nicht erstellt/gespeichert werden!")});
+}
+
+QTEST_MAIN(TestWindow)
+#include "TestWindow.moc"
