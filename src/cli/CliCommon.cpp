@@ -48,12 +48,7 @@ TDataFolders ResolveFolders(const TChannelOptions& Opt)
     return FindDataFolders(ExecutableFolder());
 }
 
-void LoadProgramPortMap(const TDataFolders& Folders)
-{
-    TPortOverrides Overrides;
-    for (const auto& o : ReadSerialPortOverrides(Folders)) Overrides.emplace_back(o.iComNo, o.sPath);
-    SetPortMap(TPortMap(Overrides));
-}
+void LoadProgramPortMap(const TDataFolders& Folders) { LoadPortMap(Folders); }
 
 std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
 {
@@ -83,7 +78,7 @@ std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
     for (int iNo = 1; iNo <= PORTMAP_MAX_COM_NO; ++iNo) {
         const std::string sPath = Map.PathOf(iNo);
         if (sPath.empty() || !std::filesystem::exists(sPath, ec)) {
-            Map.ApplyOverrides({{iNo, sPort}});
+            Map.ApplyOverrides({TSerialPortOverride{iNo, sPort}});
             SetPortMap(Map);
             return iNo;
         }
