@@ -150,19 +150,21 @@ void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
 
     bPollingCheckEnabled = true;
     bPollingChecked = true;
+    // The switch back from Modbus RTU ends with a VELMO command ("MD6"), so a Modbus RTU device without its own
+    // description needs the VELMO command framing too; without it that command goes out without its CR.
+    if ((IsVelmo() || IsModbusRtu()) && !bIniDevice) {
+        s.sEndeKennung = "\r";
+        s.sEndeKennungAntwort = "\r";
+        if (IsVelmo()) s.sCmdMomentanwerte = "TR";
+        s.bMultipleSepCharAsOne = true;
+        s.bSTX_ETX_Frame_4_Cmds_Req = false;
+        s.bSTX_ETX_Frame_4_Cmds_Answer = false;
+        s.bSTX_ETX_Frame_4_InstValues = false;
+        s.bChecksum4TeleOnly = true;
+        s.iNumCharsPerCmd = 2;
+        s.cTrennzeichenPruefsumme = '*';
+    }
     if (IsVelmo()) {
-        if (!bIniDevice) {
-            s.sEndeKennung = "\r";
-            s.sEndeKennungAntwort = "\r";
-            s.sCmdMomentanwerte = "TR";
-            s.bMultipleSepCharAsOne = true;
-            s.bSTX_ETX_Frame_4_Cmds_Req = false;
-            s.bSTX_ETX_Frame_4_Cmds_Answer = false;
-            s.bSTX_ETX_Frame_4_InstValues = false;
-            s.bChecksum4TeleOnly = true;
-            s.iNumCharsPerCmd = 2;
-            s.cTrennzeichenPruefsumme = '*';
-        }
         sSwitchCaption = kCaptionVelmo2Modbus;
         if (StrToIntDef(Dev.sTT.str(), 99) != 0 && !bIniDevice) {
             // The device sends its telegram by itself.
