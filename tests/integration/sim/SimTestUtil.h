@@ -153,6 +153,21 @@ public:
         }
         return s;
     }
+    // Waits up to iFirstMs for the first byte, then reads until iQuietMs pass without one.
+    std::string ReadSome(int iFirstMs, int iQuietMs) const
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        if (poll(&p, 1, iFirstMs) <= 0) return {};
+        std::string s;
+        for (;;) {
+            char a[4096];
+            ssize_t n = read(m_fd, a, sizeof(a));
+            if (n <= 0) break;
+            s.append(a, static_cast<size_t>(n));
+            if (poll(&p, 1, iQuietMs) <= 0) break;
+        }
+        return s;
+    }
     std::string Ask(const std::string& s, int uQuietMs = 150)
     {
         Read(1, 1);

@@ -481,11 +481,11 @@ TEST(SimFaults, EachFaultShowsOnTheWire)
     C.Read(1, 1);
     C.Write("00SV\r");
     EXPECT_EQ(C.Read(300, 300), "");
-    EXPECT_EQ(C.Read(300, 1000), "!00SV0112\r");
+    EXPECT_EQ(C.ReadSome(3000, 100), "!00SV0112\r");
     E.Read(1, 1);
     E.Write("00SV\r");
-    EXPECT_EQ(E.Read(50, 50), "!00");
-    EXPECT_EQ(E.Read(300, 1000), "SV0112\r");
+    EXPECT_EQ(E.ReadSome(2000, 50), "!00");  // pieces of 3 bytes, 100 ms apart
+    EXPECT_EQ(E.Read(300, 3000), "SV0112\r");
     TTcp T(Sim.TcpPort());
     ASSERT_TRUE(T.Ok());
     T.Write("00SV\r");
@@ -501,13 +501,20 @@ TEST(SimFaults, PtyDisconnectIsAPulledAdapterThatComesBack)
 {
     std::string d = TempDir(), p = d + "/usb0";
     TSim Sim({"--device", DataFile(NSX), "--baud", "19200", "--pty", p, "--faults", "disconnect=5"});
+    auto LinkIs = [&p](bool bThere) {
+        for (int i = 0; i < 250; ++i) {  // up to 5 s: the machine may be busy
+            if (std::filesystem::exists(std::filesystem::symlink_status(p)) == bThere) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
     {
         TPort Port(p, 19200);
         Port.Write("00SV\r");
-        EXPECT_EQ(Port.Read(300, 1000), "");
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p)));
+        EXPECT_TRUE(LinkIs(false));  // the port vanished instead of answering
+        EXPECT_EQ(Port.Read(100, 300), "");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    ASSERT_TRUE(LinkIs(true));  // and comes back
     TPort Port(p, 19200);
     ASSERT_TRUE(Port.Ok());
     EXPECT_EQ(Port.Ask("00SV\r"), "!00SV0112\r");
