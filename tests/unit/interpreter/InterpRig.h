@@ -55,10 +55,12 @@ struct TRunResult {
     uint32_t uMs = 0;             // wall time of the command
 };
 
+// COM numbers for test ports; reused in turn (a rig's port is gone with the rig), room above for the others.
 inline int NextComNo()
 {
     static int i = 150;
-    return ++i;
+    i = i >= 190 ? 151 : i + 1;
+    return i;
 }
 
 class InterpRig {
