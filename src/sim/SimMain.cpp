@@ -253,10 +253,8 @@ int main(int argc, char** argv)
         std::vector<pollfd> aFds{{g_aSignalPipe[0], POLLIN, 0}};
         std::vector<size_t> aOwner{SIZE_MAX};
         for (size_t b = 0; b < aBuses.size(); ++b) {
-            size_t n = aFds.size();
             aBuses[b]->Line().CollectPollFds(aFds);
             aOwner.resize(aFds.size(), b);
-            (void)n;
         }
         TSimTime Now = TSimClock::now();
         TSimTime Next = Now + std::chrono::milliseconds(50);
