@@ -58,12 +58,14 @@ public:
             QFont Fixed(QStringLiteral("Lucida Console"));
             Fixed.setStyleHint(QFont::Monospace);
             Fixed.setFixedPitch(true);
-            Fixed.setPointSize(10);
+            Fixed.setPixelSize(12);
             p->setFont(Fixed);
-            QString sText = TFoundDeviceGrid::PropertyText(d);
-            sText.remove(QLatin1Char('\r'));
-            p->drawText(QRect(Opt.rect.left() + 2, Opt.rect.top() + 20, Opt.rect.width() - 4, Opt.rect.height() - 20),
-                        Qt::AlignLeft | Qt::AlignTop, sText);
+            // Eleven lines on a fixed step, so the block fits the row whatever the font's own line spacing is.
+            const QStringList Lines = TFoundDeviceGrid::PropertyText(d).split(QStringLiteral("\r\n"));
+            const int iStep = std::max(12, (Opt.rect.height() - 20) / 11);
+            for (int i = 0; i < Lines.size() && i < 11; ++i)
+                p->drawText(QRect(Opt.rect.left() + 2, Opt.rect.top() + 20 + i * iStep, Opt.rect.width() - 4, iStep),
+                            Qt::AlignLeft | Qt::AlignVCenter, Lines[i]);
         }
         p->restore();
     }

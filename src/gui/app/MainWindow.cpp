@@ -182,7 +182,8 @@ void TMainForm::BuildUi()
     ComPorts_CheckListBox->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ComPorts_CheckListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     Baudrates_CheckListBox = new QListWidget(grpPorts);
-    Baudrates_CheckListBox->setMaximumWidth(110);
+    Baudrates_CheckListBox->setMinimumWidth(100);
+    Baudrates_CheckListBox->setMaximumWidth(140);
     cbDataBits = new QComboBox(grpPorts);
     cbParity = new QComboBox(grpPorts);
     cbStopBits = new QComboBox(grpPorts);
@@ -264,7 +265,9 @@ void TMainForm::BuildUi()
     SearchLog_Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     pLog->addWidget(SearchLog_Memo);
     pSettings->addWidget(grpLog, 3);
-    SettingsArea->setFixedHeight(RESULTS_TOP_WITH_DETAILS - DETAILS_TOP);
+    // The area takes the height its groups need (at least the original 178 pixels), not a fixed pixel layout.
+    SettingsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    SettingsArea->setMinimumHeight(RESULTS_TOP_WITH_DETAILS - DETAILS_TOP);
     pMain->addWidget(SettingsArea);
 
     Search_Button = new QPushButton(pCentral);

@@ -69,6 +69,7 @@ private slots:
     void interpreterDetailsTree();
     void ioDataBlocksColoursAndTrim();
     void ioDataSave();
+    void deviceChangeLogsAndRebuildsThePortList();
 };
 
 void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
@@ -598,6 +599,26 @@ void TestWindow::ioDataSave()
     Names = QStringList{QStringLiteral("/nonexistent-dir/x"), QString()};
     f.Save();
     QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Die Datei konnte nicht erstellt/gespeichert werden!")});
+}
+
+void TestWindow::deviceChangeLogsAndRebuildsThePortList()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::WriteSerialPorts(sDir, {{8, sDir + "/ttyNew"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    auto Has8 = [&w] { return !w.ComPorts_CheckListBox->findItems(QStringLiteral("COM8"), Qt::MatchExactly, 0).isEmpty(); };
+    QVERIFY(!Has8());
+    guitest::TSilentPty Plugged(sDir + "/ttyNew");
+    w.OnDeviceChange(0x8000);
+    QVERIFY(Has8());
+    QCOMPARE(w.SearchLog_Memo->toPlainText(),
+             QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVICEARRIVAL (0x8000)\nUpdate COM-Port-List"));
+    w.SearchLog_Memo->clear();
+    w.OnDeviceChange(0x0007);  // nodes changed: logged, the list stays
+    QCOMPARE(w.SearchLog_Memo->toPlainText(), QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVNODES_CHANGED (0x0007)"));
 }
 
 QTEST_MAIN(TestWindow)
