@@ -30,6 +30,7 @@ constexpr int32_t kCom = 201;  // the test's pty on a COM number no machine has
 constexpr char kNhtfb[] = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
 constexpr uint32_t kTickMs = 50;       // the terminal window's timer
 constexpr uint8_t kReadHolding = 3;
+constexpr uint8_t kReadInput = 4;
 
 const std::vector<TIniDevice>& Definitions()
 {
@@ -119,6 +120,31 @@ public:
 private:
     std::mutex mtx;
     std::vector<std::vector<TInstValDisplayRow>> aPolls;
+};
+
+// The communication memo: what went out and came in, line by line.
+class TMemo : public ReaderMemoView {
+public:
+    void AddLine(const std::string& s) override
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        aLines.push_back(s);
+    }
+    void ReplaceLastLine(const std::string& s) override
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        if (aLines.empty()) aLines.push_back(s);
+        else aLines.back() = s;
+    }
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return aLines;
+    }
+
+private:
+    std::mutex mtx;
+    std::vector<std::string> aLines;
 };
 
 class Terminal : public ::testing::Test {
@@ -302,6 +328,16 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         EXPECT_EQ(Session.Close(), 2);
     }
     {
+        // A window closed while the switch runs still asks for the new search.
+        TRecordingView View;
+        TerminalSession Session(&View);
+        Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+        ASSERT_EQ(Session.Open(), 0);
+        ASSERT_TRUE(Session.StartInterpreterSwitch());
+        Session.Tick();
+        EXPECT_EQ(Session.Close(), 1);
+    }
+    {
         TRecordingView View;
         TerminalSession Session(&View);
         Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
@@ -336,16 +372,24 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_FALSE(View.aAnswers.empty());
         EXPECT_EQ(View.aAnswers.back().rfind("Binär: 00 00 00 01 B3 B5 BF 80 ", 0), 0u) << View.aAnswers.back();
 
+        // A register the device does not have: the exception's text, not the general error.
+        ASSERT_TRUE(Session.SendModbusRequest("3", kReadInput, "39001", "2", ""));
+        ASSERT_TRUE(PumpIdle(Session, 5000));
+        ASSERT_EQ(View.aDone.size(), 2u);
+        EXPECT_EQ(View.aDone[1].iError, ERROR_INTERPRETER_MODBUS_EXCEPTION);
+        EXPECT_EQ(View.aMessages, std::vector<std::string>{"Die Registeradresse in der Anforderung ist nicht gültig!"});
+        View.aMessages.clear();
+
         // And back to VELMO.
         EXPECT_EQ(Session.SwitchButtonCaption(), "MODBUS-RTU >> VELMO");
         ASSERT_TRUE(Session.StartInterpreterSwitch());
         ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
         ASSERT_EQ(View.Commands(),
-                  (std::vector<std::string>{"03;AFC9;03;04;", "03;9C49;10;02;000019AD;", "03;9C4D;10;02;00000000;",
+                  (std::vector<std::string>{"03;AFC9;03;04;", "03;9859;04;02;", "03;9C49;10;02;000019AD;", "03;9C4D;10;02;00000000;",
                                             "MD6"}));
-        EXPECT_EQ(View.aDone[3].iInterpreterType, enVELMO_INTERPRETER);
+        EXPECT_EQ(View.aDone[4].iInterpreterType, enVELMO_INTERPRETER);
         // Every step answered, the final VELMO save command too (it needs its CR in a Modbus session).
-        for (const auto& d : View.aDone) EXPECT_EQ(d.iError, 0) << d.sCmd;
+        for (size_t i = 2; i < View.aDone.size(); ++i) EXPECT_EQ(View.aDone[i].iError, 0) << View.aDone[i].sCmd;
         EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
         EXPECT_EQ(Session.Close(), 1);
     }
@@ -482,8 +526,10 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     TRecordingView View;
     TValueRows Rows;
     TReaderViews Views;
+    TMemo Memo;
     Views.pInstVal = &Rows;
     Views.bInstValGroupBox = true;
+    Views.pMemo = &Memo;
     TerminalSession Session(&View);
     Session.SetDeviceDetails(Device(kIni, "VELMO", "00", "9600"));
     ASSERT_EQ(Session.Open(Views), 0);
@@ -494,6 +540,10 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     EXPECT_EQ(View.aDone[0].iInterpreterType, enMZ40_INTERPRETER);
     EXPECT_EQ(View.aDone[0].iError, 0);
     EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
+    // Nothing went out before the configuration read.
+    ASSERT_FALSE(Memo.Lines().empty());
+    const std::string sFirst = Memo.Lines().front();
+    EXPECT_NE(sFirst.find(": 00LC"), std::string::npos) << sFirst;
 
     // Time, one entry per configured channel, date, time.
     const auto& aEntries = Session.Settings().aConfigInstValues;
@@ -511,8 +561,9 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
                                          "Feuchte HTB;%;float;.;;;4;1;"};
     for (size_t i = 0; i < aLast.size(); ++i) EXPECT_EQ(aEntries[uChannels - 6 + i].str(), aLast[i]);
 
-    // The polls after the rebuild use that description: as many rows as entries.
+    // The polls after the rebuild use that description: as many rows as entries, every value read.
     ASSERT_TRUE(Pump(Session, [&] { return !Rows.Polls().empty(); }, 10000));
+    for (const auto& p : Rows.Polls()) EXPECT_EQ(p.size(), aEntries.size());
     const auto aPoll = Rows.Polls().back();
     ASSERT_EQ(aPoll.size(), aEntries.size());
     EXPECT_EQ(aPoll.front().sCol0, "Uhrzeit");
