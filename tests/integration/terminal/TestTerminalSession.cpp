@@ -1,5 +1,6 @@
 // The terminal session against simulated devices: commands and their reports, the queued sequences (interpreter
 // switch, firmware update), the logger's configuration read, and the errors of opening.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "../sim/SimTestUtil.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
+#include "session/ModbusPanel.h"
 #include "session/TerminalSession.h"
 #include "transport/PortMap.h"
 #include "transport/Tick.h"
@@ -83,6 +85,7 @@ public:
         aDone.push_back({Cmd.sCmd, Cmd.iInterpreterType, Cmd.iError, Cmd.sCmdParaRes, Clock::now()});
     }
     void CloseRequested() override { ++iCloseRequests; }
+    void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override { aDevIds.push_back(Store); }
 
     std::vector<std::string> Commands() const
     {
@@ -97,6 +100,7 @@ public:
     std::vector<TDone> aDone;
     std::vector<TProgress> aProgress;
     std::vector<bool> aProgressWindow;
+    std::vector<TModbusDevIdStore> aDevIds;
     int iResults = 0, iCloseRequests = 0;
     bool bFwSuccess = false;
     std::string sFwHeadline, sFwDetails;
@@ -372,6 +376,20 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_FALSE(View.aAnswers.empty());
         EXPECT_EQ(View.aAnswers.back().rfind("Binär: 00 00 00 01 B3 B5 BF 80 ", 0), 0u) << View.aAnswers.back();
 
+        // The basic device identification (vendor, product code, version) reaches its window.
+        ASSERT_TRUE(Session.SendModbusRequest("3", MODBUS_FCT_READ_DEV_ID, "", "", "", 1));
+        ASSERT_TRUE(PumpIdle(Session, 5000));
+        EXPECT_EQ(View.aDone.back().sCmd, "03;0E01;2B;00;");
+        EXPECT_EQ(View.aDone.back().iError, 0);
+        ASSERT_EQ(View.aDevIds.size(), 1u);
+        for (uint8_t uObj = 0; uObj < 3; ++uObj) {
+            const auto It = std::find_if(View.aDevIds[0].begin(), View.aDevIds[0].end(),
+                                         [&](const auto& o) { return o.uObjId == uObj && o.uObjLength > 0; });
+            ASSERT_NE(It, View.aDevIds[0].end()) << int(uObj);
+            EXPECT_EQ(It->uObjStrValue.str().size(), It->uObjLength);
+        }
+        View.aDone.pop_back();
+
         // A register the device does not have: the exception's text, not the general error.
         ASSERT_TRUE(Session.SendModbusRequest("3", kReadInput, "39001", "2", ""));
         ASSERT_TRUE(PumpIdle(Session, 5000));
@@ -427,26 +445,37 @@ TEST_F(Terminal, SwitchOfADeviceWithIdZeroAsksForTheNewId)
 // ---------------------------------------------------------------------------------------------------------------
 // Firmware update
 
-TEST_F(Terminal, FirmwareUpdateThroughTheBootLoader)
+// The update of a device in either protocol: unlock, fast boot off, the image, unlock, fast boot on.
+struct TFirmwareCase {
+    const char* sInterpreter;
+    const char* sSimMode;
+    std::vector<std::string> aCommands;
+};
+
+class TerminalFirmware : public Terminal, public ::testing::WithParamInterface<TFirmwareCase> {};
+
+TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
 {
+    const TFirmwareCase& c = GetParam();
+    const bool bModbus = std::string(c.sInterpreter) == "MODBUS RTU";
     const std::string sReceived = sDir + "/received.bin";
     std::string sImage(3000, '\0');
     std::mt19937 Rng(11);
-    for (auto& c : sImage) c = static_cast<char>(Rng() & 0xFF);
-    TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(), "--image", sReceived,
-              "--auto-restart", "--faults", "delay=150"});  // late answers: every packet outlasts a few ticks
+    for (auto& ch : sImage) ch = static_cast<char>(Rng() & 0xFF);
+    TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(), "--mode", c.sSimMode,
+              "--image", sReceived, "--auto-restart", "--faults", "delay=150"});  // late answers: every packet
+                                                                                   // outlasts a few ticks
     ASSERT_TRUE(Sim.Running()) << Sim.Status();
     TRecordingView View;
     TerminalSession Session(&View);
-    Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    Session.SetDeviceDetails(Device(kNhtfb, c.sInterpreter, "03", "19200"));
     EXPECT_TRUE(Session.FirmwareButtonVisible());
     ASSERT_EQ(Session.Open(), 0);
     ASSERT_TRUE(Session.StartFirmwareUpdate(sImage));
     EXPECT_EQ(Session.FirmwarePhase(), 1);
     ASSERT_TRUE(Pump(Session, [&] { return View.iResults > 0; }, 90000));
 
-    EXPECT_EQ(View.Commands(),
-              (std::vector<std::string>{"03KY6573", "03FB0", "%XMODEM_SEND%", "03KY6573", "03FB1"}));
+    EXPECT_EQ(View.Commands(), c.aCommands);
     for (const auto& d : View.aDone) EXPECT_EQ(d.iError, 0) << d.sCmd;
     EXPECT_EQ(View.aRestarts, std::vector<std::string>{"Sensor neu starten lassen!"});
     EXPECT_EQ(View.aProgressWindow, (std::vector<bool>{true, false}));
@@ -480,12 +509,28 @@ TEST_F(Terminal, FirmwareUpdateThroughTheBootLoader)
     EXPECT_EQ(sGot.find_first_not_of('\x1A', sImage.size()), std::string::npos);
 
     // Back at the normal rate, the device answers again.
-    ASSERT_TRUE(Session.SendCommand("03FB"));
-    ASSERT_TRUE(PumpIdle(Session, 5000));
+    // Back at the normal rate, the device answers again, with fast boot on.
+    if (bModbus) {
+        ASSERT_TRUE(Session.SendModbusRequest("3", kReadHolding, "40001", "2", ""));
+        ASSERT_TRUE(PumpIdle(Session, 5000));
+        EXPECT_EQ(View.aDone.back().sCmdParaRes, std::string("\x00\x00\x00\x01", 4));
+    } else {
+        ASSERT_TRUE(Session.SendCommand("03FB"));
+        ASSERT_TRUE(PumpIdle(Session, 5000));
+        EXPECT_EQ(View.aAnswers.back(), "1");
+    }
     EXPECT_EQ(View.aDone.back().iError, 0);
-    EXPECT_EQ(View.aAnswers.back(), "1");
     EXPECT_EQ(Session.Close(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, TerminalFirmware,
+    ::testing::Values(TFirmwareCase{"VELMO", "velmo", {"03KY6573", "03FB0", "%XMODEM_SEND%", "03KY6573", "03FB1"}},
+                      TFirmwareCase{"MODBUS RTU",
+                                    "rtu",
+                                    {"03;9C49;10;02;000019AD;", "03;9C41;10;02;00000000;", "%XMODEM_SEND%",
+                                     "03;9C49;10;02;000019AD;", "03;9C41;10;02;00000001;"}}),
+    [](const ::testing::TestParamInfo<TFirmwareCase>& i) { return std::string(i.param.sSimMode); });
 
 TEST_F(Terminal, FailedFirmwareTransferCollectsTheErrors)
 {
