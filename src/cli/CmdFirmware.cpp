@@ -40,7 +40,7 @@ int RunFirmware(const TFirmwareOptions& Opt)
     View.bWaitForEnter = !Opt.bYes;
     int iLastPacket = -1;
     View.OnProgress = [&](const tXMODEM_SEND_INFO& Info) {
-        if (Info.iActPacket == iLastPacket) return;
+        if (Info.iTotalNumberOfPakets <= 0 || Info.iActPacket == iLastPacket) return;
         iLastPacket = Info.iActPacket;
         std::cerr << "packet " << Info.iActPacket << " of " << Info.iTotalNumberOfPakets << ", "
                   << Info.iSendBytes << " of " << Info.iTotalNumberOfBytes << " bytes, retries "
@@ -52,6 +52,7 @@ int RunFirmware(const TFirmwareOptions& Opt)
         PrintError(iOpen);
         return EXIT_USAGE;
     }
+    RunUntilIdle(Session);  // a logger first reads its configuration
     if (!Session.StartFirmwareUpdate(sImage)) {
         std::cerr << "velmo firmware: the update could not be started\n";
         Session.Close();

@@ -36,7 +36,9 @@ int RunSend(const TSendOptions& Opt)
 
     TCliTerminalView View;
     int iFailed = 0;
+    bool bOpening = true;
     View.OnCompleted = [&](const TReaderCmd& Cmd) {
+        if (bOpening) return;  // what the terminal does on opening (a logger's configuration read)
         if (Cmd.iError != 0) {
             ++iFailed;
             PrintError(Cmd.iError);
@@ -53,6 +55,8 @@ int RunSend(const TSendOptions& Opt)
     }
     // Only the commands given are sent: no value polling in between.
     Session.SetPolling(false);
+    RunUntilIdle(Session);
+    bOpening = false;
     for (const auto& sCmd : Opt.aCmds) {
         Session.SendCommand(sCmd, LineEndingCode(Opt.sLineEnd));
         RunUntilIdle(Session);

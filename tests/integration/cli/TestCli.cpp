@@ -269,6 +269,13 @@ TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
         v.insert(v.end(), a.begin(), a.end());
         return RunCli(Args(v), 120);
     };
+    // The terminal reads a logger's configuration first; the typed command follows it.
+    const TRun sv = RunCli(Args({"send", "--com", Pty("ttyL"), "--baud", "115200", "--id", "00", "--article",
+                                 "8.4452.00.000", "SV"}),
+                           120);
+    ASSERT_EQ(sv.iExit, 0) << sv.sErr;
+    EXPECT_EQ(std::count(sv.sOut.begin(), sv.sOut.end(), '\n'), 1) << sv.sOut;
+
     const TRun st = Logger({"state"});
     ASSERT_EQ(st.iExit, 0) << st.sErr;
     EXPECT_EQ(st.sOut.rfind("Station: ", 0), 0u) << st.sOut;
