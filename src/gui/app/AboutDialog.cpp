@@ -17,22 +17,32 @@ namespace velmo::gui {
 QString ParityText(int32_t iParity)
 {
     switch (iParity) {
-        case 0: return QCoreApplication::translate("DeviceText", "keine");
-        case 1: return QCoreApplication::translate("DeviceText", "ungerade");
-        case 2: return QCoreApplication::translate("DeviceText", "gerade");
-        case 3: return QCoreApplication::translate("DeviceText", "mark");
-        case 4: return QCoreApplication::translate("DeviceText", "space");
-        default: return QStringLiteral("???");
+        case 0:
+            return QCoreApplication::translate("DeviceText", "keine");
+        case 1:
+            return QCoreApplication::translate("DeviceText", "ungerade");
+        case 2:
+            return QCoreApplication::translate("DeviceText", "gerade");
+        case 3:
+            return QCoreApplication::translate("DeviceText", "mark");
+        case 4:
+            return QCoreApplication::translate("DeviceText", "space");
+        default:
+            return QStringLiteral("???");
     }
 }
 
 QString StopbitText(int32_t iStopbits)
 {
     switch (iStopbits) {
-        case 0: return QStringLiteral("1");
-        case 1: return QStringLiteral("1.5");
-        case 2: return QStringLiteral("2");
-        default: return QStringLiteral("???");
+        case 0:
+            return QStringLiteral("1");
+        case 1:
+            return QStringLiteral("1.5");
+        case 2:
+            return QStringLiteral("2");
+        default:
+            return QStringLiteral("???");
     }
 }
 

@@ -121,8 +121,8 @@ TMyButton* TFoundDeviceGrid::MakeButton(int i, void (TFoundDeviceGrid::*Signal)(
 
 void TFoundDeviceGrid::RetranslateUi()
 {
-    setHorizontalHeaderLabels({tr("Abbildung der Geräte"), tr("Geräteeigenschaften"), tr("Bedienungsanleitung"),
-                               tr("Terminal")});
+    setHorizontalHeaderLabels(
+        {tr("Abbildung der Geräte"), tr("Geräteeigenschaften"), tr("Bedienungsanleitung"), tr("Terminal")});
     for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
         aPdf[static_cast<size_t>(i)]->setText(tr("PDF"));
         aTerminal[static_cast<size_t>(i)]->setText(tr("Terminal"));
@@ -186,9 +186,8 @@ void TFoundDeviceGrid::ManageButtons()
         auto Place = [&](TMyButton* pButton, int iCol, const QString& sWidthText, int iTop) {
             const QRect Cell = visualRect(model()->index(i, iCol));
             const int iWidth = Fm.horizontalAdvance(sWidthText);
-            const QRect R(Cell.left() + (Cell.width() - iWidth) / 2, iTop < 0 ? Cell.top() + (Cell.height() - 30) / 2
-                                                                               : Cell.top() + iTop,
-                          iWidth, 30);
+            const QRect R(Cell.left() + (Cell.width() - iWidth) / 2,
+                          iTop < 0 ? Cell.top() + (Cell.height() - 30) / 2 : Cell.top() + iTop, iWidth, 30);
             const bool bInView = !isColumnHidden(iCol) && Cell.isValid() && Cell.top() >= View.top() &&
                                  Cell.bottom() <= View.bottom() && Cell.right() > View.left() &&
                                  Cell.left() < View.right();

@@ -92,7 +92,8 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
     auto List = [&](const QString& sLabel, const std::vector<ShortStr>& a) {
         QTreeWidgetItem* pList = Node(pRoot, sLabel);
         if (a.empty()) Node(pList, QStringLiteral("keine Definitionen"));
-        for (size_t i = 0; i < a.size(); ++i) Value(Node(pList, Num(static_cast<long long>(i))), QStringLiteral("Format"), ToQ(a[i]));
+        for (size_t i = 0; i < a.size(); ++i)
+            Value(Node(pList, Num(static_cast<long long>(i))), QStringLiteral("Format"), ToQ(a[i]));
     };
     List(QStringLiteral("Momentanwerttelegramm"), s.aConfigInstValues);
     List(QStringLiteral("Befehle"), s.aConfigCmds);

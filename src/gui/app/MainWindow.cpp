@@ -92,9 +92,7 @@ QPixmap DrawNimbo(bool bWithWss)
 }  // namespace
 
 TMainForm::TMainForm(const TDataFolders& Folders, const QString& sModuleFolder, QWidget* pParent)
-    : QMainWindow(pParent),
-      Folders(Folders),
-      pLanguage(std::make_unique<TLanguageModules>(sModuleFolder))
+    : QMainWindow(pParent), Folders(Folders), pLanguage(std::make_unique<TLanguageModules>(sModuleFolder))
 {
     // FormCreate
     IO_Data_Form = new TIO_Data_Form(this);
@@ -136,7 +134,9 @@ void TMainForm::BuildUi()
     ToolBar = addToolBar(QStringLiteral("Tools"));
     ToolBar->setMovable(false);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto Add = [this](QStyle::StandardPixmap Icon) { return ToolBar->addAction(style()->standardIcon(Icon), QString()); };
+    auto Add = [this](QStyle::StandardPixmap Icon) {
+        return ToolBar->addAction(style()->standardIcon(Icon), QString());
+    };
     actSearch = Add(QStyle::SP_BrowserReload);
     actDetails = Add(QStyle::SP_FileDialogDetailedView);
     actTerminal = Add(QStyle::SP_ComputerIcon);
@@ -537,9 +537,9 @@ void TMainForm::MarkChanged()
 
 void TMainForm::SetSerialMode(bool bSerial)
 {
-    for (QWidget* p : std::initializer_list<QWidget*>{ComPorts_CheckListBox, Baudrates_CheckListBox, cbDataBits,
-                                                      cbParity, cbStopBits, lblDataBits, lblParity, lblStopBits,
-                                                      lblPortList, lblBaudList})
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{ComPorts_CheckListBox, Baudrates_CheckListBox, cbDataBits, cbParity,
+                                         cbStopBits, lblDataBits, lblParity, lblStopBits, lblPortList, lblBaudList})
         p->setVisible(bSerial);
     for (QWidget* p : std::initializer_list<QWidget*>{edIpAddress, edIpPort, lblIp, lblIpPort}) p->setVisible(!bSerial);
 }
@@ -568,12 +568,11 @@ void TMainForm::showEvent(QShowEvent* pEvent)
 
 void TMainForm::LoadPictures()
 {
-    aPictures.clear();
-    for (TIniDevice& d : aIniDevices) {
-        if (!d.bPictureExists) continue;
-        QPixmap Pix(QString::fromStdString(d.PicturePath.string()));
-        if (!Pix.isNull()) aPictures.push_back(Pix);
-    }
+    // One entry per definition (null without a picture), so a definition's index finds its picture.
+    aPictures.assign(aIniDevices.size(), QPixmap());
+    for (size_t i = 0; i < aIniDevices.size(); ++i)
+        if (aIniDevices[i].bPictureExists)
+            aPictures[i] = QPixmap(QString::fromStdString(aIniDevices[i].PicturePath.string()));
 }
 
 void TMainForm::ReadMainFormSettings()
@@ -589,13 +588,13 @@ void TMainForm::ReadMainFormSettings()
     TCheckList Ports = ComPortChecks();
     ApplyCheckedEntries(Surface.aCheckedComPorts, Ports);
     for (int i = 0; i < ComPorts_CheckListBox->topLevelItemCount(); ++i)
-        ComPorts_CheckListBox->topLevelItem(i)->setCheckState(0, Ports.aChecked[static_cast<size_t>(i)] ? Qt::Checked
-                                                                                                    : Qt::Unchecked);
+        ComPorts_CheckListBox->topLevelItem(i)->setCheckState(
+            0, Ports.aChecked[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
     TCheckList Bauds = BaudrateChecks();
     ApplyCheckedEntries(Surface.aCheckedBaudrates, Bauds);
     for (int i = 0; i < Baudrates_CheckListBox->count(); ++i)
         Baudrates_CheckListBox->item(i)->setCheckState(Bauds.aChecked[static_cast<size_t>(i)] ? Qt::Checked
-                                                                                         : Qt::Unchecked);
+                                                                                              : Qt::Unchecked);
     chkCheckId->setChecked(Surface.bCheckID);
     edStartId->setText(ToQ(Surface.sStartID));
     edEndId->setText(ToQ(Surface.sEndID));
@@ -672,9 +671,9 @@ void TMainForm::resizeEvent(QResizeEvent* pEvent)
 void TMainForm::SetControlsEnabled(bool bEnabled)
 {
     ToolBar->setEnabled(bEnabled);
-    for (QWidget* p : std::initializer_list<QWidget*>{ComPorts_CheckListBox, Baudrates_CheckListBox, grpBusId,
-                                                      grpTimeouts, rbSerial, rbEthernet, cbDataBits, cbParity,
-                                                      cbStopBits, edIpAddress, edIpPort})
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{ComPorts_CheckListBox, Baudrates_CheckListBox, grpBusId, grpTimeouts, rbSerial,
+                                         rbEthernet, cbDataBits, cbParity, cbStopBits, edIpAddress, edIpPort})
         p->setEnabled(bEnabled);
     SearchResults_StringGrid->SetButtonsEnabled(bEnabled);
     Search_Button->setEnabled(bEnabled);
@@ -746,22 +745,10 @@ void TMainForm::AddDevice2StringGrid(const std::string& sDescription)
     TAutoDetectDevPara d;
     Str2AutoDetectRes(s, d);
     d.pPicturePtr = nullptr;
-    size_t uPic = 0;
-    for (const TIniDevice& Def : aIniDevices) {
-        if (CompareArticleNumbers(Def.sArtNo.str(), d.sArtNo.str()) == 1) {
-            d.sName = Def.sName;
-            if (Def.bPictureExists) {
-                // Pictures were decoded in list order of the definitions that have one.
-                size_t uIndex = 0;
-                for (const TIniDevice& e : aIniDevices) {
-                    if (&e == &Def) break;
-                    if (e.bPictureExists) ++uIndex;
-                }
-                if (uIndex < aPictures.size()) d.pPicturePtr = &aPictures[uIndex];
-            }
-            break;
-        }
-        ++uPic;
+    if (const TIniDevice* pDef = FindIniDeviceByArticleNo(aIniDevices, d.sArtNo.str())) {
+        d.sName = pDef->sName;
+        const auto uIndex = static_cast<size_t>(pDef - aIniDevices.data());
+        if (uIndex < aPictures.size() && !aPictures[uIndex].isNull()) d.pPicturePtr = &aPictures[uIndex];
     }
     aDevParaDetails.push_back(d);
     SearchResults_StringGrid->setRowCount(static_cast<int>(aDevParaDetails.size()));
@@ -861,17 +848,18 @@ void TMainForm::PdfButtonClick(int iIndex)
     const TAutoDetectDevPara& d = aDevParaDetails[static_cast<size_t>(iIndex)];
     const std::string& sName = d.sName;
     std::filesystem::path File;
-    const bool bNimbo = sName.rfind("NIMBO SENSOR US", 0) == 0 &&
-                        (sName == "NIMBO SENSOR US" || sName == "NIMBO SENSOR US NH" || sName == "NIMBO SENSOR US WIND" ||
-                         sName == "NIMBO SENSOR US NHTFB" || sName == "NIMBO SENSOR US TFB");
+    const bool bNimbo =
+        sName.rfind("NIMBO SENSOR US", 0) == 0 &&
+        (sName == "NIMBO SENSOR US" || sName == "NIMBO SENSOR US NH" || sName == "NIMBO SENSOR US WIND" ||
+         sName == "NIMBO SENSOR US NHTFB" || sName == "NIMBO SENSOR US TFB");
     if (bNimbo) {
         // The family's manual is opened without a check; a missing file is the desktop's to report.
         File = ResolveDataFile(Folders.DataDir, FromQ(tr("7.310x.00.000_NimboSensorUS_d.pdf")));
     } else {
         const TIniDevice* pDef = FindIniDeviceByArticleNo(aIniDevices, d.sArtNo.str());
         if (!pDef) return;
-        File = ResolveDataFile(Folders.DataDir, IsGermanActive() ? pDef->sUserManual_DEU.str()
-                                                                 : pDef->sUserManual_ENG.str());
+        File = ResolveDataFile(Folders.DataDir,
+                               IsGermanActive() ? pDef->sUserManual_DEU.str() : pDef->sUserManual_ENG.str());
         if (File.empty() || !std::filesystem::is_regular_file(File)) return;
     }
     if (!File.empty()) OpenUrl(QUrl::fromLocalFile(QString::fromStdString(File.string())));
@@ -938,7 +926,8 @@ void TMainForm::ConfigButtonClick(int iIndex)
 {
     if (iIndex >= 0 && static_cast<size_t>(iIndex) >= aDevParaDetails.size()) return;
     IO_Data_Form->close();
-    ShowMessage(this, PRODUCT_TITLE, tr("Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar."));
+    ShowMessage(this, PRODUCT_TITLE,
+                tr("Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar."));
 }
 
 QString TMainForm::AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk)

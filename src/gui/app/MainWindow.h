@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 #include <QPixmap>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -164,7 +163,7 @@ private:
     std::unique_ptr<SearchSession> pSession;
     std::vector<TAutoDetectDevPara> aDevParaDetails;
     std::vector<TIniDevice> aIniDevices;
-    std::deque<QPixmap> aPictures;  // decoded definition pictures, pointed at by pPicturePtr
+    std::vector<QPixmap> aPictures;  // decoded definition pictures (index = definition), pointed at by pPicturePtr
     QPixmap NimboPicture, NimboWssPicture;
     TSurfaceSettings Surface;  // the other two windows' rectangles come and go with the file
     TTerminalHandOver LastHandOver;

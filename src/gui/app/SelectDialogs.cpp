@@ -119,9 +119,8 @@ int TSelect_IP_Or_COM_Form::GetInterfaceType() const
 TSelectInterpreter_Form::TSelectInterpreter_Form(QWidget* pParent) : TSelectDialogBase(pParent)
 {
     Interpreter_RadioGroup = new QButtonGroup(this);
-    const std::pair<const char*, int> aEntries[] = {{"VELMO", enVELMO_INTERPRETER},
-                                                    {"MODBUS RTU", enMODBUS_RTU_INTERPRETER},
-                                                    {"ASCII", enASCII_INTERPRETER}};
+    const std::pair<const char*, int> aEntries[] = {
+        {"VELMO", enVELMO_INTERPRETER}, {"MODBUS RTU", enMODBUS_RTU_INTERPRETER}, {"ASCII", enASCII_INTERPRETER}};
     for (const auto& [sName, iType] : aEntries) {
         auto* p = new QRadioButton(QString::fromLatin1(sName), this);
         Interpreter_RadioGroup->addButton(p, iType);

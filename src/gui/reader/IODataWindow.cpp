@@ -115,8 +115,8 @@ void TIO_Data_Form::SaveView(const QString& sTitle, TQtIODataView* pView)
     if (sChosen.isEmpty()) return;
     const QString sFileName = ForceTxtExtension(sChosen);
     if (QFileInfo::exists(sFileName)) {
-        const QString sQuestion = tr("Die Datei") + QStringLiteral("\r\n\r\n") + sFileName + QStringLiteral("\r\n\r\n") +
-                                  tr("existiert bereits! Wollen Sie die Datei ersetzen ?");
+        const QString sQuestion = tr("Die Datei") + QStringLiteral("\r\n\r\n") + sFileName +
+                                  QStringLiteral("\r\n\r\n") + tr("existiert bereits! Wollen Sie die Datei ersetzen ?");
         if (!AskYesNo(this, windowTitle(), sQuestion)) return;
     }
     if (!WriteLines(sFileName, pView->Lines()))

@@ -74,7 +74,8 @@ void TQtIODataView::DeleteLines(int iCount)
     QTextCursor Cursor(pEdit->document());
     Cursor.movePosition(QTextCursor::Start);
     Cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, iCount);
-    if (!Cursor.hasSelection() || Cursor.blockNumber() < iCount) Cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    if (!Cursor.hasSelection() || Cursor.blockNumber() < iCount)
+        Cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     Cursor.removeSelectedText();
 }
 

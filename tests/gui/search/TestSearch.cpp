@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -68,12 +68,23 @@ private slots:
 void TestSearch::searchTwoPortsWithIdRange()
 {
     const std::string sDir = guitest::TempDir();
-    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud",
-                       "19200", "--pty", sDir + "/a", "--device", guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
-                       "--id", "1", "--baud", "9600", "--pty", sDir + "/b", "--bus", "rs485", "--device",
-                       guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "2", "--baud", "9600",
-                       "--bus", "rs485", "--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
-                       "--baud", "9600", "--pty", sDir + "/c"},
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"),
+                       "--id",     "0",
+                       "--baud",   "19200",
+                       "--pty",    sDir + "/a",
+                       "--device", guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+                       "--id",     "1",
+                       "--baud",   "9600",
+                       "--pty",    sDir + "/b",
+                       "--bus",    "rs485",
+                       "--device", guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+                       "--id",     "2",
+                       "--baud",   "9600",
+                       "--bus",    "rs485",
+                       "--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"),
+                       "--id",     "0",
+                       "--baud",   "9600",
+                       "--pty",    sDir + "/c"},
                       {sDir + "/a", sDir + "/b", sDir + "/c"});
     guitest::WriteSerialPorts(sDir, {{11, sDir + "/a"}, {12, sDir + "/b"}, {13, sDir + "/c"}});
     guitest::TAnswers Answers;
@@ -96,9 +107,10 @@ void TestSearch::searchTwoPortsWithIdRange()
     QVERIFY(!w.Search_Button->isVisible());
     QVERIFY(WaitSearchEnd(w, 120));
     QVERIFY(w.ToolBar->isEnabled());
-    QCOMPARE(Found(w), (QStringList{QStringLiteral("Datalogger-KVR@COM13#00"), QStringLiteral("Hygro-Thermogeber HTB@COM12#01"),
-                                    QStringLiteral("Hygro-Thermogeber HTB@COM12#02"),
-                                    QStringLiteral("NIMBO SENSOR US NHTFB@COM11#00")}));
+    QCOMPARE(Found(w),
+             (QStringList{QStringLiteral("Datalogger-KVR@COM13#00"), QStringLiteral("Hygro-Thermogeber HTB@COM12#01"),
+                          QStringLiteral("Hygro-Thermogeber HTB@COM12#02"),
+                          QStringLiteral("NIMBO SENSOR US NHTFB@COM11#00")}));
     TFoundDeviceGrid* g = w.SearchResults_StringGrid;
     QCOMPARE(g->rowCount(), 4);
     int iLogger = -1;
@@ -118,7 +130,8 @@ void TestSearch::searchTwoPortsWithIdRange()
     // The log of the set-up, one block per answer (ids 0..2 on each port, failures with their error text).
     const QString sLog = w.SearchLog_Memo->toPlainText();
     const QString sDashes(45, QLatin1Char('-'));
-    QVERIFY(sLog.startsWith(sDashes + QStringLiteral("\n------------- Create COM Objects ------------\nopen COM11,19200,0,0,8,0,\n")));
+    QVERIFY(sLog.startsWith(
+        sDashes + QStringLiteral("\n------------- Create COM Objects ------------\nopen COM11,19200,0,0,8,0,\n")));
     QVERIFY(QRegularExpression(QStringLiteral("--------- COM12,9600,[^\n]* ------------\nanswer: !01TA"))
                 .match(sLog)
                 .hasMatch());
@@ -172,8 +185,8 @@ void TestSearch::closesPromptlyDuringSearchWithSilentDevices()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    ChooseSearch(w, {QStringLiteral("COM31"), QStringLiteral("COM32")}, {QStringLiteral("9600"), QStringLiteral("19200"),
-                                                                         QStringLiteral("57600"), QStringLiteral("115200")});
+    ChooseSearch(w, {QStringLiteral("COM31"), QStringLiteral("COM32")},
+                 {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("57600"), QStringLiteral("115200")});
     w.chkShowIOData->setChecked(true);  // the reader threads then call into the I/O data window as well
     w.StartSearch();
     QTest::qWait(1500);
@@ -191,18 +204,30 @@ void TestSearch::screenshotsAfterDemoSearch()
     // The demo's devices: COM1 NimboSensorUS, COM2 two hygro-thermo transmitters, COM3 the logger, COM4 a
     // Modbus barometer.
     const std::string sDir = guitest::TempDir();
-    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud",
-                       "19200", "--pty", sDir + "/ttyCOM1", "--device",
-                       guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "1", "--baud", "9600",
-                       "--pty", sDir + "/ttyCOM2", "--bus", "rs485", "--device",
-                       guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "2", "--baud", "9600",
-                       "--bus", "rs485", "--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
-                       "--baud", "9600", "--pty", sDir + "/ttyCOM3", "--device",
-                       guitest::DataFile("Velmo_3.1172_BarometerModbus.ini"), "--id", "1", "--baud", "19200", "--pty",
-                       sDir + "/ttyCOM4"},
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"),
+                       "--id",     "0",
+                       "--baud",   "19200",
+                       "--pty",    sDir + "/ttyCOM1",
+                       "--device", guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+                       "--id",     "1",
+                       "--baud",   "9600",
+                       "--pty",    sDir + "/ttyCOM2",
+                       "--bus",    "rs485",
+                       "--device", guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+                       "--id",     "2",
+                       "--baud",   "9600",
+                       "--bus",    "rs485",
+                       "--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"),
+                       "--id",     "0",
+                       "--baud",   "9600",
+                       "--pty",    sDir + "/ttyCOM3",
+                       "--device", guitest::DataFile("Velmo_3.1172_BarometerModbus.ini"),
+                       "--id",     "1",
+                       "--baud",   "19200",
+                       "--pty",    sDir + "/ttyCOM4"},
                       {sDir + "/ttyCOM1", sDir + "/ttyCOM2", sDir + "/ttyCOM3", sDir + "/ttyCOM4"});
-    guitest::WriteSerialPorts(sDir, {{1, sDir + "/ttyCOM1"}, {2, sDir + "/ttyCOM2"}, {3, sDir + "/ttyCOM3"},
-                                     {4, sDir + "/ttyCOM4"}});
+    guitest::WriteSerialPorts(
+        sDir, {{1, sDir + "/ttyCOM1"}, {2, sDir + "/ttyCOM2"}, {3, sDir + "/ttyCOM3"}, {4, sDir + "/ttyCOM4"}});
     guitest::TAnswers Answers;
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
@@ -212,7 +237,8 @@ void TestSearch::screenshotsAfterDemoSearch()
     for (const int iLanguage : {GERMAN, ENGLISH}) {
         w.SwitchLanguage(iLanguage);
         w.actDetails->trigger();  // settings and the search log in view
-        ChooseSearch(w, {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")},
+        ChooseSearch(w,
+                     {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")},
                      {QStringLiteral("9600"), QStringLiteral("19200")});
         w.chkCheckId->setChecked(true);
         w.edStartId->setText(QStringLiteral("0"));

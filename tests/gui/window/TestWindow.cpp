@@ -106,7 +106,8 @@ void TestWindow::settingsFileAnsweredNoKeepsDefaults()
     Answers.bAnswerYes = false;
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    QCOMPARE(Answers.Questions, QStringList{QStringLiteral("Wollen Sie die zuletzt verwendeten Einstellungen laden ?")});
+    QCOMPARE(Answers.Questions,
+             QStringList{QStringLiteral("Wollen Sie die zuletzt verwendeten Einstellungen laden ?")});
     QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
     QCOMPARE(w.edStartId->text(), QStringLiteral("1"));
     QVERIFY(!w.chkCheckId->isChecked());
@@ -271,10 +272,12 @@ void TestWindow::gridRowsAndButtons()
     TAutoDetectDevPara Odd = w.DevParaDetails()[1];
     Odd.iParity = 7;
     Odd.iStopbits = 2;
-    QVERIFY(TFoundDeviceGrid::PropertyText(Odd).contains(QStringLiteral("    Parität   : ???\r\n    Stopbits  : 2\r\n")));
-    QVERIFY(TFoundDeviceGrid::PropertyText(w.DevParaDetails()[0]).startsWith(
-        QStringLiteral("Port-Einstellungen\r\n    Port      : COM9\r\n    Baudrate  : 19200\r\n    Datenbits : 8\r\n"
-                       "    Parität   : keine\r\n    Stopbits  : 1\r\nID            : 00\r\nTT            : 1\r\n")));
+    QVERIFY(
+        TFoundDeviceGrid::PropertyText(Odd).contains(QStringLiteral("    Parität   : ???\r\n    Stopbits  : 2\r\n")));
+    QVERIFY(TFoundDeviceGrid::PropertyText(w.DevParaDetails()[0])
+                .startsWith(QStringLiteral(
+                    "Port-Einstellungen\r\n    Port      : COM9\r\n    Baudrate  : 19200\r\n    Datenbits : 8\r\n"
+                    "    Parität   : keine\r\n    Stopbits  : 1\r\nID            : 00\r\nTT            : 1\r\n")));
     // Row 0 (the logger) is in view: Terminal and Configuration; the others only Terminal.
     QVERIFY(g->PdfButton(0)->isVisible());
     QVERIFY(g->TerminalButton(0)->isVisible());
@@ -295,7 +298,8 @@ void TestWindow::gridRowsAndButtons()
     g->scrollToBottom();
     QCoreApplication::processEvents();
     QVERIFY(g->PdfButton(20)->isVisible());
-    for (TMyButton* p : {g->PdfButton(20), g->TerminalButton(20)}) QVERIFY(p->geometry().bottom() <= g->viewport()->height());
+    for (TMyButton* p : {g->PdfButton(20), g->TerminalButton(20)})
+        QVERIFY(p->geometry().bottom() <= g->viewport()->height());
     const auto Buttons = g->viewport()->findChildren<TMyButton*>();
     QCOMPARE(Buttons.size(), 3 * (MAX_NUM_BUTTONS + 1));
     const QRect LastRow = g->visualRect(g->model()->index(21, 2));
@@ -380,8 +384,10 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
         connect(&Answerer, &QTimer::timeout, [] {
             QWidget* p = QApplication::activeModalWidget();
             if (auto* d = qobject_cast<TSelectComPort_Form*>(p))
-                d->ComPorts_ListBox->setCurrentItem(d->ComPorts_ListBox->findItems(QStringLiteral("COM5"), Qt::MatchExactly).value(0));
-            if (auto* d = qobject_cast<TSelectBaudrate_Form*>(p)) d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
+                d->ComPorts_ListBox->setCurrentItem(
+                    d->ComPorts_ListBox->findItems(QStringLiteral("COM5"), Qt::MatchExactly).value(0));
+            if (auto* d = qobject_cast<TSelectBaudrate_Form*>(p))
+                d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
             if (auto* d = qobject_cast<TSelectDialogBase*>(p)) d->findChildren<QPushButton*>().at(0)->click();
         });
         Answerer.start(10);
@@ -609,7 +615,9 @@ void TestWindow::deviceChangeLogsAndRebuildsThePortList()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    auto Has8 = [&w] { return !w.ComPorts_CheckListBox->findItems(QStringLiteral("COM8"), Qt::MatchExactly, 0).isEmpty(); };
+    auto Has8 = [&w] {
+        return !w.ComPorts_CheckListBox->findItems(QStringLiteral("COM8"), Qt::MatchExactly, 0).isEmpty();
+    };
     QVERIFY(!Has8());
     guitest::TSilentPty Plugged(sDir + "/ttyNew");
     w.OnDeviceChange(0x8000);
@@ -618,7 +626,8 @@ void TestWindow::deviceChangeLogsAndRebuildsThePortList()
              QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVICEARRIVAL (0x8000)\nUpdate COM-Port-List"));
     w.SearchLog_Memo->clear();
     w.OnDeviceChange(0x0007);  // nodes changed: logged, the list stays
-    QCOMPARE(w.SearchLog_Memo->toPlainText(), QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVNODES_CHANGED (0x0007)"));
+    QCOMPARE(w.SearchLog_Memo->toPlainText(),
+             QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVNODES_CHANGED (0x0007)"));
 }
 
 QTEST_MAIN(TestWindow)
