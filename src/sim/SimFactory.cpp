@@ -19,14 +19,14 @@ std::string Upper(std::string_view s)
 }
 }  // namespace
 
-std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSpec& Spec, std::string& sError)
+std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSetup& Setup, std::string& sError)
 {
     TIniDevice Def;
-    if (!ReadIniDevice(Spec.Cfg.sFile, Def)) {
-        sError = Spec.Cfg.sFile + ": no device definition file";
+    if (!ReadIniDevice(Setup.Cfg.sFile, Def)) {
+        sError = Setup.Cfg.sFile + ": no device definition file";
         return nullptr;
     }
-    std::string sKind = Spec.sKind;
+    std::string sKind = Setup.sKind;
     if (sKind.empty()) {
         std::string sInterp = Upper(std::string_view(Def.DevicePara.InterpreterSettings.sInterpreter));
         if (sInterp.find("HYGROCLIP") != std::string::npos) sKind = "hc2";
@@ -34,18 +34,18 @@ std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSpec& Spec, std::str
         else if (Upper(std::string_view(Def.sName)).find("KVR") != std::string::npos) sKind = "logger";
         else sKind = "sensor";
     }
-    bool bKnx = Spec.bKnxGateway ||
+    bool bKnx = Setup.bKnxGateway ||
                 Upper(std::string_view(Def.DevicePara.InterpreterSettings.sInterpreter)).find("KNX") != std::string::npos;
     std::unique_ptr<TSimDevice> Dev;
-    if (sKind == "sensor") Dev = std::make_unique<TSimVelmoDevice>(Def, Spec.Cfg);
-    else if (sKind == "logger") Dev = std::make_unique<TSimKvrLogger>(Def, Spec.Cfg);
-    else if (sKind == "hc2") Dev = std::make_unique<TSimHc2Probe>(Def, Spec.Cfg);
-    else if (sKind == "ascii") Dev = std::make_unique<TSimAsciiDevice>(Def, Spec.Cfg);
+    if (sKind == "sensor") Dev = std::make_unique<TSimVelmoDevice>(Def, Setup.Cfg);
+    else if (sKind == "logger") Dev = std::make_unique<TSimKvrLogger>(Def, Setup.Cfg);
+    else if (sKind == "hc2") Dev = std::make_unique<TSimHc2Probe>(Def, Setup.Cfg);
+    else if (sKind == "ascii") Dev = std::make_unique<TSimAsciiDevice>(Def, Setup.Cfg);
     else {
         sError = "unknown device kind \"" + sKind + "\" (sensor, logger, hc2, ascii)";
         return nullptr;
     }
-    if (bKnx) Dev = std::make_unique<TSimKnxGateway>(std::move(Dev), Spec.Cfg);
+    if (bKnx) Dev = std::make_unique<TSimKnxGateway>(std::move(Dev), Setup.Cfg);
     return Dev;
 }
 

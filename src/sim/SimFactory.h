@@ -10,13 +10,13 @@
 
 namespace velmo {
 
-struct TSimDeviceSpec {
+struct TSimDeviceSetup {
     TSimDeviceConfig Cfg;
     std::string sKind;  // "" (from the definition), "sensor", "logger", "hc2", "ascii"
     bool bKnxGateway = false;
 };
 
 // nullptr with sError when the file is no device definition or the kind is unknown.
-std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSpec& Spec, std::string& sError);
+std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSetup& Setup, std::string& sError);
 
 }  // namespace velmo

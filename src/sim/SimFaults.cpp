@@ -1,4 +1,4 @@
-// Fault specification parser (see SimFaults.h).
+// Parser of the fault list given with --faults (see SimFaults.h).
 #include "SimFaults.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // velmo-sim: simulated Velmo devices on pseudo-terminals and 127.0.0.1 TCP ports for tests, demos and trainings.
 //
 //   velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1] (--pty PATH | --tcp PORT)
-//             [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx] [--faults SPEC] [--bus NAME]
+//             [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx] [--faults LIST] [--bus NAME]
 //             [--image FILE] [--config FILE] [--auto-restart]  [--device FILE ...]
 //
 // Every --device starts a group; the options after it belong to that device. Devices with the same --bus name or
@@ -37,7 +37,7 @@ void OnSignal(int iSig)
 }
 
 struct TGroup {
-    TSimDeviceSpec Spec;
+    TSimDeviceSetup Setup;
     std::string sPty;
     int iTcpPort = -1;
     std::string sBus;
@@ -99,22 +99,22 @@ int main(int argc, char** argv)
         } else if (a == "--device") {
             Next(v);
             aGroups.emplace_back();
-            aGroups.back().Spec.Cfg.sFile = v;
+            aGroups.back().Setup.Cfg.sFile = v;
         } else if (a == "--id") {
             Next(v);
             if (!ToInt(v, n) || n < 0 || n > 255) return std::fprintf(stderr, "velmo-sim: bad --id %s\n", v.c_str()), 2;
-            NeedGroup().Spec.Cfg.iId = static_cast<int>(n);
+            NeedGroup().Setup.Cfg.iId = static_cast<int>(n);
         } else if (a == "--baud") {
             Next(v);
             if (!ToInt(v, n) || n < 50 || n > 4000000)
                 return std::fprintf(stderr, "velmo-sim: bad --baud %s\n", v.c_str()), 2;
-            NeedGroup().Spec.Cfg.uBaud = static_cast<uint32_t>(n);
+            NeedGroup().Setup.Cfg.uBaud = static_cast<uint32_t>(n);
         } else if (a == "--framing") {
             Next(v);
             if (v.size() != 3 || (v[0] != '7' && v[0] != '8') || std::strchr("NEOMS", v[1]) == nullptr ||
                 (v[2] != '1' && v[2] != '2'))
                 return std::fprintf(stderr, "velmo-sim: bad --framing %s (e.g. 8N1)\n", v.c_str()), 2;
-            NeedGroup().Spec.Cfg.sFraming = v;
+            NeedGroup().Setup.Cfg.sFraming = v;
         } else if (a == "--pty") {
             Next(v);
             NeedGroup().sPty = v;
@@ -126,28 +126,28 @@ int main(int argc, char** argv)
             Next(v);
             if (v != "velmo" && v != "modbus" && v != "rtu")
                 return std::fprintf(stderr, "velmo-sim: bad --mode %s\n", v.c_str()), 2;
-            NeedGroup().Spec.Cfg.sMode = v;
+            NeedGroup().Setup.Cfg.sMode = v;
         } else if (a == "--kind") {
             Next(v);
-            NeedGroup().Spec.sKind = v;
+            NeedGroup().Setup.sKind = v;
         } else if (a == "--knx") {
-            NeedGroup().Spec.bKnxGateway = true;
+            NeedGroup().Setup.bKnxGateway = true;
         } else if (a == "--faults") {
             Next(v);
             std::string sError;
-            if (!ParseSimFaults(v, NeedGroup().Spec.Cfg.Faults, sError))
+            if (!ParseSimFaults(v, NeedGroup().Setup.Cfg.Faults, sError))
                 return std::fprintf(stderr, "velmo-sim: %s\n", sError.c_str()), 2;
         } else if (a == "--bus") {
             Next(v);
             NeedGroup().sBus = v;
         } else if (a == "--image") {
             Next(v);
-            NeedGroup().Spec.Cfg.sImagePath = v;
+            NeedGroup().Setup.Cfg.sImagePath = v;
         } else if (a == "--config") {
             Next(v);
-            NeedGroup().Spec.Cfg.sConfigFile = v;
+            NeedGroup().Setup.Cfg.sConfigFile = v;
         } else if (a == "--auto-restart") {
-            NeedGroup().Spec.Cfg.bAutoRestart = true;
+            NeedGroup().Setup.Cfg.bAutoRestart = true;
         } else {
             std::fprintf(stderr, "velmo-sim: unknown argument %s\n", a.c_str());
             Usage(stderr);
@@ -183,11 +183,11 @@ int main(int argc, char** argv)
             sKey = It->second;
         }
         if (sKey.empty()) {
-            std::fprintf(stderr, "velmo-sim: %s needs --pty PATH or --tcp PORT\n", G.Spec.Cfg.sFile.c_str());
+            std::fprintf(stderr, "velmo-sim: %s needs --pty PATH or --tcp PORT\n", G.Setup.Cfg.sFile.c_str());
             return 2;
         }
         std::string sError;
-        std::unique_ptr<TSimDevice> Dev = CreateSimDevice(G.Spec, sError);
+        std::unique_ptr<TSimDevice> Dev = CreateSimDevice(G.Setup, sError);
         if (!Dev) {
             std::fprintf(stderr, "velmo-sim: %s\n", sError.c_str());
             return 1;
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
                 Line = std::make_unique<TPtyLine>(sKey.substr(4), pDev ? pDev->CurrentBaud() : 9600);
             } else {
                 Line = std::make_unique<TTcpLine>(static_cast<uint16_t>(std::stoi(sKey.substr(4))));
-                bMbap = G.Spec.Cfg.sMode == "modbus";
+                bMbap = G.Setup.Cfg.sMode == "modbus";
             }
             if (!Line->Open(sError)) {
                 std::fprintf(stderr, "velmo-sim: %s\n", sError.c_str());
