@@ -454,10 +454,13 @@ int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
 
 bool TerminalSession::StartInterpreterSwitch()
 {
+    // A command still running owns DevCmd: its completion would overwrite the first queued command.
+    if (bNewDeviceCmd) return false;
     Queue.clear();
     SetPolling(false);
     const bool bFamily = IsNimboSensorUSFamily(Dev.sName.str());
     std::string sQuestion = "???";
+    const ShortStr sOldId = Dev.sId;
     if (IsVelmo()) {
         std::string sId = Dev.sId.str();
         int32_t iNewId = -1;
@@ -506,6 +509,8 @@ bool TerminalSession::StartInterpreterSwitch()
         }
     }
     if (!(pView && pView->AskYesNo(TERMINAL_SWITCH_CAPTION, sQuestion))) {
+        // Declined: the device keeps its id, so the terminal does too.
+        Dev.sId = sOldId;
         Queue.clear();
         return false;
     }
@@ -520,6 +525,7 @@ bool TerminalSession::StartInterpreterSwitch()
 
 bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
 {
+    if (bNewDeviceCmd || iFW_Update != 0) return false;  // the running command or update owns DevCmd
     sFW_Update_Errors.clear();
     sFW_Val = sImage;
     if (!pReader) return false;

@@ -136,9 +136,11 @@ public:
     // A register-panel request of the "MODBUS RTU" device: builds the request text and sends it.
     bool SendModbusRequest(const std::string& sSlave, uint8_t uFctCode, const std::string& sRegAddress,
                            const std::string& sRegCount, const std::string& sData, uint8_t uDevIdCode = 1);
-    // Interpreter switch VELMO <-> MODBUS RTU (asks its questions); true when the sequence started.
+    // Interpreter switch VELMO <-> MODBUS RTU (asks its questions); true when the sequence started. Refused (false,
+    // nothing asked) while a command is pending: the running command would overwrite the first queued one.
     bool StartInterpreterSwitch();
-    // Firmware update with an image already read from its file; false when nothing could be started.
+    // Firmware update with an image already read from its file; false when nothing could be started, also while a
+    // command is pending (a logger's configuration read after Open included) or an update runs.
     bool StartFirmwareUpdate(const std::string& sImage);
 
     // Automatic instantaneous-value polling (the window's check box).

@@ -246,11 +246,17 @@ TEST_F(Terminal, VelmoAnswerReachesTheWindowAndAnErrorIsReportedOnce)
     EXPECT_EQ(View.aMessages[0], "Fehler bei Kommando \"03QQ\"\r\nFehlernummer: -206\r\nInterpreter: Timeout");
     EXPECT_TRUE(View.aAnswers.size() <= 1 && (View.aAnswers.empty() || View.aAnswers[0].empty()));
 
-    // The session is still usable afterwards.
+    // The session is still usable afterwards; while its command runs, no sequence can take over the slot (its
+    // first command would be lost under the running one).
     ASSERT_TRUE(Session.SendCommand("03SV"));
+    Session.Tick();
+    EXPECT_FALSE(Session.StartInterpreterSwitch());
+    EXPECT_FALSE(Session.StartFirmwareUpdate("image"));
     ASSERT_TRUE(PumpIdle(Session, 5000));
+    EXPECT_EQ(View.Commands(), (std::vector<std::string>{"03SV", "03QQ", "03SV"}));
     EXPECT_EQ(View.aDone.back().iError, 0);
     EXPECT_EQ(View.aMessages.size(), 1u);
+    EXPECT_TRUE(View.aQuestions.empty());
     EXPECT_EQ(Session.Close(), 2);
 }
 
@@ -432,6 +438,12 @@ TEST_F(Terminal, SwitchOfADeviceWithIdZeroAsksForTheNewId)
     TerminalSession Session(&View);
     Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "00", "19200"));
     ASSERT_EQ(Session.Open(), 0);
+    // Declined after the new id was typed: the device keeps its id, and so does the terminal.
+    View.bAnswerYes = false;
+    EXPECT_FALSE(Session.StartInterpreterSwitch());
+    EXPECT_EQ(View.aQuestions.size(), 2u);
+    EXPECT_EQ(Session.DevParaDetails().sId.str(), "00");
+    View.bAnswerYes = true;
     ASSERT_TRUE(Session.StartInterpreterSwitch());
     ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
     ASSERT_EQ(View.Commands(),
