@@ -61,6 +61,7 @@ private slots:
     void searchTwoPortsWithIdRange();
     void stopAfterFirstDevice();
     void noSerialPortsMessage();
+    void ethernetSearch();
     void closesPromptlyDuringSearchWithSilentDevices();
     void screenshotsAfterDemoSearch();
 };
@@ -173,6 +174,32 @@ void TestSearch::noSerialPortsMessage()
     QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden!")});
     QVERIFY(!w.IsSearching());
     QVERIFY(w.ToolBar->isEnabled());
+}
+
+void TestSearch::ethernetSearch()
+{
+    const std::string sDir = guitest::TempDir();
+    const int iPort = 20000 + static_cast<int>(getpid() % 20000);
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.6640_UltrasonicWind2D.ini"), "--id", "0", "--baud",
+                       "9600", "--tcp", std::to_string(iPort)},
+                      {});
+    QTest::qWait(500);
+    guitest::TSilentPty Pty(sDir + "/a");  // the search needs a serial port list, also in Ethernet mode
+    guitest::WriteSerialPorts(sDir, {{41, sDir + "/a"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.rbEthernet->setChecked(true);
+    QVERIFY(!w.edIpAddress->isHidden() && w.Baudrates_CheckListBox->isHidden());
+    w.edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    w.edIpPort->setText(QString::number(iPort));
+    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.StartSearch();
+    QVERIFY(WaitSearchEnd(w, 120));
+    QVERIFY(w.SearchLog_Memo->toPlainText().contains(QStringLiteral("open 127.0.0.1,") + QString::number(iPort)));
+    QCOMPARE(w.DevParaDetails().size(), size_t(1));
+    QCOMPARE(w.DevParaDetails()[0].sName.str(), std::string("Ultraschall-Windsensor 2D"));
 }
 
 void TestSearch::closesPromptlyDuringSearchWithSilentDevices()

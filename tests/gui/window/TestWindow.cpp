@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "GuiTestUtil.h"
 #include "app/AboutDialog.h"
 #include "app/FoundDeviceGrid.h"
+#include "app/InfoDialog.h"
 #include "app/InterpreterInfoWindow.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -70,6 +72,7 @@ private slots:
     void ioDataBlocksColoursAndTrim();
     void ioDataSave();
     void deviceChangeLogsAndRebuildsThePortList();
+    void resultDialogColours();
 };
 
 void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
@@ -628,6 +631,23 @@ void TestWindow::deviceChangeLogsAndRebuildsThePortList()
     w.OnDeviceChange(0x0007);  // nodes changed: logged, the list stays
     QCOMPARE(w.SearchLog_Memo->toPlainText(),
              QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVNODES_CHANGED (0x0007)"));
+}
+
+void TestWindow::resultDialogColours()
+{
+    TInfoDialog_Form d;
+    d.SetInfo(false, "error number: -206", QStringLiteral("Update fehlgeschlagen"));
+    d.show();
+    QCOMPARE(d.Info_Label->text(), QStringLiteral("Update fehlgeschlagen"));
+    QVERIFY(d.Info_Label->styleSheet().contains(QStringLiteral("red")));
+    QVERIFY(d.Error_Memo->isVisible());
+    QCOMPARE(d.Error_Memo->toPlainText(), QStringLiteral("error number: -206"));
+    d.hide();
+    d.SetInfo(true, "", QStringLiteral("Update erfolgreich"));
+    d.show();
+    QVERIFY(d.Info_Label->styleSheet().contains(QStringLiteral("green")));
+    QVERIFY(!d.Error_Memo->isVisible());
+    QVERIFY(!d.Ok_BitBtn->icon().isNull());
 }
 
 QTEST_MAIN(TestWindow)
