@@ -75,6 +75,7 @@ public:
         sFwDetails = sDetails;
     }
     void SetAnswerText(const std::string& s) override { aAnswers.push_back(s); }
+    void SetCaption(const std::string& s) override { aCaptions.push_back(s); }
     void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override
     {
         aProgress.push_back({Info, bNewMaximum});
@@ -96,7 +97,7 @@ public:
 
     bool bAnswerYes = true;
     std::optional<std::string> sTextAnswer;
-    std::vector<std::string> aMessages, aQuestions, aRestarts, aAnswers;
+    std::vector<std::string> aMessages, aQuestions, aRestarts, aAnswers, aCaptions;
     std::vector<TDone> aDone;
     std::vector<TProgress> aProgress;
     std::vector<bool> aProgressWindow;
@@ -258,6 +259,29 @@ TEST_F(Terminal, VelmoAnswerReachesTheWindowAndAnErrorIsReportedOnce)
     EXPECT_EQ(View.aMessages.size(), 1u);
     EXPECT_TRUE(View.aQuestions.empty());
     EXPECT_EQ(Session.Close(), 2);
+}
+
+TEST_F(Terminal, VelmoCommandOverTcp)
+{
+    TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--tcp", "0"});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    const std::string sPort = std::to_string(Sim.TcpPort());
+    TTerminalDevice d = Device(kNhtfb, "VELMO", "03", "19200");
+    d.Details = MakeManualTerminalRecord("VELMO", "", "", 0, 0, 8, "127.0.0.1", sPort);
+    d.Details.sId = "03";
+    d.Details.sName = "NIMBO SENSOR US NHTFB";
+    TRecordingView View;
+    TerminalSession Session(&View);
+    Session.SetDeviceDetails(d);
+    ASSERT_EQ(Session.Open(), 0);
+    EXPECT_EQ(Session.InterfaceString(), "127.0.0.1," + sPort);
+    EXPECT_EQ(View.aCaptions, std::vector<std::string>{"Terminal (127.0.0.1, " + sPort + ")"});
+    ASSERT_TRUE(Session.SendCommand("03SV"));
+    ASSERT_TRUE(PumpIdle(Session, 5000));
+    ASSERT_EQ(View.aDone.size(), 1u);
+    EXPECT_EQ(View.aDone[0].iError, 0);
+    EXPECT_FALSE(View.aAnswers.back().empty());
+    EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
 }
 
 TEST_F(Terminal, AsciiDeviceAnswersWithTheLineEndingAndItsErrorsShowNothing)
@@ -628,6 +652,31 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     for (size_t i = 1; i <= uChannels; ++i) EXPECT_EQ(aPoll[i].sCol0, Name(aEntries[i]));
     for (const auto& r : aPoll) EXPECT_TRUE(r.bValid) << r.sCol0;
     Session.Close();
+}
+
+TEST_F(Terminal, LoggerWhoseConfigurationCannotBeReadKeepsItsDescription)
+{
+    // The logger listens at 19200, the terminal at 9600: the "LC" read times out.
+    const char* kIni = "Velmo_8.4452_Datalogger-KVR.ini";
+    TSim Sim({"--device", DataFile(kIni), "--id", "0", "--baud", "19200", "--pty", Pty()});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    TRecordingView View;
+    TerminalSession Session(&View);
+    Session.SetDeviceDetails(Device(kIni, "VELMO", "00", "9600"));
+    const auto aBefore = Session.Settings().aConfigInstValues;
+    ASSERT_EQ(Session.Open(), 0);
+    ASSERT_TRUE(PumpIdle(Session, 15000));
+    ASSERT_EQ(View.aDone.size(), 1u);
+    EXPECT_EQ(View.aDone[0].sCmd, "LC");
+    EXPECT_EQ(View.aMessages, std::vector<std::string>{Error("LC", View.aDone[0].iError)});
+    EXPECT_EQ(Session.Settings().aConfigInstValues, aBefore);
+    EXPECT_TRUE(Session.IsOpen());
+    // The next typed command goes with the logger's own protocol again.
+    Session.SetPolling(false);
+    ASSERT_TRUE(Session.SendCommand("00SV"));
+    ASSERT_TRUE(PumpIdle(Session, 10000));  // still with the read's long time-out
+    ASSERT_EQ(View.aDone.size(), 2u);
+    EXPECT_EQ(View.aDone.back().iInterpreterType, -1);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
