@@ -345,22 +345,21 @@ void TMainForm::BuildUi()
     TimeoutField(edWriteTimeout, &TInterpreterSettings::iTimeoutWrite, 0);
     TimeoutField(edAfterCmd, &TInterpreterSettings::iDelayTimeAfterCmd, 1000);
 
-    // A click on an entry's text toggles its mark; a click on the box itself is the list's own.
-    connect(Baudrates_CheckListBox, &QListWidget::itemChanged, this, [this] {
-        bListToggled = true;
-        MarkChanged();
-    });
+    // A click on an entry's text toggles its mark; a click on the box itself is the list's own (its state then
+    // differs from the one at the press, and the click must not toggle a second time).
+    connect(Baudrates_CheckListBox, &QListWidget::itemChanged, this, &TMainForm::MarkChanged);
+    connect(Baudrates_CheckListBox, &QListWidget::itemPressed, this,
+            [this](QListWidgetItem* p) { iPressedCheckState = p->checkState(); });
     connect(Baudrates_CheckListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* p) {
-        if (!bListToggled) p->setCheckState(p->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        bListToggled = false;
+        if (p->checkState() == iPressedCheckState)
+            p->setCheckState(p->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
-    connect(ComPorts_CheckListBox, &QTreeWidget::itemChanged, this, [this] {
-        bListToggled = true;
-        MarkChanged();
-    });
+    connect(ComPorts_CheckListBox, &QTreeWidget::itemChanged, this, &TMainForm::MarkChanged);
+    connect(ComPorts_CheckListBox, &QTreeWidget::itemPressed, this,
+            [this](QTreeWidgetItem* p) { iPressedCheckState = p->checkState(0); });
     connect(ComPorts_CheckListBox, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* p) {
-        if (!bListToggled) p->setCheckState(0, p->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        bListToggled = false;
+        if (p->checkState(0) == iPressedCheckState)
+            p->setCheckState(0, p->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(ComPorts_CheckListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
         QString sTarget;

@@ -171,7 +171,7 @@ private:
     bool bFirstShow = true;
     bool bSettingsChanged = false;
     bool bFilling = false;
-    bool bListToggled = false;
+    int iPressedCheckState = -1;  // check state of the list entry under the last press
     bool bDetailsVisible = false;
 };
 

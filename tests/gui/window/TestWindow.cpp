@@ -73,6 +73,7 @@ private slots:
     void ioDataSave();
     void deviceChangeLogsAndRebuildsThePortList();
     void resultDialogColours();
+    void clickOnEntryTextTogglesItsMark();
 };
 
 void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
@@ -288,6 +289,11 @@ void TestWindow::gridRowsAndButtons()
     QVERIFY(g->ConfigButton(0)->y() > g->TerminalButton(0)->y());
     QVERIFY(g->TerminalButton(1)->isVisible() || !g->PdfButton(1)->isVisible());
     QVERIFY(!g->ConfigButton(1)->isVisible());
+    // Buttons follow a column resize.
+    g->setColumnWidth(2, 300);
+    QCoreApplication::processEvents();
+    const QRect PdfCell = g->visualRect(g->model()->index(0, 2));
+    QCOMPARE(g->PdfButton(0)->geometry().center().x(), PdfCell.center().x());
     // One wheel step scrolls one row: the logger's row leaves the view and its buttons hide.
     QWheelEvent Wheel(QPointF(50, 50), g->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -648,6 +654,26 @@ void TestWindow::resultDialogColours()
     QVERIFY(d.Info_Label->styleSheet().contains(QStringLiteral("green")));
     QVERIFY(!d.Error_Memo->isVisible());
     QVERIFY(!d.Ok_BitBtn->icon().isNull());
+}
+
+void TestWindow::clickOnEntryTextTogglesItsMark()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.actDetails->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListWidget* l = w.Baudrates_CheckListBox;
+    QListWidgetItem* p = l->item(0);
+    QCOMPARE(p->checkState(), Qt::Unchecked);
+    const QRect r = l->visualItemRect(p);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+    QCOMPARE(p->checkState(), Qt::Checked);
+    QVERIFY(w.SettingsChanged());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+    QCOMPARE(p->checkState(), Qt::Unchecked);
 }
 
 QTEST_MAIN(TestWindow)
