@@ -28,6 +28,10 @@
 #include "app/SelectDialogs.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
+#include "reader/QtReaderViews.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace velmo;
 using namespace velmo::gui;
@@ -74,6 +78,7 @@ private slots:
     void deviceChangeLogsAndRebuildsThePortList();
     void resultDialogColours();
     void clickOnEntryTextTogglesItsMark();
+    void readerViewsRunOnTheGuiThread();
 };
 
 void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
@@ -674,6 +679,35 @@ void TestWindow::clickOnEntryTextTogglesItsMark()
     QVERIFY(w.SettingsChanged());
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
     QCOMPARE(p->checkState(), Qt::Unchecked);
+}
+
+void TestWindow::readerViewsRunOnTheGuiThread()
+{
+    QPlainTextEdit Memo;
+    QLabel Label;
+    QWidget Lamp;
+    TQtMemoView MemoView(&Memo);
+    TQtLabelView LabelView(&Label);
+    TQtIndicatorView LampView(&Lamp);
+    MemoView.AddLine("first");  // on the GUI thread: runs at once
+    QCOMPARE(Memo.toPlainText(), QStringLiteral("first"));
+    std::atomic<bool> bDone{false};
+    std::thread Reader([&] {
+        MemoView.AddLine("second");
+        MemoView.ReplaceLastLine("replaced");
+        LabelView.SetLabelText("COM3 open");
+        LampView.SetIndicator(true);
+        bDone = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!bDone && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Reader.join();
+    QVERIFY(bDone);
+    // No events processed since the thread ended: each call had waited until the GUI thread ran it.
+    QCOMPARE(Memo.toPlainText(), QStringLiteral("first\nreplaced"));
+    QCOMPARE(Label.text(), QStringLiteral("COM3 open"));
+    QCOMPARE(Lamp.palette().color(QPalette::Window), QColor(Qt::green));
 }
 
 QTEST_MAIN(TestWindow)
