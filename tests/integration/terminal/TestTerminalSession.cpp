@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kCom = 201;  // the test's pty on a COM number no machine has
 constexpr char kNhtfb[] = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
-constexpr uint32_t kTickMs = 50;       // the terminal window's timer
+constexpr uint32_t kTickMs = 50;  // the terminal window's timer
 constexpr uint8_t kReadHolding = 3;
 constexpr uint8_t kReadInput = 4;
 
@@ -138,8 +138,10 @@ public:
     void ReplaceLastLine(const std::string& s) override
     {
         std::lock_guard<std::mutex> Lock(mtx);
-        if (aLines.empty()) aLines.push_back(s);
-        else aLines.back() = s;
+        if (aLines.empty())
+            aLines.push_back(s);
+        else
+            aLines.back() = s;
     }
     std::vector<std::string> Lines()
     {
@@ -355,7 +357,8 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         EXPECT_EQ(Session.SwitchButtonCaption(), "VELMO >> MODBUS-RTU");
         EXPECT_FALSE(Session.StartInterpreterSwitch());
         ASSERT_EQ(View.aQuestions.size(), 1u);
-        EXPECT_EQ(View.aQuestions[0], "Wechsel des Interpreters|Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?");
+        EXPECT_EQ(View.aQuestions[0],
+                  "Wechsel des Interpreters|Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?");
         EXPECT_FALSE(Session.IsSequenceRunning());
         Pump(Session, [] { return false; }, 600);
         EXPECT_TRUE(View.aDone.empty());
@@ -433,8 +436,8 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_TRUE(Session.StartInterpreterSwitch());
         ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
         ASSERT_EQ(View.Commands(),
-                  (std::vector<std::string>{"03;AFC9;03;04;", "03;9859;04;02;", "03;9C49;10;02;000019AD;", "03;9C4D;10;02;00000000;",
-                                            "MD6"}));
+                  (std::vector<std::string>{"03;AFC9;03;04;", "03;9859;04;02;", "03;9C49;10;02;000019AD;",
+                                            "03;9C4D;10;02;00000000;", "MD6"}));
         EXPECT_EQ(View.aDone[4].iInterpreterType, enVELMO_INTERPRETER);
         // Every step answered, the final VELMO save command too (it needs its CR in a Modbus session).
         for (size_t i = 2; i < View.aDone.size(); ++i) EXPECT_EQ(View.aDone[i].iError, 0) << View.aDone[i].sCmd;
@@ -499,8 +502,9 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     std::mt19937 Rng(11);
     for (auto& ch : sImage) ch = static_cast<char>(Rng() & 0xFF);
     TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(), "--mode", c.sSimMode,
-              "--image", sReceived, "--auto-restart", "--faults", "delay=150"});  // late answers: every packet
-                                                                                   // outlasts a few ticks
+              "--image", sReceived, "--auto-restart",
+              // Late answers: every packet outlasts a few ticks, so the display sees packet 1.
+              "--faults", "delay=150"});
     ASSERT_TRUE(Sim.Running()) << Sim.Status();
     TRecordingView View;
     TerminalSession Session(&View);
@@ -616,6 +620,7 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     ASSERT_EQ(Session.Open(Views), 0);
     EXPECT_TRUE(Session.IsCommandPending());
     ASSERT_TRUE(PumpIdle(Session, 10000));
+    const size_t uPollsBefore = Rows.Polls().size();  // the first thread's polls, with the definition's layout
     ASSERT_FALSE(View.aDone.empty());
     EXPECT_EQ(View.aDone[0].sCmd, "LC");
     EXPECT_EQ(View.aDone[0].iInterpreterType, enMZ40_INTERPRETER);
@@ -643,8 +648,9 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     for (size_t i = 0; i < aLast.size(); ++i) EXPECT_EQ(aEntries[uChannels - 6 + i].str(), aLast[i]);
 
     // The polls after the rebuild use that description: as many rows as entries, every value read.
-    ASSERT_TRUE(Pump(Session, [&] { return !Rows.Polls().empty(); }, 10000));
-    for (const auto& p : Rows.Polls()) EXPECT_EQ(p.size(), aEntries.size());
+    ASSERT_TRUE(Pump(Session, [&] { return Rows.Polls().size() > uPollsBefore; }, 10000));
+    const auto aPolls = Rows.Polls();
+    for (size_t i = uPollsBefore; i < aPolls.size(); ++i) EXPECT_EQ(aPolls[i].size(), aEntries.size());
     const auto aPoll = Rows.Polls().back();
     ASSERT_EQ(aPoll.size(), aEntries.size());
     EXPECT_EQ(aPoll.front().sCol0, "Uhrzeit");
