@@ -486,8 +486,11 @@ TEST_F(Terminal, SwitchOfADeviceWithIdZeroAsksForTheNewId)
 
 // The update of a device in either protocol: unlock, fast boot off, the image, unlock, fast boot on.
 struct TFirmwareCase {
+    const char* sName;
+    const char* sIni;
     const char* sInterpreter;
     const char* sSimMode;
+    const char* sBaud;  // the boot loader's rate comes from the definition
     std::vector<std::string> aCommands;
 };
 
@@ -501,14 +504,14 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     std::string sImage(3000, '\0');
     std::mt19937 Rng(11);
     for (auto& ch : sImage) ch = static_cast<char>(Rng() & 0xFF);
-    TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(), "--mode", c.sSimMode,
+    TSim Sim({"--device", DataFile(c.sIni), "--id", "3", "--baud", c.sBaud, "--pty", Pty(), "--mode", c.sSimMode,
               "--image", sReceived, "--auto-restart",
               // Late answers: every packet outlasts a few ticks, so the display sees packet 1.
               "--faults", "delay=150"});
     ASSERT_TRUE(Sim.Running()) << Sim.Status();
     TRecordingView View;
     TerminalSession Session(&View);
-    Session.SetDeviceDetails(Device(kNhtfb, c.sInterpreter, "03", "19200"));
+    Session.SetDeviceDetails(Device(c.sIni, c.sInterpreter, "03", c.sBaud));
     EXPECT_TRUE(Session.FirmwareButtonVisible());
     ASSERT_EQ(Session.Open(), 0);
     ASSERT_TRUE(Session.StartFirmwareUpdate(sImage));
@@ -548,7 +551,6 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     EXPECT_TRUE(sGot.compare(0, sImage.size(), sImage) == 0);
     EXPECT_EQ(sGot.find_first_not_of('\x1A', sImage.size()), std::string::npos);
 
-    // Back at the normal rate, the device answers again.
     // Back at the normal rate, the device answers again, with fast boot on.
     if (bModbus) {
         ASSERT_TRUE(Session.SendModbusRequest("3", kReadHolding, "40001", "2", ""));
@@ -565,12 +567,15 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
 
 INSTANTIATE_TEST_SUITE_P(
     Protocols, TerminalFirmware,
-    ::testing::Values(TFirmwareCase{"VELMO", "velmo", {"03KY6573", "03FB0", "%XMODEM_SEND%", "03KY6573", "03FB1"}},
-                      TFirmwareCase{"MODBUS RTU",
-                                    "rtu",
+    ::testing::Values(TFirmwareCase{"NimboVelmo", kNhtfb, "VELMO", "velmo", "19200",
+                                    {"03KY6573", "03FB0", "%XMODEM_SEND%", "03KY6573", "03FB1"}},
+                      TFirmwareCase{"NimboModbus", kNhtfb, "MODBUS RTU", "rtu", "19200",
                                     {"03;9C49;10;02;000019AD;", "03;9C41;10;02;00000000;", "%XMODEM_SEND%",
-                                     "03;9C49;10;02;000019AD;", "03;9C41;10;02;00000001;"}}),
-    [](const ::testing::TestParamInfo<TFirmwareCase>& i) { return std::string(i.param.sSimMode); });
+                                     "03;9C49;10;02;000019AD;", "03;9C41;10;02;00000001;"}},
+                      // Another family's access code; its boot loader shares the normal rate.
+                      TFirmwareCase{"UltrasonicWind", "Velmo_7.6640_UltrasonicWind2D.ini", "VELMO", "velmo", "9600",
+                                    {"03KY769", "03FB0", "%XMODEM_SEND%", "03KY769", "03FB1"}}),
+    [](const ::testing::TestParamInfo<TFirmwareCase>& i) { return std::string(i.param.sName); });
 
 TEST_F(Terminal, FailedFirmwareTransferCollectsTheErrors)
 {
