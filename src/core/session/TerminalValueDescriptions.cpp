@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "devicedefs/Encoding.h"
 #include "devicedefs/FormatEntries.h"
 
 namespace velmo {
@@ -247,8 +248,10 @@ void Set_KVR_InstValCmd_mm(TInterpreterSettings& Settings, const ChannelDesc_t* 
         const bool bGerman = IsGerman(sLanguage);
         ShortStr s;
         const int iPre = static_cast<int>(ch.uTotDigits) - static_cast<int>(ch.uPostDigits);
-        SetFormatEntries2String(bGerman ? GetChName_ger(&ch) : GetChName_eng(&ch),
-                                bGerman ? GetChUnit_ger(&ch) : GetChUnit_eng(&ch), ch.uPostDigits == 0 ? "int" : "float",
+        // The logger's records hold ISO 8859-1 bytes; value descriptions are program text (UTF-8).
+        SetFormatEntries2String(Latin1ToUtf8(bGerman ? GetChName_ger(&ch) : GetChName_eng(&ch)),
+                                Latin1ToUtf8(bGerman ? GetChUnit_ger(&ch) : GetChUnit_eng(&ch)),
+                                ch.uPostDigits == 0 ? "int" : "float",
                                 '.', "", "", std::to_string(iPre < 0 ? 0 : iPre), std::to_string(ch.uPostDigits), s);
         entries.push_back(s);
     }

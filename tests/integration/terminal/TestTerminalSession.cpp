@@ -646,9 +646,9 @@ TEST_F(Terminal, LoggerReadsItsConfigurationAndPollsWithItsChannels)
     const size_t uChannels = aEntries.size() - 3;
     ASSERT_GE(uChannels, 7u);
     // The last channels of the logger's configuration: "int" without decimals, total minus decimal digits before.
-    const std::vector<std::string> aLast{"Windgeschw.;m/s;float;.;;;4;1;", "Windrichtung;\xB0;int;.;;;5;0;",
-                                         "Lufttemperatur;\xB0" "C;float;.;;;4;1;", "rel. Feuchte;%;float;.;;;4;1;",
-                                         "Luftdruck;hPa;float;.;;;4;1;", "Temp. HTB;\xB0" "C;float;.;;;4;1;",
+    const std::vector<std::string> aLast{"Windgeschw.;m/s;float;.;;;4;1;", "Windrichtung;°;int;.;;;5;0;",
+                                         "Lufttemperatur;°C;float;.;;;4;1;", "rel. Feuchte;%;float;.;;;4;1;",
+                                         "Luftdruck;hPa;float;.;;;4;1;", "Temp. HTB;°C;float;.;;;4;1;",
                                          "Feuchte HTB;%;float;.;;;4;1;"};
     for (size_t i = 0; i < aLast.size(); ++i) EXPECT_EQ(aEntries[uChannels - 6 + i].str(), aLast[i]);
 
