@@ -10,35 +10,39 @@ namespace velmo {
 
 namespace {
 
-std::string Hex(uint64_t u, int iDigits)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string s(static_cast<size_t>(iDigits), '0');
-    for (int i = iDigits - 1; i >= 0; --i, u >>= 4) s[static_cast<size_t>(i)] = kHex[u & 0xF];
-    return s;
-}
-
+// Two's complement of a 64-bit integer argument as 16 hex digits (ModbusHex covers 32 bits only).
 std::string IntegerData(std::string_view sData)
 {
     std::string sDigits;
     for (const char c : sData)
         if (c != ' ') sDigits += c;
-    return Hex(static_cast<uint64_t>(StrToInt64Def(sDigits, 0)), 16);
+    const uint64_t u = static_cast<uint64_t>(StrToInt64Def(sDigits, 0));
+    return ModbusHex(static_cast<uint32_t>(u >> 32), 8) + ModbusHex(static_cast<uint32_t>(u), 8);
 }
 
 std::string ValueText(uint8_t uType, const TModbusValue& v)
 {
     switch (uType) {
-        case enU8: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U8)";
-        case enU16: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U16)";
-        case enU32: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U32)";
-        case enU64: return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U64)";
-        case enS8: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S8)";
-        case enS16: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S16)";
-        case enS32: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S32)";
-        case enS64: return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S64)";
-        case enMB_FLOAT: return "Fließkomma: " + ModbusValueText(uType, v) + " (FLOAT)";
-        default: return {};
+        case enU8:
+            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U8)";
+        case enU16:
+            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U16)";
+        case enU32:
+            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U32)";
+        case enU64:
+            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U64)";
+        case enS8:
+            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S8)";
+        case enS16:
+            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S16)";
+        case enS32:
+            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S32)";
+        case enS64:
+            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S64)";
+        case enMB_FLOAT:
+            return "Fließkomma: " + ModbusValueText(uType, v) + " (FLOAT)";
+        default:
+            return {};
     }
 }
 
@@ -64,7 +68,8 @@ std::string AlternativeReadings(const std::string& sData)
             GetDataValue(pLast, d, &v, iAvail);
             return ", U64: " + std::to_string(v.U64) + ", S64: " + std::to_string(v.S64) +
                    ", DOUBLE: " + FloatToStrGeneral(v.F64);
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -79,7 +84,7 @@ int32_t GetModbusRegisterAddress(const TInterpreterSettings& Settings, std::stri
 
 std::string SlaveHex(std::string_view sId)
 {
-    return Hex(static_cast<uint64_t>(StrToIntDef(sId, 1)) & 0xFF, 2);
+    return ModbusHex(static_cast<uint32_t>(StrToIntDef(sId, 1)) & 0xFF, 2);
 }
 
 std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std::string_view sRegAddress,
@@ -87,11 +92,11 @@ std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std
 {
     std::string s = SlaveHex(sSlave) + ";";
     if (uFctCode == MODBUS_FCT_READ_DEV_ID)
-        return s + Hex(MODBUS_ReadDevIdCode2Addr(MODBUS_MEI_TYPE_READ_DEV_ID, uDevIdCode), 4) + ";" +
-               Hex(uFctCode, 2) + ";00;";
+        return s + ModbusHex(MODBUS_ReadDevIdCode2Addr(MODBUS_MEI_TYPE_READ_DEV_ID, uDevIdCode), 4) + ";" +
+               ModbusHex(uFctCode, 2) + ";00;";
     const int32_t iCount = StrToIntDef(sRegCount, 1);
-    s += Hex(static_cast<uint64_t>(StrToIntDef(sRegAddress, 1)) & 0xFFFF, 4) + ";" + Hex(uFctCode, 2) + ";" +
-         Hex(static_cast<uint64_t>(iCount) & 0xFF, 2) + ";";
+    s += ModbusHex(static_cast<uint32_t>(StrToIntDef(sRegAddress, 1)) & 0xFFFF, 4) + ";" + ModbusHex(uFctCode, 2) +
+         ";" + ModbusHex(static_cast<uint32_t>(iCount) & 0xFF, 2) + ";";
     if (uFctCode == 0x10 && !sData.empty()) {
         std::string sHex;
         if (CheckIntArg(sData) == 0) {
@@ -99,7 +104,7 @@ std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std
             const size_t uKeep = static_cast<size_t>(iCount > 0 ? iCount : 0) * 4;
             if (sHex.size() > uKeep) sHex = sHex.substr(sHex.size() - uKeep);
         } else {
-            for (const unsigned char c : ParseString(sData)) sHex += Hex(c, 2);
+            for (const unsigned char c : ParseString(sData)) sHex += ModbusHex(c, 2);
         }
         s += sHex + ";";
     }
@@ -108,16 +113,14 @@ std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std
 
 std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64_t iValue)
 {
-    return Hex(static_cast<uint64_t>(iSlave) & 0xFF, 2) + ";" + Hex(uRegAddress, 4) + ";10;02;" +
-           Hex(static_cast<uint64_t>(iValue) & 0xFFFFFFFFu, 8) + ";";
+    return ModbusHex(static_cast<uint32_t>(iSlave) & 0xFF, 2) + ";" + ModbusHex(uRegAddress, 4) + ";10;02;" +
+           ModbusHex(static_cast<uint32_t>(iValue & 0xFFFFFFFF), 8) + ";";
 }
 
 std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings)
 {
     const std::string& sData = ProcCmd.sCmdParaRes;
-    std::string sLine = "Binär: ";
-    for (const unsigned char c : sData) sLine += Hex(c, 2) + " ";
-    sLine += ", ";
+    std::string sLine = "Binär: " + ModbusBytesToHex(sData) + ", ";
 
     size_t pos = 0;
     uint32_t a = uAddress;
