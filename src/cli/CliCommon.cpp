@@ -8,6 +8,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/ProgramSettings.h"
+#include "interpreter/ModbusCodec.h"
 #include "transport/PortMap.h"
 
 namespace velmo::cli {
@@ -124,13 +125,8 @@ void PrintError(int iErrorNo)
 
 std::string HexBytes(const std::string& sBytes)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string s;
-    for (const unsigned char c : sBytes) {
-        if (!s.empty()) s += ' ';
-        s += kHex[c >> 4];
-        s += kHex[c & 0xF];
-    }
+    std::string s = ModbusBytesToHex(sBytes);
+    if (!s.empty()) s.pop_back();  // no blank after the last byte
     return s;
 }
 
