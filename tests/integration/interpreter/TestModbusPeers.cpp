@@ -265,7 +265,7 @@ void MapCom(int iCom, const fs::path& Path)
     SetPortMap(Map);
 }
 
-const fs::path PEER_SCRIPT = fs::path(__FILE__).parent_path() / "ModbusPeerServer.py";
+const fs::path PEER_SCRIPT = fs::path(VELMO_SOURCE_DIR) / "tests/integration/interpreter/ModbusPeerServer.py";
 
 // ---------------------------------------------------------------------------------------------------------------
 
