@@ -8,9 +8,8 @@
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/ProgramSettings.h"
-#include "session/DeviceConnection.h"
+#include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
-#include "transport/ComObject.h"
 #include "transport/Tick.h"
 
 namespace velmo::cli {
@@ -49,42 +48,6 @@ public:
 
 private:
     bool bYes;
-};
-
-// The logger's channel: communication object and command thread, as the configuration window opens them.
-class TLoggerConnection {
-public:
-    int Open(const TTerminalDevice& Device)
-    {
-        Details = Device.Details;
-        Settings = Device.IniSettings.value_or(TInterpreterSettings{});
-        KvrApplyDeviceDetails(Settings, Details, Device.iTimeoutRead, Device.iTimeoutWrite, Device.iDelayAfterCmd);
-        Settings.iTimeoutRead = KvrOpenComReadTimeout(Settings, Details.sBaudrate.str());
-        Com = std::make_unique<TMyComObject>(DeviceInterfaceString(Details), "COM-Object", 1000);
-        if (const int iRes = Com->Open(); iRes != 0) return iRes;
-        Reader = std::make_unique<ReaderThread>(true);
-        Reader->Init(Settings, Com.get(), nullptr, nullptr, "Device", nullptr, nullptr);
-        Reader->SetBlockMode();  // no value polling between the sequence's commands
-        Reader->Resume();
-        Channel = std::make_unique<TReaderThreadCmdChannel>(*Reader);
-        return 0;
-    }
-    ~TLoggerConnection()
-    {
-        if (Reader) {
-            Reader->Terminate();
-            Reader->WaitFor();
-        }
-    }
-    ILoggerCmdChannel* Cmds() { return Channel.get(); }
-    int32_t ReadTimeout() const { return Settings.iTimeoutRead; }
-
-private:
-    TAutoDetectDevPara Details;
-    TInterpreterSettings Settings;
-    std::unique_ptr<TMyComObject> Com;
-    std::unique_ptr<ReaderThread> Reader;
-    std::unique_ptr<TReaderThreadCmdChannel> Channel;
 };
 
 void RunSequence(TLoggerSession& Session)

@@ -1,0 +1,46 @@
+// The logger configuration's channel: the communication object and the command thread, opened the way the
+// configuration window opens them for a found logger (the definition's protocol settings, the read time-out the
+// longest answer needs, value polling off). The desktop program's window and `velmo logger` both open it here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "devicedefs/Types.h"
+#include "interpreter/Interpreter.h"
+#include "session/LoggerSession.h"
+#include "session/TerminalSession.h"
+
+namespace velmo {
+
+class TMyComObject;
+class ReaderThread;
+
+class TLoggerConnection {
+public:
+    TLoggerConnection();
+    ~TLoggerConnection();  // stops the command thread and closes the port
+    TLoggerConnection(const TLoggerConnection&) = delete;
+    TLoggerConnection& operator=(const TLoggerConnection&) = delete;
+
+    // Opens the port and starts the command thread in block mode. 0 or the communication object's error code.
+    int Open(const TTerminalDevice& Device);
+    void Close();
+    bool IsOpen() const { return Channel != nullptr; }
+
+    // The command hand-over for TLoggerSession (null while closed).
+    ILoggerCmdChannel* Cmds() { return Channel.get(); }
+    // The read time-out the session restores after a sequence (its iTimeoutBak).
+    int32_t ReadTimeout() const { return Settings.iTimeoutRead; }
+    const TInterpreterSettings& ProtocolSettings() const { return Settings; }
+    const TAutoDetectDevPara& DeviceDetails() const { return Details; }
+
+private:
+    TAutoDetectDevPara Details;
+    TInterpreterSettings Settings;
+    std::unique_ptr<TMyComObject> Com;
+    std::unique_ptr<ReaderThread> Reader;
+    std::unique_ptr<TReaderThreadCmdChannel> Channel;
+};
+
+}  // namespace velmo
