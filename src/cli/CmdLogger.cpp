@@ -208,6 +208,7 @@ void AddLoggerCommand(CLI::App& App)
     Add("reset", "reset the logger");
     Add("set-date", "set the logger's date (default: today)")->add_option("DATE", Opt->sDate, "YYYY-MM-DD");
     Add("set-time", "set the logger's time (default: now)")->add_option("TIME", Opt->sTime, "HH:MM:SS");
+    AddLoggerShowCommand(*Cmd);
 }
 
 }  // namespace velmo::cli

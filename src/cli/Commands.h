@@ -12,5 +12,6 @@ void AddSendCommand(CLI::App& App);
 void AddValuesCommand(CLI::App& App);
 void AddFirmwareCommand(CLI::App& App);
 void AddLoggerCommand(CLI::App& App);
+void AddLoggerShowCommand(CLI::App& LoggerCmd);  // "logger show", added by AddLoggerCommand
 
 }  // namespace velmo::cli
