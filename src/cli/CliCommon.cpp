@@ -15,21 +15,23 @@ namespace velmo::cli {
 
 void AddChannelOptions(CLI::App& Cmd, TChannelOptions& Opt, bool bMultiplePorts, bool bBaudList)
 {
-    auto* com = Cmd.add_option("--com", Opt.aComPorts,
-                               bMultiplePorts ? "serial ports: COMn or device paths, comma-separated or repeated"
-                                              : "serial port: COMn or a device path");
+    // A single-value option takes exactly one argument, so command texts may follow it directly
+    // ("--baud 19200 SV TT"): bound to a vector it would swallow them.
+    CLI::Option* com = nullptr;
     if (bMultiplePorts)
-        com->delimiter(',');
+        com = Cmd.add_option("--com", Opt.aComPorts, "serial ports: COMn or device paths, comma-separated or repeated")
+                  ->delimiter(',');
     else
-        com->expected(1);
+        com = Cmd.add_option_function<std::string>(
+            "--com", [&Opt](const std::string& s) { Opt.aComPorts = {s}; }, "serial port: COMn or a device path");
     auto* tcp = Cmd.add_option("--tcp", Opt.sTcp, "TCP channel HOST,PORT (or HOST:PORT)");
     com->excludes(tcp);
     tcp->excludes(com);
-    auto* baud = Cmd.add_option("--baud", Opt.aBaudrates, bBaudList ? "baud rates, comma-separated" : "baud rate");
     if (bBaudList)
-        baud->delimiter(',');
+        Cmd.add_option("--baud", Opt.aBaudrates, "baud rates, comma-separated")->delimiter(',');
     else
-        baud->expected(1);
+        Cmd.add_option_function<std::string>(
+            "--baud", [&Opt](const std::string& s) { Opt.aBaudrates = {s}; }, "baud rate");
     Cmd.add_option("--data-bits", Opt.iDataBits, "data bits 4..8")->check(CLI::Range(4, 8))->capture_default_str();
     Cmd.add_option("--parity", Opt.sParity, "parity N|O|E|M|S")
         ->check(CLI::IsMember({"N", "O", "E", "M", "S"}, CLI::ignore_case))

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "devicedefs/Errors.h"
+#include "session/SearchSession.h"
 #include "transport/Tick.h"
 
 namespace velmo::cli {
@@ -18,8 +19,64 @@ void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt)
             return GetInterpreterType(s) > 0 ? std::string() : "unknown interpreter name: " + s;
         });
     Cmd.add_option("--id", Opt.sId, "bus id")->capture_default_str();
-    Cmd.add_option("--article", Opt.sArticle, "use the protocol settings of the definition with this article number");
+    Cmd.add_option("--article", Opt.sArticle,
+                   "use the protocol settings of the definition with this article number (default: the definition "
+                   "of the device that answers a short search at the port, rate and id)");
+    Cmd.add_flag("!--no-identify", Opt.bIdentify,
+                 "without --article and --interpreter, use the default VELMO settings instead of searching first");
 }
+
+namespace {
+
+// The definition of the device that answers at this channel, rate and id: a search restricted to them, ended at
+// the first device. Without it a transmitter addressed without --article would get the default protocol settings
+// (checksum and framing of the family), which its answers need not match.
+class TIdentifyView : public SearchSessionView {
+public:
+    void SearchLogLine(const std::string&) override {}
+    void DeviceFound(TAutoDetectDevPara& Dev) override
+    {
+        if (sArtNo.empty()) sArtNo = Dev.sArtNo.str();
+    }
+    void SearchFinished() override {}
+    std::string sArtNo;
+};
+
+const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const std::string& sPort, const std::string& sBaud,
+                                     const std::string& sIp, const std::string& sIpPort, const std::string& sId,
+                                     const std::vector<TIniDevice>& Defs)
+{
+    TSearchParams Params;
+    if (!sIp.empty()) {
+        Params.bEthernet = true;
+        Params.sIpAddress = sIp;
+        Params.sIpPort = sIpPort;
+        Params.iSerialPortsPresent = 1;
+    } else {
+        Params.aPorts = {sPort};
+        Params.iSerialPortsPresent = 1;
+        Params.slBaudList = {sBaud};
+        Params.iParityCode = ParityCode(ch.sParity);
+        Params.iStopBitsCode = StopBitsCode(ch.sStopBits);
+        Params.iDataBits = ch.iDataBits;
+    }
+    Params.bCheckIds = true;
+    Params.sStartId = Params.sEndId = sId;
+    Params.bStopAfterFirst = true;
+    TIdentifyView View;
+    SearchSession Search(&View);
+    if (Search.StartSearch(Params) != SEARCH_START_OK) return nullptr;
+    while (Search.IsRunning()) {
+        Search.Tick();
+        if (Search.IsRunning()) SleepMs(TERMINAL_TICK_MS);
+    }
+    if (View.sArtNo.empty()) return nullptr;
+    for (const auto& d : Defs)
+        if (CompareArticleNumbers(d.sArtNo.str(), View.sArtNo) == 1) return &d;
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, const TDataFolders& Folders)
 {
@@ -49,6 +106,7 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
 
     const TIniDevice* pDef = nullptr;
     static std::vector<TIniDevice> Defs;
+    std::string sArtNo = Opt.sArticle;
     if (!Opt.sArticle.empty()) {
         Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
         pDef = FindIniDeviceByArticleNo(Defs, Opt.sArticle);
@@ -56,6 +114,10 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
             std::cerr << "velmo: no device definition has the article number " << Opt.sArticle << '\n';
             return std::nullopt;
         }
+    } else if (Opt.sInterpreter.empty() && Opt.bIdentify) {
+        Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+        pDef = IdentifyDefinition(ch, sPort, sBaud, sIp, sIpPort, Opt.sId, Defs);
+        if (pDef) sArtNo = pDef->sArtNo.str();
     }
     std::string sInterpreter = Opt.sInterpreter;
     if (sInterpreter.empty())
@@ -66,7 +128,7 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
     d.sId = Opt.sId;
     if (pDef) {
         d.sName = pDef->sName;
-        d.sArtNo = Opt.sArticle;
+        d.sArtNo = sArtNo;
     }
     return MakeTerminalDevice(d, pDef, true);
 }

@@ -20,6 +20,7 @@ struct TDeviceOptions {
     std::string sInterpreter;  // empty: VELMO, or the definition's with --article
     std::string sId = "00";
     std::string sArticle;
+    bool bIdentify = true;  // without --article/--interpreter: take the definition of the device that answers
 };
 
 void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt);

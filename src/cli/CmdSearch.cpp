@@ -1,7 +1,9 @@
 // velmo search: the device search of the main window, driven by the same search session.
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "Commands.h"
 #include "devicedefs/DeviceIni.h"
 #include "session/SearchSession.h"
+#include "transport/PortMap.h"
 #include "transport/Tick.h"
 
 namespace velmo::cli {
@@ -42,7 +45,13 @@ std::string WithoutCR(const std::string& s)
 class TSearchCollector : public SearchSessionView {
 public:
     TSearchCollector(const std::vector<TIniDevice>& Defs, std::ostream* pLog) : Defs(Defs), pLog(pLog) {}
-    void Attach(const SearchSession* p) { pSession = p; }
+
+    // How the user named a port: a device path is shown as given, with the COM number the port map gives it.
+    struct TPortName {
+        std::string sShown;                 // the block's port line
+        std::optional<std::string> sComNo;  // "COMn" when the map knows the port by a number
+    };
+    std::map<std::string, TPortName> PortNames;  // by the "COMn" label the search runs on
 
     void SearchLogLine(const std::string& sLine) override
     {
@@ -50,17 +59,26 @@ public:
     }
     void DeviceFound(TAutoDetectDevPara& Dev) override
     {
+        // Named by its definition, as the found-device list shows it.
         const TIniDevice* pDef = FindDefinition(Dev.sArtNo.str());
         if (pDef) Dev.sName = pDef->sName;
-        aFound.push_back({pSession ? pSession->FoundDevice() : AutoDetectRes2Str(Dev), Dev,
-                          pDef ? std::optional<std::string>(pDef->sName.str()) : std::nullopt});
+        TFound f{{}, Dev, pDef ? std::optional<std::string>(pDef->sName.str()) : std::nullopt, {}};
+        if (const auto it = PortNames.find(Dev.sPort.str()); it != PortNames.end()) {
+            f.Dev.sPort = it->second.sShown;
+            f.sComNo = it->second.sComNo;
+        } else if (!Dev.sPort.empty() && Dev.sIP_Address.empty()) {
+            f.sComNo = Dev.sPort.str();
+        }
+        f.sBlock = AutoDetectRes2Str(f.Dev);
+        aFound.push_back(std::move(f));
     }
     void SearchFinished() override { bFinished = true; }
 
     struct TFound {
         std::string sBlock;
-        TAutoDetectDevPara Dev;
+        TAutoDetectDevPara Dev;  // as shown: definition name, port as the user named it
         std::optional<std::string> sDefinition;
+        std::optional<std::string> sComNo;
     };
     std::vector<TFound> aFound;
     bool bFinished = false;
@@ -74,7 +92,6 @@ private:
     }
     const std::vector<TIniDevice>& Defs;
     std::ostream* pLog;
-    const SearchSession* pSession = nullptr;
 };
 
 bool ParseIdRange(const std::string& sIds, std::string& sStart, std::string& sEnd)
@@ -105,6 +122,7 @@ nlohmann::json DeviceJson(const TSearchCollector::TFound& f)
                         {"interpreter", d.sInterpreter.str()},
                         {"dt", d.sDT.str()}};
     j["definition"] = f.sDefinition ? nlohmann::json(*f.sDefinition) : nlohmann::json(nullptr);
+    j["comPort"] = f.sComNo ? nlohmann::json(*f.sComNo) : nlohmann::json(nullptr);
     return j;
 }
 
@@ -114,6 +132,7 @@ int RunSearch(const TSearchOptions& Opt)
     LoadProgramPortMap(Folders);
 
     TSearchParams Params;
+    std::map<std::string, TSearchCollector::TPortName> PortNames;
     if (!Opt.Channel.sTcp.empty()) {
         const std::string sIf = TcpInterfaceString(Opt.Channel.sTcp);
         if (sIf.empty()) {
@@ -131,12 +150,17 @@ int RunSearch(const TSearchOptions& Opt)
         }
         for (const auto& sPort : Opt.Channel.aComPorts) {
             std::string sError;
+            const bool bMapped = GetPortMap().ComNoOf(sPort) > 0;
             const auto iNo = ResolveComPort(sPort, sError);
             if (!iNo) {
                 std::cerr << "velmo search: " << sError << '\n';
                 return EXIT_USAGE;
             }
-            Params.aPorts.push_back("COM" + std::to_string(*iNo));
+            const std::string sLabel = "COM" + std::to_string(*iNo);
+            Params.aPorts.push_back(sLabel);
+            if (sPort != sLabel)  // a device path
+                PortNames[sLabel] = bMapped ? TSearchCollector::TPortName{sPort + " (" + sLabel + ")", sLabel}
+                                            : TSearchCollector::TPortName{sPort, std::nullopt};
         }
         Params.iSerialPortsPresent = static_cast<int32_t>(Params.aPorts.size());
     }
@@ -165,8 +189,8 @@ int RunSearch(const TSearchOptions& Opt)
     }
     const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
     TSearchCollector Collector(Defs, Log.get());
+    Collector.PortNames = std::move(PortNames);
     SearchSession Session(&Collector);
-    Collector.Attach(&Session);
     if (Opt.iReadTimeout >= 0) Session.VelmoInterpreterSettings.iTimeoutRead = Opt.iReadTimeout;
     if (Opt.iWriteTimeout >= 0) Session.VelmoInterpreterSettings.iTimeoutWrite = Opt.iWriteTimeout;
     if (Opt.iPause >= 0) Session.VelmoInterpreterSettings.iDelayTimeAfterCmd = std::min(Opt.iPause, 1000);

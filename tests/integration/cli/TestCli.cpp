@@ -94,9 +94,6 @@ protected:
     std::string sDir;
 };
 
-constexpr const char* kNhtfbBlock =
-    "NIMBO SENSOR US NHTFB\n"
-    "COM-Port   : COM";
 
 TEST_F(Cli, SearchPrintsTheDeviceBlocksOfEveryDeviceFound)
 {
@@ -108,7 +105,8 @@ TEST_F(Cli, SearchPrintsTheDeviceBlocksOfEveryDeviceFound)
 
     const TRun r = RunCli(Args({"search", "--com", Pty("ttyA"), "--baud", "9600,19200", "--stop-after-first"}));
     EXPECT_EQ(r.iExit, 0) << r.sErr;
-    EXPECT_EQ(r.sOut.rfind(kNhtfbBlock, 0), 0u) << r.sOut;
+    // A port given as a device path is shown as that path, not as the number it was put on for the search.
+    EXPECT_EQ(r.sOut.rfind("NIMBO SENSOR US NHTFB\nCOM-Port   : " + Pty("ttyA") + "\n", 0), 0u) << r.sOut;
     EXPECT_NE(r.sOut.find("baudrate   : 19200\n"), std::string::npos) << r.sOut;
     EXPECT_NE(r.sOut.find("Art.-Nr.   : 7.3100.00.000\n"), std::string::npos) << r.sOut;
     EXPECT_EQ(r.sOut.find('\r'), std::string::npos);
@@ -124,6 +122,12 @@ TEST_F(Cli, SearchPrintsTheDeviceBlocksOfEveryDeviceFound)
     EXPECT_EQ(a[1]["id"], "02");
     EXPECT_EQ(a[0]["definition"], "Hygro-Thermogeber HTB");
     EXPECT_EQ(a[0]["interpreter"], "VELMO");
+    EXPECT_EQ(a[0]["port"], Pty("ttyB"));
+    EXPECT_TRUE(a[0]["comPort"].is_null());  // the path has no number of its own in the port map
+    // The text block is headed by the definition's name too (the device's own answer names no device).
+    const TRun b = RunCli(Args({"search", "--com", Pty("ttyB"), "--baud", "9600", "--ids", "2-2"}));
+    ASSERT_EQ(b.iExit, 0) << b.sErr;
+    EXPECT_EQ(b.sOut.rfind("Hygro-Thermogeber HTB\n", 0), 0u) << b.sOut;
     std::ifstream Log(sLog);
     const std::string sLogText((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
     EXPECT_NE(sLogText.find("------------- Create COM Objects ------------"), std::string::npos);
@@ -159,6 +163,21 @@ TEST_F(Cli, SendPrintsParameterRawAndHexResults)
     const TRun h = RunCli(Args({"send", "--com", Pty("ttyA"), "--id", "03", "--raw", "--hex", "#53#56"}));
     ASSERT_EQ(h.iExit, 0) << h.sErr;
     EXPECT_EQ(h.sOut.rfind("21 30 33 53 56 ", 0), 0u) << h.sOut;
+
+    // Without --article the device's definition is found by a short search first: the transmitter answers TR1
+    // without the family's checksum, and the command texts may follow the single-value options directly.
+    for (const auto& aArgs : std::vector<std::vector<std::string>>{
+             {"send", "--id", "03", "--com", Pty("ttyA"), "SV", "TR1"},
+             {"send", "--id", "03", "--com", Pty("ttyA"), "--baud", "9600", "SV", "TR1"},
+             {"send", "--id", "03", "--baud=9600", "--com", Pty("ttyA"), "SV", "TR1"}}) {
+        const TRun a = RunCli(Args(aArgs));
+        ASSERT_EQ(a.iExit, 0) << a.sErr;
+        EXPECT_EQ(std::count(a.sOut.begin(), a.sOut.end(), '\n'), 2) << a.sOut;
+        EXPECT_NE(a.sOut.find(';'), std::string::npos) << a.sOut;  // TR1's values
+    }
+    // With the default settings (--no-identify) TR1's answer fails the checksum the family's settings expect.
+    const TRun n = RunCli(Args({"send", "--com", Pty("ttyA"), "--id", "03", "--no-identify", "SV", "TR1"}));
+    EXPECT_EQ(n.iExit, 3);
 
     // A wrong baud rate: the device stays silent, the command reports its time-out and the run exits 3.
     const TRun t = RunCli(Args({"send", "--com", Pty("ttyA"), "--baud", "19200", "--id", "03", "SV"}));
