@@ -17,7 +17,7 @@
 
 namespace velmo {
 
-// Escape function codes of CtrlPin (the values of the original API).
+// Escape function codes of CtrlPin (numbered as in the Windows serial API).
 inline constexpr uint32_t SETXOFF = 1;
 inline constexpr uint32_t SETXON = 2;
 inline constexpr uint32_t SETRTS = 3;

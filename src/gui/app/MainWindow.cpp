@@ -265,7 +265,7 @@ void TMainForm::BuildUi()
     SearchLog_Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     pLog->addWidget(SearchLog_Memo);
     pSettings->addWidget(grpLog, 3);
-    // The area takes the height its groups need (at least the original 178 pixels), not a fixed pixel layout.
+    // The area takes the height its groups need (at least 178 pixels), not a fixed pixel layout.
     SettingsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     SettingsArea->setMinimumHeight(RESULTS_TOP_WITH_DETAILS - DETAILS_TOP);
     pMain->addWidget(SettingsArea);

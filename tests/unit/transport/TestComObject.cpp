@@ -18,7 +18,7 @@ TEST(ComObject, InterfaceClassification)
         {"/opt/lib/EZCalibrationAPI_x64.so", TInterfaceKind::ikCalibrationLibrary},
         {"/opt/lib/EZCalibrationAPI.so", TInterfaceKind::ikCalibrationLibrary},
         {"/opt/lib/ezcalibrationapi.so", TInterfaceKind::ikTcp},
-        {"/opt/COMMON/EZCalibrationAPI.dll", TInterfaceKind::ikSerial},  // "COM" wins, as specified
+        {"/opt/COMMON/EZCalibrationAPI.dll", TInterfaceKind::ikSerial},  // "COM" anywhere in the text wins
         {"10.0.0.7,502", TInterfaceKind::ikTcp},
     };
     for (const auto& [s, e] : aCases)
