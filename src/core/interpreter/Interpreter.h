@@ -10,6 +10,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/Types.h"
+#include "interpreter/FoundDevice.h"
 #include "interpreter/KnxCodec.h"
 #include "interpreter/ModbusCodec.h"
 
@@ -58,17 +59,6 @@ inline constexpr int32_t SEARCH_4_RKP27_DEVICE = 2;
 inline constexpr int32_t SEARCH_4_DEVICES_MAX_VAL = 3;
 inline constexpr int32_t NUM_AUTO_DETECT_RETRIES = 1;
 
-inline constexpr const char* GENERIC_VELMO_DEVICE = "GENERIC";
-inline constexpr const char* RKP27_VELMO_DEVICE = "RKP27";
-inline constexpr const char* MZ40_VELMO_DEVICE = "MZ40";
-inline constexpr const char* NO_VELMO_DEVICE = "no Velmo device";
-inline constexpr const char* VELMO_DEVICE_UNKNOWN = "unknown device";
-inline constexpr const char* VELMO_DEVICE_NSX = "NIMBO SENSOR US";
-inline constexpr const char* VELMO_DEVICE_NSX_NHTFB = "NIMBO SENSOR US NHTFB";
-inline constexpr const char* VELMO_DEVICE_NSX_TFB = "NIMBO SENSOR US TFB";
-inline constexpr const char* VELMO_DEVICE_NSX_NH = "NIMBO SENSOR US NH";
-inline constexpr const char* VELMO_DEVICE_NSX_WIND = "NIMBO SENSOR US WIND";
-
 // One probe of the device search.
 struct TAutoDetectCmds {
     ShortStr sDeviceType;
@@ -78,38 +68,6 @@ struct TAutoDetectCmds {
     uint8_t uRetries = 0;
     bool bDone = false;
 };
-
-// What the device search learned about one device; its text form is the ten-line device block.
-struct TAutoDetectDevPara {
-    ShortStr sName;
-    ShortStr sPort;
-    ShortStr sIP_Address;
-    ShortStr sIP_Port_No;
-    ShortStr sBaudrate;
-    ShortStr sId;
-    ShortStr sTT;
-    ShortStr sFraming;
-    ShortStr sArtNo;
-    ShortStr sSW_Version;
-    ShortStr sInterpreter;
-    ShortStr sDT;
-    int32_t iDatabits = 0;
-    int32_t iStopbits = 0;  // 0 = 1, 1 = 1.5, 2 = 2 stop bits
-    int32_t iParity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    int32_t iRts = 0;       // 0 off, 1 on, 2 handshake, 3 toggle
-    int32_t iDtr = 0;       // 0 off, 1 on, 2 handshake
-    const void* pPicturePtr = nullptr;  // the device type's picture, owned and set by the found-device list
-};
-
-// Parses a device block (consumed) into Res; only lines ended by CR LF count.
-void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res);
-// Empties sName, sPort, sId, sTT, sFraming, sArtNo, sSW_Version, sDT.
-void ResetAutoDetectRes(TAutoDetectDevPara& Res);
-// 1 when sArtNo is a prefix of the pattern D.DDDD.DD.DDD, else 0.
-int32_t IsPartOfArticleNo(const std::string& sArtNo);
-std::string GetDeviceName(const std::string& sArtNo);
-// The ten-line device block of a found-device record.
-std::string AutoDetectRes2Str(const TAutoDetectDevPara& Res);
 
 // ---------------------------------------------------------------------------------------------------------------
 class InterpreterClass {
@@ -361,8 +319,8 @@ protected:
     std::string sDefRespStr;
     std::string sDbgStr;
 
-    // Not in the original field list: whether the running search found a device (decides what
-    // StrParaResult holds at its end), and the search parameter (bus ID text) of the running search.
+    // Whether the running search found a device (decides what StrParaResult holds at its end), and the search
+    // parameter (bus ID text) of the running search.
     bool bAutoDetectDeviceFound = false;
     std::string sAutoDetectBusId;
     // Leading bytes of bReadBufCopy known to equal bReadBuf (reset whenever the receive buffer is emptied).

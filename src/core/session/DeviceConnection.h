@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "devicedefs/Types.h"
-#include "interpreter/Interpreter.h"
+#include "interpreter/FoundDevice.h"
 
 namespace velmo {
 

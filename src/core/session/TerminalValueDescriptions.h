@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devicedefs/Types.h"
-#include "interpreter/Interpreter.h"
+#include "interpreter/FoundDevice.h"
 #include "logger_config/KvrModel.h"
 
 namespace velmo {

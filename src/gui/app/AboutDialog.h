@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "interpreter/Interpreter.h"
+#include "interpreter/FoundDevice.h"
 
 class QLabel;
 class QPushButton;

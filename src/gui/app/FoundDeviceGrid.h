@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "interpreter/Interpreter.h"
+#include "interpreter/FoundDevice.h"
 
 namespace velmo::gui {
 
