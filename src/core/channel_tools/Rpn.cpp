@@ -2,6 +2,7 @@
 #include "channel_tools/Rpn.h"
 
 #include "devicedefs/Encoding.h"
+#include "logger_config/KvrModel.h"
 
 namespace velmo {
 

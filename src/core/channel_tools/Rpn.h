@@ -2,15 +2,28 @@
 // formula dialog (operand names for the channels, channel references in and out). Owned by the channel tools.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "logger_config/KvrModel.h"
-
 namespace velmo {
 
+struct ChannelDesc_t;
+
 using TTokenList = std::vector<std::string>;
+
+// The formula operators: text, associativity, operand count, and 1 for the function form "op(a,b)".
+inline constexpr int NUM_OPERATORS = 23;
+inline constexpr std::array<std::string_view, NUM_OPERATORS> OperatorTypes = {
+    "+",  "-",   "*",   "/",   "==",  "!=", "<",  "<=",  ">",   ">=",       "sqr", "sqrt",
+    "sin", "cos", "tan", "if", "ir",  "or", "sw1", "sw2", "dewpoint", "ln",  "log"};
+inline constexpr std::array<char, NUM_OPERATORS> OperatorAssociativity = {
+    'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R'};
+inline constexpr std::array<int, NUM_OPERATORS> OperatorNumArgs = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,
+                                                                   1, 1, 1, 3, 3, 3, 1, 1, 2, 1, 1};
+inline constexpr std::array<int, NUM_OPERATORS> OperatorFuncType = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
+                                                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 // Operator number 0..22 whose text equals the whole text, else -1.
 int IsOperator(std::string_view sText);

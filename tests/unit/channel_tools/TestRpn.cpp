@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_tools/Rpn.h"
+#include "logger_config/KvrModel.h"
 
 using namespace velmo;
 
