@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "devicedefs/FormatEntries.h"
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrModel.h"
 
 namespace velmo {

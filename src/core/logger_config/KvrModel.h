@@ -1,5 +1,6 @@
 // The KVR logger's configuration records (device, channel and general-settings tables as the logger keeps them),
-// their code tables and the operations on single records and lists. Owned by the logger configuration subsystem.
+// their code tables and the operations on single records; KvrLists.h holds the operations on whole lists. Owned by
+// the logger configuration subsystem.
 //
 // Texts inside the records are ISO 8859-1 bytes (degree sign 0xB0, micro sign 0xB5), exactly as on the wire.
 // The signal-source name and unit tables (AdcChTypes_*, AdcChUnitTypes_*) are copied into records and are therefore
@@ -557,18 +558,6 @@ TTeleOutputSettings UnpackTeleOutputSettings(uint32_t uWord);
 // Which of the ten fields (in the order of TTeleOutputSettings) differ between two words, by their bit ranges.
 std::array<bool, 10> TeleOutputFieldsDiffer(uint32_t uPc, uint32_t uLogger);
 
-// Formula operators (used by the RPN conversion of the channel tools).
-inline constexpr int NUM_OPERATORS = 23;
-inline constexpr std::array<std::string_view, NUM_OPERATORS> OperatorTypes = {
-    "+",  "-",   "*",   "/",   "==",  "!=", "<",  "<=",  ">",   ">=",       "sqr", "sqrt",
-    "sin", "cos", "tan", "if", "ir",  "or", "sw1", "sw2", "dewpoint", "ln",  "log"};
-inline constexpr std::array<char, NUM_OPERATORS> OperatorAssociativity = {
-    'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'L', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R'};
-inline constexpr std::array<int, NUM_OPERATORS> OperatorNumArgs = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,
-                                                                   1, 1, 1, 3, 3, 3, 1, 1, 2, 1, 1};
-inline constexpr std::array<int, NUM_OPERATORS> OperatorFuncType = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-                                                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-
 // Text of a table entry, "" for an index beyond the table.
 template <size_t N>
 std::string_view KvrTableText(const std::array<std::string_view, N>& table, int iIndex)
@@ -661,21 +650,11 @@ bool GenSettingsDiffer(const tKVR_GeneralSettings& a, const tKVR_GeneralSettings
 inline constexpr int KVR_CAL_ZERO_DIFFERENCE = -2;
 int Calc_Ch_GainOffset(tKVR_Cal_Struct* pCal);
 
-// ---------------------------------------------------------------------------------------------------------------
-// List operations (lists of MAX_NUM_DEVICES / MAX_NUM_CHANNELS entries).
-// ---------------------------------------------------------------------------------------------------------------
+// Empties every entry of a device list / channel list (MAX_NUM_DEVICES / MAX_NUM_CHANNELS entries).
 void DeInitDevDescList(DeviceDesc_t* pList);
 void DeInitChDescList(ChannelDesc_t* pList);
-// Both shift entries; the links of the channels in use (uChDescIndex, uCh_WD_WS_DescIndex and "ChN" references in
-// formulas) follow the entries they point to, a link to a deleted entry becomes 255.
-void DeleteCh(ChannelDesc_t* pList, int iIndex);
-void MoveCh(ChannelDesc_t* pList, int iSource, int iTarget);
-void LoadChDefValues(ChannelDesc_t* pCh, int iDevIndex, int iSource, int iIndex);
-int Is_MIN_ChVal_Configured(const ChannelDesc_t* pList, int iIndex);
-int Is_MAX_ChVal_Configured(const ChannelDesc_t* pList, int iIndex);
-int GetFirstChIndex_of_DevDesc(const ChannelDesc_t* pList, int iDevIndex);
-int GetLastChIndex_of_DevDesc(const ChannelDesc_t* pList, int iDevIndex);
 
+// Texts of the configuration tree's group nodes.
 inline constexpr std::string_view KVR_GROUP_COM1 = "COM1";
 inline constexpr std::string_view KVR_GROUP_COM2 = "COM2";
 inline constexpr std::string_view KVR_GROUP_ETHERNET = "ETHERNET";
@@ -683,53 +662,5 @@ inline constexpr std::string_view KVR_GROUP_USB = "USB";
 inline constexpr std::string_view KVR_GROUP_FIXED_IO = "Fixed I/O-channels";
 inline constexpr std::string_view KVR_GROUP_CALCULATED = "Calculated channels";
 inline constexpr std::string_view KVR_GROUP_GENERAL = "General Settings";
-inline constexpr int KVR_ADD_CH_NEW = -1;
-inline constexpr int KVR_ADD_CH_MIN = 2;
-inline constexpr int KVR_ADD_CH_MAX = 3;
-// Adds a channel to the group (text of the selected tree node's root). iTemplateCh is the selected channel
-// (-1 none), iAttribute KVR_ADD_CH_NEW / _MIN / _MAX. Returns the new channel's index or -1 (nothing added).
-int AddCh(std::string_view sGroup, int iTemplateCh, ChannelDesc_t* pChList, int iAttribute, int iDevIndex,
-          const DeviceDesc_t* pDevList);
-
-// The window's default configuration, applied to the PC lists.
-void SetDefaultConfiguration(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, tKVR_GeneralSettings* pGenSett);
-
-// Copy of selected settings of one channel to the other channels of its device.
-struct TChSettCopySelection {
-    bool bTotalDigits = false;
-    bool bPostDigits = false;
-    bool bMeasInt = false;
-    bool bStoreInt = false;
-    bool bChType = false;
-    bool bMinVal = false;
-    bool bMaxVal = false;
-    bool bPrescale = false;
-    bool bPolynomPara = false;
-    bool bArchiving = false;
-    bool bActive = false;
-    bool Any() const
-    {
-        return bTotalDigits || bPostDigits || bMeasInt || bStoreInt || bChType || bMinVal || bMaxVal || bPrescale ||
-               bPolynomPara || bArchiving || bActive;
-    }
-};
-// Returns the number of channels changed.
-int CopyChSettings2OtherChannels(ChannelDesc_t* pChList, int iSelCh, const TChSettCopySelection& sel);
-
-// Channels that go when the selected channel is deleted, in the order main, MIN, MAX (only those that exist).
-// iPage: 0 the channel page (main and companions), 1 the MIN page, 2 the MAX page.
-inline constexpr int KVR_DEL_PAGE_CHANNEL = 0;
-inline constexpr int KVR_DEL_PAGE_MIN = 1;
-inline constexpr int KVR_DEL_PAGE_MAX = 2;
-std::array<int, 3> GetChannelsToDelete(const ChannelDesc_t* pChList, int iSelCh, int iPage, int& iCount);
-// Removes the given channels in descending index order; returns how many were removed.
-int DeleteChannels(ChannelDesc_t* pChList, const int* pIndexes, int iCount);
-// Frees the device slot and removes all of its channels.
-void DeleteDevice(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, int iDevIndex);
-// Moves the selected channel one place up (bUp) or down within its device; returns the new index or -1.
-int MoveChWithinDevice(ChannelDesc_t* pChList, int iDevIndex, int iChIndex, bool bUp);
-
-// Difference state of a tree node (the tree marks changed nodes and their parents).
-bool IsChNodeChanged(const ChannelDesc_t* pPc, const ChannelDesc_t* pLogger, int iCh);
 
 }  // namespace velmo

@@ -2,6 +2,7 @@
 #include "logger_config/KvrTree.h"
 
 #include "devicedefs/Encoding.h"
+#include "logger_config/KvrLists.h"
 
 namespace velmo {
 

@@ -11,6 +11,7 @@
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "logger_config/KvrLists.h"
 #include "reader/ReaderThread.h"
 
 namespace velmo {

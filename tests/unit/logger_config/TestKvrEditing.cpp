@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logger_config/KvrAddDevice.h"
+#include "logger_config/KvrLists.h"
 
 using namespace velmo;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "logger_config/KvrModel.h"
+#include "logger_config/KvrLists.h"
 
 using namespace velmo;
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrText.h"
 
 using namespace velmo;

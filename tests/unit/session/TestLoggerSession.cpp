@@ -11,6 +11,7 @@
 #include <map>
 
 #include "devicedefs/Errors.h"
+#include "logger_config/KvrLists.h"
 #include "session/DeviceConnection.h"
 #include "session/LoggerSession.h"
 
