@@ -9,6 +9,7 @@
 #include "CliCommon.h"
 #include "Commands.h"
 #include "devicedefs/Encoding.h"
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrText.h"
 #include "logger_config/KvrTree.h"
 

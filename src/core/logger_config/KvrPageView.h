@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrModel.h"
 #include "logger_config/KvrTree.h"
 
