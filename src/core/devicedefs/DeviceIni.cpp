@@ -2,6 +2,7 @@
 #include "devicedefs/DeviceIni.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "devicedefs/Encoding.h"
@@ -33,6 +34,14 @@ ShortStr ToShort(std::string_view s)
     return ShortStr(CutUtf8(s, ShortStr::MAX_LEN));
 }
 
+// Leading blanks, an optional sign and digits: a number by the reading rules, whatever its size.
+bool LooksLikeNumber(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Reads one file's keys with the missing-key rule ("?" counts as missing) and collects the faults.
 class TDefReader {
 public:
@@ -52,7 +61,7 @@ public:
     bool GetRequired(std::string_view sSection, std::string_view sKey, int32_t iError, std::string& sValue)
     {
         if (Get(sSection, sKey, sValue)) return true;
-        if (m_pErrors) m_pErrors->push_back(MakeDeviceIniErrorEntry(m_sFileName, sSection, sKey, iError));
+        Fault(sSection, sKey, iError);
         return false;
     }
 
@@ -83,6 +92,26 @@ public:
     {
         std::string s;
         if (GetRequired(sSection, sKey, iError, s)) Field = static_cast<T>(StrToIntDef(s, iDefault));
+    }
+
+    // A register address, -1 when the key is missing or no number. An address outside 0..65535 is a fault
+    // (logged) and reads as missing, so no request is ever built from it.
+    int32_t RegisterAddress(std::string_view sSection, std::string_view sKey)
+    {
+        std::string s;
+        if (!Get(sSection, sKey, s)) return -1;
+        // Numbers too large even for 64 bits read as the marker, and count as out of range.
+        constexpr int64_t kNoNumber = INT64_MIN;
+        const int64_t iAddr = StrToInt64Def(s, kNoNumber);
+        if (iAddr >= -1 && iAddr <= MODBUS_REGISTER_ADDRESS_MAX) return static_cast<int32_t>(iAddr);
+        if (iAddr == kNoNumber && !LooksLikeNumber(s)) return -1;
+        Fault(sSection, sKey, ERROR_WRONG_INTERPRETER_MODBUS_REGISTER_ADDRESS);
+        return -1;
+    }
+
+    void Fault(std::string_view sSection, std::string_view sKey, int32_t iError)
+    {
+        if (m_pErrors) m_pErrors->push_back(MakeDeviceIniErrorEntry(m_sFileName, sSection, sKey, iError));
     }
 
     const TIniFile& Ini() const { return m_Ini; }
@@ -192,9 +221,9 @@ void ReadModbus(TDefReader& R, TInterpreterSettings& S)
     R.Number(M, "MBAP-Header Unit ID", ERROR_WRONG_INTERPRETER_MODBUS_MBAP_HEADER_UNIT_ID, 0,
              S.ModbusMBAP_Header.uUnit_ID);
     std::string s;
-    S.ModbusRTU.iPollStartAddress = R.Get(M, "Poll-Start-Address", s) ? StrToIntDef(s, -1) : -1;
-    S.ModbusRTU.iPollEndAddress = R.Get(M, "Poll-End-Address", s) ? StrToIntDef(s, -1) : -1;
-    S.ModbusRTU.iRegAddrSensorstatus = R.Get(M, "Sensorstatus Adresse", s) ? StrToIntDef(s, -1) : -1;
+    S.ModbusRTU.iPollStartAddress = R.RegisterAddress(M, "Poll-Start-Address");
+    S.ModbusRTU.iPollEndAddress = R.RegisterAddress(M, "Poll-End-Address");
+    S.ModbusRTU.iRegAddrSensorstatus = R.RegisterAddress(M, "Sensorstatus Adresse");
 
     if (R.Ini().SectionExists(kSecModbusStatus))
         ReadStatusBits(R, kSecModbusStatus, S.ModbusRTU.aConfigSensorStatus, S.ModbusRTU.aConfigSensorStatus_ENG);
@@ -295,7 +324,23 @@ std::filesystem::path ResolveDataFile(const std::filesystem::path& Folder, std::
         if (!Part.empty() && Part != ".") bAny = true;
     }
     if (!bAny) return {};
-    return Folder / Rel.lexically_normal();
+    const std::filesystem::path File = Folder / Rel.lexically_normal();
+    // A name inside the folder may still be a symlink (or pass through one) to somewhere else: what is opened
+    // is the real file, and that must lie inside the folder's real path too.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(File, ec))) return File;
+    if (!std::filesystem::exists(File, ec)) return {};  // a dangling symlink: its target is not known to be inside
+    const std::filesystem::path Real = std::filesystem::weakly_canonical(File, ec);
+    if (ec) return {};
+    const std::filesystem::path RealFolder = std::filesystem::weakly_canonical(Folder, ec);
+    if (ec) return {};
+    auto itF = RealFolder.begin();
+    auto itR = Real.begin();
+    for (; itF != RealFolder.end(); ++itF, ++itR) {
+        if (itF->empty()) continue;  // the empty last element of a folder path with a trailing separator
+        if (itR == Real.end() || *itF != *itR) return {};
+    }
+    return File;
 }
 
 void SelectDefaultTelegram(TInterpreterSettings& Settings)
@@ -362,7 +407,14 @@ std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder
     for (const auto& File : aFiles) {
         std::vector<std::string> aErrors;
         TIniDevice Dev;
-        if (!ReadIniDevice(File, Dev, &aErrors)) continue;
+        TIniFile Ini;
+        // A file that cannot be read is skipped like any other faulty file, and logged.
+        if (!Ini.LoadFromFile(File)) {
+            WriteDeviceIniErrorLog(LogFolder,
+                                   {MakeDeviceIniErrorEntry(File.string(), kSecVelmo, "", ERROR_DEVICE_INI_FILE_NOT_READABLE)});
+            continue;
+        }
+        if (!ReadIniDevice(Ini, File, Dev, &aErrors)) continue;
         aDevices.push_back(std::move(Dev));
         WriteDeviceIniErrorLog(LogFolder, aErrors);
     }

@@ -40,7 +40,8 @@ struct TIniDevice {
 };
 
 // A file named by a definition file, inside sFolder: backslashes are path separators; an absolute path, a drive
-// letter ("C:") or a ".." component leads out of the folder and gives an empty path, as does an empty name.
+// letter ("C:") or a ".." component leads out of the folder and gives an empty path, as does an empty name, and
+// so does an existing name whose real path (symlinks resolved) lies outside the folder's real path.
 std::filesystem::path ResolveDataFile(const std::filesystem::path& Folder, std::string_view sName);
 
 // Builds the device list from every "*.ini" of Folder (directory listing order, without the surface settings

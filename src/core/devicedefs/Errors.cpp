@@ -40,6 +40,8 @@ constexpr std::array kErrorTexts{
     TErrorText{ERROR_WRONG_INTERPRETER_POLL_INST_VAL, "INI-Dateizugriff: Falsche Einstellung fuer Momentanwerte pollen"},
     TErrorText{ERROR_WRONG_INTERPRETER_NUM_CHARS_PER_CMD, "INI-Dateizugriff: Falsche Einstellung fuer Anzahl Zeichen pro Kommandd"},
     TErrorText{ERROR_WRONG_INTERPRETER_POLL_INTERVALL, "INI-Dateizugriff: Falsche Einstellung fuer das Abfrageintervall der Momentanwerte"},
+    TErrorText{ERROR_WRONG_INTERPRETER_MODBUS_REGISTER_ADDRESS, "INI-Dateizugriff: Falsche MODBUS Registeradresse (erlaubt 0..65535)"},
+    TErrorText{ERROR_DEVICE_INI_FILE_NOT_READABLE, "INI-Dateizugriff: Datei kann nicht gelesen werden"},
     TErrorText{ERROR_COM_OBJECT_INVALID_INTERFACE, "COM-Objekt: Ungueltige Schnittstelle"},
     TErrorText{ERROR_COM_OBJECT_INIT_SERIAL_FAILED, "COM-Objekt: Initialisierung der seriellen Schnittstelle ist fehlgeschlagen"},
     TErrorText{ERROR_COM_OBJECT_OPEN_SERIAL_FAILED, "COM-Objekt: Serielle Schnittstelle konnte nicht geoeffnet werden"},

@@ -106,6 +106,10 @@ inline constexpr int ERROR_WRONG_INTERPRETER_SEP_CHAR2_TELE = -42;
 inline constexpr int ERROR_WRONG_INTERPRETER_SEP_CHAR3_TELE = -43;
 inline constexpr int ERROR_WRONG_INTERPRETER_SEP_CHAR4_TELE = -44;
 inline constexpr int ERROR_WRONG_INTERPRETER_EXTENDED_VELMO_PROTOCOL = -45;
+// A Modbus register address of a definition file outside 0..65535.
+inline constexpr int ERROR_WRONG_INTERPRETER_MODBUS_REGISTER_ADDRESS = -46;
+// A definition file that could not be read (not a regular file, too large, a read error).
+inline constexpr int ERROR_DEVICE_INI_FILE_NOT_READABLE = -47;
 inline constexpr int ERROR_COM_OBJECT_EZCALIBRATION_API_GETPROCADDRESS_INIT_FAILED = -113;
 inline constexpr int ERROR_COM_OBJECT_EZCALIBRATION_API_GETPROCADDRESS_UNINIT_FAILED = -114;
 inline constexpr int ERROR_COM_OBJECT_EZCALIBRATION_API_INIT_FAILED = -115;

@@ -13,6 +13,7 @@
 
 #include "devicedefs/Encoding.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/InputFile.h"
 
 namespace velmo {
 
@@ -56,15 +57,12 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes)
+bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes, std::string* pError)
 {
-    sBytes.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(FileName, ec)) return false;
-    std::ifstream f(FileName, std::ios::binary);
-    if (!f) return false;
-    sBytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    std::string sError;
+    const bool bOk = ReadInputFile(FileName, DEFINITION_FILE_MAX_BYTES, sBytes, sError);
+    if (pError) *pError = sError;
+    return bOk;
 }
 
 bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes)
@@ -96,11 +94,11 @@ bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBy
     return bOk;
 }
 
-bool TIniFile::LoadFromFile(const std::filesystem::path& FileName)
+bool TIniFile::LoadFromFile(const std::filesystem::path& FileName, std::string* pError)
 {
     Clear();
     std::string sBytes;
-    if (!ReadWholeFile(FileName, sBytes)) return false;
+    if (!ReadWholeFile(FileName, sBytes, pError)) return false;
     LoadFromBytes(sBytes);
     return true;
 }

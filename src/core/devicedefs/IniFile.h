@@ -16,9 +16,10 @@ class TIniFile {
 public:
     TIniFile() = default;
 
-    // Reads the whole file (UTF-8 when valid, else Windows-1252). False when it is missing or cannot be read;
-    // the object is then empty, as an INI reader on a new file would be.
-    bool LoadFromFile(const std::filesystem::path& FileName);
+    // Reads the whole file (UTF-8 when valid, else Windows-1252). False when it is missing or cannot be read
+    // (not a regular file, too large, a read error; the reason in *pError); the object is then empty, as an INI
+    // reader on a new file would be.
+    bool LoadFromFile(const std::filesystem::path& FileName, std::string* pError = nullptr);
     // Parses file bytes (encoding as above).
     void LoadFromBytes(std::string_view sFileBytes);
     // Parses text that is already UTF-8.
@@ -82,7 +83,8 @@ bool SameText(std::string_view a, std::string_view b);
 // Writes bytes to a temporary file beside FileName and renames it over FileName. False on any failure.
 bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes);
 
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes);
+// Reads a whole INI file (regular files of at most DEFINITION_FILE_MAX_BYTES); false and the reason in *pError
+// ("cannot read FILE: ...") when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes, std::string* pError = nullptr);
 
 }  // namespace velmo

@@ -143,6 +143,11 @@ struct TModbusRTU_RegisterDef {
     bool operator==(const TModbusRTU_RegisterDef&) const = default;
 };
 
+// Register addresses are 16 bits; one read request carries at most 125 registers (250 data bytes, which with
+// address, function, count and CRC fill the 256-byte RTU frame).
+inline constexpr int32_t MODBUS_REGISTER_ADDRESS_MAX = 65535;
+inline constexpr int32_t MODBUS_POLL_MAX_REGISTERS = 125;
+
 struct TModbusRTU_Interpreter {
     int32_t iSlaveAddress = 0;
     int32_t iGetFirstNextIndex = 0;

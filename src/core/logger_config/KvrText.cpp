@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "devicedefs/Crc.h"
+#include "devicedefs/InputFile.h"
 
 namespace velmo {
 
@@ -531,9 +532,8 @@ int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChLi
 int GetDevChaDescListsFromIniFile(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const std::string& sFileName,
                                   tKVR_GeneralSettings* pGen)
 {
-    std::ifstream in(sFileName, std::ios::binary);
-    std::string sText;
-    if (in) sText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string sText, sError;
+    ReadInputFile(sFileName, CONFIGURATION_FILE_MAX_BYTES, sText, sError);  // unreadable reads as empty
     return GetDevChaDescListsFromIniString(pDevList, pChList, sText, pGen);
 }
 
@@ -770,9 +770,8 @@ TKvrLines SplitKvrText(std::string_view sText)
 
 bool ReadKvrCfgTextFile(const std::string& sFileName, TKvrLines& lines)
 {
-    std::ifstream in(sFileName, std::ios::binary);
-    if (!in) return false;
-    const std::string sText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string sText, sError;
+    if (!ReadInputFile(sFileName, CONFIGURATION_FILE_MAX_BYTES, sText, sError)) return false;
     lines = SplitKvrText(sText);
     return true;
 }

@@ -1,6 +1,7 @@
 // Instantaneous values: default command, decoding, display texts and the value log.
 #include "reader/InstValues.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -150,9 +151,13 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
     } else if (IsModbus(sInt)) {
         TModbusRTU_Interpreter& Mb = Settings.ModbusRTU;
         Settings.aConfigInstValues.clear();
+        // Only a range inside the 16-bit address space is polled, and no further than one read request can
+        // carry; settings from anywhere else than a checked definition file may hold any numbers.
         int32_t a = Mb.iPollStartAddress;
-        const int32_t e = Mb.iPollEndAddress;
-        if (a != e && a <= e) {
+        int32_t e = Mb.iPollEndAddress;
+        const bool bRange = a >= 0 && a <= MODBUS_REGISTER_ADDRESS_MAX && a <= e;
+        if (bRange) e = std::min({e, a + MODBUS_POLL_MAX_REGISTERS - 1, MODBUS_REGISTER_ADDRESS_MAX});
+        if (bRange && a != e) {
             while (a <= e) {
                 const TModbusRTU_RegisterDef* p = FindRegDef(Settings, a);
                 std::string sName, sText, sByteOrder;
@@ -196,14 +201,18 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
                 a += iStep < 1 ? 1 : iStep;
             }
         }
-        const int32_t iStart = Mb.iPollStartAddress;
+        const int32_t iStart = bRange ? Mb.iPollStartAddress : 0;
         std::string sCmd;
+        auto Clamp = [](int64_t n) {
+            return static_cast<int32_t>(std::clamp<int64_t>(n, 0, MODBUS_POLL_MAX_REGISTERS));
+        };
         if (sInt == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
-            const int32_t iCount = e - iStart + GetSizeOfModbusRegAddr(Settings, e) / 2;
+            const int32_t iCount =
+                bRange ? Clamp(int64_t{e} - iStart + GetSizeOfModbusRegAddr(Settings, e) / 2) : 0;
             SetModbusEntries(static_cast<uint8_t>(Mb.iSlaveAddress), 0x04, "", static_cast<uint16_t>(iCount),
                              static_cast<uint16_t>(iStart), sCmd);
         } else {
-            const int32_t iCount = e - iStart + 2;
+            const int32_t iCount = bRange ? Clamp(int64_t{e} - iStart + 2) : 0;
             const TModbusMBAP_Header& H = Settings.ModbusMBAP_Header;
             SetModbusMBAPEntries(H.uTransaction_ID, H.uProtocol_ID, "", static_cast<uint16_t>(iCount),
                                  static_cast<uint16_t>(iStart), 0x04, H.uUnit_ID, sCmd);

@@ -6,6 +6,7 @@
 #include "devicedefs/DataFolder.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
+#include "devicedefs/InputFile.h"
 
 using namespace velmo;
 
@@ -488,4 +489,76 @@ TEST_F(DeviceFolder, ReadIniDeviceRejectsFilesThatAreNoDefinition)
         ReadIniDevice(Dir.Write("z.ini", Text(Without(CompleteFile(), "Device", "Wiederholungen"))), Dev, &aErr));
     EXPECT_EQ(aErr.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Log()));  // a single file read writes no log
+}
+
+// Register addresses are 16 bits: anything else is a logged fault and reads as missing, so no poll is built on it.
+TEST(DeviceIni, RegisterAddressesOutside16BitsAreFaults)
+{
+    const struct {
+        const char* sValue;
+        int32_t iRead;
+        bool bFault;
+    } cases[] = {
+        {"0", 0, false},          {"65535", 65535, false},     {"-1", -1, false},
+        {"x", -1, false},         {"65536", -1, true},         {"2147483647", -1, true},
+        {"-2", -1, true},         {"99999999999999999999", -1, true},
+    };
+    for (const auto& c : cases) {
+        auto a = CompleteFile();
+        a = With(a, "MODBUS EINSTELLUNGEN", "Poll-Start-Address", "0");
+        a = With(a, "MODBUS EINSTELLUNGEN", "Poll-End-Address", c.sValue);
+        std::vector<std::string> aErr;
+        const TInterpreterSettings S = Read(a, aErr).InterpreterSettings;
+        EXPECT_EQ(S.ModbusRTU.iPollEndAddress, c.iRead) << c.sValue;
+        if (c.bFault) {
+            ASSERT_EQ(aErr.size(), 1u) << c.sValue;
+            EXPECT_EQ(aErr[0], MakeDeviceIniErrorEntry("/defs/test.ini", "MODBUS EINSTELLUNGEN", "Poll-End-Address",
+                                                       ERROR_WRONG_INTERPRETER_MODBUS_REGISTER_ADDRESS));
+        } else {
+            EXPECT_TRUE(aErr.empty()) << c.sValue;
+        }
+    }
+}
+
+TEST(DeviceIni, DataFileSymlinksMustStayInsideTheFolder)
+{
+    TTempDir Outside, Data;
+    Outside.Write("secret.pdf", "x");
+    Data.Write("real.pdf", "x");
+    std::filesystem::create_symlink(Outside / "secret.pdf", Data / "escape.pdf");
+    std::filesystem::create_symlink(Outside.Path(), Data / "outdir");
+    std::filesystem::create_symlink("real.pdf", Data / "alias.pdf");
+    std::filesystem::create_symlink(Outside / "gone.pdf", Data / "dangling.pdf");
+    EXPECT_TRUE(ResolveDataFile(Data.Path(), "escape.pdf").empty());
+    EXPECT_TRUE(ResolveDataFile(Data.Path(), "outdir\\secret.pdf").empty());
+    EXPECT_TRUE(ResolveDataFile(Data.Path(), "dangling.pdf").empty());
+    EXPECT_EQ(ResolveDataFile(Data.Path(), "alias.pdf"), Data / "alias.pdf");
+    EXPECT_EQ(ResolveDataFile(Data.Path(), "real.pdf"), Data / "real.pdf");
+    EXPECT_EQ(ResolveDataFile(Data.Path(), "missing.pdf"), Data / "missing.pdf");
+    // The data folder may itself be reached through a symlink.
+    std::filesystem::create_symlink(Data.Path(), Outside / "datalink");
+    EXPECT_EQ(ResolveDataFile(Outside / "datalink", "alias.pdf"), Outside / "datalink" / "alias.pdf");
+}
+
+// A file that cannot be read (a read error, or far too large) is skipped and logged; the others still load.
+TEST_F(DeviceFolder, UnreadableDefinitionFilesAreSkippedAndLogged)
+{
+    Dir.Write("b_good.ini", Text(CompleteFile()));
+    // A sparse file larger than any definition: refused by its size, without reading it.
+    {
+        std::ofstream f(Dir / "c_huge.ini", std::ios::binary);
+        f << Text(CompleteFile());
+    }
+    std::filesystem::resize_file(Dir / "c_huge.ini", std::uintmax_t{2} << 30);
+    ASSERT_EQ(ReadDevCfgByIniFiles(Dir.Path()).size(), 1u);
+    EXPECT_EQ(TTempDir::Read(Log()), MakeDeviceIniErrorEntry((Dir / "c_huge.ini").string(), "VelmoDeviceUtility", "",
+                                                             ERROR_DEVICE_INI_FILE_NOT_READABLE));
+
+    // Reading /proc/self/mem from its start fails with an I/O error: the stand-in for a failing disk.
+    std::filesystem::remove(Dir / "c_huge.ini");
+    std::filesystem::create_symlink("/proc/self/mem", Dir / "a_ioerror.ini");
+    std::string sBytes, sError;
+    if (ReadInputFile("/proc/self/mem", 1 << 20, sBytes, sError)) GTEST_SKIP() << "no read error on this system";
+    ASSERT_EQ(ReadDevCfgByIniFiles(Dir.Path()).size(), 1u);
+    EXPECT_NE(TTempDir::Read(Log()).find("a_ioerror.ini"), std::string::npos);
 }

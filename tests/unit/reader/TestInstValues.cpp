@@ -309,3 +309,34 @@ TEST(InstValues, TxtExtensionIsForced)
     EXPECT_EQ(ForceTxtExtension("/a/b.d/log"), "/a/b.d/log.txt");
     EXPECT_EQ(ForceTxtExtension("log.txt"), "log.txt");
 }
+
+// A poll range from settings that no checked file would give: never more than one request's registers, never an
+// address outside 16 bits, and no overflow at the top of the 32-bit range.
+TEST(InstValues, ModbusPollRangeStaysWithinOneRequest)
+{
+    const struct {
+        int32_t iStart, iEnd;
+        bool bWideLast;  // a 64-bit register defined at the last address that fits
+        size_t uValues;
+        const char* sCmd;
+    } cases[] = {
+        {0, 2147483647, false, 63, "01;0000;04;007C;;"},  // values 0, 2, ... 124
+        {0, 2147483647, true, 63, "01;0000;04;007D;;"},   // 124 + 4 registers, cut to 125
+        {2147483640, 2147483647, false, 0, "01;0000;04;0000;;"},  // beyond 16 bits: nothing polled
+        {-5, 10, false, 0, "01;0000;04;0000;;"},
+        {65530, 65535, false, 3, "01;FFFA;04;0005;;"},
+    };
+    for (const auto& c : cases) {
+        TInterpreterSettings s;
+        s.sInterpreter = "MODBUS RTU";
+        s.ModbusRTU.iSlaveAddress = 1;
+        s.ModbusRTU.iPollStartAddress = c.iStart;
+        s.ModbusRTU.iPollEndAddress = c.iEnd;
+        if (c.bWideLast) s.ModbusRTU.aRegisterDef = {Reg(124, enU64, 1)};
+        TReaderCmd Cmd;
+        const auto v = Init(s, &Cmd);
+        EXPECT_EQ(s.aConfigInstValues.size(), c.uValues) << c.iStart << ".." << c.iEnd;
+        EXPECT_EQ(v.size(), c.uValues);
+        EXPECT_EQ(Cmd.sCmd, c.sCmd) << c.iStart << ".." << c.iEnd;
+    }
+}
