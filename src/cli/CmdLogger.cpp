@@ -1,4 +1,8 @@
 // velmo logger: the KVR logger's state page and configuration transfer, through the configuration sequences.
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -8,6 +12,7 @@
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/ProgramSettings.h"
+#include "logger_config/KvrDiff.h"
 #include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
 #include "transport/Tick.h"
@@ -25,10 +30,31 @@ struct TLoggerOptions {
     std::string sInFile;
     std::string sValue;
     std::string sOnOff;
+    std::string sInFile2;
     bool bYes = false;
+    bool bRestore = false;
     std::string sDate;
     std::string sTime;
+    int iInput = 0;
+    std::string sLow, sHigh;  // reference values of a calibration
 };
+
+// A question on the terminal; false without one (no terminal on stdin) or on anything but y/yes.
+bool AskYesNo(const std::string& sQuestion)
+{
+    if (!::isatty(STDIN_FILENO)) return false;
+    std::cerr << sQuestion << " [y/N] " << std::flush;
+    std::string sAnswer;
+    if (!std::getline(std::cin, sAnswer)) return false;
+    return sAnswer == "y" || sAnswer == "Y" || sAnswer == "yes" || sAnswer == "j" || sAnswer == "ja";
+}
+
+void PrintDiff(const std::vector<TKvrDiffEntry>& Diff)
+{
+    for (const TKvrDiffEntry& e : Diff) std::cout << FormatKvrDiffEntry(e) << '\n';
+    if (Diff.empty()) std::cout << "no differences\n";
+    std::cout << std::flush;
+}
 
 // Messages on stderr; counts the failures the sequences report.
 class TCliLoggerView : public TLoggerSessionView {
@@ -43,11 +69,42 @@ public:
         std::cerr << "velmo: " << s << '\n';
     }
     bool Confirm(const std::string&) override { return bYes; }
-    bool AskValue(const std::string&, const std::string&, std::string&) override { return false; }
+    // Reference values of a calibration: the given ones in order, else asked on the terminal.
+    bool AskValue(const std::string& sCaption, const std::string& sPrompt, std::string& sValue) override
+    {
+        const std::string& sGiven = iAsked++ == 0 ? sLow : sHigh;
+        if (!sGiven.empty()) {
+            sValue = sGiven;
+            return true;
+        }
+        if (!::isatty(STDIN_FILENO)) return false;
+        std::cerr << sCaption << ": " << sPrompt << ' ' << std::flush;
+        return static_cast<bool>(std::getline(std::cin, sValue));
+    }
+    bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile) override
+    {
+        std::cerr << "velmo logger: the logger's configuration is kept in " << sBackupFile << '\n';
+        PrintDiff(Diff);
+        if (bYes) return true;
+        if (AskYesNo("Write this configuration to the logger?")) return true;
+        std::cerr << "velmo logger: nothing written (confirm with --yes)\n";
+        return false;
+    }
+    bool OfferRestore(const std::string&, const std::string& sBackupFile) override
+    {
+        if (bRestore || AskYesNo("Write the backup " + sBackupFile + " back to the logger?")) return true;
+        std::cerr << "velmo logger: the previous configuration is kept in " << sBackupFile
+                  << " (write it back with velmo logger write-config)\n";
+        return false;
+    }
+    void CalLog(const std::string& sLine) override { std::cout << sLine << '\n'; }
     int iMessages = 0;
+    bool bRestore = false;
+    std::string sLow, sHigh;
 
 private:
     bool bYes;
+    int iAsked = 0;
 };
 
 void RunSequence(TLoggerSession& Session)
@@ -71,9 +128,130 @@ bool ParseFields(const std::string& s, char cSep, int (&a)[3])
     return true;
 }
 
+const char* SafeWriteText(TSafeWriteResult r)
+{
+    switch (r) {
+    case TSafeWriteResult::enWritten: return "written and read back equal";
+    case TSafeWriteResult::enRefused: return "refused, nothing sent";
+    case TSafeWriteResult::enBackupFailed: return "no backup, nothing written";
+    case TSafeWriteResult::enCancelled: return "cancelled, nothing written";
+    case TSafeWriteResult::enWriteFailed: return "the write failed";
+    case TSafeWriteResult::enVerifyFailed: return "the configuration read back differs from the one sent";
+    case TSafeWriteResult::enRestored: return "failed; the backup was written back";
+    case TSafeWriteResult::enRestoreFailed: return "failed; writing the backup back failed too";
+    default: return "not finished";
+    }
+}
+
+// A configuration file that decodes completely, or the reason on stderr (then nothing may be sent).
+bool ReadCompleteConfigFile(const std::string& sFile, TKvrConfig& Cfg)
+{
+    TKvrLines lines;
+    if (!ReadKvrCfgTextFile(sFile, lines)) {
+        std::cerr << "velmo logger: cannot read " << sFile << '\n';
+        return false;
+    }
+    const std::vector<std::string> missing = DecodeCompleteKvrConfig(lines, Cfg);
+    if (missing.empty()) return true;
+    std::cerr << "velmo logger: " << sFile << " is no complete logger configuration:\n";
+    for (const std::string& m : missing) std::cerr << "  " << m << '\n';
+    return false;
+}
+
+int RunFileDiff(const TLoggerOptions& Opt)
+{
+    TKvrConfig A, B;
+    if (!ReadCompleteConfigFile(Opt.sInFile, A) || !ReadCompleteConfigFile(Opt.sInFile2, B)) return EXIT_USAGE;
+    const std::vector<TKvrDiffEntry> Diff = KvrDiff(A, B);
+    PrintDiff(Diff);
+    return Diff.empty() ? EXIT_OK : EXIT_NOTHING_FOUND;
+}
+
+int RunBackups(const TDataFolders& Folders)
+{
+    for (const std::string& f : ListKvrLoggerBackups(Folders.WriteDir.string())) std::cout << f << '\n';
+    return EXIT_OK;
+}
+
+int RunReadConfig(const TLoggerOptions& Opt, TLoggerSession& Session, const TCliLoggerView& View)
+{
+    Session.StartReadConfig();
+    RunSequence(Session);
+    const TKvrLines& Text = Session.ConfigText();
+    std::cerr << "length=" << GetKvrCfgLength(Text) << " crc=" << Session.PcCrc()
+              << " logger-crc=" << Session.LoggerCrc() << '\n';
+    const bool bOk = View.iMessages == 0 && !Text.empty() && !Session.CrcDiffers();
+    // A failed or incomplete read leaves the target file as it was.
+    if (!bOk) return EXIT_LOGGER_FAILED;
+    if (Opt.sOutFile.empty()) {
+        for (const auto& sLine : Text) std::cout << sLine << '\n';
+    } else if (WriteKvrCfgTextFile(Opt.sOutFile, Text, true) != 0) {
+        std::cerr << "velmo logger: cannot write " << Opt.sOutFile
+                  << (errno == EEXIST ? " (not a regular file; left as it is)" : "") << '\n';
+        return EXIT_LOGGER_FAILED;
+    }
+    return EXIT_OK;
+}
+
+int RunWriteConfig(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerView& View)
+{
+    // The file was checked before the port was opened.
+    if (Session.LoadConfigFile(Opt.sInFile) != 0) {
+        std::cerr << "velmo logger: " << Opt.sInFile << " changed while it was read; nothing sent\n";
+        return EXIT_USAGE;
+    }
+    View.bRestore = Opt.bRestore;
+    Session.StartSafeWriteConfig();
+    RunSequence(Session);
+    const TSafeWriteResult r = Session.SafeWriteResult();
+    std::cerr << "velmo logger: " << SafeWriteText(r) << '\n';
+    if (r == TSafeWriteResult::enWritten) return EXIT_OK;
+    return r == TSafeWriteResult::enRefused ? EXIT_USAGE : EXIT_LOGGER_FAILED;
+}
+
+int RunLoggerDiff(const TLoggerOptions& Opt, TLoggerSession& Session, const TCliLoggerView& View)
+{
+    TKvrConfig File;
+    ReadCompleteConfigFile(Opt.sInFile, File);  // checked before the port was opened
+    Session.StartReadConfig();
+    RunSequence(Session);
+    if (View.iMessages != 0 || Session.ConfigText().empty()) return EXIT_LOGGER_FAILED;
+    const std::vector<TKvrDiffEntry> Diff = KvrDiff(Session.LoggerConfig(), File);
+    PrintDiff(Diff);
+    return Diff.empty() ? EXIT_OK : EXIT_NOTHING_FOUND;
+}
+
+int RunCalibrate(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerView& View)
+{
+    // The measured channel of the path comes from the logger's configuration.
+    Session.StartReadConfig();
+    RunSequence(Session);
+    if (View.iMessages != 0) return EXIT_LOGGER_FAILED;
+    View.sLow = Opt.sLow;
+    View.sHigh = Opt.sHigh;
+    if (!Session.StartCalibration(Opt.iInput)) {
+        std::cerr << "velmo logger: input " << Opt.iInput
+                  << " has no channel in the logger's configuration, or no reference value was given\n";
+        return EXIT_LOGGER_FAILED;
+    }
+    RunSequence(Session);
+    const bool bDone = Session.aCalVal.iCalStep >= 11;
+    if (bDone) {
+        for (const std::string& c : GenerateCalCmdList(Session.aCalVal)) std::cerr << "sent " << c << '\n';
+    }
+    return View.iMessages == 0 && bDone ? EXIT_OK : EXIT_LOGGER_FAILED;
+}
+
 int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
 {
     const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
+    // What needs no logger.
+    if (sSub == "backups") return RunBackups(Folders);
+    if (sSub == "diff" && !Opt.sInFile2.empty()) return RunFileDiff(Opt);
+    // A file to be written must be a complete configuration; nothing is sent otherwise.
+    if (TKvrConfig File; (sSub == "write-config" || sSub == "diff") && !ReadCompleteConfigFile(Opt.sInFile, File))
+        return EXIT_USAGE;
+
     LoadProgramPortMap(Folders);
     TDeviceOptions DevOpt = Opt.Device;
     if (DevOpt.sArticle.empty()) DevOpt.sArticle = KVR_ARTICLE_NO;
@@ -98,33 +276,10 @@ int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
         for (size_t i = 0; i + 1 < l.size(); i += 2) std::cout << l[i] << ": " << l[i + 1] << '\n';
         return View.iMessages == 0 && !l.empty() ? EXIT_OK : EXIT_LOGGER_FAILED;
     }
-    if (sSub == "read-config") {
-        Session.StartReadConfig();
-        RunSequence(Session);
-        const TKvrLines& Text = Session.ConfigText();
-        if (!Opt.sOutFile.empty()) {
-            if (Session.SaveConfigFile(Opt.sOutFile) != 0) {
-                std::cerr << "velmo logger: cannot write " << Opt.sOutFile << '\n';
-                return EXIT_LOGGER_FAILED;
-            }
-        } else {
-            for (const auto& sLine : Text) std::cout << sLine << '\n';
-        }
-        std::cerr << "length=" << GetKvrCfgLength(Text) << " crc=" << Session.PcCrc()
-                  << " logger-crc=" << Session.LoggerCrc() << '\n';
-        return View.iMessages == 0 && !Text.empty() && !Session.CrcDiffers() ? EXIT_OK : EXIT_LOGGER_FAILED;
-    }
-    if (sSub == "write-config") {
-        const int iLoad = Session.LoadConfigFile(Opt.sInFile);
-        if (iLoad != 0) {
-            std::cerr << "velmo logger: " << Opt.sInFile
-                      << (iLoad == -1 ? " cannot be read\n" : " is not a logger configuration\n");
-            return EXIT_LOGGER_FAILED;
-        }
-        Session.StartWriteConfig();
-        RunSequence(Session);
-        return View.iMessages == 0 ? EXIT_OK : EXIT_LOGGER_FAILED;
-    }
+    if (sSub == "read-config") return RunReadConfig(Opt, Session, View);
+    if (sSub == "write-config") return RunWriteConfig(Opt, Session, View);
+    if (sSub == "diff") return RunLoggerDiff(Opt, Session, View);
+    if (sSub == "calibrate") return RunCalibrate(Opt, Session, View);
     if (sSub == "read-word") {
         Session.StartReadMmCfg();
         RunSequence(Session);
@@ -195,9 +350,21 @@ void AddLoggerCommand(CLI::App& App)
     Add("state", "read the logger state (LL) and print its name/value pairs");
     Add("read-config", "read the configuration and the logger's checksum")
         ->add_option("-o", Opt->sOutFile, "write the configuration text to FILE (dated backup of an existing file)");
-    Add("write-config", "write a configuration file to the logger")
-        ->add_option("FILE", Opt->sInFile, "configuration text file")
-        ->required();
+    auto* Write = Add("write-config",
+                      "write a configuration file to the logger: backup, difference, write, read-back check");
+    Write->add_option("FILE", Opt->sInFile, "configuration text file")->required();
+    Write->add_flag("--yes", Opt->bYes, "write without asking");
+    Write->add_flag("--restore", Opt->bRestore, "write the backup back without asking when the write fails");
+    auto* Diff = Add("diff", "field difference of two configuration files, or of the logger's and a file");
+    Diff->add_option("FILE", Opt->sInFile, "configuration file (the logger's configuration -> FILE)")->required();
+    Diff->add_option("FILE2", Opt->sInFile2, "second file (FILE -> FILE2, no logger)");
+    Add("backups", "list the backups taken before each configuration write");
+    auto* Cal = Add("calibrate", "two-point calibration of an analogue input path");
+    Cal->add_option("--input", Opt->iInput, "path 1..10 of the analogue-input table")
+        ->required()
+        ->check(CLI::Range(1, 10));
+    Cal->add_option("--low", Opt->sLow, "first reference value (else asked on the terminal)");
+    Cal->add_option("--high", Opt->sHigh, "second reference value (else asked on the terminal)");
     Add("read-word", "read the telegram output settings word (mm_CFG)");
     Add("write-word", "write the telegram output settings word")->add_option("VALUE", Opt->sValue)->required();
     Add("store-stop", "stop or resume storing")

@@ -103,7 +103,7 @@ void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSett
 }  // namespace
 
 TSimKvrLogger::TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
-    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG)
+    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG), m_sStore(Cfg.sLoggerStore)
 {
     bool bLoaded = false;
     if (!Cfg.sConfigFile.empty()) {
@@ -400,8 +400,14 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
             int64_t iSent = -1;
             ToInt(sArg.substr(8), iSent);
             // The text is taken only when its checksum is right; the answer names the checksum the logger found.
+            if (m_sStore == "refuse") {
+                m_bWriting = false;
+                Echo(" ERR CRC");  // "!00LC ERR CRC": the old text stays
+                return true;
+            }
             if (m_bWriting && iSent == uCrc) {
                 m_aConfig = m_aIncoming;
+                if (m_sStore == "alter" && !m_aConfig.empty()) m_aConfig.back() += "9";
                 std::string sText;
                 for (const std::string& s : m_aConfig) sText += s + "\r\n";
                 DeInitDevDescList(m_aDevices.data());

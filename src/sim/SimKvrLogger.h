@@ -50,6 +50,7 @@ private:
     std::map<std::string, std::string> m_aCal;  // calibration parameters ("AIN1_BOFF_G" ...)
     std::map<std::string, std::string> m_aInputMode;  // "AIN1_CFG" -> "1" / "2"
     TSimTime m_SilentUntil{};  // restarting after "RS1"
+    std::string m_sStore;      // fault of the configuration store ("refuse", "alter" or empty)
 };
 
 }  // namespace velmo

@@ -49,7 +49,8 @@ void Usage(FILE* f)
         "usage: velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1]\n"
         "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
         "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
-        "                 [--bus NAME] [--image FILE] [--config FILE] [--auto-restart]  [--device FILE ...]\n"
+        "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter]\n"
+        "                 [--auto-restart]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"
         "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n",
         f);
@@ -146,6 +147,11 @@ int main(int argc, char** argv)
         } else if (a == "--config") {
             Next(v);
             NeedGroup().Setup.Cfg.sConfigFile = v;
+        } else if (a == "--logger-store") {
+            Next(v);
+            if (v != "refuse" && v != "alter")
+                return std::fprintf(stderr, "velmo-sim: bad --logger-store %s (refuse or alter)\n", v.c_str()), 2;
+            NeedGroup().Setup.Cfg.sLoggerStore = v;
         } else if (a == "--auto-restart") {
             NeedGroup().Setup.Cfg.bAutoRestart = true;
         } else {

@@ -25,6 +25,8 @@ struct TSimDeviceConfig {
     std::string sMode;          // "velmo", "modbus" (RTU, or MBAP on TCP), "rtu" (RTU framing also on TCP)
     std::string sImagePath;     // where the boot loader stores a received image
     std::string sConfigFile;    // logger: stored configuration text to start with
+    std::string sLoggerStore;   // logger: "refuse" answers every closing checksum with an error, "alter" stores
+                                // the text with its last line changed (empty: stores what it was sent)
     bool bAutoRestart = false;  // the technician's restart, done by the simulator once the line is at boot-loader rate
     TSimFaults Faults;
 };

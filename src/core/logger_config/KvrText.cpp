@@ -1,10 +1,12 @@
 // The KVR logger's configuration text, its transfer framing and its files.
 #include "logger_config/KvrText.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -317,21 +319,14 @@ std::string FieldText(const char (&field)[N])
     return s;
 }
 
-class TLineWriter {
+class TFieldWriter {
 public:
-    explicit TLineWriter(TKvrLines& lines) : m_lines(lines) {}
-    void Section(std::string_view sName) { m_lines.push_back("[" + std::string(sName) + "]"); }
-    void Key(std::string_view sKey, std::string_view sValue)
-    {
-        std::string s(sKey);
-        s.push_back('=');
-        s.append(sValue);
-        m_lines.push_back(std::move(s));
-    }
+    explicit TFieldWriter(TKvrFields& fields) : m_fields(fields) {}
+    void Key(std::string_view sKey, std::string_view sValue) { m_fields.push_back({sKey, std::string(sValue)}); }
     void Num(std::string_view sKey, int64_t v) { Key(sKey, std::to_string(v)); }
 
 private:
-    TKvrLines& m_lines;
+    TKvrFields& m_fields;
 };
 
 template <size_t N>
@@ -374,93 +369,92 @@ void AssignArchiveNumbers(ChannelDesc_t* pList)
     }
 }
 
-TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const tKVR_GeneralSettings& g)
+TKvrFields KvrDeviceFields(const DeviceDesc_t& d)
 {
-    TKvrLines lines;
-    TLineWriter w(lines);
-    AssignArchiveNumbers(pChList);
-    if (pDevList) {
-        for (int n = 0; n < MAX_NUM_DEVICES; ++n) {
-            const DeviceDesc_t& d = pDevList[n];
-            if (d.uDevType == enDevType_NONE || d.uDevType > enDevType_CommonSensor) continue;
-            w.Section(std::string(strSECTION_DEVICE_DESC) + std::to_string(n));
-            w.Num(strSECTION_DEVICE_DESC_KEY_TYPE, d.uDevType);
-            w.Num(strSECTION_DEVICE_DESC_KEY_COM_PORT_NO, d.uComPortNo);
-            w.Num(strSECTION_DEVICE_DESC_KEY_COM_PORT_TYPE, d.uComPortTyp);
-            w.Num(strSECTION_DEVICE_DESC_KEY_INTERPRETER_TYPE, d.uInterpreterTyp);
-            w.Num(strSECTION_DEVICE_DESC_KEY_BUS_ID, d.uBusID);
-            w.Key(strSECTION_DEVICE_DESC_KEY_REQ_CMD, FieldText(d.uReqCmd));
-            w.Key(strSECTION_DEVICE_DESC_KEY_DESC_STR, FieldText(d.uDescStr));
-            w.Num(strSECTION_DEVICE_DESC_KEY_TERMINATION, d.uTerminationTyp);
-            w.Num(strSECTION_DEVICE_DESC_KEY_DATA_FRAME, d.uDataFrame);
-            w.Num(strSECTION_DEVICE_DESC_KEY_CHECKSUM, d.uChecksumTyp);
-            w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_TELE, d.uSepCharTele);
-            w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_CKS, d.uSepCharChecksum);
-            w.Num(strSECTION_DEVICE_DESC_KEY_CHECKSUM_FIRST_CHAR, d.uFirstCharChecksum);
-            w.Num(strSECTION_DEVICE_DESC_KEY_TIMEOUT, d.uTimeout);
-            w.Num(strSECTION_DEVICE_DESC_KEY_DELAY_AFTER_RECEIVE, d.uDelayAfterReceive);
-            w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_CKS_AFTER_CKS, d.uSepCharChecksumAfterChecksum);
-            w.Num(strSECTION_DEVICE_DESC_KEY_AUTO_TELE_OUTPUT, d.uAutoTeleOutput);
-        }
+    TKvrFields f;
+    TFieldWriter w(f);
+    w.Num(strSECTION_DEVICE_DESC_KEY_TYPE, d.uDevType);
+    w.Num(strSECTION_DEVICE_DESC_KEY_COM_PORT_NO, d.uComPortNo);
+    w.Num(strSECTION_DEVICE_DESC_KEY_COM_PORT_TYPE, d.uComPortTyp);
+    w.Num(strSECTION_DEVICE_DESC_KEY_INTERPRETER_TYPE, d.uInterpreterTyp);
+    w.Num(strSECTION_DEVICE_DESC_KEY_BUS_ID, d.uBusID);
+    w.Key(strSECTION_DEVICE_DESC_KEY_REQ_CMD, FieldText(d.uReqCmd));
+    w.Key(strSECTION_DEVICE_DESC_KEY_DESC_STR, FieldText(d.uDescStr));
+    w.Num(strSECTION_DEVICE_DESC_KEY_TERMINATION, d.uTerminationTyp);
+    w.Num(strSECTION_DEVICE_DESC_KEY_DATA_FRAME, d.uDataFrame);
+    w.Num(strSECTION_DEVICE_DESC_KEY_CHECKSUM, d.uChecksumTyp);
+    w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_TELE, d.uSepCharTele);
+    w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_CKS, d.uSepCharChecksum);
+    w.Num(strSECTION_DEVICE_DESC_KEY_CHECKSUM_FIRST_CHAR, d.uFirstCharChecksum);
+    w.Num(strSECTION_DEVICE_DESC_KEY_TIMEOUT, d.uTimeout);
+    w.Num(strSECTION_DEVICE_DESC_KEY_DELAY_AFTER_RECEIVE, d.uDelayAfterReceive);
+    w.Num(strSECTION_DEVICE_DESC_KEY_SEP_CHAR_CKS_AFTER_CKS, d.uSepCharChecksumAfterChecksum);
+    w.Num(strSECTION_DEVICE_DESC_KEY_AUTO_TELE_OUTPUT, d.uAutoTeleOutput);
+    return f;
+}
+
+TKvrFields KvrChannelFields(const ChannelDesc_t& c)
+{
+    ChannelDesc_t coefs = c;  // GetCoefRef works on a writable record
+    TKvrFields f;
+    TFieldWriter w(f);
+    w.Key(strSECTION_CHANNEL_DESC_KEY_NAME_GER, FieldText(c.uChName_ger));
+    w.Key(strSECTION_CHANNEL_DESC_KEY_UNIT_GER, FieldText(c.uChUnit_ger));
+    w.Key(strSECTION_CHANNEL_DESC_KEY_NAME_ENG, FieldText(c.uChName_eng));
+    w.Key(strSECTION_CHANNEL_DESC_KEY_UNIT_ENG, FieldText(c.uChUnit_eng));
+    w.Key(strSECTION_CHANNEL_DESC_RPN_FORMULA, FieldText(c.uRPN_Formula));
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_CNT_VAL, c.uCntMaxVal);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_VAL, c.sMaxVal);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_VAL_SCALE, c.uMaxVal_Scale);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MIN_VAL, c.sMinVal);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MIN_VAL_SCALE, c.uMinVal_Scale);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TYPE, c.uChType);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TOTAL_DIGITS, c.uTotDigits);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_POST_DIGITS, c.uPostDigits);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_PRE_SCALE_GAIN, c.sPreScaleGain);
+    for (int k = 0; k < 5; ++k) {
+        const TKvrCoefRef r = GetCoefRef(coefs, k);
+        const TCoefKeys& keys = aCoefKeys[k];
+        w.Num(keys.sValue, *r.pValue);
+        w.Num(keys.sLcd, *r.pScale);
+        w.Key(keys.sInv, *r.pInvert == 1 ? "1" : "0");
+        std::string sUnit;
+        for (int i = 0; i < CH_UNIT_LENGTH; ++i)
+            if (r.pUnit[i] != '\0') sUnit.push_back(r.pUnit[i]);
+        w.Key(keys.sUnit, sUnit);
     }
-    if (pChList) {
-        for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
-            ChannelDesc_t& c = pChList[n];
-            if (c.uChType == enChType_NONE) continue;
-            w.Section(std::string(strSECTION_CHANNEL_DESC) + std::to_string(n));
-            w.Key(strSECTION_CHANNEL_DESC_KEY_NAME_GER, FieldText(c.uChName_ger));
-            w.Key(strSECTION_CHANNEL_DESC_KEY_UNIT_GER, FieldText(c.uChUnit_ger));
-            w.Key(strSECTION_CHANNEL_DESC_KEY_NAME_ENG, FieldText(c.uChName_eng));
-            w.Key(strSECTION_CHANNEL_DESC_KEY_UNIT_ENG, FieldText(c.uChUnit_eng));
-            w.Key(strSECTION_CHANNEL_DESC_RPN_FORMULA, FieldText(c.uRPN_Formula));
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_CNT_VAL, c.uCntMaxVal);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_VAL, c.sMaxVal);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MAX_VAL_SCALE, c.uMaxVal_Scale);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MIN_VAL, c.sMinVal);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MIN_VAL_SCALE, c.uMinVal_Scale);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TYPE, c.uChType);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TOTAL_DIGITS, c.uTotDigits);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_POST_DIGITS, c.uPostDigits);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_PRE_SCALE_GAIN, c.sPreScaleGain);
-            for (int k = 0; k < 5; ++k) {
-                const TKvrCoefRef r = GetCoefRef(c, k);
-                const TCoefKeys& keys = aCoefKeys[k];
-                w.Num(keys.sValue, *r.pValue);
-                w.Num(keys.sLcd, *r.pScale);
-                w.Key(keys.sInv, *r.pInvert == 1 ? "1" : "0");
-                std::string sUnit;
-                for (int i = 0; i < CH_UNIT_LENGTH; ++i)
-                    if (r.pUnit[i] != '\0') sUnit.push_back(r.pUnit[i]);
-                w.Key(keys.sUnit, sUnit);
-            }
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_START_POS, c.uTeleStartPos);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_LEN, c.uTeleLen);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_POST_DOT_LEN, c.uTelePostDotLen);
-            w.Key(strSECTION_CHANNEL_DESC_KEY_TELE_SEP_CHAR,
-                  c.uTeleSepChar == 0 ? std::string() : std::string(1, static_cast<char>(c.uTeleSepChar)));
-            w.Num(strSECTION_CHANNEL_DESC_KEY_DEV_DESC_INDEX, c.uDevDescIndex);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_CH_DESC_INDEX, c.uChDescIndex);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_CH_DESC_INDEX_WS_WD, c.uCh_WD_WS_DescIndex);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_CHANNEL, c.uAdcChannel);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_PT100_TYPE, c.uAdcCh_PT100);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_CHANNEL_TYPE, c.uAdcCh_Type);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_CALC_INTERVALL, c.uCalcInt);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MEAS_INTERVALL, c.uMeasInt);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_SENSOR_SUPPLY, c.uSensorSupply);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_SENSOR_SUPPLY_PRE_DELAY, c.uSensorSupply_PreDelay);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TAVIX_ARCH_INDEX, c.uArchIndex);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MZ40_TYPE, c.uMZ40_Type_Index);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MZ40_UNIT, c.uMZ40_Unit_Index);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_REG_ADDR, c.uModbusRTU_RegAddr);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_DATA_TYPE, c.uModbusRTU_DataType);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_BYTE_ORDER, c.uModbusRTU_RegByteOrder);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_DATA_TYPE, c.uTele_DataType);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_SYNC_SERIAL_TYPE, c.uVelmoSerialSyncType);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_ARCHIVING, c.uArchiving);
-            w.Num(strSECTION_CHANNEL_DESC_KEY_ACTIVE, c.uActive);
-        }
-    }
-    w.Section(strSECTION_GENERAL_SETTINGS);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_START_POS, c.uTeleStartPos);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_LEN, c.uTeleLen);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_POST_DOT_LEN, c.uTelePostDotLen);
+    w.Key(strSECTION_CHANNEL_DESC_KEY_TELE_SEP_CHAR,
+          c.uTeleSepChar == 0 ? std::string() : std::string(1, static_cast<char>(c.uTeleSepChar)));
+    w.Num(strSECTION_CHANNEL_DESC_KEY_DEV_DESC_INDEX, c.uDevDescIndex);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_CH_DESC_INDEX, c.uChDescIndex);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_CH_DESC_INDEX_WS_WD, c.uCh_WD_WS_DescIndex);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_CHANNEL, c.uAdcChannel);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_PT100_TYPE, c.uAdcCh_PT100);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_ADC_CHANNEL_TYPE, c.uAdcCh_Type);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_CALC_INTERVALL, c.uCalcInt);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MEAS_INTERVALL, c.uMeasInt);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_SENSOR_SUPPLY, c.uSensorSupply);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_SENSOR_SUPPLY_PRE_DELAY, c.uSensorSupply_PreDelay);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TAVIX_ARCH_INDEX, c.uArchIndex);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MZ40_TYPE, c.uMZ40_Type_Index);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MZ40_UNIT, c.uMZ40_Unit_Index);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_REG_ADDR, c.uModbusRTU_RegAddr);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_DATA_TYPE, c.uModbusRTU_DataType);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_MDB_BYTE_ORDER, c.uModbusRTU_RegByteOrder);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_TELE_DATA_TYPE, c.uTele_DataType);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_SYNC_SERIAL_TYPE, c.uVelmoSerialSyncType);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_ARCHIVING, c.uArchiving);
+    w.Num(strSECTION_CHANNEL_DESC_KEY_ACTIVE, c.uActive);
+    return f;
+}
+
+TKvrFields KvrGeneralFields(const tKVR_GeneralSettings& g)
+{
+    TKvrFields f;
+    TFieldWriter w(f);
     w.Key(strSECTION_GENERAL_SETTINGS_KEY_USB_BR, TableEntry(TBaudrates_USB_KVR_str, g.iUSB_Baudrate_Index));
     w.Key(strSECTION_GENERAL_SETTINGS_KEY_USB_FRM, TableEntry(TFramings_COM_USB_From_KVR_str, g.iUSB_Framing_Index));
     w.Key(strSECTION_GENERAL_SETTINGS_KEY_COM1_BR, TableEntry(TBaudrates_COM1_KVR_str, g.iCOM1_Baudrate_Index));
@@ -486,6 +480,31 @@ TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList
     w.Num(strSECTION_GENERAL_SETTINGS_KEY_TIME_SLICE_4_BEGIN, g.uTS4_Begin);
     w.Num(strSECTION_GENERAL_SETTINGS_KEY_TIME_SLICE_4_END, g.uTS4_End);
     w.Num(strSECTION_GENERAL_SETTINGS_KEY_TIME_SLICE_4_OUTPUT, g.uTS4_Output);
+    return f;
+}
+
+bool KvrDeviceInUse(const DeviceDesc_t& d) { return d.uDevType != enDevType_NONE && d.uDevType <= enDevType_CommonSensor; }
+bool KvrChannelInUse(const ChannelDesc_t& c) { return c.uChType != enChType_NONE; }
+
+TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const tKVR_GeneralSettings& g)
+{
+    TKvrLines lines;
+    const auto Section = [&](const std::string& sName, const TKvrFields& fields) {
+        lines.push_back("[" + sName + "]");
+        for (const TKvrField& fd : fields) lines.push_back(std::string(fd.sKey) + "=" + fd.sValue);
+    };
+    AssignArchiveNumbers(pChList);
+    if (pDevList) {
+        for (int n = 0; n < MAX_NUM_DEVICES; ++n)
+            if (KvrDeviceInUse(pDevList[n]))
+                Section(std::string(strSECTION_DEVICE_DESC) + std::to_string(n), KvrDeviceFields(pDevList[n]));
+    }
+    if (pChList) {
+        for (int n = 0; n < MAX_NUM_CHANNELS; ++n)
+            if (KvrChannelInUse(pChList[n]))
+                Section(std::string(strSECTION_CHANNEL_DESC) + std::to_string(n), KvrChannelFields(pChList[n]));
+    }
+    Section(std::string(strSECTION_GENERAL_SETTINGS), KvrGeneralFields(g));
     return lines;
 }
 
@@ -527,6 +546,17 @@ int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChLi
         iResult = -1;
     }
     return iResult;
+}
+
+std::vector<TKvrSectionKeys> ParseKvrCfgSections(std::string_view sText)
+{
+    std::vector<TKvrSectionKeys> out;
+    for (const TIniSection& s : ParseIni(sText)) {
+        TKvrSectionKeys k{s.sName, {}};
+        for (const auto& kv : s.keys) k.keys.push_back(kv.first);
+        out.push_back(std::move(k));
+    }
+    return out;
 }
 
 int GetDevChaDescListsFromIniFile(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const std::string& sFileName,
@@ -713,6 +743,14 @@ bool WriteAll(int fd, const std::string& s)
 int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bool bBackup)
 {
     if (sFileName.empty()) return -1;
+    // Only a regular file is backed up and replaced; a device node, FIFO, symlink or folder of that name is left
+    // as it is and the write fails.
+    struct stat stOld {};
+    const bool bExists = ::lstat(sFileName.c_str(), &stOld) == 0;
+    if (bExists && !S_ISREG(stOld.st_mode)) {
+        errno = EEXIST;
+        return -1;
+    }
     std::string sData;
     for (const auto& l : lines) {
         sData += l;
@@ -727,8 +765,7 @@ int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bo
         return -1;
     }
     ::chmod(sTmp.c_str(), 0644);
-    struct stat st {};
-    if (bBackup && ::stat(sFileName.c_str(), &st) == 0) {
+    if (bBackup && bExists) {
         const std::time_t t = std::time(nullptr);
         std::tm tmNow {};
         ::localtime_r(&t, &tmNow);
@@ -744,6 +781,82 @@ int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bo
         return -1;
     }
     return 0;
+}
+
+namespace {
+// Letters, digits, "_", "-" and "." of a name part; anything else becomes "_" (no part of a path).
+std::string BackupNamePart(std::string_view s)
+{
+    std::string t;
+    for (char c : s) {
+        const bool bOk = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '.' || c == '-';
+        t.push_back(bOk ? c : '_');
+    }
+    while (!t.empty() && (t.front() == '.' || t.front() == '-')) t.erase(0, 1);
+    return t.empty() ? std::string("unknown") : t;
+}
+
+std::string BackupFolder(const std::string& sFolder)
+{
+    std::string sPath = sFolder;
+    if (!sPath.empty() && sPath.back() != '/') sPath.push_back('/');
+    return sPath + std::string(KVR_BACKUP_FOLDER);
+}
+}  // namespace
+
+std::string KvrLoggerBackupName(std::string_view sStation, std::string_view sHwId, std::time_t t)
+{
+    std::tm tm {};
+    ::localtime_r(&t, &tm);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return BackupNamePart(sStation) + "-" + BackupNamePart(sHwId) + "-" + buf + ".ini";
+}
+
+std::string WriteKvrLoggerBackup(const std::string& sFolder, std::string_view sStation, std::string_view sHwId,
+                                 const TKvrLines& lines, std::time_t t)
+{
+    const std::string sDir = BackupFolder(sFolder);
+    if (::mkdir(sDir.c_str(), 0755) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (::lstat(sDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::string sData;
+    for (const auto& l : lines) sData += l + "\r\n";
+    const std::string sName = KvrLoggerBackupName(sStation, sHwId, t);
+    const std::string sStem = sName.substr(0, sName.size() - 4);
+    // A backup is never overwritten: a second one within the same second gets a number.
+    for (int i = 0; i < 100; ++i) {
+        const std::string sPath = sDir + "/" + (i == 0 ? sName : sStem + "-" + std::to_string(i) + ".ini");
+        const int fd = ::open(sPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        const bool bOk = WriteAll(fd, sData) && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !bOk) {
+            ::unlink(sPath.c_str());
+            return {};
+        }
+        return sPath;
+    }
+    return {};
+}
+
+std::vector<std::string> ListKvrLoggerBackups(const std::string& sFolder)
+{
+    std::vector<std::string> files;
+    const std::string sDir = BackupFolder(sFolder);
+    DIR* d = ::opendir(sDir.c_str());
+    if (!d) return files;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string sName = e->d_name;
+        if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".ini") == 0) files.push_back(sDir + "/" + sName);
+    }
+    ::closedir(d);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string WriteKvrCfgINI(const std::string& sFolder, const TKvrLines& lines)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,20 @@ inline constexpr std::string_view KVR_CFG_INI_FILE_NAME = "KvrCfg.ini";
 // Archive numbers (first step of the generator).
 void AssignArchiveNumbers(ChannelDesc_t* pChList);
 
+// The fields of one record as the text carries them: key and value text, in the text's order. The generator
+// writes exactly these; the configuration difference compares them.
+struct TKvrField {
+    std::string_view sKey;
+    std::string sValue;
+};
+using TKvrFields = std::vector<TKvrField>;
+TKvrFields KvrDeviceFields(const DeviceDesc_t& d);
+TKvrFields KvrChannelFields(const ChannelDesc_t& c);
+TKvrFields KvrGeneralFields(const tKVR_GeneralSettings& g);
+// Records that get a section in the text.
+bool KvrDeviceInUse(const DeviceDesc_t& d);
+bool KvrChannelInUse(const ChannelDesc_t& c);
+
 // Assigns the archive numbers in the channel list and returns the configuration text, one entry per line.
 TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const tKVR_GeneralSettings& gen);
 // The same, and when sFileName is not empty also writes the lines to that file (CRLF, dated backup of an existing
@@ -138,6 +153,12 @@ TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList
 // sections are still decoded). Entries without a section are not touched.
 int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, std::string_view sIniText,
                                     tKVR_GeneralSettings* pGen);
+// Section names of a text with the key names of each, as the decoder sees them (sections of the same name joined).
+struct TKvrSectionKeys {
+    std::string sName;
+    std::vector<std::string> keys;
+};
+std::vector<TKvrSectionKeys> ParseKvrCfgSections(std::string_view sIniText);
 // The same for a file; a file that cannot be read decodes as an empty text.
 int GetDevChaDescListsFromIniFile(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, const std::string& sFileName,
                                   tKVR_GeneralSettings* pGen);
@@ -189,8 +210,19 @@ int DecodeLoggerState2StringList(std::string_view sAnswer, TKvrLines& list);
 std::string KvrBackupFileName(const std::string& sFileName, int iYear, int iMonth, int iDay, int iHour, int iMin,
                               int iSec);
 // Writes the lines with CRLF, atomically (temporary file + rename). With bBackup an existing file is first kept
-// under its dated backup name. Returns 0 or -1.
+// under its dated backup name. Only a regular file is replaced: a device node, FIFO, symlink or folder of that
+// name is left untouched and the result is -1. Returns 0 or -1.
 int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bool bBackup);
+// Dated backups of a logger's configuration, taken before every write: <folder>/KvrBackup/
+// <station>-<HW-ID>-<yyyymmdd-hhmmss>.ini (local time; name parts reduced to letters, digits, "_", "-" and ".").
+// A backup is never overwritten (a second one in the same second gets "-1", "-2" ...). Returns its path, "" when
+// it cannot be written.
+inline constexpr std::string_view KVR_BACKUP_FOLDER = "KvrBackup";
+std::string KvrLoggerBackupName(std::string_view sStation, std::string_view sHwId, std::time_t t);
+std::string WriteKvrLoggerBackup(const std::string& sFolder, std::string_view sStation, std::string_view sHwId,
+                                 const TKvrLines& lines, std::time_t t);
+// The backup files of the folder, sorted by name (oldest first within one logger).
+std::vector<std::string> ListKvrLoggerBackups(const std::string& sFolder);
 // Writes "KvrCfg.ini" into the folder (overwritten each time); returns its path, "" on failure.
 std::string WriteKvrCfgINI(const std::string& sFolder, const TKvrLines& lines);
 // Reads a text file into lines (bytes unchanged); false when it cannot be read.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
@@ -202,9 +203,16 @@ void TLoggerSession::SetText(TKvrLines lines)
     m_view.ConfigTextChanged();
 }
 
-void TLoggerSession::ParameterFailed(const std::string& sCmd)
+void TLoggerSession::Fail(const std::string& sText)
 {
-    m_view.ShowMessage(std::string(MSG_PARAMETER_FAILED) + "\r\n" + sCmd);
+    ++m_iFailures;
+    m_view.ShowMessage(sText);
+}
+
+void TLoggerSession::ParameterFailed(const std::string& sCmd, const std::string& sAnswer)
+{
+    Fail(std::string(MSG_PARAMETER_FAILED) + "\r\n" + Latin1ToUtf8(sCmd) +
+         (sAnswer.empty() ? std::string() : "\r\n" + Latin1ToUtf8(sAnswer)));
 }
 
 void TLoggerSession::StartList(int iSeq, TKvrLines cmds, int32_t iTimeout)
@@ -229,29 +237,48 @@ bool TLoggerSession::StartOnShow()
     return true;
 }
 
-bool TLoggerSession::StartReadLoggerState()
+void TLoggerSession::StartStateRead(int32_t iTimeout)
 {
-    if (!CanStart()) return false;
     m_view.SetBusy(true);
     m_cmd.iInterpreterType = 2;
     SetCommand("LL");
-    SetTimeouts(KVR_TIMEOUT_STATE_PAGE);
+    SetTimeouts(iTimeout);
     iCFG_Cmd = enSeq_LOGGER_STATE;
     bCFG_Cmd_State = 1;
+}
+
+void TLoggerSession::StartConfigRead(int32_t iTimeout)
+{
+    m_view.SetBusy(true);
+    m_rx.Clear();
+    m_bReadFailed = false;
+    SetText({});
+    m_cmd.iInterpreterType = 2;
+    SetCommand("LC0");
+    SetTimeouts(iTimeout);
+    iCFG_Cmd = enSeq_READ_CFG;
+    bCFG_Cmd_State = 1;
+}
+
+void TLoggerSession::StartCfgWrite(const TKvrLines& lines)
+{
+    SetText(lines);
+    TKvrLines cmds = BuildKvrCfgSendCommands(m_text, m_sAccess);
+    m_view.ProgressStart(false, static_cast<int>(cmds.size()));
+    StartList(enSeq_WRITE_CFG, std::move(cmds), KVR_TIMEOUT_WRITE_CFG);
+}
+
+bool TLoggerSession::StartReadLoggerState()
+{
+    if (!CanStart()) return false;
+    StartStateRead(KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
 bool TLoggerSession::StartReadConfig()
 {
     if (!CanStart()) return false;
-    m_view.SetBusy(true);
-    m_rx.Clear();
-    SetText({});
-    m_cmd.iInterpreterType = 2;
-    SetCommand("LC0");
-    SetTimeouts(KVR_TIMEOUT_READ_CFG);
-    iCFG_Cmd = enSeq_READ_CFG;
-    bCFG_Cmd_State = 1;
+    StartConfigRead(KVR_TIMEOUT_READ_CFG);
     return true;
 }
 
@@ -259,11 +286,124 @@ bool TLoggerSession::StartWriteConfig()
 {
     if (!CanStart()) return false;
     // The write sends the text generated now; later edits do not change it.
-    SetText(GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC));
-    TKvrLines cmds = BuildKvrCfgSendCommands(m_text, m_sAccess);
-    m_view.ProgressStart(false, static_cast<int>(cmds.size()));
-    StartList(enSeq_WRITE_CFG, std::move(cmds), KVR_TIMEOUT_WRITE_CFG);
+    StartCfgWrite(GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC));
     return true;
+}
+
+// --- safe write ------------------------------------------------------------------------------------------------
+
+bool TLoggerSession::StartSafeWriteConfig()
+{
+    if (!CanStart()) return false;
+    m_diff.clear();
+    m_sBackupFile.clear();
+    m_backup.clear();
+    m_sent = GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC);
+    // A control byte would end a line or join two in the transfer: the logger would store another text.
+    if (const std::string sField = KvrCfgControlByteField(m_sent); !sField.empty()) {
+        m_view.ShowMessage(std::string(MSG_CONTROL_BYTE) + "\r\n" + sField);
+        FinishSafeWrite(TSafeWriteResult::enRefused);
+        return false;
+    }
+    m_eSafeResult = TSafeWriteResult::enRunning;
+    m_eSafe = TSafePhase::enState;
+    m_iFailures = 0;
+    StartStateRead(KVR_TIMEOUT_STATE_PAGE);
+    return true;
+}
+
+void TLoggerSession::FinishSafeWrite(TSafeWriteResult r)
+{
+    m_eSafe = TSafePhase::enIdle;
+    m_eSafeResult = r;
+    m_view.SafeWriteFinished(r);
+}
+
+void TLoggerSession::SafeWriteFailed(TSafeWriteResult r, const std::string& sReason)
+{
+    if (!m_sBackupFile.empty() && m_view.OfferRestore(sReason, m_sBackupFile)) {
+        m_eSafeResult = r;
+        m_eSafe = TSafePhase::enRestoreWrite;
+        m_iFailures = 0;
+        StartCfgWrite(m_backup);
+        return;
+    }
+    FinishSafeWrite(r);
+}
+
+// Called when a step of the safe write has ended: checks it and starts the next.
+void TLoggerSession::SafeWriteNext()
+{
+    const bool bFailed = m_iFailures > 0;
+    m_iFailures = 0;
+    switch (m_eSafe) {
+    case TSafePhase::enIdle: return;
+    case TSafePhase::enState:
+        // The state only names the backup (HW-ID); a failed state read does not stop the write.
+        m_eSafe = TSafePhase::enBackupRead;
+        StartConfigRead(KVR_TIMEOUT_READ_CFG);
+        return;
+    case TSafePhase::enBackupRead: {
+        if (m_bReadFailed) {
+            m_view.ShowMessage(std::string(MSG_BACKUP_FAILED));
+            FinishSafeWrite(TSafeWriteResult::enBackupFailed);
+            return;
+        }
+        m_backup = m_text;
+        std::string sHwId = "unknown";
+        for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
+            if (TrimBoth(slLoggerStatus[i]) == "HW-ID") sHwId = TrimBoth(slLoggerStatus[i + 1]);
+        m_sBackupFile = WriteKvrLoggerBackup(m_sFolder, GetFixedText(GeneralSettings_Logger.uStationName), sHwId,
+                                             m_backup, std::time(nullptr));
+        if (m_sBackupFile.empty()) {
+            m_view.ShowMessage(std::string(MSG_BACKUP_FAILED));
+            FinishSafeWrite(TSafeWriteResult::enBackupFailed);
+            return;
+        }
+        m_diff = KvrDiff(LoggerConfig(), PcConfig());
+        if (!m_view.ConfirmConfigWrite(m_diff, m_sBackupFile)) {
+            FinishSafeWrite(TSafeWriteResult::enCancelled);
+            return;
+        }
+        m_eSafe = TSafePhase::enWrite;
+        StartCfgWrite(m_sent);
+        return;
+    }
+    case TSafePhase::enWrite:
+    case TSafePhase::enRestoreWrite:
+        if (bFailed) {
+            if (m_eSafe == TSafePhase::enWrite)
+                SafeWriteFailed(TSafeWriteResult::enWriteFailed, std::string(MSG_PARAMETER_FAILED));
+            else
+                FinishSafeWrite(TSafeWriteResult::enRestoreFailed);
+            return;
+        }
+        m_eSafe = m_eSafe == TSafePhase::enWrite ? TSafePhase::enVerifyRead : TSafePhase::enRestoreVerify;
+        StartConfigRead(KVR_TIMEOUT_READ_CFG);
+        return;
+    case TSafePhase::enVerifyRead:
+    case TSafePhase::enRestoreVerify: {
+        const TKvrLines& expected = m_eSafe == TSafePhase::enVerifyRead ? m_sent : m_backup;
+        const uint16_t uCrc = GetKvrCfgCrc(expected);
+        std::string sWhy;
+        if (m_bReadFailed) sWhy = std::string(MSG_CONFIG_READ_FAILED);
+        else if (m_text != expected) sWhy = "Text (" + std::to_string(GetKvrCfgLength(m_text)) + " / " +
+                                            std::to_string(GetKvrCfgLength(expected)) + " Byte(s))";
+        else if (wCRC_LOGGER != uCrc) sWhy = "CRC " + FormatKvrCrc(wCRC_LOGGER) + " / " + FormatKvrCrc(uCrc);
+        if (m_eSafe == TSafePhase::enRestoreVerify) {
+            FinishSafeWrite(sWhy.empty() ? TSafeWriteResult::enRestored : TSafeWriteResult::enRestoreFailed);
+            return;
+        }
+        if (!sWhy.empty()) {
+            const std::string sReason = std::string(MSG_VERIFY_FAILED) + "\r\n" + sWhy;
+            m_view.ShowMessage(sReason);
+            SafeWriteFailed(TSafeWriteResult::enVerifyFailed, sReason);
+            return;
+        }
+        FinishSafeWrite(TSafeWriteResult::enWritten);
+        return;
+    }
+    }
 }
 
 bool TLoggerSession::StartReadMmCfg()
@@ -387,7 +527,10 @@ bool TLoggerSession::StartCalibration(int iRow)
 int TLoggerSession::LoadConfigFile(const std::string& sFileName)
 {
     TKvrLines lines;
+    m_loadProblems.clear();
     if (!ReadKvrCfgTextFile(sFileName, lines)) return -1;
+    TKvrConfig Check;
+    m_loadProblems = DecodeCompleteKvrConfig(lines, Check);
     DeInitDevDescList(DeviceDescList_Logger.data());
     DeInitDevDescList(DeviceDescList_PC.data());
     DeInitChDescList(ChannelDescList_Logger.data());
@@ -402,7 +545,7 @@ int TLoggerSession::LoadConfigFile(const std::string& sFileName)
     ChannelDescList_PC = ChannelDescList_Logger;
     GeneralSettings_PC = GeneralSettings_Logger;
     m_view.ConfigurationLoaded();
-    return 0;
+    return m_loadProblems.empty() ? 0 : -3;
 }
 
 int TLoggerSession::SaveConfigFile(const std::string& sFileName)
@@ -431,6 +574,7 @@ void TLoggerSession::Tick()
     case enSeq_CALIBRATION: StepCalibration(); break;
     default: StepList(); break;
     }
+    if (!Busy() && m_eSafe != TSafePhase::enIdle) SafeWriteNext();
 }
 
 void TLoggerSession::StepLoggerState()
@@ -439,7 +583,7 @@ void TLoggerSession::StepLoggerState()
     if (m_pChannel->ExecCmd(m_cmd) != 1) return;
     TKvrLines state;
     if (m_cmd.iError != 0 || DecodeLoggerState2StringList(m_cmd.sCmdRes, state) != 0) {
-        m_view.ShowMessage(std::string(MSG_LOGGER_STATE_FAILED));
+        Fail(std::string(MSG_LOGGER_STATE_FAILED));
     } else {
         slLoggerStatus = std::move(state);
         for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
@@ -478,7 +622,8 @@ void TLoggerSession::StepReadConfig()
     SetText(m_rx.Lines());
     WriteKvrCfgINI(m_sFolder, m_text);
     if (m_cmd.iError != 0 && m_cmd.iError != ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER) {
-        m_view.ShowMessage(std::string(MSG_CONFIG_READ_FAILED));
+        m_bReadFailed = true;
+        Fail(std::string(MSG_CONFIG_READ_FAILED));
     } else {
         DeInitDevDescList(DeviceDescList_Logger.data());
         DeInitChDescList(ChannelDescList_Logger.data());
@@ -486,8 +631,8 @@ void TLoggerSession::StepReadConfig()
         for (const auto& l : m_text) sText += l + "\r\n";
         if (GetDevChaDescListsFromIniString(DeviceDescList_Logger.data(), ChannelDescList_Logger.data(), sText,
                                             &GeneralSettings_Logger) != 0) {
-            m_view.ShowMessage(std::string(MSG_CONFIG_READ_FAILED));
-        } else {
+            Fail(std::string(MSG_CONFIG_READ_FAILED));
+        } else if (m_eSafe == TSafePhase::enIdle) {
             DeviceDescList_PC = DeviceDescList_Logger;
             ChannelDescList_PC = ChannelDescList_Logger;
             GeneralSettings_PC = GeneralSettings_Logger;
@@ -534,6 +679,9 @@ bool TLoggerSession::ListCommandDone()
         if (TrimBoth(m_cmd.sInBuffer) != KVR_DEL_MEM_ANSWER) ParameterFailed(sCmd);
     } else if (iCFG_Cmd == enSeq_RESET_LOGGER && sCmd == "RS1") {
         // The logger restarts instead of answering.
+    } else if (iCFG_Cmd == enSeq_WRITE_CFG && sCmd.rfind("LC END CFG", 0) == 0) {
+        // Only the echo confirms the text: any other answer means the logger kept its old configuration.
+        if (m_cmd.iError != 0) ParameterFailed(sCmd, TrimBoth(m_cmd.sInBuffer));
     } else if (iCFG_Cmd == enSeq_READ_CAL_TABLE) {
         const int k = iAnalogCalParaIndex++;
         const size_t uBlank = m_cmd.sCmdRes.find(' ');

@@ -14,6 +14,7 @@
 
 #include "devicedefs/Types.h"
 #include "interpreter/Interpreter.h"
+#include "logger_config/KvrDiff.h"
 #include "logger_config/KvrModel.h"
 #include "logger_config/KvrText.h"
 #include "reader/ReaderCmd.h"
@@ -43,6 +44,20 @@ private:
     ReaderThread& m_thread;
 };
 
+// How a safe write (TLoggerSession::StartSafeWriteConfig) ended.
+enum class TSafeWriteResult {
+    enNone,          // none started yet
+    enRunning,
+    enWritten,       // written, read back and equal to what was sent (text and checksum)
+    enRefused,       // the configuration cannot be sent (a control byte in a text value); nothing was sent
+    enBackupFailed,  // the logger's configuration could not be read or its backup not stored; nothing was sent
+    enCancelled,     // ConfirmConfigWrite answered false; nothing was sent
+    enWriteFailed,   // a write command failed or the logger did not confirm the text
+    enVerifyFailed,  // the read-back differs from what was sent (or could not be read)
+    enRestored,      // after a failure the backup was written back and read back equal
+    enRestoreFailed, // writing the backup back failed as well
+};
+
 // What the window shows and asks. Texts are UTF-8.
 class TLoggerSessionView {
 public:
@@ -63,6 +78,26 @@ public:
     virtual void TeleOutputWordUnread() {}   // the ten boxes red
     virtual void CalTableCell(int /*iRow*/, int /*iCol*/, const std::string& /*sText*/) {}
     virtual void CalLog(const std::string& /*sLine*/) {}
+
+    // Safe write (StartSafeWriteConfig), in this order:
+    // 1. The session reads the logger's state and configuration (the usual progress calls; the working copy is
+    //    not touched, the reference copy and the text page get the logger's configuration) and keeps it in a
+    //    dated backup file (SafeWriteBackupFile()).
+    // 2. ConfirmConfigWrite: the difference logger -> working copy, one entry per changed field (format each with
+    //    FormatKvrDiffEntry, or show the entries' own fields); sBackupFile is the backup just written. Return true
+    //    to write, false to cancel (nothing is sent). Called from Tick(); a modal dialog is fine.
+    // 3. The write (the usual progress calls), then a read-back compared with what was sent, text and checksum.
+    // 4. On a failed write or a differing read-back: the failure has been shown through ShowMessage; OfferRestore
+    //    asks whether the backup shall be written back (sReason: what failed, UTF-8). true writes the backup and
+    //    reads it back.
+    // 5. SafeWriteFinished with the result (also SafeWriteResult()). After enWritten the reference copy equals the
+    //    working copy; the window redraws the tree's difference marks.
+    virtual bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& /*Diff*/, const std::string& /*sBackupFile*/)
+    {
+        return false;
+    }
+    virtual bool OfferRestore(const std::string& /*sReason*/, const std::string& /*sBackupFile*/) { return false; }
+    virtual void SafeWriteFinished(TSafeWriteResult /*Result*/) {}
 };
 
 // Sequence numbers.
@@ -93,6 +128,12 @@ inline constexpr std::string_view MSG_CAL_NO_DIFFERENCE =
     "Abgleich nicht m\u00F6glich: die beiden Messpunkte unterscheiden sich nicht. Es wurde nichts geschrieben.";
 inline constexpr std::string_view MSG_CAL_NO_VALUE = "Messwert kann nicht gelesen werden: ";
 inline constexpr std::string_view KVR_DEL_MEM_ANSWER = "!!! ALL ARCHIVES DELETED !!!";
+inline constexpr std::string_view MSG_CONTROL_BYTE =
+    "Die Konfiguration enth\u00E4lt ein Steuerzeichen und wird nicht gesendet:";
+inline constexpr std::string_view MSG_BACKUP_FAILED =
+    "Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben.";
+inline constexpr std::string_view MSG_VERIFY_FAILED =
+    "Die aus dem Logger zur\u00FCckgelesene Konfiguration weicht von der gesendeten ab:";
 
 inline constexpr int32_t KVR_TIMEOUT_READ_CFG = 10000;
 inline constexpr int32_t KVR_TIMEOUT_WRITE_CFG = 5000;
@@ -159,6 +200,9 @@ public:
     bool StartReadLoggerState();
     bool StartReadConfig();
     bool StartWriteConfig();  // regenerates the text from the working copy first
+    // Backup, difference, write and read-back of the working copy (see TLoggerSessionView). False when it cannot
+    // start (busy, no logger, or refused: SafeWriteResult() says which).
+    bool StartSafeWriteConfig();
     bool StartReadMmCfg();
     bool StartWriteMmCfg();
     bool StartStoreStop(bool bStop);
@@ -171,7 +215,10 @@ public:
     bool StartCalibration(int iRow);
 
     // File commands (no sequence, with or without a logger).
-    int LoadConfigFile(const std::string& sFileName);  // 0, -1 file missing, -2 does not decode
+    // 0, -1 file missing, -2 does not decode, -3 decodes but is no complete configuration (LoadProblems() says
+    // what is missing). The copies are replaced in every case but -1.
+    int LoadConfigFile(const std::string& sFileName);
+    const std::vector<std::string>& LoadProblems() const { return m_loadProblems; }
     int SaveConfigFile(const std::string& sFileName);  // 0 or -1 (backup of an existing file first)
     void LoadDefaultConfiguration();
     void SetMmCfgPc(uint32_t u) { uSetting_mm_cfg_PC = u; }
@@ -191,6 +238,12 @@ public:
     uint32_t MmCfgLogger() const { return uSetting_mm_cfg_Logger; }
     uint32_t MmCfgPc() const { return uSetting_mm_cfg_PC; }
     const TReaderCmd& DevCmd() const { return m_cmd; }
+    TSafeWriteResult SafeWriteResult() const { return m_eSafeResult; }
+    const std::string& SafeWriteBackupFile() const { return m_sBackupFile; }
+    // The difference logger -> working copy as the last safe write showed it.
+    const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return m_diff; }
+    TKvrConfig LoggerConfig() const { return {DeviceDescList_Logger, ChannelDescList_Logger, GeneralSettings_Logger}; }
+    TKvrConfig PcConfig() const { return {DeviceDescList_PC, ChannelDescList_PC, GeneralSettings_PC}; }
 
 private:
     bool CanStart() const { return m_pChannel != nullptr && iCFG_Cmd == enSeq_NONE; }
@@ -199,7 +252,14 @@ private:
     void SetTimeouts(int32_t iMs);
     void End(bool bRestoreTimeouts);
     void SetText(TKvrLines lines);
-    void ParameterFailed(const std::string& sCmd);
+    void ParameterFailed(const std::string& sCmd, const std::string& sAnswer = {});
+    void Fail(const std::string& sText);  // shows the message and counts it for the safe write
+    void StartStateRead(int32_t iTimeout);
+    void StartConfigRead(int32_t iTimeout);
+    void StartCfgWrite(const TKvrLines& lines);
+    void SafeWriteNext();
+    void FinishSafeWrite(TSafeWriteResult r);
+    void SafeWriteFailed(TSafeWriteResult r, const std::string& sReason);
     void StepLoggerState();
     void StepReadConfig();
     void StepLoggerCrc();
@@ -236,6 +296,18 @@ private:
     int m_iCalRequests = 0;
     std::chrono::steady_clock::time_point m_tPauseEnd{};
     bool m_bPausing = false;
+
+    // Safe write.
+    enum class TSafePhase { enIdle, enState, enBackupRead, enWrite, enVerifyRead, enRestoreWrite, enRestoreVerify };
+    TSafePhase m_eSafe = TSafePhase::enIdle;
+    TSafeWriteResult m_eSafeResult = TSafeWriteResult::enNone;
+    int m_iFailures = 0;            // messages shown since the phase began
+    bool m_bReadFailed = false;     // the last configuration read did not arrive whole
+    TKvrLines m_sent;               // what the write sends
+    TKvrLines m_backup;             // the logger's configuration before the write
+    std::string m_sBackupFile;
+    std::vector<TKvrDiffEntry> m_diff;
+    std::vector<std::string> m_loadProblems;
 };
 
 }  // namespace velmo

@@ -85,6 +85,18 @@ protected:
     void TearDown() override { std::filesystem::remove_all(sDir); }
     std::string Pty(const std::string& sName) const { return sDir + "/" + sName; }
     std::vector<std::string> Defs() const { return {"--defs", std::string(VELMO_SOURCE_DIR) + "/data"}; }
+    // A data folder of its own with the logger's definition: what velmo logger writes (KvrCfg.ini, backups) stays
+    // in the test's folder.
+    std::vector<std::string> LoggerArgs(const std::string& sPty, std::vector<std::string> a) const
+    {
+        const std::filesystem::path Defs = std::filesystem::path(sDir) / "defs";
+        std::filesystem::create_directories(Defs);
+        std::filesystem::copy_file(DataFile("Velmo_8.4452_Datalogger-KVR.ini"), Defs / "Velmo_8.4452_Datalogger-KVR.ini",
+                                   std::filesystem::copy_options::skip_existing);
+        std::vector<std::string> v{"logger", "--defs", Defs.string(), "--com", sPty, "--baud", "115200"};
+        v.insert(v.end(), a.begin(), a.end());
+        return v;
+    }
     std::vector<std::string> Args(std::vector<std::string> a) const
     {
         auto d = Defs();
@@ -283,11 +295,7 @@ TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
     TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
               Pty("ttyL")});
     ASSERT_TRUE(Sim.Running());
-    const auto Logger = [&](std::vector<std::string> a) {
-        std::vector<std::string> v{"logger", "--com", Pty("ttyL"), "--baud", "115200"};
-        v.insert(v.end(), a.begin(), a.end());
-        return RunCli(Args(v), 120);
-    };
+    const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyL"), a), 120); };
     // The terminal reads a logger's configuration first; the typed command follows it.
     const TRun sv = RunCli(Args({"send", "--com", Pty("ttyL"), "--baud", "115200", "--id", "00", "--article",
                                  "8.4452.00.000", "SV"}),
@@ -312,7 +320,7 @@ TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
     std::string sText((std::istreambuf_iterator<char>(In)), {});
     In.close();
     ASSERT_NE(sText.find("\r\n"), std::string::npos);  // configuration files have CRLF line ends
-    const TRun w = Logger({"write-config", sCfg});
+    const TRun w = Logger({"write-config", "--yes", sCfg});
     ASSERT_EQ(w.iExit, 0) << w.sErr;
     const TRun r2 = Logger({"read-config"});
     ASSERT_EQ(r2.iExit, 0) << r2.sErr;

@@ -1,0 +1,291 @@
+// The safe configuration write (backup, difference, write, read-back) against a logger that keeps its
+// configuration: it stores what the "LC" packets carry when the closing checksum is right, and can refuse the text
+// or store something other than it was sent.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "devicedefs/Errors.h"
+#include "session/LoggerSession.h"
+
+using namespace velmo;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class TStore { enKeep, enRefuse, enAlter };
+
+class KeepingLogger : public ILoggerCmdChannel {
+public:
+    TKvrLines stored;
+    TStore store = TStore::enKeep;
+    bool bFaultOnce = true;  // the next write after a faulty one is kept
+    std::vector<std::string> sent;
+
+    int ExecCmd(TReaderCmd& c) override
+    {
+        if (!m_bPending) {
+            m_bPending = true;
+            sent.push_back(c.sCmd);
+            return 0;
+        }
+        m_bPending = false;
+        c.iError = 0;
+        c.sCmdRes = c.sCmdParaRes = c.sInBuffer = "";
+        const std::string& s = c.sCmd;
+        if (s == "LL") {
+            c.sCmdRes = "Station: KVR01\rHW-ID: 0815-00042\rSW-Version: V1.00\r";
+        } else if (s == "LC0") {
+            c.sCmdParaRes = std::to_string(Transfer().size());
+        } else if (s == "LC1" || s == "LC2") {
+            if (s == "LC1") m_uPos = 0;
+            const std::string t = Transfer();
+            c.sCmdParaRes = m_uPos < t.size() ? t.substr(m_uPos, 120) : "";
+            m_uPos += c.sCmdParaRes.size();
+        } else if (s == "LC READ CRC CFG") {
+            c.sCmdParaRes = std::to_string(GetKvrCfgCrc(stored));
+        } else if (s == "LC BEGIN CFG") {
+            m_incoming.clear();
+        } else if (s.rfind("LC END CFG ", 0) == 0) {
+            const bool bRight = std::to_string(GetKvrCfgCrc(m_incoming)) == s.substr(11);
+            if (bRight && store != TStore::enRefuse) {
+                stored = m_incoming;
+                if (store == TStore::enAlter) stored.back() += "9";
+            } else {
+                c.sInBuffer = "!00LC ERR CRC\r\n";
+                c.iError = ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
+            }
+            if (bFaultOnce) store = TStore::enKeep;
+        } else if (s.rfind("LC ", 0) == 0) {
+            std::string d = s.substr(3);
+            size_t p = 0, q;
+            while ((q = d.find(KVR_LINE_JOIN, p)) != std::string::npos) {
+                m_incoming.push_back(d.substr(p, q - p));
+                p = q + 1;
+            }
+            m_incoming.push_back(d.substr(p));
+        }
+        return 1;
+    }
+    void SetReadTimeout(int32_t) override {}
+    void SetWriteTimeout(int32_t) override {}
+    bool Sent(const std::string& sPrefix) const
+    {
+        for (const auto& s : sent)
+            if (s.rfind(sPrefix, 0) == 0) return true;
+        return false;
+    }
+
+private:
+    std::string Transfer() const
+    {
+        std::string t;
+        for (const auto& l : stored) t += l + KVR_LINE_JOIN;
+        return t;
+    }
+    bool m_bPending = false;
+    size_t m_uPos = 0;
+    TKvrLines m_incoming;
+};
+
+class SafeWriteView : public TLoggerSessionView {
+public:
+    std::vector<std::string> messages;
+    std::vector<TKvrDiffEntry> diff;
+    std::string sConfirmBackup, sRestoreReason;
+    bool bWrite = true, bRestore = false;
+    int iOffers = 0, iFinished = 0;
+    TSafeWriteResult finished = TSafeWriteResult::enNone;
+    TLoggerSession* pSession = nullptr;
+    TChDescList pcAtConfirm{};
+
+    void ShowMessage(const std::string& s) override { messages.push_back(s); }
+    bool Confirm(const std::string&) override { return true; }
+    bool AskValue(const std::string&, const std::string&, std::string&) override { return false; }
+    bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& d, const std::string& sBackup) override
+    {
+        diff = d;
+        sConfirmBackup = sBackup;
+        if (pSession) pcAtConfirm = pSession->ChannelDescList_PC;
+        return bWrite;
+    }
+    bool OfferRestore(const std::string& sReason, const std::string&) override
+    {
+        ++iOffers;
+        sRestoreReason = sReason;
+        return bRestore;
+    }
+    void SafeWriteFinished(TSafeWriteResult r) override
+    {
+        ++iFinished;
+        finished = r;
+    }
+};
+
+TKvrConfig DefaultConfig()
+{
+    TKvrConfig c;
+    DeInitDevDescList(c.Devices.data());
+    DeInitChDescList(c.Channels.data());
+    SetDefaultConfiguration(c.Devices.data(), c.Channels.data(), &c.General);
+    SetFixedText(c.General.uStationName, "KVR01");
+    return c;
+}
+
+TKvrLines TextOf(TKvrConfig c) { return GenerateKvrCfgINI(c.Devices.data(), c.Channels.data(), c.General); }
+
+struct Fixture {
+    KeepingLogger logger;
+    SafeWriteView view;
+    fs::path dir;
+    TLoggerSession session;
+    TKvrLines oldText;
+
+    Fixture() : dir(MakeDir()), session(&logger, view, 1500, dir.string())
+    {
+        view.pSession = &session;
+        oldText = TextOf(DefaultConfig());
+        logger.stored = oldText;
+        // The working copy: the logger's configuration with two fields changed.
+        TKvrConfig pc = DefaultConfig();
+        SetChName_ger(&pc.Channels[1], "Neuer Name");
+        pc.General.uDisplayOff = 3;
+        session.DeviceDescList_PC = pc.Devices;
+        session.ChannelDescList_PC = pc.Channels;
+        session.GeneralSettings_PC = pc.General;
+    }
+    ~Fixture() { fs::remove_all(dir); }
+    static fs::path MakeDir()
+    {
+        std::string s = (fs::temp_directory_path() / "kvrsafe-XXXXXX").string();
+        return ::mkdtemp(s.data());
+    }
+    void Run()
+    {
+        for (int i = 0; i < 20000 && session.Busy(); ++i) session.Tick();
+        ASSERT_FALSE(session.Busy());
+    }
+    TKvrLines PcText() { return TextOf(session.PcConfig()); }
+};
+
+TKvrLines ReadLines(const std::string& sFile)
+{
+    TKvrLines l;
+    EXPECT_TRUE(ReadKvrCfgTextFile(sFile, l)) << sFile;
+    return l;
+}
+
+}  // namespace
+
+TEST(LoggerSafeWrite, BacksUpShowsTheChangedFieldsWritesAndReadsBack)
+{
+    Fixture f;
+    TChDescList pcBefore = f.session.ChannelDescList_PC;
+    AssignArchiveNumbers(pcBefore.data());  // what generating the text to send does to the working copy
+    ASSERT_TRUE(f.session.StartSafeWriteConfig());
+    f.Run();
+    EXPECT_EQ(f.view.finished, TSafeWriteResult::enWritten);
+    EXPECT_EQ(f.view.iFinished, 1);
+    EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+
+    // The backup holds the logger's old text, named by station, HW-ID and time, inside the folder's KvrBackup.
+    const std::string sBackup = f.session.SafeWriteBackupFile();
+    EXPECT_EQ(sBackup, f.view.sConfirmBackup);
+    EXPECT_EQ(fs::path(sBackup).parent_path(), f.dir / "KvrBackup");
+    EXPECT_EQ(fs::path(sBackup).filename().string().rfind("KVR01-0815-00042-", 0), 0u) << sBackup;
+    EXPECT_EQ(ReadLines(sBackup), f.oldText);
+
+    // Exactly the two edited fields, and the backup read did not overwrite the edits.
+    ASSERT_EQ(f.view.diff.size(), 2u);
+    EXPECT_EQ(FormatKvrDiffEntry(f.view.diff[0]).find("Channel1 (Neuer Name) Name_ger: "), 0u);
+    EXPECT_EQ(FormatKvrDiffEntry(f.view.diff[1]), "GenSett DispOff: 0 -> 3");
+    EXPECT_EQ(std::memcmp(f.view.pcAtConfirm.data(), pcBefore.data(), sizeof pcBefore), 0);
+
+    EXPECT_EQ(f.logger.stored, f.PcText());
+    EXPECT_EQ(f.session.ConfigText(), f.PcText());
+    EXPECT_FALSE(f.session.CrcDiffers());
+
+    // A second write keeps the first backup and adds another.
+    ASSERT_TRUE(f.session.StartSafeWriteConfig());
+    f.Run();
+    EXPECT_NE(f.session.SafeWriteBackupFile(), sBackup);
+    EXPECT_EQ(ReadLines(sBackup), f.oldText);
+    EXPECT_TRUE(f.view.diff.empty());
+}
+
+TEST(LoggerSafeWrite, RefusedOrAlteredTextIsAFailureWithTheBackupOffered)
+{
+    struct TCase {
+        TStore store;
+        bool bOnce, bRestore;
+        TSafeWriteResult result;
+        std::string sMessage;
+    };
+    const TCase cases[] = {
+        {TStore::enRefuse, true, false, TSafeWriteResult::enWriteFailed, "!00LC ERR CRC"},
+        {TStore::enRefuse, true, true, TSafeWriteResult::enRestored, "!00LC ERR CRC"},
+        {TStore::enAlter, true, false, TSafeWriteResult::enVerifyFailed, std::string(MSG_VERIFY_FAILED)},
+        {TStore::enAlter, true, true, TSafeWriteResult::enRestored, std::string(MSG_VERIFY_FAILED)},
+        {TStore::enAlter, false, true, TSafeWriteResult::enRestoreFailed, std::string(MSG_VERIFY_FAILED)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.store) * 100 + c.bOnce * 10 + c.bRestore);
+        Fixture f;
+        f.logger.store = c.store;
+        f.logger.bFaultOnce = c.bOnce;
+        f.view.bRestore = c.bRestore;
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        f.Run();
+        EXPECT_EQ(f.view.finished, c.result);
+        EXPECT_EQ(f.view.iOffers, 1);
+        ASSERT_FALSE(f.view.messages.empty());
+        EXPECT_NE(f.view.messages.front().find(c.sMessage), std::string::npos) << f.view.messages.front();
+        if (c.store == TStore::enRefuse) {
+            EXPECT_EQ(f.view.messages.front().rfind(std::string(MSG_PARAMETER_FAILED) + "\r\nLC END CFG ", 0), 0u);
+        }
+        if (c.result == TSafeWriteResult::enRestored || c.result == TSafeWriteResult::enWriteFailed) {
+            EXPECT_EQ(f.logger.stored, f.oldText);
+        } else {
+            EXPECT_NE(f.logger.stored, f.PcText());
+        }
+    }
+}
+
+TEST(LoggerSafeWrite, CancelAndControlBytesSendNothing)
+{
+    {
+        Fixture f;
+        f.view.bWrite = false;
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        f.Run();
+        EXPECT_EQ(f.session.SafeWriteResult(), TSafeWriteResult::enCancelled);
+        EXPECT_FALSE(f.logger.Sent("LC BEGIN"));
+        EXPECT_FALSE(f.logger.Sent("LQ"));
+        EXPECT_TRUE(fs::exists(f.session.SafeWriteBackupFile()));
+    }
+    {
+        Fixture f;
+        SetChUnit_eng(&f.session.ChannelDescList_PC[2], "m\x06s");
+        EXPECT_FALSE(f.session.StartSafeWriteConfig());
+        EXPECT_FALSE(f.session.Busy());
+        EXPECT_EQ(f.session.SafeWriteResult(), TSafeWriteResult::enRefused);
+        EXPECT_TRUE(f.logger.sent.empty());
+        ASSERT_EQ(f.view.messages.size(), 1u);
+        EXPECT_NE(f.view.messages[0].find("[Channel2] Unit_eng"), std::string::npos) << f.view.messages[0];
+    }
+}
+
+TEST(LoggerSafeWrite, PlainWriteReportsAnUnconfirmedText)
+{
+    Fixture f;
+    f.logger.store = TStore::enRefuse;
+    ASSERT_TRUE(f.session.StartWriteConfig());
+    f.Run();
+    ASSERT_EQ(f.view.messages.size(), 1u);
+    EXPECT_NE(f.view.messages[0].find("LC END CFG"), std::string::npos);
+    EXPECT_NE(f.view.messages[0].find("!00LC ERR CRC"), std::string::npos);
+}
