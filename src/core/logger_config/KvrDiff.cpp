@@ -5,6 +5,7 @@
 #include <set>
 
 #include "devicedefs/Encoding.h"
+#include "logger_config/KvrLists.h"
 
 namespace velmo {
 

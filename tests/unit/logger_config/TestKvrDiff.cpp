@@ -6,6 +6,7 @@
 #include <random>
 
 #include "logger_config/KvrDiff.h"
+#include "logger_config/KvrLists.h"
 
 using namespace velmo;
 

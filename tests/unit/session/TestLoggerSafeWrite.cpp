@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "devicedefs/Errors.h"
+#include "logger_config/KvrLists.h"
 #include "session/LoggerSession.h"
 
 using namespace velmo;
