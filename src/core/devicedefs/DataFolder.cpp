@@ -58,13 +58,18 @@ bool IsWritableFolder(const std::filesystem::path& Folder)
 std::filesystem::path FindWriteFolder(const std::filesystem::path& DataDir)
 {
     if (IsWritableFolder(DataDir)) return DataDir;
+    return UserWriteFolder(DataDir);
+}
+
+std::filesystem::path UserWriteFolder(const std::filesystem::path& Fallback)
+{
     std::filesystem::path Base;
     if (const char* p = std::getenv("XDG_CONFIG_HOME"); p && *p == '/')
         Base = p;
     else if (const char* h = std::getenv("HOME"); h && *h)
         Base = std::filesystem::path(h) / ".config";
     else
-        return DataDir;  // nowhere better to go; writing will fail and report it
+        return Fallback;  // nowhere better to go; writing will fail and report it
     const std::filesystem::path Dir = Base / "velmo-device-utility";
     std::error_code ec;
     std::filesystem::create_directories(Dir, ec);
@@ -75,7 +80,9 @@ TDataFolders FindDataFolders(const std::filesystem::path& ExeDir)
 {
     TDataFolders F;
     F.DataDir = FindDataFolder(ExeDir);
-    F.WriteDir = FindWriteFolder(F.DataDir);
+    // An installed program never writes into the shared data (not even as root, who could): only the portable
+    // layout keeps its files beside the program.
+    F.WriteDir = F.DataDir == ExeDir ? FindWriteFolder(F.DataDir) : UserWriteFolder(F.DataDir);
     return F;
 }
 

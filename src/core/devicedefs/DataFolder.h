@@ -35,7 +35,11 @@ bool IsWritableFolder(const std::filesystem::path& Folder);
 // created if needed.
 std::filesystem::path FindWriteFolder(const std::filesystem::path& DataDir);
 
-// Both folders for an executable folder.
+// $XDG_CONFIG_HOME/velmo-device-utility ($HOME/.config/... when unset), created if needed; Fallback when neither
+// variable is set.
+std::filesystem::path UserWriteFolder(const std::filesystem::path& Fallback);
+
+// Both folders for an executable folder. In the installed layout the write folder is always the user's.
 TDataFolders FindDataFolders(const std::filesystem::path& ExeDir);
 
 }  // namespace velmo

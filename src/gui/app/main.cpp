@@ -9,7 +9,9 @@ int main(int argc, char* argv[])
 {
     QApplication App(argc, argv);
     const velmo::TDataFolders Folders = velmo::FindDataFolders(velmo::ExecutableFolder());
-    velmo::gui::TMainForm MainForm(Folders, QCoreApplication::applicationDirPath());
+    // The language modules lie in the data folder: beside the program in the portable layout, under share/ when
+    // installed.
+    velmo::gui::TMainForm MainForm(Folders, QString::fromStdString(Folders.DataDir.string()));
     MainForm.LoadLocaleModule();
     MainForm.show();
     return QApplication::exec();

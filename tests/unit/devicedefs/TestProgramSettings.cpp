@@ -227,3 +227,30 @@ TEST(DataFolder, WriteFolderFallsBackToTheUserConfig)
     }
     std::filesystem::permissions(ReadOnly, std::filesystem::perms::owner_all);
 }
+
+TEST(DataFolder, InstalledProgramWritesOnlyIntoTheUserConfig)
+{
+    TTempDir Root;
+    const auto Bin = Root / "bin";
+    const auto Share = Root / "share" / "velmo-device-utility";
+    std::filesystem::create_directories(Bin);
+    std::filesystem::create_directories(Share);
+    Root.Write("share/velmo-device-utility/sensor.ini", "[VelmoDeviceUtility]\nName=a\n");
+    const auto Config = Root / "config";
+    const char* pOld = std::getenv("XDG_CONFIG_HOME");
+    const std::string sOld = pOld ? pOld : "";
+    ::setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
+    const auto Before = std::filesystem::last_write_time(Share);
+    const TDataFolders Installed = FindDataFolders(Bin);
+    // The shared folder is writable here (a temporary folder), yet nothing is written or probed in it.
+    EXPECT_EQ(Installed.DataDir, Share);
+    EXPECT_EQ(Installed.WriteDir, Config / "velmo-device-utility");
+    EXPECT_EQ(std::filesystem::last_write_time(Share), Before);
+    // The portable layout keeps its files beside the program.
+    Root.Write("bin/sensor.ini", "[VelmoDeviceUtility]\nName=a\n");
+    EXPECT_EQ(FindDataFolders(Bin).WriteDir, Bin);
+    if (pOld)
+        ::setenv("XDG_CONFIG_HOME", sOld.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
