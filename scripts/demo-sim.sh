@@ -8,7 +8,8 @@
 # COM2  two Hygro-Thermogeber HTB on one RS-485 line, ids 01 and 02, 9600
 # COM3  Datalogger-KVR, id 00, 9600
 # COM4  Barometer BM-M (Modbus RTU only), slave 1, 19200
-# TCP   127.0.0.1:<tcp-port> (default 10001): serial device server with the ultrasonic wind sensor 2D, 9600
+# TCP   127.0.0.1:<tcp-port> (default: a free port, printed at start): serial device server with the
+#       ultrasonic wind sensor 2D, 9600
 #
 # With a COMMAND it runs the command (environment: VELMO_DEMO_DIR = the demo folder, VELMO_DEMO_TCP = host,port)
 # and stops the simulator when it ends, returning its exit code; without one it waits until interrupted.
@@ -17,7 +18,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SIM="${VELMO_SIM:-}"
 DIR=""
-TCP_PORT=10001
+TCP_PORT=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --sim) SIM="$2"; shift 2 ;;
@@ -85,6 +86,12 @@ for _ in $(seq 1 100); do
     fi
     sleep 0.05
 done
+# The port the device server listens on (the simulator picks a free one for port 0).
+TCP_PORT=$(sed -n 's/.*"tcp":\([0-9][0-9]*\).*/\1/p' "$STATUS" | head -n 1)
+if [ -z "$TCP_PORT" ]; then
+    echo "demo-sim: the simulator reported no TCP port: $(head -n 1 "$STATUS")" >&2
+    exit 1
+fi
 echo "demo-sim: demo data folder $DIR"
 echo "demo-sim: COM1..COM4 = $DIR/ttyCOM1..4, device server 127.0.0.1,$TCP_PORT"
 echo "demo-sim: status $(head -n 1 "$STATUS")"
