@@ -451,6 +451,8 @@ std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMe
         switch (v.bType) {
             case enFLOAT:
                 Row.sCol1 = InstValFloatText(v.dVal, cDecSep);
+                Row.bPlottable = true;
+                Row.dNumber = v.dVal;
                 break;
             case enTEXT:
                 Row.sCol1 = v.sText;
@@ -460,14 +462,19 @@ std::vector<TInstValDisplayRow> MakeInstValDisplayRows(const std::vector<TInstMe
                 break;
             case enINT:
                 Row.sCol1 = IntText(v);
+                Row.bPlottable = true;
+                Row.dNumber = v.bSigned ? static_cast<double>(v.iVal) : static_cast<double>(static_cast<uint64_t>(v.iVal));
                 break;
             case enINT_BIN:
                 Row.sCol1 = std::to_string(v.iVal);
+                Row.bPlottable = true;
+                Row.dNumber = static_cast<double>(v.iVal);
                 break;
             default:
                 break;
         }
         if (static_cast<int32_t>(r) + 1 == iStatusRow) {
+            Row.bPlottable = false;  // a bit field, not a level
             const uint32_t uBits = static_cast<uint32_t>(static_cast<uint64_t>(v.iVal) & 0xFFFFFFFFu);
             std::string sStatus;
             for (const TStatusConfig& s : Settings.aConfigSensorStatus)

@@ -66,6 +66,9 @@ struct TInstValDisplayRow {
     std::string sCol0;    // name
     std::string sCol1;    // value text
     std::string sCol2;    // unit, or the status texts (each + CR LF) on the sensor-status row
+    // A number a trend can plot: float, int and int(bin) values outside the sensor-status row.
+    bool bPlottable = false;
+    double dNumber = 0.0;
 };
 
 // Size in bytes of the register at an address (0 for DOUBLE, unknown types and missing definitions), and its type.

@@ -1,6 +1,7 @@
 #include "app/Messages.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace velmo::gui {
@@ -30,6 +31,17 @@ bool OpenUrl(const QUrl& Url)
 {
     if (MessageHooks().Open) return MessageHooks().Open(Url);
     return QDesktopServices::openUrl(Url);
+}
+
+QString SaveFileName(QWidget* pParent, const QString& sTitle, const QString& sFilter, const QString& sDefaultSuffix)
+{
+    if (MessageHooks().SaveFile) return MessageHooks().SaveFile(sTitle, sFilter);
+    QFileDialog Dialog(pParent, sTitle, QString(), sFilter);
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    Dialog.setDefaultSuffix(sDefaultSuffix);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return QString();
+    return Dialog.selectedFiles().first();
 }
 
 }  // namespace velmo::gui

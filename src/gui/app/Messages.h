@@ -16,12 +16,15 @@ void ShowMessage(QWidget* pParent, const QString& sCaption, const QString& sText
 bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText);
 // Asks the desktop to open a file: or mailto: URL; false when it could not.
 bool OpenUrl(const QUrl& Url);
+// Save dialog (no overwrite question of its own: the caller asks what fits its file); empty when cancelled.
+QString SaveFileName(QWidget* pParent, const QString& sTitle, const QString& sFilter, const QString& sDefaultSuffix);
 
 // Test hooks: when set they replace the boxes and the desktop (nullptr restores them).
 struct TMessageHooks {
     std::function<void(const QString& sCaption, const QString& sText)> Message;
     std::function<bool(const QString& sCaption, const QString& sText)> Question;
     std::function<bool(const QUrl& Url)> Open;
+    std::function<QString(const QString& sTitle, const QString& sFilter)> SaveFile;
 };
 TMessageHooks& MessageHooks();
 

@@ -248,6 +248,13 @@ TEST(InstValues, DisplayTextsAndStatusBits)
     EXPECT_EQ(Rows[3].sCol0, "X");
     EXPECT_EQ(Rows[3].sCol1, "");
     EXPECT_EQ(Rows[3].sCol2, "unit");
+    // What a trend may plot: numbers, not the status bit field nor a value without a format.
+    EXPECT_TRUE(Rows[0].bPlottable);
+    EXPECT_DOUBLE_EQ(Rows[0].dNumber, 0.1);
+    EXPECT_FALSE(Rows[1].bPlottable);
+    EXPECT_TRUE(Rows[2].bPlottable);
+    EXPECT_DOUBLE_EQ(Rows[2].dNumber, 18446744073709551613.0);
+    EXPECT_FALSE(Rows[3].bPlottable);
 
     MarkInstValuesAsInvalid(v);
     for (const auto& r : MakeInstValDisplayRows(v, s, '.')) EXPECT_FALSE(r.bValid);
