@@ -133,8 +133,11 @@ std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TI
         } else {
             def.uDataType = enU32;
         }
-        // A type without a size still moves on by one byte, so the loop always ends.
-        const size_t uSize = static_cast<size_t>(std::max<int32_t>(GetNumBytesOfType(def.uDataType), 1));
+        // An 8-bit value still fills a whole register of the answer (its low byte): it takes two bytes and moves
+        // on by one register. A type without a size still moves on by one byte, so the loop always ends.
+        const bool b8Bit = def.uDataType == enU8 || def.uDataType == enS8;
+        const size_t uSize =
+            b8Bit ? 2 : static_cast<size_t>(std::max<int32_t>(GetNumBytesOfType(def.uDataType), 1));
         pos += uSize;
         a += static_cast<uint32_t>(uSize / 2);
         // A value cut short by the end of the answer is read as if its missing last bytes were 0.

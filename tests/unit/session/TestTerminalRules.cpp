@@ -80,6 +80,40 @@ TEST(TerminalRules, AnswerLineOfTheRegisterPanel)
               "Binär: 00 00 00 01 00 02 , Ganzzahl ohne VZ: 1 (U32) | Ganzzahl ohne VZ: 131072 (U32)");
 }
 
+// Registers by type: an 8-bit value is one whole register (its low byte) and the next value is the next register;
+// a type outside the table takes one byte per value and still comes to an end.
+TEST(TerminalRules, AnswerLineRegisterWidths)
+{
+    auto Def = [](uint16_t uAddr, uint8_t uType, const char* sName) {
+        TModbusRTU_RegisterDef d;
+        d.uRegAddr = uAddr;
+        d.uDataType = uType;
+        d.sName = sName;
+        d.iMultiplikator = 1;
+        return d;
+    };
+    TInterpreterSettings s;
+    s.ModbusRTU.aRegisterDef = {Def(100, enU8, "a"), Def(101, enU16, "b"), Def(200, enS8, "c"),
+                                Def(201, enS8, "d"), Def(300, 99, "x")};
+    struct {
+        uint16_t uAddr;
+        std::string sData;
+        std::string sLine;
+    } const aCases[] = {
+        {100, std::string("\x00\x05", 2), "Binär: 00 05 , Ganzzahl ohne VZ: 5 (U8), a=5"},
+        {100, std::string("\x00\x05\x01\x00", 4),
+         "Binär: 00 05 01 00 , Ganzzahl ohne VZ: 5 (U8), a=5 | Ganzzahl ohne VZ: 256 (U16), b=256"},
+        {200, std::string("\x00\xFB\x00\x07", 4),
+         "Binär: 00 FB 00 07 , Ganzzahl mit VZ: -5 (S8), c=-5 | Ganzzahl mit VZ: 7 (S8), d=7"},
+        {300, std::string("\x01\x02", 2), "Binär: 01 02 , , x=1 | , x=2"},
+    };
+    for (const auto& c : aCases) {
+        TReaderCmd Cmd;
+        Cmd.sCmdParaRes = c.sData;
+        EXPECT_EQ(DecodeRecData(Cmd, c.uAddr, s), c.sLine) << c.uAddr;
+    }
+}
+
 TEST(TerminalRules, NimboSensorUSDescriptions)
 {
     TAutoDetectDevPara d;
