@@ -13,5 +13,7 @@ void AddValuesCommand(CLI::App& App);
 void AddFirmwareCommand(CLI::App& App);
 void AddLoggerCommand(CLI::App& App);
 void AddLoggerShowCommand(CLI::App& LoggerCmd);  // "logger show", added by AddLoggerCommand
+void AddSwitchCommand(CLI::App& App);
+void AddIdentifyCommand(CLI::App& App);
 
 }  // namespace velmo::cli

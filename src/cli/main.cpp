@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     velmo::cli::AddValuesCommand(App);
     velmo::cli::AddFirmwareCommand(App);
     velmo::cli::AddLoggerCommand(App);
+    velmo::cli::AddSwitchCommand(App);
+    velmo::cli::AddIdentifyCommand(App);
     try {
         App.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {

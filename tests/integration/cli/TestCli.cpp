@@ -335,9 +335,56 @@ TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
     EXPECT_EQ(Logger({"set-time", "25:00:00"}).iExit, 2);
 }
 
+TEST_F(Cli, SwitchToModbusAndBackThenIdentify)
+{
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "3", "--baud", "19200", "--pty",
+              Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    const std::vector<std::string> aDev{"--com", Pty("ttyA"), "--baud", "19200", "--article", "7.3100.00.000"};
+    auto With = [&](std::vector<std::string> a, const std::vector<std::string>& aMore) {
+        a.insert(a.end(), aDev.begin(), aDev.end());
+        a.insert(a.end(), aMore.begin(), aMore.end());
+        return Args(a);
+    };
+    // Without --yes the question is answered no: nothing changes, the device still speaks VELMO.
+    const TRun n = RunCli(With({"switch", "--to", "modbus"}, {"--id", "03"}));
+    EXPECT_EQ(n.iExit, 3) << n.sErr;
+    EXPECT_NE(n.sErr.find("Wollen Sie auf den MODBUS-RTU Interpreter umschalten ? no"), std::string::npos) << n.sErr;
+    EXPECT_EQ(RunCli(With({"send"}, {"--id", "03", "SV"})).iExit, 0);
+    // The wrong direction for the interpreter given is a usage error.
+    EXPECT_EQ(RunCli(With({"switch", "--to", "modbus"}, {"--id", "03", "--interpreter", "MODBUS RTU", "--yes"})).iExit,
+              2);
+
+    const TRun m = RunCli(With({"switch", "--to", "modbus"}, {"--id", "03", "--yes"}));
+    ASSERT_EQ(m.iExit, 0) << m.sErr;
+    EXPECT_EQ(m.sOut, "switched to MODBUS RTU, id 03\n");
+
+    // Now a Modbus slave 3: its identification objects as text and as JSON.
+    const TRun t = RunCli(With({"identify"}, {"--id", "3", "--interpreter", "MODBUS RTU"}));
+    ASSERT_EQ(t.iExit, 0) << t.sErr;
+    EXPECT_EQ(t.sOut.rfind("0x00\tBasic\tVendorName\tVelmo\n0x01\tBasic\tProductCode\t7.3100.00.000\n", 0), 0u)
+        << t.sOut;
+    EXPECT_EQ(std::count(t.sOut.begin(), t.sOut.end(), '\n'), 7) << t.sOut;
+    const TRun j = RunCli(With({"identify"}, {"--id", "3", "--code", "basic", "--json"}));
+    ASSERT_EQ(j.iExit, 0) << j.sErr;
+    const auto a = nlohmann::json::parse(j.sOut);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[2]["name"], "MajorMinorRevision");
+    EXPECT_EQ(a[1]["length"], 13);
+    // A slave that is not there: a time-out, exit 3.
+    const TRun x = RunCli(With({"identify"}, {"--id", "9"}));
+    EXPECT_EQ(x.iExit, 3);
+    EXPECT_NE(x.sErr.find("ERROR -206"), std::string::npos) << x.sErr;
+
+    const TRun v = RunCli(With({"switch", "--to", "velmo"}, {"--id", "03", "--yes"}));
+    ASSERT_EQ(v.iExit, 0) << v.sErr;
+    EXPECT_EQ(v.sOut, "switched to VELMO, id 03\n");
+    EXPECT_EQ(RunCli(With({"send"}, {"--id", "03", "SV"})).iExit, 0) << "VELMO again";
+}
+
 TEST(CliUsage, HelpOnEveryCommandAndPortsList)
 {
-    for (const char* c : {"ports", "search", "send", "values", "firmware", "logger"}) {
+    for (const char* c : {"ports", "search", "send", "values", "firmware", "logger", "switch", "identify"}) {
         const TRun r = RunCli({c, "--help"});
         EXPECT_EQ(r.iExit, 0) << c;
         EXPECT_NE(r.sOut.find("Usage"), std::string::npos) << c;

@@ -1,0 +1,116 @@
+// velmo identify: the Modbus device identification (function 43) and its objects, as text or JSON.
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "CliTerminal.h"
+#include "Commands.h"
+#include "devicedefs/Errors.h"
+#include "devicedefs/FormatEntries.h"
+#include "session/ModbusPanel.h"
+
+namespace velmo::cli {
+
+namespace {
+
+struct TIdentifyOptions {
+    TDeviceOptions Device;
+    std::string sCode = "regular";
+    bool bJson = false;
+    bool bIdGiven = false;
+};
+
+class TIdentifyView : public TCliTerminalView {
+public:
+    void ModbusDeviceIdentification(const TModbusDevIdStore& s) override
+    {
+        Store = s;
+        bAnswered = true;
+    }
+    TModbusDevIdStore Store{};
+    bool bAnswered = false;
+};
+
+uint8_t DevIdCode(const std::string& s)
+{
+    if (s == "basic") return aMODBUS_READ_DEV_ID_CODES[enREAD_DEV_ID_BASIC];
+    if (s == "extended") return aMODBUS_READ_DEV_ID_CODES[enREAD_DEV_ID_EXTENDED];
+    if (s == "specific") return aMODBUS_READ_DEV_ID_CODES[enREAD_DEV_ID_SPECIFIC];
+    return aMODBUS_READ_DEV_ID_CODES[enREAD_DEV_ID_REGULAR];
+}
+
+int RunIdentify(TIdentifyOptions Opt)
+{
+    const std::string sRtu(aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]);
+    if (Opt.Device.sInterpreter.empty()) Opt.Device.sInterpreter = sRtu;
+    if (Opt.Device.sInterpreter != sRtu) {
+        std::cerr << "velmo identify: the device identification is a MODBUS RTU request\n";
+        return EXIT_USAGE;
+    }
+    // Slave 0 is the broadcast, which nobody answers: without --id the first slave is asked.
+    if (!Opt.bIdGiven) Opt.Device.sId = "1";
+    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
+    LoadProgramPortMap(Folders);
+    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    if (!Device) return EXIT_USAGE;
+
+    TIdentifyView View;
+    int32_t iError = 0;
+    bool bOpening = true;
+    View.OnCompleted = [&](const TReaderCmd& Cmd) {
+        if (!bOpening) iError = Cmd.iError;
+    };
+    TerminalSession Session(&View);
+    Session.SetDeviceDetails(*Device);
+    if (const int iOpen = Session.Open(); iOpen != 0) {
+        PrintError(iOpen);
+        return EXIT_USAGE;
+    }
+    Session.SetPolling(false);
+    RunUntilIdle(Session);
+    bOpening = false;
+    Session.SendModbusRequest(Opt.Device.sId, MODBUS_FCT_READ_DEV_ID, "", "", "", DevIdCode(Opt.sCode));
+    RunUntilIdle(Session);
+    Session.Close();
+    if (iError != 0 && iError != ERROR_INTERPRETER_MODBUS_EXCEPTION) PrintError(iError);
+    if (iError != 0 || !View.bAnswered) return EXIT_COMMAND_FAILED;
+
+    nlohmann::json a = nlohmann::json::array();
+    for (size_t i = 0; i < View.Store.size(); ++i) {
+        const TModbusRTU_ReadDevId_ObjItem& o = View.Store[i];
+        if (o.uObjLength == 0 && o.uObjStrValue.empty()) continue;  // not in the answer
+        const auto uId = static_cast<uint8_t>(i);
+        const std::string sName(MODBUS_ReadDevId_Get_ObjName_Description(uId));
+        const std::string sCategory(MODBUS_ReadDevId_Get_Category(uId));
+        if (Opt.bJson) {
+            a.push_back({{"id", i}, {"category", sCategory}, {"name", sName}, {"length", o.uObjLength},
+                         {"value", o.uObjStrValue.str()}});
+        } else {
+            char acId[8];
+            std::snprintf(acId, sizeof acId, "0x%02X", static_cast<unsigned>(i));
+            std::cout << acId << '\t' << sCategory << '\t' << sName << '\t' << o.uObjStrValue.str() << '\n';
+        }
+    }
+    if (Opt.bJson) std::cout << a.dump(2) << '\n';
+    return EXIT_OK;
+}
+
+}  // namespace
+
+void AddIdentifyCommand(CLI::App& App)
+{
+    auto* Cmd = App.add_subcommand("identify", "read the Modbus device identification of a MODBUS RTU device");
+    auto Opt = std::make_shared<TIdentifyOptions>();
+    AddDeviceOptions(*Cmd, Opt->Device);
+    Cmd->add_option("--code", Opt->sCode,
+                    "basic, regular, extended, or specific (object 0 alone, as the register panel asks)")
+        ->check(CLI::IsMember({"basic", "regular", "extended", "specific"}))
+        ->capture_default_str();
+    Cmd->add_flag("--json", Opt->bJson, "print the objects as a JSON array");
+    Cmd->final_callback([Opt, Cmd]() {
+        Opt->bIdGiven = Cmd->get_option("--id")->count() > 0;
+        throw CLI::RuntimeError(RunIdentify(*Opt));
+    });
+}
+
+}  // namespace velmo::cli

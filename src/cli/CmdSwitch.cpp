@@ -1,0 +1,101 @@
+// velmo switch: the interpreter change VELMO <-> MODBUS RTU, with the terminal's questions and command queue.
+#include <iostream>
+#include <memory>
+
+#include "CliTerminal.h"
+#include "Commands.h"
+#include "devicedefs/Errors.h"
+
+namespace velmo::cli {
+
+namespace {
+
+struct TSwitchOptions {
+    TDeviceOptions Device;
+    std::string sTo;
+    bool bYes = false;
+    std::string sNewId = "1";
+};
+
+class TSwitchView : public TCliTerminalView {
+public:
+    std::optional<std::string> AskText(const std::string&, const std::string& sPrompt, const std::string&) override
+    {
+        std::cerr << "velmo: " << sPrompt << " " << sNewId << '\n';
+        return sNewId;
+    }
+    void CloseRequested() override { bSwitched = true; }
+    std::string sNewId;
+    bool bSwitched = false;
+};
+
+int RunSwitch(TSwitchOptions Opt)
+{
+    // The switch starts from the other interpreter: "--to modbus" talks VELMO to the device, "--to velmo" Modbus.
+    const std::string sFrom(Opt.sTo == "modbus" ? aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]
+                                                : aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]);
+    if (Opt.Device.sInterpreter.empty()) {
+        Opt.Device.sInterpreter = sFrom;
+    } else if (Opt.Device.sInterpreter != sFrom) {
+        std::cerr << "velmo switch: --to " << Opt.sTo << " needs a device that speaks " << sFrom << " now\n";
+        return EXIT_USAGE;
+    }
+    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
+    LoadProgramPortMap(Folders);
+    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    if (!Device) return EXIT_USAGE;
+
+    TSwitchView View;
+    View.bAssumeYes = Opt.bYes;
+    View.sNewId = Opt.sNewId;
+    int iFailed = 0;
+    View.OnCompleted = [&](const TReaderCmd& Cmd) {
+        if (Cmd.iError != 0) ++iFailed;
+    };
+    TerminalSession Session(&View);
+    Session.SetDeviceDetails(*Device);
+    if (!Session.SwitchButtonVisible()) {
+        std::cerr << "velmo switch: this device cannot change its interpreter\n";
+        return EXIT_USAGE;
+    }
+    if (const int iOpen = Session.Open(); iOpen != 0) {
+        PrintError(iOpen);
+        return EXIT_USAGE;
+    }
+    Session.SetPolling(false);
+    RunUntilIdle(Session);  // what the terminal does on opening
+    iFailed = 0;
+    if (!Session.StartInterpreterSwitch()) {
+        std::cerr << "velmo switch: not switched" << (Opt.bYes ? "" : " (give --yes to confirm)") << '\n';
+        Session.Close();
+        return EXIT_COMMAND_FAILED;
+    }
+    RunUntilIdle(Session);
+    Session.Close();
+    // The switch commands' own errors are not shown (the device answers in its new protocol), so the result is
+    // whether the whole queue ran.
+    if (!View.bSwitched) {
+        std::cerr << "velmo switch: the switch did not complete\n";
+        return EXIT_COMMAND_FAILED;
+    }
+    std::cout << "switched to " << (Opt.sTo == "modbus" ? "MODBUS RTU" : "VELMO") << ", id "
+              << Session.DevParaDetails().sId.str() << '\n';
+    return EXIT_OK;
+}
+
+}  // namespace
+
+void AddSwitchCommand(CLI::App& App)
+{
+    auto* Cmd = App.add_subcommand("switch", "switch the device's interpreter between VELMO and MODBUS RTU");
+    auto Opt = std::make_shared<TSwitchOptions>();
+    AddDeviceOptions(*Cmd, Opt->Device);
+    Cmd->add_option("--to", Opt->sTo, "the interpreter to switch to: modbus or velmo")
+        ->required()
+        ->check(CLI::IsMember({"modbus", "velmo"}));
+    Cmd->add_flag("--yes", Opt->bYes, "answer the switch's questions with yes (without it nothing is switched)");
+    Cmd->add_option("--new-id", Opt->sNewId, "slave address for a device with id 00 (1..98)")->capture_default_str();
+    Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunSwitch(*Opt)); });
+}
+
+}  // namespace velmo::cli
