@@ -59,11 +59,18 @@ int ComboIndex(int iValue)
     return iValue >= 0 && static_cast<size_t>(iValue) < N ? iValue : -1;
 }
 
+// 15 decimals, the value rounded to 15 significant digits first, so the binary noise of a stored coefficient
+// (-248.0995 is -248.09950000000000614...) does not show as digits.
 std::string Fixed15(double d)
 {
+    int iIntDigits = 1;
+    for (double m = std::fabs(d); m >= 10.0 && iIntDigits < 15; m /= 10.0) ++iIntDigits;
     char a[64];
-    std::snprintf(a, sizeof a, "%.15f", d);
-    return a;
+    std::snprintf(a, sizeof a, "%.*f", 15 - iIntDigits, d);
+    std::string s(a);
+    s.append(static_cast<size_t>(iIntDigits), '0');
+    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.000..."
+    return s;
 }
 
 // Decimal integer text; false when it is none.

@@ -142,6 +142,9 @@ TEST(KvrChView, FieldTexts)
     EXPECT_EQ(t.sPolynom, "0.000000000000000*x^4 + 0.000000000000000*x^3 + 0.000000000000000*x^2 + "
                           "1.000000000000000*x + 0.000000000000000");
     EXPECT_EQ(t.sMaxVal, "12.5");
+    c.sOffset = -248099500;
+    c.uOffset_Lcd_Scale = 6;
+    EXPECT_TRUE(ChannelDescDetails(c).sPolynom.ends_with("*x + -248.099500000000000")) << ChannelDescDetails(c).sPolynom;
     EXPECT_EQ(t.sPreScale, "2.5");
     EXPECT_EQ(t.sSepChar, ",");
     EXPECT_EQ(t.sUnitGer, "\u00B0C");
