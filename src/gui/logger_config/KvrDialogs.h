@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devicedefs/DeviceIni.h"
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrModel.h"
 
 class QCheckBox;

@@ -25,6 +25,7 @@
 #include "logger_config/KvrChSettingsFrame.h"
 #include "logger_config/KvrDetailPages.h"
 #include "logger_config/KvrDialogs.h"
+#include "logger_config/KvrLists.h"
 
 using namespace velmo;
 using namespace velmo::gui;
