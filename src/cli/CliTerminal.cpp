@@ -5,6 +5,8 @@
 
 #include "devicedefs/Errors.h"
 #include "session/SearchSession.h"
+#include "transport/PortAccess.h"
+#include "transport/PortMap.h"
 #include "transport/Tick.h"
 
 namespace velmo::cli {
@@ -95,6 +97,10 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
         const auto iNo = ResolveComPort(ch.aComPorts.front(), sError);
         if (!iNo) {
             std::cerr << "velmo: " << sError << '\n';
+            return std::nullopt;
+        }
+        if (const std::string sDenied = PortPermissionProblem(GetPortMap().PathOf(*iNo)); !sDenied.empty()) {
+            std::cerr << "velmo: " << sDenied << '\n';
             return std::nullopt;
         }
         sPort = "COM" + std::to_string(*iNo);

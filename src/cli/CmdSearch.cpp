@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "devicedefs/DeviceIni.h"
 #include "session/SearchSession.h"
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/Tick.h"
 
@@ -156,6 +157,9 @@ int RunSearch(const TSearchOptions& Opt)
                 std::cerr << "velmo search: " << sError << '\n';
                 return EXIT_USAGE;
             }
+            // The search skips a port it cannot open; say why when it is the user's permission.
+            if (const std::string sDenied = PortPermissionProblem(GetPortMap().PathOf(*iNo)); !sDenied.empty())
+                std::cerr << "velmo search: " << sDenied << '\n';
             const std::string sLabel = "COM" + std::to_string(*iNo);
             Params.aPorts.push_back(sLabel);
             if (sPort != sLabel)  // a device path

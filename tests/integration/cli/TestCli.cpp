@@ -1,5 +1,7 @@
 // velmo end to end: every command against simulated devices on ptys and TCP, and the error paths.
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,7 +33,7 @@ struct TRun {
 };
 
 // Runs velmo with the arguments; bounded in time (a hang fails the test instead of blocking the run).
-TRun RunCli(const std::vector<std::string>& aArgs, int iTimeoutS = 60)
+TRun RunCli(const std::vector<std::string>& aArgs, int iTimeoutS = 60, int iAsUser = -1)
 {
     int aOut[2], aErr[2];
     if (pipe(aOut) != 0 || pipe(aErr) != 0) return {};
@@ -43,6 +45,7 @@ TRun RunCli(const std::vector<std::string>& aArgs, int iTimeoutS = 60)
         dup2(fdNull, 0);
         close(aOut[0]);
         close(aErr[0]);
+        if (iAsUser >= 0 && (setgroups(0, nullptr) != 0 || setgid(iAsUser) != 0 || setuid(iAsUser) != 0)) _exit(126);
         std::vector<std::string> aCopy = aArgs;
         std::string sBin = VELMO_CLI;
         std::vector<char*> argv{sBin.data()};
@@ -272,6 +275,21 @@ TEST_F(Cli, ErrorPathsNeverHang)
 
     // No such serial port.
     EXPECT_EQ(RunCli(Args({"send", "--com", sDir + "/missing", "SV"})).iExit, 2);
+
+    // A port the user may not open: the message names the group that grants it (run as nobody; needs root).
+    if (geteuid() == 0) {
+        TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--pty", Pty("ttyP")});
+        ASSERT_TRUE(Sim.Running());
+        std::filesystem::permissions(sDir, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                               ~std::filesystem::perms::group_write);
+        const std::string sSlave = std::filesystem::canonical(Pty("ttyP"));
+        chmod(sSlave.c_str(), 0620);
+        const TRun p = RunCli(Args({"send", "--com", Pty("ttyP"), "SV"}), 60, 65534);
+        EXPECT_EQ(p.iExit, 2);
+        EXPECT_NE(p.sErr.find("permission denied on " + Pty("ttyP") + ": the user must be in the group "),
+                  std::string::npos)
+            << p.sErr;
+    }
 
     // The device vanishes while its values are polled: the command ends with an error.
     auto pSim = std::make_unique<TSim>(std::vector<std::string>{
