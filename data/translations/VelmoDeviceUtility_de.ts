@@ -85,6 +85,10 @@
         <source>Fehler beim Senden der EMail!</source>
         <translation>Fehler beim Senden der EMail!</translation>
     </message>
+    <message>
+        <source>Die Adresse konnte nicht geöffnet werden:</source>
+        <translation>Die Adresse konnte nicht geöffnet werden:</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TFoundDeviceGrid</name>
@@ -336,6 +340,10 @@
     <message>
         <source>Passwort:</source>
         <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht geöffnet werden:</source>
+        <translation>Die Datei konnte nicht geöffnet werden:</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,10 @@
         <source>Fehler beim Senden der EMail!</source>
         <translation>Error sending the e-mail!</translation>
     </message>
+    <message>
+        <source>Die Adresse konnte nicht geöffnet werden:</source>
+        <translation>The address could not be opened:</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TFoundDeviceGrid</name>
@@ -336,6 +340,10 @@
     <message>
         <source>Passwort:</source>
         <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht geöffnet werden:</source>
+        <translation>The file could not be opened:</translation>
     </message>
 </context>
 <context>

@@ -98,4 +98,9 @@ void AddIODataBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView& 
     }
 }
 
+void ReaderIODataView::AddIOBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView* pBinaryView)
+{
+    AddIODataBlocks(Blocks, *this, pBinaryView);
+}
+
 }  // namespace velmo

@@ -24,17 +24,7 @@ struct TIOTextStyle {
     bool operator==(const TIOTextStyle&) const = default;
 };
 
-// One rich-text view of I/O data (the ASCII or the binary view). Calls may come from the reader thread
-// or the GUI thread; an implementation must run them directly when called on its own thread.
-class ReaderIODataView {
-public:
-    virtual ~ReaderIODataView() = default;
-    // Appends sText (8-bit, system code page) at the end with the given attributes.
-    virtual void AddFormattedText(const std::string& sText, const TIOTextStyle& Style) = 0;
-    // Number of lines the view holds, and deletion of its first iCount lines (for the line cap).
-    virtual int GetLineCount() = 0;
-    virtual void DeleteFirstLines(int iCount) = 0;
-};
+class ReaderIODataView;
 
 // How many first lines a view of iLineCount lines loses before the next block: none up to
 // MAX_NUM_IO_DATA_LINES, else enough to leave MIN_NUM_IO_DATA_LINES - 1.
@@ -53,6 +43,22 @@ struct TIODataBlock {
     TIOTextStyle DataStyle;
 };
 
+// One rich-text view of I/O data (the ASCII or the binary view). Calls may come from the reader thread
+// or the GUI thread; an implementation must run them directly when called on its own thread.
+class ReaderIODataView {
+public:
+    virtual ~ReaderIODataView() = default;
+    // Appends sText (8-bit, system code page) at the end with the given attributes.
+    virtual void AddFormattedText(const std::string& sText, const TIOTextStyle& Style) = 0;
+    // Number of lines the view holds, and deletion of its first iCount lines (for the line cap).
+    virtual int GetLineCount() = 0;
+    virtual void DeleteFirstLines(int iCount) = 0;
+    // Appends the blocks of one pass (headers and data) to this view and to pBinaryView in one call. Several
+    // reader threads share the views during a search: a view whose calls cross threads overrides this and runs
+    // the whole pass in one step, so another port's block can never fall between a header and its data.
+    virtual void AddIOBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView* pBinaryView);
+};
+
 // "hh:nn:ss:zzz" of the local time now.
 std::string IODataTimeText();
 std::string IODataAsciiText(const std::string& sData);
@@ -63,9 +69,9 @@ std::string IODataBinaryText(const std::string& sData);
 std::vector<TIODataBlock> FormatIOData(const std::string& sInput, const std::string& sOutput,
                                        const std::string& sTimeText, bool bWithComPort, const std::string& sComPort);
 
-// Appends the blocks to the views in the order the views expect: the ASCII view is trimmed first; each block
-// writes its header to both views, its text to each; the binary view is trimmed before a received block's text.
-// pBinaryView may be null.
+// Appends the blocks to the views piece by piece, in the order the views expect: the ASCII view is trimmed
+// first; each block writes its header to both views, its text to each; the binary view is trimmed before a
+// received block's text. pBinaryView may be null.
 void AddIODataBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView& AsciiView,
                      ReaderIODataView* pBinaryView);
 

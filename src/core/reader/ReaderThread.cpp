@@ -556,7 +556,7 @@ void ReaderThread::AddIOData2Memo()
     if (!Views.pIOAscii || !ViewsOn()) return;
     const std::vector<TIODataBlock> Blocks =
         FormatIOData(sIn, sOut, IODataTimeText(), bIODataLogWithCommPort.load(), sPort);
-    AddIODataBlocks(Blocks, *Views.pIOAscii, Views.pIOBinary);
+    Views.pIOAscii->AddIOBlocks(Blocks, Views.pIOBinary);
 }
 
 void ReaderThread::ReportException(const std::string& sClassName)

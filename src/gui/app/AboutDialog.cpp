@@ -4,72 +4,16 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include "app/FramingText.h"
 #include "app/Messages.h"
+#include "app/Pictures.h"
 #include "app/QtText.h"
 
 namespace velmo::gui {
-
-QString ParityText(int32_t iParity)
-{
-    switch (iParity) {
-        case 0:
-            return QCoreApplication::translate("DeviceText", "keine");
-        case 1:
-            return QCoreApplication::translate("DeviceText", "ungerade");
-        case 2:
-            return QCoreApplication::translate("DeviceText", "gerade");
-        case 3:
-            return QCoreApplication::translate("DeviceText", "mark");
-        case 4:
-            return QCoreApplication::translate("DeviceText", "space");
-        default:
-            return QStringLiteral("???");
-    }
-}
-
-QString StopbitText(int32_t iStopbits)
-{
-    switch (iStopbits) {
-        case 0:
-            return QStringLiteral("1");
-        case 1:
-            return QStringLiteral("1.5");
-        case 2:
-            return QStringLiteral("2");
-        default:
-            return QStringLiteral("???");
-    }
-}
-
-namespace {
-
-QPixmap DrawLogo()
-{
-    QPixmap Pix(220, 60);
-    Pix.fill(Qt::white);
-    QPainter p(&Pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0, 84, 159));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(30, 30), 24, 24);
-    p.setPen(QPen(Qt::white, 5));
-    p.drawLine(QPointF(18, 18), QPointF(30, 44));
-    p.drawLine(QPointF(30, 44), QPointF(42, 18));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(30);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0, 84, 159));
-    p.drawText(QRect(62, 0, 158, 60), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VELMO"));
-    return Pix;
-}
-
-}  // namespace
 
 TAbout_Form::TAbout_Form(QWidget* pParent) : QDialog(pParent)
 {
@@ -83,7 +27,7 @@ TAbout_Form::TAbout_Form(QWidget* pParent) : QDialog(pParent)
     pTitle->setFont(f);
     Version_Label = new QLabel(this);
     pLogo = new QLabel(this);
-    pLogo->setPixmap(DrawLogo());
+    pLogo->setPixmap(DrawVelmoLogo());
     WebLink_Label = new QLabel(this);
     Email_Label = new QLabel(this);
     pOk = new QPushButton(QStringLiteral("Ok"), this);
@@ -127,7 +71,12 @@ bool TAbout_Form::eventFilter(QObject* pObj, QEvent* pEvent)
 {
     auto* pLabel = qobject_cast<QLabel*>(pObj);
     if (pLabel && (pLabel == WebLink_Label || pLabel == Email_Label)) {
-        if (pEvent->type() == QEvent::Enter || pEvent->type() == QEvent::MouseMove) Highlight(pLabel);
+        if (pEvent->type() == QEvent::Enter || pEvent->type() == QEvent::MouseMove) {
+            Highlight(pLabel);
+            // A label ignores mouse moves, so they would travel on to the dialog, whose handler clears the
+            // highlight again: the move ends here.
+            if (pEvent->type() == QEvent::MouseMove) return true;
+        }
         if (pEvent->type() == QEvent::MouseButtonRelease) {
             if (pLabel == WebLink_Label)
                 OpenWebLink();
@@ -153,7 +102,9 @@ void TAbout_Form::changeEvent(QEvent* pEvent)
 
 void TAbout_Form::OpenWebLink()
 {
-    OpenUrl(QUrl::fromUserInput(sWeb));
+    if (!OpenUrl(QUrl::fromUserInput(sWeb)))
+        ShowMessage(this, QStringLiteral("Velmo Device Utility"),
+                    tr("Die Adresse konnte nicht geöffnet werden:") + QStringLiteral("\n") + sWeb);
 }
 
 QString TAbout_Form::MailSubject() const
@@ -171,12 +122,9 @@ QString TAbout_Form::MailBody(const std::vector<TAutoDetectDevPara>& aDevices)
         s += QStringLiteral("Port-Einstellungen") + CRLF;
         s += QStringLiteral("    Port      : ") + ToQ(d.sPort) + CRLF;
         s += QStringLiteral("    Baudrate  : ") + ToQ(d.sBaudrate) + CRLF;
-        s += QStringLiteral("    Datenbits : ") + QString::number(d.iDatabits) + CRLF;
-        static const char* const aParity[] = {"keine", "ungerade", "gerade", "mark", "space"};
-        s += QStringLiteral("    Parität   : ") +
-             (d.iParity >= 0 && d.iParity <= 4 ? QString::fromLatin1(aParity[d.iParity]) : QStringLiteral("???")) +
-             CRLF;
-        s += QStringLiteral("    Stopbits  : ") + StopbitText(d.iStopbits) + CRLF;
+        s += QStringLiteral("    Datenbits : ") + DatabitsShown(d) + CRLF;
+        s += QStringLiteral("    Parität   : ") + ParityShown(d, true) + CRLF;
+        s += QStringLiteral("    Stopbits  : ") + StopbitsShown(d) + CRLF;
         s += QStringLiteral("ID            : ") + ToQ(d.sId) + CRLF;
         s += QStringLiteral("SW-Version    : ") + ToQ(d.sSW_Version) + CRLF;
         s += QStringLiteral("Interpreter   : ") + ToQ(d.sInterpreter) + CRLF;

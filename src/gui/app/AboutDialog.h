@@ -51,8 +51,4 @@ private:
     QPushButton* pOk;
 };
 
-// "keine" … for parity codes 0..4, "???" otherwise; the stop-bit texts "1", "1.5", "2".
-QString ParityText(int32_t iParity);
-QString StopbitText(int32_t iStopbits);
-
 }  // namespace velmo::gui

@@ -7,7 +7,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-#include "app/AboutDialog.h"
+#include "app/FramingText.h"
+#include "app/Language.h"
 #include "app/QtText.h"
 
 namespace velmo::gui {
@@ -48,18 +49,11 @@ public:
                 p->drawPixmap(x, Opt.rect.top(), Scaled);
             }
         } else if (Index.column() == 1) {
-            QFont Bold(QStringLiteral("Tahoma"));
-            Bold.setPointSize(12);
-            Bold.setBold(true);
-            p->setFont(Bold);
+            p->setFont(TFoundDeviceGrid::NameFont());
             p->setPen(Qt::black);
             p->drawText(QRect(Opt.rect.left() + 2, Opt.rect.top(), Opt.rect.width() - 4, 19),
                         Qt::AlignLeft | Qt::AlignVCenter, ToQ(d.sName));
-            QFont Fixed(QStringLiteral("Lucida Console"));
-            Fixed.setStyleHint(QFont::Monospace);
-            Fixed.setFixedPitch(true);
-            Fixed.setPixelSize(12);
-            p->setFont(Fixed);
+            p->setFont(TFoundDeviceGrid::PropertyFont());
             // Eleven lines on a fixed step, so the block fits the row whatever the font's own line spacing is.
             const QStringList Lines = TFoundDeviceGrid::PropertyText(d).split(QStringLiteral("\r\n"));
             const int iStep = std::max(12, (Opt.rect.height() - 20) / 11);
@@ -95,8 +89,6 @@ TFoundDeviceGrid::TFoundDeviceGrid(QWidget* pParent) : QTableWidget(0, 4, pParen
     HeaderFont.setBold(true);
     pHeader->setFont(HeaderFont);
     pHeader->setDefaultAlignment(Qt::AlignCenter);
-    const int aWidths[] = {200, 400, 180, 100};
-    for (int c = 0; c < 4; ++c) setColumnWidth(c, aWidths[c]);
     for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
         aPdf[static_cast<size_t>(i)] = MakeButton(i, &TFoundDeviceGrid::PdfClicked);
         aTerminal[static_cast<size_t>(i)] = MakeButton(i, &TFoundDeviceGrid::TerminalClicked);
@@ -128,8 +120,58 @@ void TFoundDeviceGrid::RetranslateUi()
         aTerminal[static_cast<size_t>(i)]->setText(tr("Terminal"));
         aConfig[static_cast<size_t>(i)]->setText(tr("Configuration"));
     }
+    SizeColumns();
     ManageButtons();
     viewport()->update();
+}
+
+QFont TFoundDeviceGrid::PropertyFont()
+{
+    QFont Fixed(QStringLiteral("Lucida Console"));
+    Fixed.setStyleHint(QFont::Monospace);
+    Fixed.setFixedPitch(true);
+    Fixed.setPixelSize(12);
+    return Fixed;
+}
+
+QFont TFoundDeviceGrid::NameFont()
+{
+    QFont Bold(QStringLiteral("Tahoma"));
+    Bold.setPointSize(12);
+    Bold.setBold(true);
+    return Bold;
+}
+
+int TFoundDeviceGrid::NaturalColumnWidth(int iCol) const
+{
+    // Each column is as wide as its bold caption, and as its content needs: the picture, the property block
+    // (its longest line has some 34 characters, "Interpreter   : MODBUS OVER TCP/IP"), the widest button.
+    const QFontMetrics Header(horizontalHeader()->font());
+    const QString sCaption = model()->headerData(iCol, Qt::Horizontal).toString();
+    int iWidth = Header.horizontalAdvance(sCaption) + 2 * HEADER_PADDING;
+    const QFontMetrics Button(aPdf[0]->font());
+    switch (iCol) {
+        case 0:
+            iWidth = std::max(iWidth, PICTURE_COLUMN_MIN);
+            break;
+        case 1:
+            iWidth = std::max(iWidth, QFontMetrics(PropertyFont()).horizontalAdvance(QString(34, QLatin1Char('M'))) + 8);
+            break;
+        case 2:
+            iWidth = std::max(iWidth, Button.horizontalAdvance(QStringLiteral("  ") + aPdf[0]->text() + QStringLiteral("  ")) + 16);
+            break;
+        default:
+            for (const TMyButton* p : {aTerminal[0], aConfig[0]})
+                iWidth = std::max(iWidth, Button.horizontalAdvance(QStringLiteral("  ") + p->text() + QStringLiteral("  ")) + 16);
+            break;
+    }
+    return iWidth;
+}
+
+void TFoundDeviceGrid::SizeColumns()
+{
+    // The last column stretches over whatever room is left.
+    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, NaturalColumnWidth(c));
 }
 
 QString TFoundDeviceGrid::PropertyText(const TAutoDetectDevPara& d)
@@ -139,9 +181,9 @@ QString TFoundDeviceGrid::PropertyText(const TAutoDetectDevPara& d)
     s += QCoreApplication::translate("DeviceText", "Port-Einstellungen") + CRLF;
     s += QCoreApplication::translate("DeviceText", "    Port      : ") + ToQ(d.sPort) + CRLF;
     s += QCoreApplication::translate("DeviceText", "    Baudrate  : ") + ToQ(d.sBaudrate) + CRLF;
-    s += QCoreApplication::translate("DeviceText", "    Datenbits : ") + QString::number(d.iDatabits) + CRLF;
-    s += QCoreApplication::translate("DeviceText", "    Parität   : ") + ParityText(d.iParity) + CRLF;
-    s += QCoreApplication::translate("DeviceText", "    Stopbits  : ") + StopbitText(d.iStopbits) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Datenbits : ") + DatabitsShown(d) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Parität   : ") + ParityShown(d, false) + CRLF;
+    s += QCoreApplication::translate("DeviceText", "    Stopbits  : ") + StopbitsShown(d) + CRLF;
     s += QCoreApplication::translate("DeviceText", "ID            : ") + ToQ(d.sId) + CRLF;
     s += QCoreApplication::translate("DeviceText", "TT            : ") + ToQ(d.sTT) + CRLF;
     s += QCoreApplication::translate("DeviceText", "SW-Version    : ") + ToQ(d.sSW_Version) + CRLF;

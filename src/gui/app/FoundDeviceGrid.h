@@ -15,6 +15,8 @@ namespace velmo::gui {
 inline constexpr int MAX_NUM_BUTTONS = 20;  // buttons for the devices 0..MAX_NUM_BUTTONS
 inline constexpr int DEVICE_ROW_HEIGHT = 174;
 inline constexpr char KVR_ARTICLE_NO[] = "8.4452.00.000";
+inline constexpr int HEADER_PADDING = 12;       // each side of a bold column caption
+inline constexpr int PICTURE_COLUMN_MIN = 140;  // a picture scaled to the row height fits
 
 // Push button that knows its row (sFctName = row index as text).
 class TMyButton : public QPushButton {
@@ -49,6 +51,12 @@ public:
 
     // The property block of column 1 (eleven lines, each ended by CR LF).
     static QString PropertyText(const TAutoDetectDevPara& d);
+    // Fonts of the device name and of the property block.
+    static QFont NameFont();
+    static QFont PropertyFont();
+    // The width a column needs for its caption and content; SizeColumns gives every column its natural width.
+    int NaturalColumnWidth(int iCol) const;
+    void SizeColumns();
     // The picture a record shows: the built-in ones for the NimboSensorUS family, else its definition's.
     const QPixmap* PictureOf(const TAutoDetectDevPara& d) const;
 

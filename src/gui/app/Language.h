@@ -26,10 +26,16 @@ public:
     // The module file Load tries first and its fallback.
     QString ModulePath(int iLanguageId, bool bTwoLetters) const;
     const QString& Folder() const { return sFolder; }
+    // Qt's own texts (message-box buttons, file dialogs) follow the program's language: German while the marker
+    // reads "DEU" (the built-in texts are German), none (Qt's English) otherwise. Load calls it; true when Qt's
+    // German translation is installed.
+    bool SyncQtTranslations();
+    static QString QtTranslationsFolder();
 
 private:
     QString sFolder;
     std::unique_ptr<QTranslator> pCurrent;
+    std::unique_ptr<QTranslator> pQt;
 };
 
 }  // namespace velmo::gui

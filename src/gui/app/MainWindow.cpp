@@ -33,9 +33,13 @@
 #include "app/InterpreterInfoWindow.h"
 #include "app/Language.h"
 #include "app/Messages.h"
+#include "app/Mnemonics.h"
+#include "app/Pictures.h"
 #include "app/PortWatcher.h"
 #include "app/QtText.h"
 #include "app/SelectDialogs.h"
+#include "app/WindowGeometry.h"
+#include "app/WrapButton.h"
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
@@ -49,6 +53,7 @@ namespace {
 const QString PRODUCT_TITLE = QStringLiteral("Velmo Device Utility");
 constexpr int DETAILS_TOP = 66;
 constexpr int RESULTS_TOP_WITH_DETAILS = 244;
+constexpr int SETTINGS_AREA_HEIGHT = RESULTS_TOP_WITH_DETAILS - DETAILS_TOP;  // 178
 
 int ToIntOr(const QString& s, int iDefault)
 {
@@ -60,33 +65,6 @@ int ToIntOr(const QString& s, int iDefault)
 QString TwoDigits(int i)
 {
     return i < 10 ? QStringLiteral("0") + QString::number(i) : QString::number(i);
-}
-
-// The two NimboSensorUS pictures are drawn, not shipped: a mast with the sensor head, and with the wind option.
-QPixmap DrawNimbo(bool bWithWss)
-{
-    QPixmap Pix(120, 174);
-    Pix.fill(Qt::white);
-    QPainter p(&Pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 2));
-    p.setBrush(QColor(200, 200, 205));
-    p.drawRect(54, 96, 12, 74);  // mast
-    p.setBrush(QColor(235, 235, 240));
-    p.drawRoundedRect(30, 60, 60, 40, 8, 8);  // housing
-    p.setBrush(QColor(0, 84, 159));
-    p.drawEllipse(QPointF(60, 52), 30, 10);  // reflector plate
-    p.setPen(QPen(QColor(60, 60, 60), 3));
-    for (const int x : {36, 52, 68, 84}) p.drawLine(x, 42, x, 20);  // ultrasonic arms
-    p.setBrush(QColor(60, 60, 60));
-    p.drawEllipse(QPointF(60, 16), 28, 6);
-    if (bWithWss) {
-        p.setPen(QPen(QColor(90, 90, 90), 2));
-        p.setBrush(QColor(255, 200, 0));
-        p.drawRect(66, 118, 36, 22);  // precipitation / wind option box
-        p.drawLine(66, 129, 60, 129);
-    }
-    return Pix;
 }
 
 }  // namespace
@@ -110,8 +88,9 @@ TMainForm::TMainForm(const TDataFolders& Folders, const QString& sModuleFolder, 
     connect(PortWatcher, &TPortWatcher::DeviceRemoved, this, [this] { OnDeviceChange(0x8004); });
     connect(PortWatcher, &TPortWatcher::DevNodesChanged, this, [this] { OnDeviceChange(0x0007); });
 
-    NimboPicture = DrawNimbo(false);
-    NimboWssPicture = DrawNimbo(true);
+    NimboPicture = DrawNimboPicture(false);
+    NimboWssPicture = DrawNimboPicture(true);
+    setWindowIcon(AppIcon());
     sVersion = QStringLiteral(VELMO_VERSION_TEXT);
     BuildUi();
     SearchResults_StringGrid->SetDevices(&aDevParaDetails);
@@ -134,20 +113,26 @@ void TMainForm::BuildUi()
     ToolBar = addToolBar(QStringLiteral("Tools"));
     ToolBar->setMovable(false);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto Add = [this](QStyle::StandardPixmap Icon) {
-        return ToolBar->addAction(style()->standardIcon(Icon), QString());
-    };
-    actSearch = Add(QStyle::SP_BrowserReload);
-    actDetails = Add(QStyle::SP_FileDialogDetailedView);
-    actTerminal = Add(QStyle::SP_ComputerIcon);
-    actKvr = Add(QStyle::SP_DriveHDIcon);
+    ToolBar->setIconSize(QSize(TOOL_ICON_SIZE, TOOL_ICON_SIZE));
+    auto Add = [this](TToolIcon Icon) { return ToolBar->addAction(ToolIcon(Icon), QString()); };
+    actSearch = Add(TToolIcon::enSearch);
+    actDetails = Add(TToolIcon::enSettings);
+    actTerminal = Add(TToolIcon::enTerminal);
+    actKvr = Add(TToolIcon::enLoggerConfig);
     ToolBar->addSeparator();
-    actInfo = Add(QStyle::SP_MessageBoxInformation);
-    actHelp = Add(QStyle::SP_DialogHelpButton);
+    actInfo = Add(TToolIcon::enInfo);
+    actHelp = Add(TToolIcon::enHelp);
     ToolBar->addSeparator();
-    actGerman = Add(QStyle::SP_ArrowLeft);
-    actEnglish = Add(QStyle::SP_ArrowRight);
-    actTest = Add(QStyle::SP_FileDialogContentsView);
+    actGerman = Add(TToolIcon::enGerman);
+    actEnglish = Add(TToolIcon::enEnglish);
+    actTest = Add(TToolIcon::enTest);
+    actSearch->setShortcut(QKeySequence(Qt::Key_F5));
+    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    actQuit = new QAction(this);
+    actQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actQuit->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(actQuit);
+    connect(actQuit, &QAction::triggered, this, &QWidget::close);
     connect(actSearch, &QAction::triggered, this, &TMainForm::StartSearch);
     connect(actDetails, &QAction::triggered, this, &TMainForm::ToggleDetails);
     connect(actTerminal, &QAction::triggered, this, &TMainForm::StartTerminalFunc);
@@ -180,9 +165,13 @@ void TMainForm::BuildUi()
     ComPorts_CheckListBox->setHeaderHidden(true);
     ComPorts_CheckListBox->setRootIsDecorated(false);
     ComPorts_CheckListBox->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The adapter's name beside each port, cut to the list's width instead of a horizontal scroll bar.
+    ComPorts_CheckListBox->header()->setStretchLastSection(true);
+    ComPorts_CheckListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ComPorts_CheckListBox->setTextElideMode(Qt::ElideRight);
     ComPorts_CheckListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     Baudrates_CheckListBox = new QListWidget(grpPorts);
-    Baudrates_CheckListBox->setMinimumWidth(100);
+    Baudrates_CheckListBox->setMinimumWidth(84);
     Baudrates_CheckListBox->setMaximumWidth(140);
     cbDataBits = new QComboBox(grpPorts);
     cbParity = new QComboBox(grpPorts);
@@ -203,35 +192,19 @@ void TMainForm::BuildUi()
     pPorts->addWidget(lblBaudList, 1, 1);
     pPorts->addWidget(ComPorts_CheckListBox, 2, 0, 4, 1);
     pPorts->addWidget(Baudrates_CheckListBox, 2, 1, 4, 1);
-    auto* pFraming = new QGridLayout;
-    pFraming->addWidget(lblDataBits, 0, 0);
-    pFraming->addWidget(cbDataBits, 0, 1);
-    pFraming->addWidget(lblParity, 1, 0);
-    pFraming->addWidget(cbParity, 1, 1);
-    pFraming->addWidget(lblStopBits, 2, 0);
-    pFraming->addWidget(cbStopBits, 2, 1);
-    pFraming->addWidget(lblIp, 3, 0);
-    pFraming->addWidget(edIpAddress, 3, 1);
-    pFraming->addWidget(lblIpPort, 4, 0);
-    pFraming->addWidget(edIpPort, 4, 1);
-    pFraming->setRowStretch(5, 1);
-    pPorts->addLayout(pFraming, 2, 2, 4, 1);
-    pSettings->addWidget(grpPorts, 3);
+    // Framing captions above their fields: the group keeps the width of its lists.
+    auto* pFraming = new QVBoxLayout;
+    pFraming->setSpacing(1);
+    for (QWidget* p : std::initializer_list<QWidget*>{lblDataBits, cbDataBits, lblParity, cbParity, lblStopBits,
+                                                      cbStopBits, lblIp, edIpAddress, lblIpPort, edIpPort})
+        pFraming->addWidget(p);
+    pFraming->addStretch(1);
+    pPorts->addLayout(pFraming, 1, 2, 5, 1);
+    pSettings->addWidget(grpPorts, 0);
 
+    // The time-outs over the two general boxes, the bus ids beside them: each column fits the area's height.
     auto* pMiddle = new QVBoxLayout;
-    grpBusId = new QGroupBox(SettingsArea);
-    auto* pBus = new QGridLayout(grpBusId);
-    chkCheckId = new QCheckBox(grpBusId);
-    lblStartId = new QLabel(grpBusId);
-    lblEndId = new QLabel(grpBusId);
-    edStartId = new QLineEdit(QStringLiteral("1"), grpBusId);
-    edEndId = new QLineEdit(QStringLiteral("1"), grpBusId);
-    pBus->addWidget(chkCheckId, 0, 0, 1, 4);
-    pBus->addWidget(lblStartId, 1, 0);
-    pBus->addWidget(edStartId, 1, 1);
-    pBus->addWidget(lblEndId, 1, 2);
-    pBus->addWidget(edEndId, 1, 3);
-    pMiddle->addWidget(grpBusId);
+    pMiddle->setSpacing(2);
     grpTimeouts = new QGroupBox(SettingsArea);
     auto* pTimes = new QGridLayout(grpTimeouts);
     lblRead = new QLabel(grpTimeouts);
@@ -255,7 +228,28 @@ void TMainForm::BuildUi()
     pGeneral->addWidget(chkShowIOData);
     pMiddle->addWidget(grpGeneral);
     pMiddle->addStretch();
-    pSettings->addLayout(pMiddle, 2);
+    pSettings->addLayout(pMiddle, 0);
+
+    auto* pBusColumn = new QVBoxLayout;
+    grpBusId = new QGroupBox(SettingsArea);
+    auto* pBus = new QGridLayout(grpBusId);
+    chkCheckId = new QCheckBox(grpBusId);
+    lblStartId = new QLabel(grpBusId);
+    lblEndId = new QLabel(grpBusId);
+    edStartId = new QLineEdit(QStringLiteral("1"), grpBusId);
+    edEndId = new QLineEdit(QStringLiteral("1"), grpBusId);
+    pBus->addWidget(chkCheckId, 0, 0, 1, 4);
+    pBus->addWidget(lblStartId, 1, 0);
+    pBus->addWidget(edStartId, 1, 1);
+    pBus->addWidget(lblEndId, 1, 2);
+    pBus->addWidget(edEndId, 1, 3);
+    pBusColumn->addWidget(grpBusId);
+    pBusColumn->addStretch();
+    pSettings->addLayout(pBusColumn, 0);
+    for (QLineEdit* p : {edReadTimeout, edWriteTimeout, edAfterCmd, edStartId, edEndId}) {
+        p->setMaximumWidth(60);
+        p->setMinimumWidth(40);
+    }
 
     grpLog = new QGroupBox(SettingsArea);
     auto* pLog = new QVBoxLayout(grpLog);
@@ -264,14 +258,18 @@ void TMainForm::BuildUi()
     SearchLog_Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     SearchLog_Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     pLog->addWidget(SearchLog_Memo);
-    pSettings->addWidget(grpLog, 3);
-    // The area takes the height its groups need (at least 178 pixels), not a fixed pixel layout.
-    SettingsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    SettingsArea->setMinimumHeight(RESULTS_TOP_WITH_DETAILS - DETAILS_TOP);
+    pSettings->addWidget(grpLog, 1);
+    // The area has its fixed 178 pixels, so the found-device row below keeps its room at the default size; the
+    // groups are laid out tight and the lists scroll inside it.
+    for (QGroupBox* p : {grpPorts, grpBusId, grpTimeouts, grpGeneral, grpLog}) {
+        p->layout()->setContentsMargins(6, 2, 6, 4);
+        p->layout()->setSpacing(3);
+    }
+    pPorts->setVerticalSpacing(2);
+    SettingsArea->setFixedHeight(SETTINGS_AREA_HEIGHT);
     pMain->addWidget(SettingsArea);
 
-    Search_Button = new QPushButton(pCentral);
-    Search_Button->setMinimumSize(360, 90);
+    Search_Button = new TWrapButton(pCentral);
     QFont BigFont = Search_Button->font();
     BigFont.setPointSize(14);
     BigFont.setBold(true);
@@ -408,7 +406,18 @@ void TMainForm::RetranslateUi()
     chkShowIOData->setText(tr("E/A-Datenanzeige"));
     grpLog->setTitle(tr("Suchprotokoll"));
     grpResults->setTitle(tr("Gefundene Geräte"));
+    SetSearchCaption();
     SearchResults_StringGrid->RetranslateUi();
+    // The developer's "Test" button comes last: it takes a letter only when one is left.
+    AssignMnemonics({actSearch, actDetails, actTerminal, actKvr, actInfo, actHelp, actGerman, actEnglish, actTest},
+                    {rbSerial, rbEthernet, chkCheckId, chkStopAfterFirst, chkShowIOData});
+}
+
+void TMainForm::SetSearchCaption()
+{
+    // Part of the retranslation too: the caption is set before a language module is loaded at start.
+    Search_Button->SetCaption(tr("Hier klicken um angeschlossene Geräte zu suchen"));
+    actSearch->setToolTip(tr("Hier klicken um angeschlossene Geräte zu suchen") + QStringLiteral(" (F5)"));
 }
 
 void TMainForm::changeEvent(QEvent* pEvent)
@@ -448,8 +457,7 @@ void TMainForm::StartupInit()
     edEndId->setEnabled(false);
     lblStartId->setEnabled(false);
     lblEndId->setEnabled(false);
-    Search_Button->setText(tr("Hier klicken um angeschlossene Geräte zu suchen"));
-    actSearch->setToolTip(tr("Hier klicken um angeschlossene Geräte zu suchen"));
+    SetSearchCaption();
     grpResults->hide();
     Search_Button->show();
     SetSerialMode(rbSerial->isChecked());
@@ -466,6 +474,10 @@ void TMainForm::StartupInit()
 
 void TMainForm::FillFramingSelections()
 {
+    // Filling is no change of the user's: without the guard a language load at start would mark the settings
+    // changed and overwrite the saved file with the defaults on close.
+    const bool bWasFilling = bFilling;
+    bFilling = true;
     std::vector<std::string> sl;
     cbDataBits->clear();
     TSerialIOClass::GetDatabitList(sl);
@@ -482,6 +494,7 @@ void TMainForm::FillFramingSelections()
     TSerialIOClass::GetStopbitListShort(sl);
     for (const auto& s : sl) cbStopBits->addItem(ToQ(s));
     cbStopBits->setCurrentIndex(0);
+    bFilling = bWasFilling;
 }
 
 void TMainForm::UpdateComPortList()
@@ -495,6 +508,7 @@ void TMainForm::UpdateComPortList()
         p->setFlags(p->flags() | Qt::ItemIsUserCheckable);
         p->setCheckState(0, Qt::Checked);
         p->setToolTip(0, ToQ(Info.sPath));
+        p->setToolTip(1, ToQ(Info.Description()) + QStringLiteral("\n") + ToQ(Info.sPath));
         p->setForeground(1, QColor(90, 90, 90));
     }
     bFilling = bWasFilling;
@@ -605,7 +619,7 @@ void TMainForm::ReadMainFormSettings()
     bFilling = true;
     chkStopAfterFirst->setChecked(Surface.bStopAfter1FoundDevice);
     chkShowIOData->setChecked(Surface.bShowIOData);
-    setGeometry(Surface.MainForm.iLeft, Surface.MainForm.iTop, Surface.MainForm.iWidth, Surface.MainForm.iHeight);
+    SetSavedGeometry(this, Surface.MainForm);
     bFilling = false;
     bSettingsChanged = false;
 }
@@ -792,9 +806,8 @@ void TMainForm::SwitchLanguage(int iLanguageId)
     StartupInit();
 }
 
-void TMainForm::LoadLocaleModule()
+void TMainForm::LoadLocaleModule(QLocale::Language Lang)
 {
-    const QLocale::Language Lang = QLocale::system().language();
     if (Lang == QLocale::German) pLanguage->Load(GERMAN);
     if (Lang == QLocale::English) pLanguage->Load(ENGLISH);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -814,7 +827,14 @@ void TMainForm::OpenHelp()
 {
     const std::filesystem::path File =
         ResolveDataFile(Folders.DataDir, FromQ(tr("2013-005_PC-Programm-Velmo-Device-Utility-deu.doc")));
-    if (!File.empty()) OpenUrl(QUrl::fromLocalFile(QString::fromStdString(File.string())));
+    if (!File.empty()) OpenFile(File);
+}
+
+void TMainForm::OpenFile(const std::filesystem::path& File)
+{
+    const QString sPath = QString::fromStdString(File.string());
+    if (!OpenUrl(QUrl::fromLocalFile(sPath)))
+        ShowMessage(this, PRODUCT_TITLE, tr("Die Datei konnte nicht geöffnet werden:") + QStringLiteral("\n") + sPath);
 }
 
 void TMainForm::Test_ToolButtonClick()
@@ -861,7 +881,7 @@ void TMainForm::PdfButtonClick(int iIndex)
                                IsGermanActive() ? pDef->sUserManual_DEU.str() : pDef->sUserManual_ENG.str());
         if (File.empty() || !std::filesystem::is_regular_file(File)) return;
     }
-    if (!File.empty()) OpenUrl(QUrl::fromLocalFile(QString::fromStdString(File.string())));
+    if (!File.empty()) OpenFile(File);
 }
 
 void TMainForm::CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectDevPara& Dev)

@@ -2,11 +2,13 @@
 // and drives the core's SearchSession from its 50 ms timer. Owned by the desktop program.
 #pragma once
 
+#include <QLocale>
 #include <QMainWindow>
 #include <QPixmap>
 #include <memory>
 #include <vector>
 
+#include "app/WrapButton.h"
 #include "devicedefs/DataFolder.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/ProgramSettings.h"
@@ -42,6 +44,7 @@ class TSelectComPort_Form;
 class TSelectInterpreter_Form;
 class TSelect_IP_Or_COM_Form;
 
+
 inline constexpr int SEARCH_TIMER_MS = 50;
 
 // What the terminal window gets for one device (collected by the Terminal button and the terminal without search).
@@ -73,8 +76,8 @@ public:
     void StartupInit();
     void StartSearch();
     void SwitchLanguage(int iLanguageId);
-    // Loads the module of the user's locale when one lies beside the program.
-    void LoadLocaleModule();
+    // Loads the module of the user's locale (German or English) when one lies beside the program.
+    void LoadLocaleModule(QLocale::Language Lang = QLocale::system().language());
     bool IsSearching() const { return pSession->IsRunning(); }
     bool SettingsChanged() const { return bSettingsChanged; }
     const std::vector<TAutoDetectDevPara>& DevParaDetails() const { return aDevParaDetails; }
@@ -98,6 +101,7 @@ public:
     // Controls, named as the tests and the language switch need them.
     QToolBar* ToolBar;
     QAction *actSearch, *actDetails, *actTerminal, *actKvr, *actInfo, *actHelp, *actGerman, *actEnglish, *actTest;
+    QAction* actQuit;  // Ctrl+Q
     QWidget* SettingsArea;
     QGroupBox *grpPorts, *grpBusId, *grpTimeouts, *grpGeneral, *grpLog, *grpResults;
     QRadioButton *rbSerial, *rbEthernet;
@@ -109,7 +113,7 @@ public:
     QLineEdit *edIpAddress, *edIpPort, *edStartId, *edEndId, *edReadTimeout, *edWriteTimeout, *edAfterCmd;
     QCheckBox *chkCheckId, *chkStopAfterFirst, *chkShowIOData;
     QPlainTextEdit* SearchLog_Memo;
-    QPushButton* Search_Button;
+    TWrapButton* Search_Button;
     TFoundDeviceGrid* SearchResults_StringGrid;
     QTimer* SearchTimer;
 
@@ -137,6 +141,8 @@ private:
 
     void BuildUi();
     void RetranslateUi();
+    void SetSearchCaption();
+    void OpenFile(const std::filesystem::path& File);
     void ReadINI();
     void ReadMainFormSettings();
     void WriteMainFormSettings();

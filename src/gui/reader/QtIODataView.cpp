@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QScrollBar>
 #include <QThread>
 
 #include "app/QtText.h"
@@ -25,6 +26,18 @@ void TQtIODataView::AddFormattedText(const std::string& sText, const TIOTextStyl
     }
     QMetaObject::invokeMethod(this, "AddText", Qt::BlockingQueuedConnection, Q_ARG(QString, s),
                               Q_ARG(bool, Style.bBold), Q_ARG(int, Style.iSize), Q_ARG(uint32_t, Style.uColor));
+}
+
+void TQtIODataView::AddIOBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView* pBinaryView)
+{
+    if (OnOwnThread()) {
+        AddIODataBlocks(Blocks, *this, pBinaryView);
+        return;
+    }
+    // The caller waits until the pass has been appended, so the references stay valid for the call.
+    QMetaObject::invokeMethod(
+        this, [this, &Blocks, pBinaryView] { AddIODataBlocks(Blocks, *this, pBinaryView); },
+        Qt::BlockingQueuedConnection);
 }
 
 int TQtIODataView::GetLineCount()
@@ -50,12 +63,16 @@ void TQtIODataView::AddText(const QString& sText, bool bBold, int iSize, uint32_
     Fmt.setFontWeight(bBold ? QFont::Bold : QFont::Normal);
     Fmt.setFontPointSize(iSize);
     Fmt.setForeground(QColor::fromRgb(uColor));
+    // The view follows new data unless the user has scrolled up to read.
+    QScrollBar* pBar = pEdit->verticalScrollBar();
+    const bool bFollow = pBar->value() >= pBar->maximum();
     // Appended through a cursor at the end: the text is never rewritten, so 200 000 lines stay fast.
     QTextCursor Cursor(pEdit->document());
     Cursor.movePosition(QTextCursor::End);
     QString s = sText;
     s.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
     Cursor.insertText(s, Fmt);
+    if (bFollow) pBar->setValue(pBar->maximum());
 }
 
 int TQtIODataView::LineCount()

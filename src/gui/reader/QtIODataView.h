@@ -18,6 +18,8 @@ public:
     void AddFormattedText(const std::string& sText, const TIOTextStyle& Style) override;
     int GetLineCount() override;
     void DeleteFirstLines(int iCount) override;
+    // The whole pass runs on the GUI thread in one blocking call (see ReaderIODataView::AddIOBlocks).
+    void AddIOBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView* pBinaryView) override;
 
     // Lines as the save function writes them.
     QStringList Lines() const;

@@ -53,6 +53,12 @@ std::string Sample(const std::string& sName, const std::string& sArtNo, const st
     return AutoDetectRes2Str(d);
 }
 
+// A caption without its mnemonic mark.
+QString Plain(QString s)
+{
+    return s.remove(QLatin1Char('&'));
+}
+
 }  // namespace
 
 class TestWindow : public QObject {
@@ -212,14 +218,14 @@ void TestWindow::languageSwitchRoundTrip()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    QCOMPARE(w.actSearch->text(), QStringLiteral("Suchen"));
+    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Suchen"));
     QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
     w.edReadTimeout->setText(QStringLiteral("800"));
     w.actEnglish->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("ENG"));
-    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
-    QCOMPARE(w.actDetails->text(), QStringLiteral("Settings"));
-    QCOMPARE(w.chkStopAfterFirst->text(), QStringLiteral("Stop the search after one device"));
+    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
+    QCOMPARE(Plain(w.actDetails->text()), QStringLiteral("Settings"));
+    QCOMPARE(Plain(w.chkStopAfterFirst->text()), QStringLiteral("Stop the search after one device"));
     QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Device pictures"));
     QCOMPARE(w.IO_Data_Form->windowTitle(), QStringLiteral("I/O data"));
@@ -229,7 +235,7 @@ void TestWindow::languageSwitchRoundTrip()
     QVERIFY(w.PortWatcher->IsActive());
     w.actGerman->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("DEU"));
-    QCOMPARE(w.actSearch->text(), QStringLiteral("Suchen"));
+    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Suchen"));
     QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Abbildung der Geräte"));
 }
@@ -245,10 +251,10 @@ void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
     TMainForm w(guitest::Folders(sDir), QString::fromStdString(sModules));
     w.show();
     w.actEnglish->trigger();
-    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
+    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
     w.edReadTimeout->setText(QStringLiteral("800"));
     w.actGerman->trigger();
-    QCOMPARE(w.actSearch->text(), QStringLiteral("Search"));
+    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
     QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
     QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));  // reset all the same
     // Leave the German texts for the next tests.
@@ -477,6 +483,7 @@ void TestWindow::aboutMailCarriesTheDevices()
     a[1].sName = "B";
     a[1].iParity = 9;
     a[1].iStopbits = 1;
+    a[1].iDatabits = 7;
     const QString sBody = TAbout_Form::MailBody(a);
     const QStringList Lines = sBody.split(QStringLiteral("\r\n"));
     // Two blocks of eleven lines, each followed by two empty lines.

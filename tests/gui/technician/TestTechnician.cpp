@@ -1,0 +1,457 @@
+// The main window as a new technician meets it: saved settings survive a start without changes, the result
+// buttons are visible at the default size, I/O blocks of parallel ports stay whole, the locale's language reaches
+// every caption and Qt's own texts, the About links react to the mouse, every button has its Alt letter.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <atomic>
+#include <thread>
+
+#include "GuiTestUtil.h"
+#include "app/AboutDialog.h"
+#include "app/FoundDeviceGrid.h"
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "app/Mnemonics.h"
+#include "app/WindowGeometry.h"
+#include "reader/IODataWindow.h"
+#include "reader/QtIODataView.h"
+
+using namespace velmo;
+using namespace velmo::gui;
+
+namespace {
+
+std::string Sample(const std::string& sName, const std::string& sArtNo)
+{
+    TAutoDetectDevPara d;
+    d.sName = sName;
+    d.sPort = "COM9";
+    d.sInterpreter = "VELMO";
+    d.sBaudrate = "19200";
+    d.sFraming = "parity=N data=8 stop=1 rts=off dtr=off ";
+    d.sId = "00";
+    d.sTT = "1";
+    d.sSW_Version = "V01.05";
+    d.sArtNo = sArtNo;
+    return AutoDetectRes2Str(d);
+}
+
+const std::string SAVED_SETTINGS =
+    "[Ethernet]\r\nIP-address=127.0.0.1\r\nport-no=10001\r\n[Checked Baudrates]\r\nBaudrate0=4800\r\n"
+    "Baudrate1=38400\r\n[Timeouts]\r\nRead=500\r\nWrite=500\r\nAfter command=1000\r\n";
+
+// Scale factor in file names: "scale1", "scale2".
+QString ScaleTag(const QWidget& w)
+{
+    return QStringLiteral("scale") + QString::number(qRound(w.devicePixelRatioF()));
+}
+
+// Every visible text control inside pArea lies wholly inside it and has at least the width its text needs.
+void VerifyNothingClipped(QWidget* pArea)
+{
+    for (QWidget* p : pArea->findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(pArea)) continue;
+        const bool bText = qobject_cast<QLabel*>(p) || qobject_cast<QAbstractButton*>(p) || qobject_cast<QLineEdit*>(p) ||
+                           qobject_cast<QComboBox*>(p);
+        if (!bText || p->parentWidget() == nullptr || qobject_cast<QComboBox*>(p->parentWidget())) continue;
+        const QRect R(p->mapTo(pArea, QPoint(0, 0)), p->size());
+        QVERIFY2(pArea->rect().contains(R), qPrintable(p->objectName() + QLatin1Char(' ') + p->metaObject()->className()));
+        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && !pLabel->wordWrap())
+            QVERIFY2(pLabel->width() >= pLabel->sizeHint().width(), qPrintable(pLabel->text()));
+        if (auto* pButton = qobject_cast<QAbstractButton*>(p))
+            QVERIFY2(pButton->width() >= pButton->sizeHint().width(), qPrintable(pButton->text()));
+    }
+}
+
+QLocale::Language LocaleOf(const QString& s)
+{
+    return s == QLatin1String("en") ? QLocale::English : s == QLatin1String("de") ? QLocale::German : QLocale::C;
+}
+
+}  // namespace
+
+class TestTechnician : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRowButtonsVisibleAtDefaultSize_data();
+    void firstRowButtonsVisibleAtDefaultSize();
+    void savedSettingsSurviveAStartWithoutChanges_data();
+    void savedSettingsSurviveAStartWithoutChanges();
+    void oversizedSavedWindowFitsTheScreen();
+    void englishLocaleReachesTheSearchButton();
+    void searchCaptionWrapsInANarrowWindow();
+    void ioBlocksOfParallelThreadsStayWhole();
+    void ioViewFollowsNewDataUnlessScrolledUp();
+    void aboutLinksTurnBlueOnHover();
+    void qtTextsFollowTheLanguage();
+    void tcpRowShowsNoSerialFraming();
+    void failedOpenSaysWhichFile();
+    void everyButtonHasItsOwnAltLetter_data();
+    void everyButtonHasItsOwnAltLetter();
+    void keyboardShortcuts();
+};
+
+void TestTechnician::firstRowButtonsVisibleAtDefaultSize_data()
+{
+    QTest::addColumn<int>("iLanguage");
+    QTest::newRow("German") << GERMAN;
+    QTest::newRow("English") << ENGLISH;
+}
+
+void TestTechnician::firstRowButtonsVisibleAtDefaultSize()
+{
+    QFETCH(int, iLanguage);
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SwitchLanguage(iLanguage);
+    w.resize(898, 504);
+    w.actDetails->trigger();
+    QVERIFY(w.SettingsArea->isVisible());
+    // The logger first: its row carries all three buttons.
+    w.AddDevice2StringGrid(Sample("Datalogger-KVR", KVR_ARTICLE_NO));
+    w.AddDevice2StringGrid(Sample("NIMBO SENSOR US NHTFB", "7.3100.00.000"));
+    w.grpResults->show();
+    w.Search_Button->hide();
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(w.size(), QSize(898, 504));
+    QCOMPARE(w.SettingsArea->height(), 178);
+    VerifyNothingClipped(w.SettingsArea);
+    TFoundDeviceGrid* g = w.SearchResults_StringGrid;
+    const QRect View = g->viewport()->rect();
+    for (TMyButton* p : {g->PdfButton(0), g->TerminalButton(0), g->ConfigButton(0)}) {
+        QVERIFY2(p->isVisible(), qPrintable(p->text()));
+        QVERIFY(View.contains(p->geometry()));
+        QVERIFY2(p->width() >= QFontMetrics(p->font()).horizontalAdvance(p->text()), qPrintable(p->text()));
+    }
+    QVERIFY(g->rect().contains(g->TerminalButton(0)->geometry()));
+    // Every caption fits its column, and all columns fit the grid: no horizontal scroll bar at the default size.
+    const QFontMetrics Header(g->horizontalHeader()->font());
+    for (int c = 0; c < g->columnCount(); ++c) {
+        const QString sCaption = g->horizontalHeaderItem(c)->text();
+        QVERIFY2(g->columnWidth(c) >= Header.horizontalAdvance(sCaption) + 8, qPrintable(sCaption));
+    }
+    QVERIFY(!g->horizontalScrollBar()->isVisible());
+    const QString sLanguage = iLanguage == GERMAN ? QStringLiteral("DEU") : QStringLiteral("ENG");
+    QVERIFY(w.grab().save(QStringLiteral(VELMO_BINARY_DIR "/screenshot-main-default-size-") + sLanguage +
+                          QLatin1Char('-') + ScaleTag(w) + QStringLiteral(".png")));
+}
+
+void TestTechnician::savedSettingsSurviveAStartWithoutChanges_data()
+{
+    QTest::addColumn<bool>("bSavedFile");
+    QTest::addColumn<QString>("sLocale");
+    QTest::newRow("no file, C locale") << false << "";
+    QTest::newRow("no file, English locale") << false << "en";
+    QTest::newRow("saved file answered No, German locale") << true << "de";
+    QTest::newRow("saved file answered No, English locale") << true << "en";
+}
+
+void TestTechnician::savedSettingsSurviveAStartWithoutChanges()
+{
+    QFETCH(bool, bSavedFile);
+    QFETCH(QString, sLocale);
+    const std::string sDir = guitest::TempDir();
+    const auto File = std::filesystem::path(sDir) / SURFACE_CFG_FILE;
+    if (bSavedFile) guitest::WriteFile(File, SAVED_SETTINGS);
+    guitest::TAnswers Answers;
+    Answers.Install();
+    Answers.bAnswerYes = false;
+    {
+        // The start-up of the program itself: window, the locale's module, show, close.
+        TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+        w.LoadLocaleModule(LocaleOf(sLocale));
+        w.show();
+        QCOMPARE(Answers.Questions.size(), bSavedFile ? 1 : 0);
+        QVERIFY(!w.SettingsChanged());
+        w.close();
+    }
+    if (bSavedFile)
+        QCOMPARE(guitest::ReadFile(File), SAVED_SETTINGS);
+    else
+        QVERIFY(!std::filesystem::exists(File));
+}
+
+void TestTechnician::oversizedSavedWindowFitsTheScreen()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::WriteFile(std::filesystem::path(sDir) / SURFACE_CFG_FILE,
+                       "[Window Settings]\r\nMainForm Top=2147483647\r\nMainForm Left=-2147483647\r\n"
+                       "MainForm Width=2147483647\r\nMainForm Height=2147483647\r\n");
+    guitest::TAnswers Answers;
+    Answers.Install();
+    Answers.bAnswerYes = true;
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    const QRect Available = w.screen()->availableGeometry();
+    QVERIFY2(Available.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(w.x())
+                                                              .arg(w.y())
+                                                              .arg(w.width())
+                                                              .arg(w.height())));
+    // The pure rule: the size is cut first, then the window is moved onto the screen; a sane rectangle stays.
+    const QRect Screen(0, 0, 1920, 1080);
+    QCOMPARE(FitToScreen({2147483647, 2147483647, 2147483647, 2147483647}, Screen), Screen);
+    QCOMPARE(FitToScreen({100, 1800, 898, 504}, Screen), QRect(1022, 100, 898, 504));
+    QCOMPARE(FitToScreen({10, 20, 898, 504}, Screen), QRect(20, 10, 898, 504));
+    QCOMPARE(FitToScreen({0, 0, 10, 10}, Screen, QSize(300, 200)), QRect(0, 0, 300, 200));
+}
+
+void TestTechnician::englishLocaleReachesTheSearchButton()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.LoadLocaleModule(QLocale::English);
+    w.show();
+    QCOMPARE(w.Search_Button->Caption(), QStringLiteral("Click here to search for connected devices"));
+    QVERIFY(w.actSearch->toolTip().startsWith(QStringLiteral("Click here to search for connected devices")));
+    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
+}
+
+void TestTechnician::searchCaptionWrapsInANarrowWindow()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.resize(360, 504);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel* pCaption = w.Search_Button->CaptionLabel();
+    const QFontMetrics Fm(pCaption->font());
+    // Wider than the window on one line, so it must wrap onto several lines, all inside the button.
+    QVERIFY(Fm.horizontalAdvance(w.Search_Button->Caption()) > w.Search_Button->width());
+    QVERIFY(w.Search_Button->geometry().right() < w.centralWidget()->width());
+    QVERIFY(pCaption->height() >= pCaption->heightForWidth(pCaption->width()));
+    QVERIFY(pCaption->height() >= 2 * Fm.height());
+    QVERIFY(w.Search_Button->rect().contains(pCaption->geometry()));
+}
+
+void TestTechnician::ioBlocksOfParallelThreadsStayWhole()
+{
+    // Two reader threads hand their passes to the same two views at once, as during a search over two ports.
+    TIO_Data_Form f;
+    std::atomic<int> iRunning{2};
+    auto Port = [&](const std::string& sPort, const std::string& sData) {
+        for (int i = 0; i < 40; ++i)
+            f.AsciiView()->AddIOBlocks(FormatIOData(sData, sData, "10:00:00:000", true, sPort), f.BinaryView());
+        --iRunning;
+    };
+    std::thread a(Port, "COM1,19200,0,0,8,0,", "AAAA");
+    std::thread b(Port, "COM2,19200,0,0,8,0,", "BBBB");
+    while (iRunning.load() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    a.join();
+    b.join();
+    // Every header is followed by its own port's data and the empty line; nothing of the other port between.
+    for (TQtIODataView* pView : {f.AsciiView(), f.BinaryView()}) {
+        const QStringList Lines = pView->Lines();
+        QCOMPARE(Lines.size(), 2 * 2 * 40 * 3);
+        const bool bAscii = pView == f.AsciiView();
+        for (int i = 0; i < Lines.size(); i += 3) {
+            const bool bCom1 = Lines[i].contains(QStringLiteral("COM1,"));
+            QVERIFY2(Lines[i].startsWith(QStringLiteral("READ COM")) || Lines[i].startsWith(QStringLiteral("WRITE COM")),
+                     qPrintable(Lines[i]));
+            const QString sData = bAscii ? (bCom1 ? QStringLiteral("AAAA") : QStringLiteral("BBBB"))
+                                         : (bCom1 ? QStringLiteral("41 41 41 41 ") : QStringLiteral("42 42 42 42 "));
+            QCOMPARE(Lines[i + 1], sData);
+            QCOMPARE(Lines[i + 2], QString());
+        }
+    }
+}
+
+void TestTechnician::ioViewFollowsNewDataUnlessScrolledUp()
+{
+    TIO_Data_Form f;
+    f.resize(600, 300);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto Add = [&](int iCount) {
+        for (int i = 0; i < iCount; ++i)
+            f.AsciiView()->AddIOBlocks(FormatIOData("answer\r", "cmd\r", "10:00:00:000", false, ""), f.BinaryView());
+        QCoreApplication::processEvents();
+    };
+    Add(60);
+    QScrollBar* pBar = f.AsciiEdit()->verticalScrollBar();
+    QVERIFY(pBar->maximum() > 0);
+    QCOMPARE(pBar->value(), pBar->maximum());
+    QCOMPARE(f.BinaryEdit()->verticalScrollBar()->value(), f.BinaryEdit()->verticalScrollBar()->maximum());
+    // The user scrolls up to read: new data no longer moves the view.
+    pBar->setValue(3);
+    Add(20);
+    QCOMPARE(pBar->value(), 3);
+    // Back at the end, the view follows again.
+    pBar->setValue(pBar->maximum());
+    Add(5);
+    QCOMPARE(pBar->value(), pBar->maximum());
+}
+
+void TestTechnician::aboutLinksTurnBlueOnHover()
+{
+    TAbout_Form About;
+    About.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&About));
+    auto Move = [](QWidget* p) {
+        const QPointF Pos(p->width() / 2.0, p->height() / 2.0);
+        QMouseEvent Ev(QEvent::MouseMove, Pos, p->mapToGlobal(Pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p, &Ev);
+    };
+    auto IsBlue = [](QLabel* p) { return p->styleSheet().contains(QStringLiteral("blue")); };
+    for (QLabel* pLink : {About.WebLink_Label, About.Email_Label}) {
+        Move(pLink);
+        QVERIFY(IsBlue(pLink));
+        QCOMPARE(pLink->cursor().shape(), Qt::PointingHandCursor);
+        QLabel* pOther = pLink == About.WebLink_Label ? About.Email_Label : About.WebLink_Label;
+        QVERIFY(!IsBlue(pOther));
+        Move(&About);
+        QVERIFY(!IsBlue(pLink));
+        QCOMPARE(pLink->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+void TestTechnician::qtTextsFollowTheLanguage()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    auto YesNo = [] {
+        QMessageBox Box;
+        Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return QStringList{Box.button(QMessageBox::Yes)->text(), Box.button(QMessageBox::No)->text(),
+                           Box.button(QMessageBox::Cancel)->text()};
+    };
+    QCOMPARE(YesNo(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("Abbrechen")}));
+    w.SwitchLanguage(ENGLISH);
+    QCOMPARE(YesNo(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    w.SwitchLanguage(GERMAN);
+    QCOMPARE(YesNo().at(0), QStringLiteral("&Ja"));
+}
+
+void TestTechnician::tcpRowShowsNoSerialFraming()
+{
+    TAutoDetectDevPara Tcp;
+    Tcp.sName = "Ultraschall-Windsensor 2D";
+    Tcp.sPort = "127.0.0.1,10001";
+    Tcp.sId = "00";
+    const QString sText = TFoundDeviceGrid::PropertyText(Tcp);
+    QVERIFY2(sText.contains(QStringLiteral("    Datenbits : -\r\n    Parität   : -\r\n    Stopbits  : -\r\n")),
+             qPrintable(sText));
+    QVERIFY(TAbout_Form::MailBody({Tcp}).contains(QStringLiteral("    Datenbits : -\r\n")));
+    // A serial row keeps its numbers.
+    std::string sSerial = Sample("x", "1.2");
+    TAutoDetectDevPara Serial;
+    Str2AutoDetectRes(sSerial, Serial);
+    QVERIFY(TFoundDeviceGrid::PropertyText(Serial).contains(QStringLiteral("    Datenbits : 8\r\n")));
+}
+
+void TestTechnician::failedOpenSaysWhichFile()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    MessageHooks().Open = [](const QUrl&) { return false; };  // no viewer on this machine
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.actHelp->trigger();
+    QCOMPARE(Answers.Messages.size(), 1);
+    QVERIFY2(Answers.Messages[0].contains(QStringLiteral("2013-005_PC-Programm-Velmo-Device-Utility-deu.doc")),
+             qPrintable(Answers.Messages[0]));
+    w.AddDevice2StringGrid(Sample("NIMBO SENSOR US", "7.3100.00.000"));
+    w.PdfButtonClick(0);
+    QCOMPARE(Answers.Messages.size(), 2);
+    QVERIFY(Answers.Messages[1].contains(QStringLiteral("7.310x.00.000_NimboSensorUS_d.pdf")));
+    TAbout_Form About;
+    About.SetAddresses(QStringLiteral("https://example.invalid"), QStringLiteral("help@example.invalid"));
+    About.OpenWebLink();
+    QCOMPARE(Answers.Messages.size(), 3);
+    QVERIFY(Answers.Messages[2].contains(QStringLiteral("https://example.invalid")));
+}
+
+void TestTechnician::everyButtonHasItsOwnAltLetter_data()
+{
+    QTest::addColumn<int>("iLanguage");
+    QTest::newRow("German") << GERMAN;
+    QTest::newRow("English") << ENGLISH;
+}
+
+void TestTechnician::everyButtonHasItsOwnAltLetter()
+{
+    QFETCH(int, iLanguage);
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.SwitchLanguage(iLanguage);
+    w.show();
+    QString sLetters;
+    for (QAction* p : w.ToolBar->actions()) {
+        if (p->isSeparator() || !p->isVisible()) continue;  // the hidden "Test" button may go without
+        // The tool button shows the icon text: the mark must be there, or Alt+letter does nothing.
+        auto* pButton = qobject_cast<QToolButton*>(w.ToolBar->widgetForAction(p));
+        QVERIFY(pButton);
+        const QChar c = MnemonicOf(pButton->text());
+        QVERIFY2(!c.isNull(), qPrintable(pButton->text()));
+        sLetters += c;
+    }
+    for (QAbstractButton* p : std::initializer_list<QAbstractButton*>{w.rbSerial, w.rbEthernet, w.chkCheckId,
+                                                                       w.chkStopAfterFirst, w.chkShowIOData}) {
+        const QChar c = MnemonicOf(p->text());
+        QVERIFY2(!c.isNull(), qPrintable(p->text()));
+        sLetters += c;
+    }
+    for (const QChar c : sLetters) QVERIFY2(sLetters.count(c) == 1, qPrintable(sLetters));
+    // The pure rule: word starts first, then any free letter; no free letter leaves the text unmarked.
+    QString sUsed;
+    QCOMPARE(WithMnemonic(QStringLiteral("Suchen"), sUsed), QStringLiteral("&Suchen"));
+    QCOMPARE(WithMnemonic(QStringLiteral("Stop bits"), sUsed), QStringLiteral("Stop &bits"));
+    QCOMPARE(WithMnemonic(QStringLiteral("Sub"), sUsed), QStringLiteral("S&ub"));
+    QCOMPARE(WithMnemonic(QStringLiteral("Bus"), sUsed), QStringLiteral("Bus"));
+}
+
+void TestTechnician::keyboardShortcuts()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.actSearch->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(w.actHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.actQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // F1 opens the manual (the desktop's open is answered by the test).
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(Answers.Opened.size(), size_t(1));
+    // Alt + the settings button's letter shows the settings area.
+    const QChar cSettings = MnemonicOf(w.actDetails->text());
+    QVERIFY(w.SettingsArea->isHidden());
+    QTest::keyClick(&w, static_cast<Qt::Key>(Qt::Key_A + (cSettings.unicode() - 'a')), Qt::AltModifier);
+    QTRY_VERIFY(w.SettingsArea->isVisible());  // a mnemonic clicks the button animated
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestTechnician)
+#include "TestTechnician.moc"
