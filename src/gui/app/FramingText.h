@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "interpreter/Interpreter.h"
+#include "interpreter/FoundDevice.h"
 
 namespace velmo::gui {
 
