@@ -667,6 +667,7 @@ void ReaderThread::ExecuteBody()
                     SetCmd2Process();
                     iRetryCnt = 0;
                     iCmdDone.store(2, std::memory_order_release);
+                    if (CommandDoneNotify) CommandDoneNotify();
                 }
                 break;
             default:

@@ -53,6 +53,9 @@ public:
     // Further optional views (before Resume).
     void SetIndicatorView(ReaderIndicatorView* pView) { Views.pIndicator = pView; }
     void SetMessageView(ReaderMessageView* pView) { Views.pMessage = pView; }
+    // Called on the thread each time a handed-over command has completed (ExecCmd will return 1), so a front end
+    // can collect it at once instead of on its next timer tick. Set before Resume; must not block.
+    void SetCommandDoneNotify(std::function<void()> Fn) { CommandDoneNotify = std::move(Fn); }
 
     void Resume();     // starts the thread after Init; ends a pause
     void Terminate();  // asks the thread to end after its current step
@@ -128,6 +131,7 @@ private:
     TMyComObject* ComObj = nullptr;
     std::unique_ptr<InterpreterClass> CmdInterpreter;
     TReaderViews Views;
+    std::function<void()> CommandDoneNotify;
     TReaderCmd DefCmd;
     TInterpreterSettings Settings;  // the thread's copy; the interpreter's Modbus decoding writes into it
     std::string sThreadName;

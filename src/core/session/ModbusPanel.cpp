@@ -82,6 +82,46 @@ int32_t GetModbusRegisterAddress(const TInterpreterSettings& Settings, std::stri
     return -1;
 }
 
+int32_t ModbusRegistersForType(uint8_t uDataType)
+{
+    switch (uDataType) {
+        case enU8:
+        case enS8:
+        case enU16:
+        case enS16: return 1;
+        case enU64:
+        case enS64:
+        case enMB_DOUBLE: return 4;
+        default: return 2;
+    }
+}
+
+std::optional<int32_t> ModbusFunctionIndexForAddress(int64_t iAddress, bool bWrite)
+{
+    if (iAddress >= 30001 && iAddress <= 39999) return 1;
+    if (iAddress >= 40001 && iAddress <= 49999) return bWrite ? 3 : 0;
+    return std::nullopt;
+}
+
+int32_t ModbusReadFunctionIndex(std::string_view sRegAddress)
+{
+    return StrToIntDef(sRegAddress, 0) > 40000 ? 0 : 1;
+}
+
+std::string ModbusRegisterItemText(const TModbusRTU_RegisterDef& Def)
+{
+    return Def.sName.str() + " (" + std::to_string(Def.uRegAddr) + ")";
+}
+
+std::optional<int32_t> ModbusItemAddress(std::string_view sItem)
+{
+    const size_t uOpen = sItem.find('(');
+    const size_t uClose = sItem.find(')');
+    if (uOpen == std::string_view::npos || uClose == std::string_view::npos || uClose <= uOpen + 1)
+        return std::nullopt;
+    return StrToIntDef(sItem.substr(uOpen + 1, uClose - uOpen - 1), 0);
+}
+
 std::string SlaveHex(std::string_view sId)
 {
     return ModbusHex(static_cast<uint32_t>(StrToIntDef(sId, 1)) & 0xFF, 2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,21 @@ std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64
 // The answer line: "Binär: " + the data bytes in hex, then each value decoded by the definition at its address
 // (a U32 without name where there is none), separated by " | ".
 std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings);
+
+// Registers a request proposes for a definition's type: 8- and 16-bit types 1, 32-bit types 2, 64-bit types 4,
+// any other type 2.
+int32_t ModbusRegistersForType(uint8_t uDataType);
+// The function (index into aMODBUS_FCT_CODES) that follows a chosen register address: 30001..39999 "read input
+// registers"; 40001..49999 "write multiple registers" in write mode, else "read holding registers"; nullopt for
+// any other address (the function stays as it is).
+std::optional<int32_t> ModbusFunctionIndexForAddress(int64_t iAddress, bool bWrite);
+// The function a switch to reading selects: "read holding registers" above 40000, else "read input registers".
+int32_t ModbusReadFunctionIndex(std::string_view sRegAddress);
+// A register list item: name + " (" + address + ")".
+std::string ModbusRegisterItemText(const TModbusRTU_RegisterDef& Def);
+// The address of a list item: the number between its first "(" and first ")" (0 when it is no number); nullopt
+// without both brackets or with nothing between them.
+std::optional<int32_t> ModbusItemAddress(std::string_view sItem);
 
 // Slave address text of a bus id: its integer value (1 when no number) as two upper-case hex digits.
 std::string SlaveHex(std::string_view sId);

@@ -1,6 +1,8 @@
 // The terminal's command pump and its queued sequences.
 #include "session/TerminalSession.h"
 
+#include <algorithm>
+
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
@@ -27,6 +29,36 @@ std::string TwoDigitId(int32_t iId)
 }
 
 }  // namespace
+
+std::optional<TTerminalLayout> TerminalLayoutFor(std::string_view sInterpreter)
+{
+    TTerminalLayout l;
+    if (sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+        l.bRegisterPanel = true;
+        l.bCommandField = false;
+        l.bRequestButton = false;
+        return l;
+    }
+    if (sInterpreter == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]) return l;
+    if (sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]) {
+        l.bLineEnding = true;
+        l.bPollingCheckBox = false;
+        l.bHideSwitchButton = true;
+        return l;
+    }
+    return std::nullopt;
+}
+
+TTerminalRect FitTerminalToScreen(TTerminalRect w, int iScreenWidth, int iScreenHeight)
+{
+    if (iScreenHeight < w.iHeight) w.iHeight = iScreenHeight / 3;
+    if (iScreenWidth < w.iWidth) w.iWidth = iScreenWidth / 3;
+    if (w.iTop > iScreenHeight) w.iTop = 0;
+    if (w.iLeft > iScreenWidth) w.iLeft = 0;
+    w.iWidth = std::max(w.iWidth, TERMINAL_MIN_WIDTH);
+    w.iHeight = std::max(w.iHeight, TERMINAL_MIN_HEIGHT);
+    return w;
+}
 
 TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevice* pDef, bool bGerman,
                                    int32_t iTimeoutRead, int32_t iTimeoutWrite, int32_t iDelayAfterCmd)
@@ -254,10 +286,13 @@ int TerminalSession::OpenCOM()
         pReader->SetBinaryViewMode();
     else
         pReader->ResetBinaryViewMode();
+    // The interface label is written on Init, in the program's language.
+    pReader->SetLanguage(sLanguageMarker == LANGUAGE_MARKER_DEU);
     pReader->Init(s, Device.get(), Views.pMemo, Views.pInstVal, Views.pLabel, "Device", Views.pIOAscii,
                   Views.pIOBinary);
     if (Views.pIndicator) pReader->SetIndicatorView(Views.pIndicator);
     if (Views.pMessage) pReader->SetMessageView(Views.pMessage);
+    if (CommandDoneNotify) pReader->SetCommandDoneNotify(CommandDoneNotify);
     pReader->ActiveIODataLog(Views.pIOAscii != nullptr || Views.pIOBinary != nullptr);
     pReader->IODataLogWithCommPort(Views.pIOAscii != nullptr || Views.pIOBinary != nullptr);
     pReader->SetLanguage(sLanguageMarker == LANGUAGE_MARKER_DEU);
@@ -340,6 +375,12 @@ std::string TerminalSession::ModbusExceptionText(int32_t iException)
                    "schreibgeschützt!";
         default: return "Unbekannte MODBUS Exception empfangen!";
     }
+}
+
+std::string TerminalSession::FirmwareFileFilter(const std::string& sExt)
+{
+    const std::string sPattern = sExt.find('*') != std::string::npos ? "*" : "*." + sExt;
+    return "firmware files (" + sPattern + ")";
 }
 
 void TerminalSession::StartQueue()

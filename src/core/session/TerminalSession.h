@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,28 @@ struct TTerminalDevice {
 
 struct TIniDevice;
 
+// Which controls the terminal window shows for an interpreter. Interpreters other than "VELMO", "ASCII" and
+// "MODBUS RTU" keep the previous layout; only their line-ending controls are hidden.
+struct TTerminalLayout {
+    bool bRegisterPanel = false;
+    bool bCommandField = true;
+    bool bLineEnding = false;
+    bool bRequestButton = true;
+    bool bPollingCheckBox = true;
+    bool bHideSwitchButton = false;  // "ASCII" devices cannot change their interpreter
+};
+std::optional<TTerminalLayout> TerminalLayoutFor(std::string_view sInterpreter);
+
+// The window's rectangle on a screen: a side longer than the screen's becomes a third of it, a top or left edge
+// beyond the screen 0; then the minimum size (572 x 300) applies.
+struct TTerminalRect {
+    int iLeft = 0, iTop = 0, iWidth = 0, iHeight = 0;
+    bool operator==(const TTerminalRect&) const = default;
+};
+inline constexpr int TERMINAL_MIN_WIDTH = 572;
+inline constexpr int TERMINAL_MIN_HEIGHT = 300;
+TTerminalRect FitTerminalToScreen(TTerminalRect Window, int iScreenWidth, int iScreenHeight);
+
 // The terminal's device from a found device and its definition (nullptr when none matches), with the definition's
 // settings copied in the given language, the access code, boot-loader baud rate, save-parameters command, the
 // software-version check that disables the interpreter change, and the three time-outs.
@@ -121,6 +144,9 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     void SetLanguage(const std::string& sLanguage) { sLanguageMarker = sLanguage; }
+    // Called on the command thread whenever a command has completed (see ReaderThread::SetCommandDoneNotify);
+    // set before Open.
+    void SetCommandDoneNotify(std::function<void()> Fn) { CommandDoneNotify = std::move(Fn); }
     // Prepares the protocol description for the device (no channel is opened yet).
     void SetDeviceDetails(const TTerminalDevice& Device);
     // The window is shown: opens the channel and the command thread; a logger's configuration is read first.
@@ -160,6 +186,7 @@ public:
     bool PollingChecked() const { return bPollingChecked; }
     bool SwitchButtonVisible() const { return bSwitchButtonVisible; }
     bool FirmwareButtonVisible() const { return !sFW_File_Ext.empty(); }
+    const std::string& FirmwareFileExtension() const { return sFW_File_Ext; }
     const std::string& SwitchButtonCaption() const { return sSwitchCaption; }
     const std::string& GroupBoxCaption() const { return sGroupBoxCaption; }
     const std::string& InterfaceString() const { return sInterface; }
@@ -174,6 +201,9 @@ public:
     static std::string ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding);
     static std::string ErrorText(const std::string& sCmd, int32_t iError);
     static std::string ModbusExceptionText(int32_t iException);
+    // File-dialog filter for a definition's firmware extension ("hex" -> "firmware files (*.hex)"). The manual
+    // terminal's "*.*" (and any extension that is itself a pattern) stands for every file.
+    static std::string FirmwareFileFilter(const std::string& sExt);
 
 private:
     struct TQueued {
@@ -198,6 +228,7 @@ private:
     int32_t AccessCode() const;
 
     TerminalSessionView* pView;
+    std::function<void()> CommandDoneNotify;
     std::string sLanguageMarker;
     TReaderViews Views;
 

@@ -1,9 +1,11 @@
 #include "app/InterpreterInfoWindow.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/QtText.h"
+#include "devicedefs/ReadableBytes.h"
 
 namespace velmo::gui {
 
@@ -14,6 +16,9 @@ TInterpreterInfo_Form::TInterpreterInfo_Form(QWidget* pParent) : QWidget(pParent
     pLayout->setContentsMargins(0, 0, 0, 0);
     pTree = new QTreeWidget(this);
     pTree->setHeaderHidden(true);
+    // Column 1 names the control bytes of end markers and separators beside their stored form.
+    pTree->setColumnCount(2);
+    pTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     pTree->setIndentation(19);
     pLayout->addWidget(pTree);
     resize(535, 348);
@@ -44,14 +49,21 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
     auto Num = [](long long i) { return QString::number(i); };
     auto Chr = [](char c) { return c ? ToQ(std::string(1, c)) : QString(); };
 
-    Value(pRoot, QStringLiteral("Endekennung"), BytesText(s.sEndeKennung));
-    Value(pRoot, QStringLiteral("Endekennung (Antwort)"), BytesText(s.sEndeKennungAntwort));
+    auto Readable = [](QTreeWidgetItem* pLabel, const std::string& sBytes) {
+        pLabel->child(0)->setText(1, QStringLiteral("(") + ToQ(ReadableBytes(sBytes)) + QStringLiteral(")"));
+    };
+    Readable(Value(pRoot, QStringLiteral("Endekennung"), BytesText(s.sEndeKennung)), s.sEndeKennung);
+    Readable(Value(pRoot, QStringLiteral("Endekennung (Antwort)"), BytesText(s.sEndeKennungAntwort)),
+             s.sEndeKennungAntwort);
     Value(pRoot, QStringLiteral("STX...ETX Rahmen für Befehle"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Req));
     Value(pRoot, QStringLiteral("STX...ETX Rahmen für Antworten"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Answer));
     Value(pRoot, QStringLiteral("Befehl (Momentanwerte)"), ToQ(s.sCmdMomentanwerte));
     Value(pRoot, QStringLiteral("Telegrammnummer (Momentanwerte)"), ToQ(s.sTeleNrMomentanwerte));
-    Value(pRoot, QStringLiteral("Trennzeichen (Momentanwerte)"), Chr(s.cTrennzeichenTele));
-    Value(pRoot, QStringLiteral("Trennzeichen Prüfsumme (Momentanwerte)"), Chr(s.cTrennzeichenPruefsumme));
+    auto CharBytes = [](char c) { return c ? std::string(1, c) : std::string(); };
+    Readable(Value(pRoot, QStringLiteral("Trennzeichen (Momentanwerte)"), Chr(s.cTrennzeichenTele)),
+             CharBytes(s.cTrennzeichenTele));
+    Readable(Value(pRoot, QStringLiteral("Trennzeichen Prüfsumme (Momentanwerte)"), Chr(s.cTrennzeichenPruefsumme)),
+             CharBytes(s.cTrennzeichenPruefsumme));
     Value(pRoot, QStringLiteral("Checksumme"), ToQ(s.sChecksumType));
     Value(pRoot, QStringLiteral("STX...ETX Rahmen für Momentanwerte"), FlagText(s.bSTX_ETX_Frame_4_InstValues));
     Value(pRoot, QStringLiteral("aufeinander folgende Trennzeichen als 1 Trennzeichen"),

@@ -43,6 +43,7 @@
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
+#include "terminal/TerminalWindow.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -926,10 +927,23 @@ void TMainForm::CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectD
 void TMainForm::HandToTerminal(const TTerminalHandOver& h)
 {
     LastHandOver = h;
-    // The terminal window comes with a later version; say so instead of doing nothing.
-    ShowMessage(this, PRODUCT_TITLE,
-                tr("Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.") + QStringLiteral("\n\n") +
-                    ToQ(h.Device.sName) + QStringLiteral(" (") + ToQ(h.Device.sPort) + QStringLiteral(")"));
+    TTerminalDevice t;
+    t.Details = h.Device;
+    if (h.bHasSettings) t.IniSettings = h.Settings;
+    t.iPW4CI = h.iPW4CI;
+    t.iDisableCI = h.bDisableCI ? 1 : 0;
+    t.iBR4Bootloader = h.iBootloaderBaudrate;
+    t.sCmd4SavePara = h.sCmd4SavePara;
+    t.sFile_Ext = h.sFwFileExtension;
+    t.iValue4SavePara = h.iCmdValue4SavePara;
+    t.iTimeoutRead = h.iReadTimeout;
+    t.iTimeoutWrite = h.iWriteTimeout;
+    t.iDelayAfterCmd = h.iAfterCmdTimeout;
+    // One terminal for the program's run: its command history lives as long.
+    auto* pTerminal = findChild<TTerminal_Form*>();
+    if (!pTerminal)
+        pTerminal = new TTerminal_Form(this, IO_Data_Form, InterpreterInfo_Form, Folders.WriteDir / SURFACE_CFG_FILE);
+    if (RunTerminal(*pTerminal, t) == 1) StartSearch();
 }
 
 void TMainForm::TerminalButtonClick(int iIndex)

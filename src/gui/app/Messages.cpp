@@ -2,7 +2,11 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+
+#include "app/InfoDialog.h"
+#include "app/QtText.h"
 
 namespace velmo::gui {
 
@@ -25,6 +29,37 @@ bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText)
 {
     if (MessageHooks().Question) return MessageHooks().Question(sCaption, sText);
     return QMessageBox::question(pParent, sCaption, sText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool AskText(QWidget* pParent, const QString& sCaption, const QString& sPrompt, const QString& sDefault,
+             QString& sAnswer)
+{
+    if (MessageHooks().Text) {
+        const auto s = MessageHooks().Text(sCaption, sPrompt, sDefault);
+        if (s) sAnswer = *s;
+        return s.has_value();
+    }
+    bool bOk = false;
+    const QString s = QInputDialog::getText(pParent, sCaption, sPrompt, QLineEdit::Normal, sDefault, &bOk);
+    if (bOk) sAnswer = s;
+    return bOk;
+}
+
+QString AskOpenFileName(QWidget* pParent, const QString& sTitle, const QString& sFilter)
+{
+    if (MessageHooks().OpenFile) return MessageHooks().OpenFile(sTitle, sFilter);
+    return QFileDialog::getOpenFileName(pParent, sTitle, QString(), sFilter);
+}
+
+void ShowResult(QWidget* pParent, bool bSuccess, const QString& sHeadline, const QString& sDetails)
+{
+    if (MessageHooks().Result) {
+        MessageHooks().Result(bSuccess, sHeadline, sDetails);
+        return;
+    }
+    TInfoDialog_Form Dialog(pParent);
+    Dialog.SetInfo(bSuccess, FromQ(sDetails), sHeadline);
+    Dialog.exec();
 }
 
 bool OpenUrl(const QUrl& Url)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +15,13 @@ namespace velmo::gui {
 void ShowMessage(QWidget* pParent, const QString& sCaption, const QString& sText);
 // Yes/No question; true only for Yes.
 bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText);
+// Input box; false when cancelled.
+bool AskText(QWidget* pParent, const QString& sCaption, const QString& sPrompt, const QString& sDefault,
+             QString& sAnswer);
+// File-open dialog (Qt filter form "name (*.ext)"); empty when cancelled.
+QString AskOpenFileName(QWidget* pParent, const QString& sTitle, const QString& sFilter);
+// Result dialog of a sequence (success or failure headline, the collected error texts).
+void ShowResult(QWidget* pParent, bool bSuccess, const QString& sHeadline, const QString& sDetails);
 // Asks the desktop to open a file: or mailto: URL; false when it could not.
 bool OpenUrl(const QUrl& Url);
 // Save dialog (no overwrite question of its own: the caller asks what fits its file); empty when cancelled.
@@ -25,6 +33,10 @@ struct TMessageHooks {
     std::function<bool(const QString& sCaption, const QString& sText)> Question;
     std::function<bool(const QUrl& Url)> Open;
     std::function<QString(const QString& sTitle, const QString& sFilter)> SaveFile;
+    std::function<std::optional<QString>(const QString& sCaption, const QString& sPrompt, const QString& sDefault)>
+        Text;
+    std::function<QString(const QString& sTitle, const QString& sFilter)> OpenFile;
+    std::function<void(bool bSuccess, const QString& sHeadline, const QString& sDetails)> Result;
 };
 TMessageHooks& MessageHooks();
 

@@ -1,0 +1,235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>velmo::gui::TTerminal_Form</name>
+    <message>
+        <source>Befehl:</source>
+        <translation>Command:</translation>
+    </message>
+    <message>
+        <source>Endekennung:</source>
+        <translation>Line ending:</translation>
+    </message>
+    <message>
+        <source>Antwort:</source>
+        <translation>Answer:</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>automatische Telegrammabfrage</source>
+        <translation>automatic telegram request</translation>
+    </message>
+    <message>
+        <source>E/A-Datenanzeige</source>
+        <translation>I/O data view</translation>
+    </message>
+    <message>
+        <source>Zeitstempel</source>
+        <translation>Time stamps</translation>
+    </message>
+    <message>
+        <source>Eingabe/Ausgabe:</source>
+        <translation>Input/Output:</translation>
+    </message>
+    <message>
+        <source>Baudrate:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Antwort in die Zwischenablage kopieren</source>
+        <translation>Copy the answer to the clipboard</translation>
+    </message>
+    <message>
+        <source>Jeden Block im Eingabe/Ausgabe-Fenster mit der Uhrzeit versehen</source>
+        <translation>Mark every block in the input/output view with the time</translation>
+    </message>
+    <message>
+        <source>Lesen/Schreiben</source>
+        <translation>Read/Write</translation>
+    </message>
+    <message>
+        <source>senden</source>
+        <translation>send</translation>
+    </message>
+    <message>
+        <source>Select firmware file...</source>
+        <translation>Select firmware file...</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden:</source>
+        <translation>The file cannot be read:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TModbusRegisterPanel</name>
+    <message>
+        <source>vordefinierte Register</source>
+        <translation>predefined registers</translation>
+    </message>
+    <message>
+        <source>manuelle Register</source>
+        <translation>manual registers</translation>
+    </message>
+    <message>
+        <source>Parameter:</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>Daten:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>Lesen</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Schreiben</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Slave Adresse:</source>
+        <translation>Slave address:</translation>
+    </message>
+    <message>
+        <source>Register Adresse:</source>
+        <translation>Register address:</translation>
+    </message>
+    <message>
+        <source>Anzahl Register:</source>
+        <translation>Register count:</translation>
+    </message>
+    <message>
+        <source>Funktion:</source>
+        <translation>Function:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TXMODEM_Info_Form</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>aktuelles Paket:</source>
+        <translation>Current packet:</translation>
+    </message>
+    <message>
+        <source>Anzahl Pakete:</source>
+        <translation>Number of packets:</translation>
+    </message>
+    <message>
+        <source>Anzahl gesendeter Byte(s):</source>
+        <translation>Bytes sent:</translation>
+    </message>
+    <message>
+        <source>Anzahl Byte(s) gesamt:</source>
+        <translation>Bytes in total:</translation>
+    </message>
+    <message>
+        <source>Wiederholungen:</source>
+        <translation>Retries:</translation>
+    </message>
+    <message>
+        <source>Fortschritt:</source>
+        <translation>Progress:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TMODBUS_DevId_Form</name>
+    <message>
+        <source>rücksetzen</source>
+        <translation>reset</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalSession</name>
+    <message>
+        <source>Der COM-Port kann nicht geöffnet werden!</source>
+        <translation>The COM port cannot be opened!</translation>
+    </message>
+    <message>
+        <source>Sensor neu starten lassen!</source>
+        <translation>Restart the sensor now!</translation>
+    </message>
+    <message>
+        <source>Firmware Update war erfolgreich!</source>
+        <translation>Firmware update succeeded!</translation>
+    </message>
+    <message>
+        <source>Firmware Update gescheitert!</source>
+        <translation>Firmware update failed!</translation>
+    </message>
+    <message>
+        <source>Wechsel des Interpreters</source>
+        <translation>Change of interpreter</translation>
+    </message>
+    <message>
+        <source>Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?</source>
+        <translation>Do you want to switch to the MODBUS-RTU interpreter?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie auf den VELMO Interpreter umschalten ?</source>
+        <translation>Do you want to switch to the VELMO interpreter?</translation>
+    </message>
+    <message>
+        <source>Wenn Sie fortfahren, wird die ID des Sensors automatisch auf 0 gesetzt! Trotzdem fortfahren ? </source>
+        <translation>If you continue, the sensor's ID will be set to 0! Continue anyway? </translation>
+    </message>
+    <message>
+        <source>Eingabe der ID (Slave Adresse)</source>
+        <translation>Enter the ID (slave address)</translation>
+    </message>
+    <message>
+        <source>Neue ID:</source>
+        <translation>New ID:</translation>
+    </message>
+    <message>
+        <source>Der Funktionscode in der Anforderung ist für die Registeradresse nicht zulässig!</source>
+        <translation>The function code of the request is not allowed for the register address!</translation>
+    </message>
+    <message>
+        <source>Die Registeradresse in der Anforderung ist nicht gültig!</source>
+        <translation>The register address of the request is not valid!</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Daten in der Anforderung sind nicht zulässig oder der Parameter ist schreibgeschützt!</source>
+        <translation>The data of the request are not allowed or the parameter is write-protected!</translation>
+    </message>
+    <message>
+        <source>Unbekannte MODBUS Exception empfangen!</source>
+        <translation>Unknown MODBUS exception received!</translation>
+    </message>
+    <message>
+        <source>Die Timeoutzeit zum Lesen der Schnittstelle ist zu klein</source>
+        <translation>The read time-out of the interface is too short</translation>
+    </message>
+    <message>
+        <source>Setze Timeoutzeit zum Lesen der Schnittstelle auf</source>
+        <translation>Setting the read time-out of the interface to</translation>
+    </message>
+    <message>
+        <source>Fehler bei Kommando </source>
+        <translation>Error in command </translation>
+    </message>
+    <message>
+        <source>Fehlernummer: </source>
+        <translation>Error number: </translation>
+    </message>
+</context>
+</TS>

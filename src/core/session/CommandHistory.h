@@ -1,0 +1,34 @@
+// The terminal's command history as it is kept across runs: one list per device type in the surface settings file,
+// newest first, capped, and never holding the argument of an access command (a typed key or bus id).
+// Owned by the session subsystem (terminal); the terminal window loads and stores it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+class TIniFile;
+
+inline constexpr size_t TERMINAL_HISTORY_MAX = 50;
+
+// The section of a device type ("Terminal History " + name + " (" + interpreter + ")"), brackets replaced.
+std::string CommandHistorySection(std::string_view sDeviceName, std::string_view sInterpreter);
+
+// What is stored of a submitted command: a "KY" or "ID" command (optionally after its bus id) keeps only its name,
+// a Modbus write to the key register 40009 only its header; every other command is stored as sent.
+std::string CommandHistoryStorageForm(std::string_view sCmd);
+
+// Bytes as settings text: control characters, "#" and bytes from 0x7F on as "#HH"; the reverse.
+std::string EncodeHistoryEntry(std::string_view sBytes);
+std::string DecodeHistoryEntry(std::string_view sText);
+
+// The stored list, newest first (at most TERMINAL_HISTORY_MAX entries).
+std::vector<std::string> ReadCommandHistory(const TIniFile& Ini, std::string_view sSection);
+// Replaces the section with the newest TERMINAL_HISTORY_MAX entries of aNewestFirst, in storage form, each command
+// once (its newest place).
+void WriteCommandHistory(TIniFile& Ini, std::string_view sSection, const std::vector<std::string>& aNewestFirst);
+
+}  // namespace velmo

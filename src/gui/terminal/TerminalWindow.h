@@ -1,0 +1,166 @@
+// The terminal window: commands to one device and its answers, the raw traffic, polling and I/O data switches, the
+// baud rate on the fly, the Modbus register panel, the interpreter switch and the firmware update. A view over
+// TerminalSession, whose Tick() the window's 50 ms timer (and every completion of the command thread) drives.
+// Owned by the desktop program; the found-device list, the terminal without search and the logger open it.
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reader/QtReaderViews.h"
+#include "session/TerminalSession.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace velmo::gui {
+
+class TIO_Data_Form;
+class TInterpreterInfo_Form;
+class TMODBUS_DevId_Form;
+class TModbusRegisterPanel;
+class TXMODEM_Info_Form;
+
+// The command history drop-down: reports when its list closes.
+class THistoryComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override;
+signals:
+    void PopupClosed();
+};
+
+// The traffic memo as the reader thread writes it, with an optional wall-clock stamp per block.
+class TTerminalMemoView : public ReaderMemoView {
+public:
+    explicit TTerminalMemoView(QPlainTextEdit* pEdit) : Memo(pEdit) {}
+    void AddLine(const std::string& sLine) override;
+    void ReplaceLastLine(const std::string& sLine) override;
+    std::atomic<bool> bTimeStamp{false};
+
+private:
+    std::string Stamped(const std::string& sLine) const;
+    TQtMemoView Memo;
+};
+
+inline constexpr int TERMINAL_MEMO_MAX_LINES = 5000;  // the traffic memo keeps this many lines
+inline constexpr int TERMINAL_TIMER_MS = 50;
+
+class TTerminal_Form : public QDialog, public TerminalSessionView {
+    Q_OBJECT
+public:
+    // pIOData / pInfo: the program's I/O data and interpreter details windows (the terminal makes its own when
+    // none is given). HistoryFile: the surface settings file the command history is kept in (empty: not kept).
+    TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterpreterInfo_Form* pInfo,
+                   std::filesystem::path HistoryFile);
+    ~TTerminal_Form() override;
+
+    void EnableBaudSelect();
+    void DisableBaudSelect();
+    void SetDeviceDetails(const TTerminalDevice& Device);
+    // The values window's view (none: values are polled but not shown).
+    void SetInstValView(ReaderInstValView* pView) { pInstValView = pView; }
+
+    TerminalSession& Session() { return *pSession; }
+    // Enter in the command or answer field.
+    void EnterPressed();
+    // The request button / a register-panel button: sends the command field (for "MODBUS RTU" the request text the
+    // panel's fields make, with the data of pDataEdit).
+    void SendData(QLineEdit* pDataEdit);
+    void FW_Update_ButtonClick();
+    void Switch_Modbus_Velmo_ButtonClick();
+    void ShowInterpreterDetails();
+    // One step of the command pump.
+    void Timer1Timer();
+
+    // Controls.
+    TModbusRegisterPanel* Register_PageControl;
+    QFrame* Panel1;
+    QLabel *Cmd2Send_Label, *Endekennung_Label, *Answer_Label, *InOut_Label, *Connection_Status_Label,
+        *ChangeBaudrate_TerminalView_Label;
+    QLineEdit *Cmd2Send_Edit, *Answer_Edit;
+    QComboBox *Endekennung_ComboBox, *ChangeBaudrate_TerminalView_ComboBox;
+    THistoryComboBox* LastCmds_ComboBox;
+    QPushButton *Velmo_request_Button, *Switch_Modbus_Velmo_Button, *FW_Update_Button, *Erase_TerminalView_Button,
+        *CopyAnswer_Button;
+    QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox;
+    QPlainTextEdit* InputOutput_Memo;
+    QTimer* Timer1;
+    TMODBUS_DevId_Form* MODBUS_DevId_Form;
+    TXMODEM_Info_Form* XMODEM_Info_Form;
+    TInterpreterInfo_Form* InterpreterInfo_Form;
+    TIO_Data_Form* IO_Data_Form;
+
+    // TerminalSessionView
+    void ShowMessage(const std::string& sText) override;
+    bool AskYesNo(const std::string& sCaption, const std::string& sQuestion) override;
+    std::optional<std::string> AskText(const std::string& sCaption, const std::string& sPrompt,
+                                       const std::string& sDefault) override;
+    void ConfirmDeviceRestart(const std::string& sText) override;
+    void FirmwareResult(bool bSuccess, const std::string& sHeadline, const std::string& sDetails) override;
+    void SetAnswerText(const std::string& s) override;
+    void AddToHistory(const std::string& s) override;
+    void SetCaption(const std::string& s) override;
+    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override;
+    void FirmwareProgressWindow(bool bShow) override;
+    void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
+    void CloseRequested() override;
+
+    // Texts of the command field and the history are bytes: one character per byte.
+    static QString BytesToField(const std::string& s);
+    static std::string FieldToBytes(const QString& s);
+
+public slots:
+    void done(int iResult) override;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    bool eventFilter(QObject* pObj, QEvent* pEvent) override;
+
+private:
+    void RetranslateUi();
+    void AdjustDialog();
+    void FormShow();
+    void ApplyMinimumSize();
+    int FormClose();
+    void KickTick();
+    void HistoryKey(bool bDown);
+    void HistoryClosed();
+    void LoadHistory();
+    void SaveHistory();
+    bool IsModbusRtu() const;
+    bool IsAscii() const;
+    QString Tr(const std::string& sGerman) const;
+
+    std::unique_ptr<TerminalSession> pSession;
+    TTerminalMemoView MemoView;
+    TQtLabelView LabelView;
+    ReaderInstValView* pInstValView = nullptr;
+    std::filesystem::path HistoryFile;
+    std::string sHistorySection;
+    std::vector<std::string> aHistory;  // newest first, as the list shows it
+    bool bInTick = false;
+    bool bClosing = false;
+    bool bBaudSelect = true;
+    QRect SavedGeometry;
+};
+
+// Shows the terminal on a device modally; the result is 1 when the device changed its interpreter (the caller
+// searches again), else 2.
+int RunTerminal(TTerminal_Form& Form, const TTerminalDevice& Device);
+
+}  // namespace velmo::gui

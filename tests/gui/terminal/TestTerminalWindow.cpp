@@ -1,0 +1,678 @@
+// The terminal window against simulated devices: typed commands and what reached the device, the history, line
+// endings, the baud rate on the fly, the Modbus register panel and identification grid, the interpreter switch,
+// the firmware update, and the screenshots of every terminal window.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QTimer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "GuiTestUtil.h"
+#include "app/InterpreterInfoWindow.h"
+#include "app/Language.h"
+#include "app/Messages.h"
+#include "devicedefs/DeviceIni.h"
+#include "devicedefs/IniFile.h"
+#include "reader/IODataWindow.h"
+#include "session/CommandHistory.h"
+#include "terminal/ModbusDevIdWindow.h"
+#include "terminal/ModbusRegisterPanel.h"
+#include "terminal/TerminalWindow.h"
+#include "terminal/XmodemInfoWindow.h"
+#include "transport/PortMap.h"
+
+using namespace velmo;
+using namespace velmo::gui;
+
+namespace {
+
+constexpr int32_t kCom = 211;
+constexpr char kNhtfb[] = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
+constexpr char kAsciiIni[] = "Velmo_6.1130_PyranometerASCII.ini";
+
+const std::vector<TIniDevice>& Definitions()
+{
+    static const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
+    return Defs;
+}
+
+// A found device on the test's COM number with the definition of that file.
+TTerminalDevice Device(const std::string& sIni, const std::string& sInterpreter, const std::string& sId,
+                       const std::string& sBaud, int32_t iTimeoutRead = 500)
+{
+    const TIniDevice* pDef = nullptr;
+    for (const auto& d : Definitions())
+        if (d.FileName.filename() == sIni) pDef = &d;
+    TAutoDetectDevPara Dev =
+        MakeManualTerminalRecord(sInterpreter, "COM" + std::to_string(kCom), sBaud, 0, 0, 8, "", "");
+    Dev.sId = sId;
+    if (pDef) Dev.sName = pDef->sName;
+    return MakeTerminalDevice(Dev, pDef, true, iTimeoutRead, 500, 20);
+}
+
+// Joins the terminal's pty (linked at sLink) to the simulator's at the simulator's rate and keeps every byte that
+// went to the simulator.
+class TRecordingRelay {
+public:
+    TRecordingRelay(const std::string& sSimPty, const std::string& sLink, speed_t Speed)
+    {
+        char aName[256] = {};
+        if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(iSlave, &t);
+        cfmakeraw(&t);
+        tcsetattr(iSlave, TCSANOW, &t);
+        std::filesystem::remove(sLink);
+        std::filesystem::create_symlink(aName, sLink);
+        iSim = open(sSimPty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (iSim < 0) return;
+        tcgetattr(iSim, &t);
+        cfmakeraw(&t);
+        cfsetspeed(&t, Speed);
+        tcsetattr(iSim, TCSANOW, &t);
+        Worker = std::thread([this] { Run(); });
+    }
+    ~TRecordingRelay()
+    {
+        bStop = true;
+        if (Worker.joinable()) Worker.join();
+        for (int fd : {iMaster, iSlave, iSim})
+            if (fd >= 0) close(fd);
+    }
+    std::string ToSim()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return sToSim;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        sToSim.clear();
+    }
+
+private:
+    void Run()
+    {
+        char a[512];
+        while (!bStop) {
+            pollfd p[2] = {{iMaster, POLLIN, 0}, {iSim, POLLIN, 0}};
+            if (poll(p, 2, 20) <= 0) continue;
+            if (p[0].revents & POLLIN) {
+                const ssize_t n = read(iMaster, a, sizeof a);
+                if (n > 0) {
+                    {
+                        std::lock_guard<std::mutex> Lock(mtx);
+                        sToSim.append(a, size_t(n));
+                    }
+                    if (write(iSim, a, size_t(n)) < 0) {
+                    }
+                }
+            }
+            if (p[1].revents & POLLIN) {
+                const ssize_t n = read(iSim, a, sizeof a);
+                if (n > 0 && write(iMaster, a, size_t(n)) < 0) {
+                }
+            }
+        }
+    }
+    int iMaster = -1, iSlave = -1, iSim = -1;
+    std::atomic<bool> bStop{false};
+    std::thread Worker;
+    std::mutex mtx;
+    std::string sToSim;
+};
+
+// What the windows show and ask.
+struct TTermAnswers {
+    QStringList Messages, Questions;
+    bool bYes = true;
+    QString sOpenFile;
+    QStringList OpenFilters;
+    int iResults = 0;
+    bool bSuccess = false;
+    QString sHeadline, sDetails;
+    std::function<void(const QString&)> OnMessage;
+    TTermAnswers()
+    {
+        auto& h = MessageHooks();
+        h.Message = [this](const QString&, const QString& s) {
+            Messages << s;
+            if (OnMessage) OnMessage(s);
+        };
+        h.Question = [this](const QString&, const QString& s) {
+            Questions << s;
+            return bYes;
+        };
+        h.Text = [this](const QString&, const QString& s, const QString& sDefault) -> std::optional<QString> {
+            Questions << s;
+            return sDefault;
+        };
+        h.OpenFile = [this](const QString&, const QString& sFilter) {
+            OpenFilters << sFilter;
+            return sOpenFile;
+        };
+        h.Result = [this](bool b, const QString& sHead, const QString& sDet) {
+            ++iResults;
+            bSuccess = b;
+            sHeadline = sHead;
+            sDetails = sDet;
+        };
+    }
+    ~TTermAnswers() { MessageHooks() = {}; }
+};
+
+void TypeCommand(TTerminal_Form& w, const QString& s)
+{
+    w.Cmd2Send_Edit->clear();
+    QTest::keyClicks(w.Cmd2Send_Edit, s);
+    QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Return);
+}
+
+bool WaitIdle(TTerminal_Form& w, int iMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < iMs) {
+        QTest::qWait(20);
+        if (!w.Session().IsSequenceRunning()) return true;
+    }
+    return false;
+}
+
+// Every visible label, button and check box of the window is as wide and high as its text needs.
+void CheckNothingClipped(QWidget& w)
+{
+    for (QWidget* p : w.findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(&w)) continue;
+        if (!qobject_cast<QPushButton*>(p) && !qobject_cast<QCheckBox*>(p) && !qobject_cast<QRadioButton*>(p) &&
+            !qobject_cast<QLabel*>(p))
+            continue;
+        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && pLabel->objectName() == "Connection_Status_Label")
+            continue;  // the status line may be long; it is selectable
+        const QSize Need = p->minimumSizeHint();
+        QVERIFY2(p->width() >= Need.width() && p->height() >= Need.height(),
+                 qPrintable(QStringLiteral("%1 \"%2\" %3x%4 < %5x%6")
+                                .arg(p->metaObject()->className(), p->property("text").toString())
+                                .arg(p->width())
+                                .arg(p->height())
+                                .arg(Need.width())
+                                .arg(Need.height())));
+    }
+}
+
+void Shot(QWidget& w, const QString& sName)
+{
+    const QString sScale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString();
+    const QString sDir = QStringLiteral(VELMO_BINARY_DIR "/screenshots");
+    QDir().mkpath(sDir);
+    QVERIFY(w.grab().save(sDir + QStringLiteral("/terminal-") + sName + QStringLiteral("-") + LanguageMarker() +
+                          sScale + QStringLiteral(".png")));
+}
+
+}  // namespace
+
+class TestTerminal : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        sDir = guitest::TempDir();
+        SetPortMap(TPortMap({{kCom, Pty()}}));
+    }
+    void cleanup()
+    {
+        SetPortMap(TPortMap());
+        std::filesystem::remove_all(sDir);
+    }
+    void velmoCommandsEscapesAndHistory();
+    void asciiLineEndingsAndReadTimeout();
+    void baudRateChangedOnTheFly();
+    void modbusRegisterPanelSession();
+    void interpreterSwitchBothWays();
+    void firmwareUpdateArrivesAtTheBootLoader();
+    void failedFirmwareUpdateCollectsTheErrors();
+    void screenshots();
+
+private:
+    std::string Pty() const { return sDir + "/tty"; }
+    std::string SimPty() const { return sDir + "/sim"; }
+    std::string HistoryFile() const { return sDir + "/" + SURFACE_CFG_FILE; }
+    std::string sDir;
+};
+
+void TestTerminal::velmoCommandsEscapesAndHistory()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", SimPty()},
+                      {SimPty()});
+    TRecordingRelay Relay(SimPty(), Pty(), B19200);
+    TTermAnswers Answers;
+    {
+        TTerminal_Form w(nullptr, nullptr, nullptr, HistoryFile());
+        w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 19200baud)"));
+        QVERIFY(w.Cmd2Send_Edit->isVisible() && w.Cmd2Send_Edit->isEnabled());
+        QVERIFY(!w.Register_PageControl->isVisible());
+        QVERIFY(!w.Endekennung_ComboBox->isVisible());
+        QCOMPARE(w.Velmo_request_Button->text(), QStringLiteral("Lesen/Schreiben"));
+        QCOMPARE(w.Switch_Modbus_Velmo_Button->text(), QStringLiteral("VELMO >> MODBUS-RTU"));
+        QVERIFY(w.FW_Update_Button->isVisible());
+        // Polling off, so only typed commands reach the device.
+        QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+        QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+        QVERIFY(!w.Disable_AutoInstValues_CheckBox->isChecked());
+        QVERIFY(WaitIdle(w));
+        QTest::qWait(300);
+        Relay.Clear();
+
+        TypeCommand(w, QStringLiteral("03SV"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 5000);
+        QCOMPARE(w.Answer_Edit->text(), QString::fromStdString(w.Session().LastCommand().sCmdParaRes));
+        QCOMPARE(Relay.ToSim(), std::string("03SV\r"));
+        // Escapes become their bytes; a "#" without two hex digits stays.
+        TypeCommand(w, QStringLiteral("#30#33S#56"));
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(Relay.ToSim(), std::string("03SV\r03SV\r"));
+        TypeCommand(w, QStringLiteral("03KY6573"));
+        QVERIFY(WaitIdle(w));
+        QTest::qWait(100);
+        QVERIFY(Answers.Messages.isEmpty());
+        QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("03SV")));
+
+        // Newest on top; the same command twice is listed twice.
+        QCOMPARE(w.LastCmds_ComboBox->count(), 3);
+        QCOMPARE(w.LastCmds_ComboBox->itemText(0), QStringLiteral("03KY6573"));
+        QCOMPARE(w.LastCmds_ComboBox->itemText(1), QStringLiteral("03SV"));
+        QCOMPARE(w.LastCmds_ComboBox->itemText(2), QStringLiteral("03SV"));
+        // Down opens the list over the command field on the newest entry; closing it takes the entry.
+        w.Cmd2Send_Edit->clear();
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Down);
+        QVERIFY(w.LastCmds_ComboBox->isVisible());
+        QCOMPARE(w.LastCmds_ComboBox->geometry(), w.Cmd2Send_Edit->geometry());
+        QCOMPARE(w.LastCmds_ComboBox->currentIndex(), 0);
+        w.LastCmds_ComboBox->setCurrentIndex(1);
+        w.LastCmds_ComboBox->hidePopup();
+        QVERIFY(!w.LastCmds_ComboBox->isVisible());
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03SV"));
+        // Enter in the answer field sends the command field again.
+        Relay.Clear();
+        QTest::keyClick(w.Answer_Edit, Qt::Key_Return);
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(Relay.ToSim(), std::string("03SV\r"));
+
+        // Time stamps per block, on request.
+        QTest::mouseClick(w.TimeStamp_CheckBox, Qt::LeftButton);
+        w.InputOutput_Memo->clear();
+        TypeCommand(w, QStringLiteral("03SV"));
+        QVERIFY(WaitIdle(w));
+        QTest::qWait(100);
+        const QStringList Lines = w.InputOutput_Memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!Lines.isEmpty());
+        for (const QString& s : Lines)
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] ")).match(s).hasMatch(),
+                     qPrintable(s));
+        QTest::mouseClick(w.CopyAnswer_Button, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), w.Answer_Edit->text());
+        w.done(0);
+        QCOMPARE(w.result(), 2);
+    }
+    // The history of this device type is kept, without the key's argument.
+    TIniFile Ini;
+    QVERIFY(Ini.LoadFromFile(HistoryFile()));
+    QVERIFY(Ini.ToText().find("6573") == std::string::npos);
+    TTerminal_Form w2(nullptr, nullptr, nullptr, HistoryFile());
+    w2.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    QCOMPARE(w2.LastCmds_ComboBox->count(), 2);
+    QCOMPARE(w2.LastCmds_ComboBox->itemText(0), QStringLiteral("03SV"));
+    QCOMPARE(w2.LastCmds_ComboBox->itemText(1), QStringLiteral("03KY"));
+    w2.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
+    QCOMPARE(w2.LastCmds_ComboBox->count(), 0);
+}
+
+void TestTerminal::asciiLineEndingsAndReadTimeout()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kAsciiIni), "--baud", "2400", "--pty", SimPty()}, {SimPty()});
+    TRecordingRelay Relay(SimPty(), Pty(), B2400);
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kAsciiIni, "ASCII", "", "2400"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The ASCII read time-out of 50 ms is too short for this rate's value telegram.
+    QCOMPARE(Answers.Messages.size(), 1);
+    QVERIFY(Answers.Messages[0].startsWith(QStringLiteral("Die Timeoutzeit zum Lesen der Schnittstelle ist zu klein (50ms).")));
+    QVERIFY(w.Endekennung_ComboBox->isVisible());
+    QVERIFY(!w.Switch_Modbus_Velmo_Button->isVisible());
+    QVERIFY(!w.Disable_AutoInstValues_CheckBox->isVisible());
+    QCOMPARE(w.Endekennung_ComboBox->currentText(), QStringLiteral("CR"));
+    QCOMPARE(w.Endekennung_ComboBox->itemText(0), QStringLiteral("keine"));
+    w.Session().SetPolling(false);
+    QTest::qWait(300);
+    Relay.Clear();
+    std::string sExpected;
+    for (const auto& [iIndex, sEnd] : std::vector<std::pair<int, std::string>>{
+             {enNO_LINE_END, ""}, {enCR_LINE_END, "\r"}, {enLF_LINE_END, "\n"}, {enCRLF_LINE_END, "\r\n"},
+             {enLFCR_LINE_END, "\n\r"}}) {
+        w.Endekennung_ComboBox->setCurrentIndex(iIndex);
+        TypeCommand(w, QStringLiteral("V#41"));
+        QVERIFY(WaitIdle(w));
+        sExpected += "VA" + sEnd;
+        QCOMPARE(Relay.ToSim(), sExpected);
+    }
+    QCOMPARE(w.LastCmds_ComboBox->itemText(0), QStringLiteral("VA\n\r"));
+    w.done(0);
+}
+
+void TestTerminal::baudRateChangedOnTheFly()
+{
+    // The device talks at 19200; the terminal opens at 9600 and cannot reach it until the rate changes.
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.EnableBaudSelect();
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "9600", 200));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.ChangeBaudrate_TerminalView_ComboBox->isVisible());
+    QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("9600"));
+    QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QTRY_COMPARE_WITH_TIMEOUT(Answers.Messages.size(), 1, 3000);
+    QVERIFY(Answers.Messages[0].startsWith(QStringLiteral("Fehler bei Kommando \"03SV\"")));
+
+    const int i19200 = w.ChangeBaudrate_TerminalView_ComboBox->findText(QStringLiteral("19200"));
+    QVERIFY(i19200 > 0);
+    w.ChangeBaudrate_TerminalView_ComboBox->setCurrentIndex(i19200 - 1);
+    w.ChangeBaudrate_TerminalView_ComboBox->setFocus();
+    QTest::keyClick(w.ChangeBaudrate_TerminalView_ComboBox, Qt::Key_Down);
+    QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("19200"));
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
+    QCOMPARE(Answers.Messages.size(), 1);
+    QCOMPARE(w.Session().DevParaDetails().sBaudrate.str(), std::string("9600"));  // the device as found
+
+    // A TCP device has no rate to change.
+    w.done(0);
+    w.DisableBaudSelect();
+    w.show();
+    QVERIFY(!w.ChangeBaudrate_TerminalView_ComboBox->isVisible());
+    w.done(0);
+}
+
+void TestTerminal::modbusRegisterPanelSession()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--mode", "rtu"},
+                      {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TModbusRegisterPanel& p = *w.Register_PageControl;
+    QVERIFY(p.isVisible());
+    QVERIFY(!w.Cmd2Send_Edit->isVisible());
+    QVERIFY(!w.Velmo_request_Button->isVisible());
+    QCOMPARE(w.Switch_Modbus_Velmo_Button->text(), QStringLiteral("MODBUS-RTU >> VELMO"));
+    QCOMPARE(p.SlaveAddress_Edit->text(), QStringLiteral("03"));
+    QVERIFY(p.Parameter_predef_Register_ComboBox->count() > 0);
+    QVERIFY(p.Parameter_predef_Register_ComboBox->count() < p.Parameter_manual_Register_ComboBox->count());
+    QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+
+    // A predefined register: its address, count and function, read from the device.
+    const int iTemp = p.Parameter_predef_Register_ComboBox->findText(QStringLiteral("Lufttemperatur (30401)"));
+    QVERIFY(iTemp >= 0);
+    p.setCurrentIndex(0);
+    p.Parameter_predef_Register_ComboBox->setCurrentIndex(iTemp);
+    QCOMPARE(p.RegisterAddress_Edit->text(), QStringLiteral("30401"));
+    QCOMPARE(p.RegisterCount_Edit->text(), QStringLiteral("2"));
+    QCOMPARE(p.FunctionCode_ComboBox->currentIndex(), 1);
+    QVERIFY(!p.Modbus_predef_register_read_write_RadioGroup->isEnabled());
+    QTest::mouseClick(p.predef_register_request_Button, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03;76C1;04;02;"));
+    QVERIFY2(w.Answer_Edit->text().startsWith(QStringLiteral("Binär: ")), qPrintable(w.Answer_Edit->text()));
+    QVERIFY2(w.Answer_Edit->text().contains(QStringLiteral("Lufttemperatur=")), qPrintable(w.Answer_Edit->text()));
+
+    // Write holding registers on the manual page (key, then fast boot 0), read fast boot back.
+    p.setCurrentIndex(1);
+    QTest::mouseClick(p.pManualWrite, Qt::LeftButton);
+    QCOMPARE(p.manual_register_request_Button->text(), QStringLiteral("Schreiben"));
+    QVERIFY(p.Data_manual_register_Edit->isEnabled());
+    QCOMPARE(p.FunctionCode_ComboBox->currentIndex(), 3);
+    for (const auto& [sReg, sData] : {std::pair{QStringLiteral("Schlüssel (40009)"), QStringLiteral("6573")},
+                                      std::pair{QStringLiteral("Fastboot (40001)"), QStringLiteral("0")}}) {
+        p.Parameter_manual_Register_ComboBox->setCurrentIndex(p.Parameter_manual_Register_ComboBox->findText(sReg));
+        QCOMPARE(p.FunctionCode_ComboBox->currentIndex(), 3);
+        p.Data_manual_register_Edit->setText(sData);
+        QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(w.Session().LastCommand().iError, 0);
+    }
+    QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03;9C41;10;02;00000000;"));
+    QTest::mouseClick(p.pManualRead, Qt::LeftButton);
+    QCOMPARE(p.FunctionCode_ComboBox->currentIndex(), 0);  // holding registers
+    QVERIFY(!p.Data_manual_register_Edit->isEnabled());
+    QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(w.Session().LastCommand().sCmdParaRes, std::string("\0\0\0\0", 4));
+    QVERIFY(w.Answer_Edit->text().startsWith(QStringLiteral("Binär: 00 00 00 00 ")));
+    QVERIFY(Answers.Messages.isEmpty());
+
+    // A register the device lacks: the exception's text. Typing the address clears the list's choice.
+    p.RegisterAddress_Edit->setText(QStringLiteral("39001"));
+    QCOMPARE(p.Parameter_manual_Register_ComboBox->currentIndex(), -1);
+    p.FunctionCode_ComboBox->setCurrentIndex(1);
+    QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    QTRY_COMPARE_WITH_TIMEOUT(Answers.Messages.size(), 1, 2000);
+    QCOMPARE(Answers.Messages[0], QStringLiteral("Die Registeradresse in der Anforderung ist nicht gültig!"));
+
+    // The identification: its function swaps the register list for the code list and opens the grid.
+    p.FunctionCode_ComboBox->setCurrentIndex(4);
+    QVERIFY(p.ReadDevIdCode_ComboBox->isVisible());
+    QVERIFY(!p.Parameter_manual_Register_ComboBox->isVisible());
+    QVERIFY(!p.RegisterAddress_Edit->isEnabled());
+    QVERIFY(w.MODBUS_DevId_Form->isVisible());
+    QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03;0E01;2B;00;"));
+    QTableWidget* g = w.MODBUS_DevId_Form->DevId_StringGrid;
+    QCOMPARE(g->item(0, 0)->text(), QStringLiteral("00"));
+    QCOMPARE(g->item(0, 1)->text(), QStringLiteral("VendorName"));
+    QCOMPARE(g->item(0, 2)->text(), QStringLiteral("Basic"));
+    for (int r = 0; r < 3; ++r) {
+        QVERIFY(!g->item(r, 4)->text().isEmpty());
+        QCOMPARE(g->item(r, 3)->text().toInt(), g->item(r, 4)->text().toUtf8().size());
+    }
+    QCOMPARE(g->item(200, 2)->text(), QStringLiteral("Extended"));
+    QTest::mouseClick(w.MODBUS_DevId_Form->Reset_Button, Qt::LeftButton);
+    QVERIFY(g->item(0, 4)->text().isEmpty());
+    QCOMPARE(g->item(0, 1)->text(), QStringLiteral("VendorName"));
+    w.done(0);
+}
+
+void TestTerminal::interpreterSwitchBothWays()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    for (const char* sInterpreter : {"VELMO", "MODBUS RTU"}) {
+        w.SetDeviceDetails(Device(kNhtfb, sInterpreter, "03", "19200"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.Switch_Modbus_Velmo_Button, Qt::LeftButton);
+        QCOMPARE(Answers.Questions.size(), 1);
+        QVERIFY(!w.Switch_Modbus_Velmo_Button->isEnabled());
+        QVERIFY(!w.Disable_AutoInstValues_CheckBox->isChecked());
+        // The window closes by itself with the result that starts a new search.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 15000);
+        QCOMPARE(w.result(), 1);
+        QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
+        Answers.Questions.clear();
+    }
+    QCOMPARE(Answers.Questions.size(), 0);
+    // Back in VELMO: the device answers.
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QVERIFY(!w.Answer_Edit->text().isEmpty());
+    w.done(0);
+    QCOMPARE(w.result(), 2);
+}
+
+void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()
+{
+    const std::string sReceived = sDir + "/received.bin";
+    std::string sImage(1000, '\0');
+    std::mt19937 Rng(5);
+    for (auto& c : sImage) c = static_cast<char>(Rng() & 0xFF);
+    const std::string sFile = sDir + "/fw.nsx";
+    guitest::WriteFile(sFile, sImage);
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--image", sReceived, "--auto-restart", "--faults", "delay=100"},
+                      {Pty()});
+    TTermAnswers Answers;
+    Answers.sOpenFile = QString::fromStdString(sFile);
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    bool bProgressShownAfterRestart = false;
+    Answers.OnMessage = [&](const QString& s) {
+        if (s == QStringLiteral("Sensor neu starten lassen!"))
+            QTimer::singleShot(0, &w, [&] { bProgressShownAfterRestart = w.XMODEM_Info_Form->isVisible(); });
+    };
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(WaitIdle(w));
+    QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
+    QCOMPARE(Answers.OpenFilters, QStringList{QStringLiteral("firmware files (*.nsx)")});
+    QVERIFY(!w.Disable_AutoInstValues_CheckBox->isChecked());
+    QCOMPARE(w.Session().FirmwarePhase(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Answers.iResults, 1, 60000);
+    QVERIFY(bProgressShownAfterRestart);
+    QVERIFY(!w.XMODEM_Info_Form->isVisible());
+    QVERIFY(Answers.bSuccess);
+    QCOMPARE(Answers.sHeadline, QStringLiteral("Firmware Update war erfolgreich!"));
+    QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Sensor neu starten lassen!")});
+    TXMODEM_Info_Form& x = *w.XMODEM_Info_Form;
+    QCOMPARE(x.Filename_Edit->text(), QString::fromStdString(sFile));
+    QCOMPARE(x.Total_Paket_Count_Edit->text(), QStringLiteral("8"));
+    QCOMPARE(x.Actual_Paket_Edit->text(), QStringLiteral("8"));
+    QCOMPARE(x.Total_Num_Bytes_Edit->text().toInt(), 1000);
+    QCOMPARE(x.Update_ProgressBar->maximum(), 8);
+    QCOMPARE(x.Update_ProgressBar->value(), 8);
+    const std::string sGot = guitest::ReadFile(sReceived);
+    QVERIFY(sGot.size() >= sImage.size());
+    QVERIFY(sGot.compare(0, sImage.size(), sImage) == 0);
+    QVERIFY(sGot.find_first_not_of('\x1A', sImage.size()) == std::string::npos);
+    w.done(0);
+}
+
+void TestTerminal::failedFirmwareUpdateCollectsTheErrors()
+{
+    // Wrong rate and no boot loader: every command of the update fails.
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    TTermAnswers Answers;
+    const std::string sFile = sDir + "/fw.nsx";
+    guitest::WriteFile(sFile, std::string(300, 'x'));
+    Answers.sOpenFile = QString::fromStdString(sFile);
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "9600", 200));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Answers.iResults, 1, 60000);
+    QVERIFY(!Answers.bSuccess);
+    QCOMPARE(Answers.sHeadline, QStringLiteral("Firmware Update gescheitert!"));
+    for (const char* sCmd : {"03KY6573", "03FB0", "%XMODEM_SEND%", "03FB1"})
+        QVERIFY2(Answers.sDetails.contains(QStringLiteral("Fehler bei Kommando \"%1\"").arg(QLatin1String(sCmd))),
+                 qPrintable(Answers.sDetails));
+    QCOMPARE(Answers.sDetails.count(QStringLiteral("Fehler bei Kommando")), 5);
+    QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Sensor neu starten lassen!")});
+    w.done(0);
+}
+
+void TestTerminal::screenshots()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--mode", "rtu"},
+                      {Pty()});
+    TTermAnswers Answers;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    for (const int iLanguage : {GERMAN, ENGLISH}) {
+        QVERIFY(Modules.Load(iLanguage));
+        TTerminal_Form w(nullptr, nullptr, nullptr, {});
+        for (const char* sInterpreter : {"VELMO", "ASCII", "MODBUS RTU"}) {
+            w.SetDeviceDetails(Device(kNhtfb, sInterpreter, "03", "19200"));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(200);
+            CheckNothingClipped(w);
+            Shot(w, QString::fromLatin1(sInterpreter).replace(QLatin1Char(' '), QLatin1Char('-')));
+            if (std::string(sInterpreter) == "MODBUS RTU") {
+                w.Register_PageControl->setCurrentIndex(1);
+                QTest::qWait(50);
+                CheckNothingClipped(w);
+                Shot(w, QStringLiteral("MODBUS-RTU-manual"));
+                w.ShowInterpreterDetails();
+                QVERIFY(QTest::qWaitForWindowExposed(w.InterpreterInfo_Form));
+                QTreeWidgetItem* pRoot = w.InterpreterInfo_Form->Tree()->topLevelItem(0);
+                QCOMPARE(pRoot->child(0)->child(0)->text(1), QStringLiteral("(CR)"));
+                Shot(*w.InterpreterInfo_Form, QStringLiteral("interpreter-details"));
+                w.InterpreterInfo_Form->hide();
+            }
+            w.done(0);
+        }
+        w.MODBUS_DevId_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.MODBUS_DevId_Form));
+        CheckNothingClipped(*w.MODBUS_DevId_Form);
+        Shot(*w.MODBUS_DevId_Form, QStringLiteral("device-identification"));
+        tXMODEM_SEND_INFO Info{};
+        Info.iActPacket = 3;
+        Info.iTotalNumberOfPakets = 8;
+        Info.iTotalNumberOfBytes = 1024;
+        Info.iSendBytes = 384;
+        w.XMODEM_Info_Form->SetFileName(QStringLiteral("/home/service/firmware/NimboSensorUS_2.14.nsx"));
+        w.XMODEM_Info_Form->ShowInfo(Info, true);
+        w.XMODEM_Info_Form->ShowInfo(Info, false);
+        w.XMODEM_Info_Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.XMODEM_Info_Form));
+        CheckNothingClipped(*w.XMODEM_Info_Form);
+        Shot(*w.XMODEM_Info_Form, QStringLiteral("firmware-progress"));
+        QCOMPARE(w.FW_Update_Button->text(),
+                 iLanguage == GERMAN ? QStringLiteral("Firmware Update") : QStringLiteral("Firmware update"));
+    }
+    QVERIFY(Modules.Load(GERMAN));
+}
+
+QTEST_MAIN(TestTerminal)
+#include "TestTerminalWindow.moc"
