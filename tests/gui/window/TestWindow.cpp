@@ -22,6 +22,7 @@
 #include "app/FoundDeviceGrid.h"
 #include "app/InfoDialog.h"
 #include "app/InterpreterInfoWindow.h"
+#include "terminal/TerminalWindow.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PortWatcher.h"
@@ -362,13 +363,21 @@ void TestWindow::terminalButtonCollectsDefinitionValues()
     w.AddDevice2StringGrid(Sample("x", KVR_ARTICLE_NO));
     w.AddDevice2StringGrid(Sample("y", "9.9999.99.999"));
     w.edReadTimeout->setText(QStringLiteral("700"));
+    // The terminal opens modally on each device; it is closed as soon as it shows.
+    QTimer Closer;
+    connect(&Closer, &QTimer::timeout, [] {
+        if (auto* t = qobject_cast<TTerminal_Form*>(QApplication::activeModalWidget())) t->done(2);
+    });
+    Closer.start(10);
     w.TerminalButtonClick(0);
     const TTerminalHandOver& h = w.LastTerminalHandOver();
     QVERIFY(h.bHasSettings);
     QCOMPARE(h.Device.sName.str(), std::string("Datalogger-KVR"));
     QVERIFY(h.Settings.bCaseSensitivity_4_InstValues);
     QCOMPARE(h.iReadTimeout, 700);
-    QCOMPARE(Answers.Messages.size(), 1);  // the terminal is not there yet, and the user is told so
+    // The device has no port here: the terminal says so.
+    QCOMPARE(Answers.Messages.size(), 1);
+    QCOMPARE(Answers.Messages[0], QStringLiteral("Der COM-Port kann nicht geöffnet werden!"));
     w.TerminalButtonClick(1);
     QVERIFY(!w.LastTerminalHandOver().bHasSettings);
     QCOMPARE(w.LastTerminalHandOver().iPW4FB, 769);
@@ -409,6 +418,10 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
             if (auto* d = qobject_cast<TSelectBaudrate_Form*>(p))
                 d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
             if (auto* d = qobject_cast<TSelectDialogBase*>(p)) d->findChildren<QPushButton*>().at(0)->click();
+            if (auto* t = qobject_cast<TTerminal_Form*>(p)) {
+                QCOMPARE(t->windowTitle(), QStringLiteral("Terminal (COM5, 4800baud)"));
+                t->done(2);
+            }
         });
         Answerer.start(10);
         w.StartTerminalFunc();
