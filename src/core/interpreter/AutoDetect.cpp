@@ -1,5 +1,6 @@
 // Device auto-detection: the probe list worked through at every baud rate and the evaluation of each probe's
 // answer.
+#include <algorithm>
 #include <cctype>
 
 #include "interpreter/Interpreter.h"
@@ -69,6 +70,10 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
 
     const std::string sId = sBusId.empty() ? "99" : sBusId;
     const std::string sMid = sBusId.empty() ? "00" : sBusId;
+    sAutoDetectRate = slProcBaudrates.empty() ? std::string() : slProcBaudrates.front();
+    // "LL" carries no bus id: over an id range it asks the same question at every id, so it goes once a rate.
+    const bool bLLAsked = !sBusId.empty() && std::find(slLLProbedRates.begin(), slLLProbedRates.end(),
+                                                        sAutoDetectRate) != slLLProbedRates.end();
     auto Probe = [](const char* sType, const std::string& sCmd, int32_t iType, const char* sPara) {
         TAutoDetectCmds c;
         c.sDeviceType = sType;
@@ -86,7 +91,7 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
     aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "DT", enVELMO_INTERPRETER, "DT"));
     aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFC9;03;04;;", enMODBUS_RTU_INTERPRETER, "TA"));
     aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFCD;03;02;;", enMODBUS_RTU_INTERPRETER, "SV"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
+    if (!bLLAsked) aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
     if (iSearchDevicesPara == SEARCH_4_ALL_DEVICES || iSearchDevicesPara == SEARCH_4_RKP27_DEVICE)
         aAutoDetectCmds.push_back(Probe(RKP27_VELMO_DEVICE, sId + "TF20", enVELMO_INTERPRETER, "TF20"));
 
@@ -116,6 +121,9 @@ int32_t InterpreterClass::GetCmd()
         iInterpreterType = c.iInterpreterType;
         ++c.uRetries;
         if (c.uRetries > NUM_AUTO_DETECT_RETRIES) c.bDone = true;
+        if (c.iInterpreterType == enMZ40_INTERPRETER && !sAutoDetectBusId.empty() &&
+            std::find(slLLProbedRates.begin(), slLLProbedRates.end(), sAutoDetectRate) == slLLProbedRates.end())
+            slLLProbedRates.push_back(sAutoDetectRate);
         StrAutoDetectResult += TimeOfDayStr() + ": " + c.sCmd + CRLF;
         return static_cast<int32_t>(i);
     }

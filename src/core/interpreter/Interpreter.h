@@ -323,6 +323,10 @@ protected:
     // parameter (bus ID text) of the running search.
     bool bAutoDetectDeviceFound = false;
     std::string sAutoDetectBusId;
+    // The rate the probe list runs at, and the rates at which the id-less "LL" probe went out during this
+    // channel's id-range search.
+    std::string sAutoDetectRate;
+    std::vector<std::string> slLLProbedRates;
     // Leading bytes of bReadBufCopy known to equal bReadBuf (reset whenever the receive buffer is emptied).
     int32_t iReadBufCopySynced = 0;
 };

@@ -772,7 +772,8 @@ void ReaderThread::ExecuteBody()
                     }
                     break;
                 case RET_VAL_RUNNING_XMODEM_SEND:
-                    SleepMs(2);
+                    // At most 2 ms between transfer steps, but an acknowledgement ends the wait when it arrives.
+                    IdleWait(2, true);
                     break;
                 case RET_VAL_ERROR:
                     Cmd2Process.iError = iErr;

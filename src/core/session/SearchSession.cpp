@@ -139,7 +139,10 @@ void SearchSession::Tick()
                 Log("--------- " + sIf + " ------------");
                 Log(DASHES);
                 SetNextDevCmdID(i);
-                if (aiGlobIDCheckIndex[i] == -1) bCmdsDone[i] = true;
+                if (aiGlobIDCheckIndex[i] == -1)
+                    bCmdsDone[i] = true;
+                else if (!(Params.bStopAfterFirst && !aDevParaDetails.empty()))
+                    DeviceReaderThreads[i]->ExecCmd(DevCmds[i]);  // the next id goes out now, not a tick later
             }
             if (AllCmdsDone()) iPortSearchStep = STEP_NO_STEP;
             if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = STEP_NO_STEP;
@@ -236,6 +239,14 @@ void SearchSession::AddDevice(const std::string& sDeviceBlock)
     TAutoDetectDevPara Dev;
     std::string sBlock = sDeviceBlock;
     Str2AutoDetectRes(sBlock, Dev);
+    // One device answers more than one probe of an id range: a VELMO device the broadcast id 99 and its own id,
+    // a Modbus slave the address 0 and its own address. It is listed once; every answer stays in the log.
+    const auto Same = [&](const TAutoDetectDevPara& o) {
+        return o.sPort == Dev.sPort && o.sIP_Address == Dev.sIP_Address && o.sIP_Port_No == Dev.sIP_Port_No &&
+               o.sBaudrate == Dev.sBaudrate && o.sId == Dev.sId && o.sArtNo == Dev.sArtNo &&
+               o.sInterpreter == Dev.sInterpreter;
+    };
+    if (std::any_of(aDevParaDetails.begin(), aDevParaDetails.end(), Same)) return;
     aDevParaDetails.push_back(Dev);
     if (pView) pView->DeviceFound(aDevParaDetails.back());
     const TAutoDetectDevPara& d = aDevParaDetails.back();

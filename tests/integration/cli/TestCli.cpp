@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,67 @@ TEST_F(Cli, SearchPrintsTheDeviceBlocksOfEveryDeviceFound)
     std::ifstream Log(sLog);
     const std::string sLogText((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
     EXPECT_NE(sLogText.find("------------- Create COM Objects ------------"), std::string::npos);
+}
+
+size_t CountOccurrences(const std::string& sText, const std::string& sWhat)
+{
+    size_t n = 0;
+    for (size_t pos = sText.find(sWhat); pos != std::string::npos; pos = sText.find(sWhat, pos + 1)) ++n;
+    return n;
+}
+
+std::string ReadWhole(const std::string& sPath)
+{
+    std::ifstream f(sPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Cli, SearchOverAnIdRangeListsEachDemoDeviceOnce)
+{
+    // The demo's serial devices; the barometer answers the probe to address 0 under its own address 1.
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("c1"), "--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "1", "--baud", "9600",
+              "--pty", Pty("c2"), "--bus", "rs485", "--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"),
+              "--id", "2", "--baud", "9600", "--bus", "rs485", "--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"),
+              "--id", "0", "--baud", "9600", "--pty", Pty("c3"), "--device", DataFile("Velmo_3.1172_BarometerModbus.ini"),
+              "--id", "1", "--baud", "19200", "--pty", Pty("c4")});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    const TRun r = RunCli(Args({"search", "--com", Pty("c1") + "," + Pty("c2") + "," + Pty("c3") + "," + Pty("c4"),
+                                "--baud", "9600,19200", "--ids", "0-2", "--read-timeout", "100", "--json"}));
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    std::multiset<std::string> Found;
+    for (const auto& d : nlohmann::json::parse(r.sOut))
+        Found.insert(d["port"].get<std::string>() + " " + d["baudrate"].get<std::string>() + " " +
+                     d["id"].get<std::string>() + " " + d["name"].get<std::string>());
+    EXPECT_EQ(Found, (std::multiset<std::string>{Pty("c1") + " 19200 00 NIMBO SENSOR US NHTFB",
+                                                 Pty("c2") + " 9600 01 Hygro-Thermogeber HTB",
+                                                 Pty("c2") + " 9600 02 Hygro-Thermogeber HTB",
+                                                 Pty("c3") + " 9600 00 Datalogger-KVR",
+                                                 Pty("c4") + " 19200 1 Barometer BM-M"}))
+        << r.sOut;
+}
+
+TEST_F(Cli, SearchOverAnIdRangeAsksTheIdlessLoggerProbeOnceARate)
+{
+    // Nobody answers at 9600: every probe of every id goes out, but "LL" (which names no id) only for the first.
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "3", "--baud", "115200",
+              "--pty", Pty("ttyS")});
+    ASSERT_TRUE(Sim.Running());
+    const std::string sOne = sDir + "/one.log", sRange = sDir + "/range.log";
+    EXPECT_EQ(RunCli(Args({"search", "--com", Pty("ttyS"), "--baud", "9600", "--ids", "0-0", "--read-timeout", "50",
+                           "--log", sOne}))
+                  .iExit,
+              1);
+    EXPECT_EQ(RunCli(Args({"search", "--com", Pty("ttyS"), "--baud", "9600", "--ids", "0-2", "--read-timeout", "50",
+                           "--log", sRange}))
+                  .iExit,
+              1);
+    const std::string sOneLog = ReadWhole(sOne), sRangeLog = ReadWhole(sRange);
+    ASSERT_GT(CountOccurrences(sOneLog, ": LL\n"), 0u) << sOneLog;
+    EXPECT_EQ(CountOccurrences(sRangeLog, ": LL\n"), CountOccurrences(sOneLog, ": LL\n"));
+    // The probes that carry the id went out for each of the three ids.
+    EXPECT_EQ(CountOccurrences(sRangeLog, ": 02SV\n"), CountOccurrences(sOneLog, ": 00SV\n"));
+    EXPECT_GT(CountOccurrences(sRangeLog, ": 02SV\n"), 0u);
 }
 
 TEST_F(Cli, SearchExitCodesForNothingFoundAndNoPort)
