@@ -1,6 +1,8 @@
 // Simulated KVR data logger (see SimKvrLogger.h).
 #include "SimKvrLogger.h"
 
+#include <fstream>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -225,6 +227,12 @@ std::string TSimKvrLogger::Telegram(TSimTime Now) const
 double TSimKvrLogger::PathInput(int iSource, TSimTime Now) const
 {
     // What lies at the converter input: PT100 in °C, humidity as mV, the battery in mV and A, the inputs in mV.
+    // A reference source on the analogue inputs (the calibration bench) is a file holding its millivolts.
+    if (iSource >= 2 && iSource <= 4 && !m_Cfg.sCalInputFile.empty()) {
+        std::ifstream f(m_Cfg.sCalInputFile);
+        double d = 0;
+        if (f >> d) return d;
+    }
     switch (iSource) {
     case 1: return m_Weather.Value(TSimQuantity::enTemperature, Now);
     case 5: return 10.0 * m_Weather.Value(TSimQuantity::enHumidity, Now);

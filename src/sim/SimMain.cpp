@@ -50,9 +50,10 @@ void Usage(FILE* f)
         "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
         "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
         "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter]\n"
-        "                 [--auto-restart]  [--device FILE ...]\n"
+        "                 [--auto-restart] [--cal-input FILE]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"
-        "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n",
+        "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n"
+        "--cal-input FILE: a logger's analogue inputs read the millivolts FILE holds (a reference source).\n",
         f);
 }
 
@@ -152,6 +153,9 @@ int main(int argc, char** argv)
             if (v != "refuse" && v != "alter")
                 return std::fprintf(stderr, "velmo-sim: bad --logger-store %s (refuse or alter)\n", v.c_str()), 2;
             NeedGroup().Setup.Cfg.sLoggerStore = v;
+        } else if (a == "--cal-input") {
+            Next(v);
+            NeedGroup().Setup.Cfg.sCalInputFile = v;
         } else if (a == "--auto-restart") {
             NeedGroup().Setup.Cfg.bAutoRestart = true;
         } else {

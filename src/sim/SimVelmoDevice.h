@@ -27,6 +27,7 @@ struct TSimDeviceConfig {
     std::string sConfigFile;    // logger: stored configuration text to start with
     std::string sLoggerStore;   // logger: "refuse" answers every closing checksum with an error, "alter" stores
                                 // the text with its last line changed (empty: stores what it was sent)
+    std::string sCalInputFile;  // logger: the analogue inputs read the millivolts this file holds (a reference)
     bool bAutoRestart = false;  // the technician's restart, done by the simulator once the line is at boot-loader rate
     TSimFaults Faults;
 };

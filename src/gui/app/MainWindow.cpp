@@ -43,6 +43,7 @@
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
+#include "logger_config/ConfigWindow.h"
 #include "terminal/TerminalWindow.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
@@ -958,9 +959,30 @@ void TMainForm::TerminalButtonClick(int iIndex)
 void TMainForm::ConfigButtonClick(int iIndex)
 {
     if (iIndex >= 0 && static_cast<size_t>(iIndex) >= aDevParaDetails.size()) return;
+    const bool bConnected = iIndex >= 0;
+    TAutoDetectDevPara Dev;
+    if (bConnected) {
+        Dev = aDevParaDetails[static_cast<size_t>(iIndex)];
+    } else if (const TIniDevice* pDef = FindIniDeviceByArticleNo(aIniDevices, KVR_ARTICLE_NO)) {
+        Dev = KvrNotConnectedDetails(pDef->sArtNo);
+        const size_t uDef = static_cast<size_t>(pDef - aIniDevices.data());
+        if (uDef < aPictures.size()) Dev.pPicturePtr = &aPictures[uDef];
+    }
     IO_Data_Form->close();
-    ShowMessage(this, PRODUCT_TITLE,
-                tr("Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar."));
+    TTerminalHandOver h;
+    CollectDefinitionValues(h, Dev);
+    h.Settings.bPollInstValues = false;
+    if (!Config_Form) {
+        Config_Form = new TConfig_Form(Folders, this);
+        Config_Form->SetIODataWindow(IO_Data_Form);
+    }
+    const TProgramOptions Options = ReadProgramOptions(Folders);
+    Config_Form->SetAccessCommands(Options.sKvrAccessCmd, Options.sKvrResetAccessCmd);
+    Config_Form->SetDeviceDetails(h.Device, h.bHasSettings ? &h.Settings : nullptr, h.iPW4CI, h.bDisableCI ? 1 : 0,
+                                  h.iPW4FB, h.iBootloaderBaudrate, std::string(), h.sFwFileExtension,
+                                  h.sCmd4SavePara, h.iCmdValue4SavePara, h.iReadTimeout, h.iWriteTimeout,
+                                  h.iAfterCmdTimeout, bConnected);
+    Config_Form->exec();
 }
 
 QString TMainForm::AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk)

@@ -33,6 +33,7 @@ class QTreeWidgetItem;
 namespace velmo::gui {
 
 class TAbout_Form;
+class TConfig_Form;
 class TFoundDeviceGrid;
 class TIO_Data_Form;
 class TInfoDialog_Form;
@@ -126,6 +127,7 @@ public:
     TSelectBaudrate_Form* SelectBaudrate_Form;
     TInfoDialog_Form* InfoDialog_Form;
     TPortWatcher* PortWatcher;
+    TConfig_Form* Config_Form = nullptr;  // created on first use, kept for the program's run
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -1,0 +1,365 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="de">
+<context>
+    <name>velmo::gui::TConfig_Form</name>
+    <message>
+        <source>Datalogger-KVR Konfiguration</source>
+        <translation>Datalogger-KVR Konfiguration</translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Loggerstatus</source>
+        <translation>Loggerstatus</translation>
+    </message>
+    <message>
+        <source>Telegrammausgabe</source>
+        <translation>Telegrammausgabe</translation>
+    </message>
+    <message>
+        <source>Analogeingänge</source>
+        <translation>Analogeingänge</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>BA</source>
+        <translation>BA</translation>
+    </message>
+    <message>
+        <source>Kanaltabelle als Dokument erzeugen</source>
+        <translation>Kanaltabelle als Dokument erzeugen</translation>
+    </message>
+    <message>
+        <source>I/O-Daten</source>
+        <translation>I/O-Daten</translation>
+    </message>
+    <message>
+        <source>Lesen</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Schreiben</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Datei laden</source>
+        <translation>Datei laden</translation>
+    </message>
+    <message>
+        <source>Datei speichern</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Sensor +</source>
+        <translation>Sensor +</translation>
+    </message>
+    <message>
+        <source>Sensor -</source>
+        <translation>Sensor -</translation>
+    </message>
+    <message>
+        <source>Kanal +</source>
+        <translation>Kanal +</translation>
+    </message>
+    <message>
+        <source>Kanal -</source>
+        <translation>Kanal -</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Konfiguration vom Logger lesen.</source>
+        <translation>Konfiguration vom Logger lesen.</translation>
+    </message>
+    <message>
+        <source>Konfiguration in den Logger schreiben.</source>
+        <translation>Konfiguration in den Logger schreiben.</translation>
+    </message>
+    <message>
+        <source>Konfiguration aus Datei lesen.</source>
+        <translation>Konfiguration aus Datei lesen.</translation>
+    </message>
+    <message>
+        <source>Konfiguration in eine Datei schreiben.</source>
+        <translation>Konfiguration in eine Datei schreiben.</translation>
+    </message>
+    <message>
+        <source>Standardkonfiguration setzen.</source>
+        <translation>Standardkonfiguration setzen.</translation>
+    </message>
+    <message>
+        <source>Sensor oder Interpreter hinzufügen.</source>
+        <translation>Sensor oder Interpreter hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Sensor oder Interpreter löschen.</source>
+        <translation>Sensor oder Interpreter löschen.</translation>
+    </message>
+    <message>
+        <source>Kanal hinzufügen.</source>
+        <translation>Kanal hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Kanal löschen.</source>
+        <translation>Kanal löschen.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Loggerstatus lesen</source>
+        <translation>Loggerstatus lesen</translation>
+    </message>
+    <message>
+        <source>Logger</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Datum und Uhrzeit</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Speicherung:</source>
+        <translation>Speicherung:</translation>
+    </message>
+    <message>
+        <source>Anhalten</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Neustart:</source>
+        <translation>Neustart:</translation>
+    </message>
+    <message>
+        <source>Logger zurücksetzen</source>
+        <translation>Logger zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Archive:</source>
+        <translation>Archive:</translation>
+    </message>
+    <message>
+        <source>Alle Archive löschen</source>
+        <translation>Alle Archive löschen</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Uhrzeit:</source>
+        <translation>Uhrzeit:</translation>
+    </message>
+    <message>
+        <source>aktuelles Datum</source>
+        <translation>aktuelles Datum</translation>
+    </message>
+    <message>
+        <source>aktuelle Uhrzeit</source>
+        <translation>aktuelle Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Datum setzen</source>
+        <translation>Datum setzen</translation>
+    </message>
+    <message>
+        <source>Uhrzeit setzen</source>
+        <translation>Uhrzeit setzen</translation>
+    </message>
+    <message>
+        <source>Datumsformat:</source>
+        <translation>Datumsformat:</translation>
+    </message>
+    <message>
+        <source>Zeitformat:</source>
+        <translation>Zeitformat:</translation>
+    </message>
+    <message>
+        <source>Datumstrenner:</source>
+        <translation>Datumstrenner:</translation>
+    </message>
+    <message>
+        <source>Zeittrenner:</source>
+        <translation>Zeittrenner:</translation>
+    </message>
+    <message>
+        <source>Position des Datums:</source>
+        <translation>Position des Datums:</translation>
+    </message>
+    <message>
+        <source>Position der Zeit:</source>
+        <translation>Position der Zeit:</translation>
+    </message>
+    <message>
+        <source>TAVIX-Zeit:</source>
+        <translation>TAVIX-Zeit:</translation>
+    </message>
+    <message>
+        <source>Position TAVIX-Zeit:</source>
+        <translation>Position TAVIX-Zeit:</translation>
+    </message>
+    <message>
+        <source>Trennzeichen:</source>
+        <translation>Trennzeichen:</translation>
+    </message>
+    <message>
+        <source>Telegrammrahmen:</source>
+        <translation>Telegrammrahmen:</translation>
+    </message>
+    <message>
+        <source>Abgleichwerte lesen</source>
+        <translation>Abgleichwerte lesen</translation>
+    </message>
+    <message>
+        <source>Alle auf Standardwerte setzen</source>
+        <translation>Alle auf Standardwerte setzen</translation>
+    </message>
+    <message>
+        <source>set default</source>
+        <translation>set default</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>calibration</translation>
+    </message>
+    <message>
+        <source>Textdateien (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschrieben werden:</source>
+        <translation>Die Datei kann nicht geschrieben werden:</translation>
+    </message>
+    <message>
+        <source>Die Hilfedatei wurde nicht gefunden:</source>
+        <translation>Die Hilfedatei wurde nicht gefunden:</translation>
+    </message>
+    <message>
+        <source>Die Hilfedatei kann nicht angezeigt werden: es ist kein Programm für PDF-Dateien eingerichtet.</source>
+        <translation>Die Hilfedatei kann nicht angezeigt werden: es ist kein Programm für PDF-Dateien eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Die Kanaltabelle wurde geschrieben:</source>
+        <translation>Die Kanaltabelle wurde geschrieben:</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Dokument jetzt öffnen?</source>
+        <translation>Wollen Sie das Dokument jetzt öffnen?</translation>
+    </message>
+    <message>
+        <source>Das Dokument kann nicht geöffnet werden: es ist kein passendes Programm eingerichtet.</source>
+        <translation>Das Dokument kann nicht geöffnet werden: es ist kein passendes Programm eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Loggerstatus kann nicht gelesen werden!</source>
+        <translation>Loggerstatus kann nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Kanalkonfiguration kann nicht gelesen werden!</source>
+        <translation>Kanalkonfiguration kann nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Parameter kann nicht gesetzt werden:</source>
+        <translation>Parameter kann nicht gesetzt werden:</translation>
+    </message>
+    <message>
+        <source>Der COM-Port kann nicht geöffnet werden!</source>
+        <translation>Der COM-Port kann nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>Wollen Sie alle im Kvr gespeicherten Werte löschen?</source>
+        <translation>Wollen Sie alle im Kvr gespeicherten Werte löschen?</translation>
+    </message>
+    <message>
+        <source>Abgleich nicht möglich: die beiden Messpunkte unterscheiden sich nicht. Es wurde nichts geschrieben.</source>
+        <translation>Abgleich nicht möglich: die beiden Messpunkte unterscheiden sich nicht. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Messwert kann nicht gelesen werden: </source>
+        <translation>Messwert kann nicht gelesen werden: </translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (mV):</source>
+        <translation>1. Referenzwert (mV):</translation>
+    </message>
+    <message>
+        <source>2. Referenzwert (mV):</source>
+        <translation>2. Referenzwert (mV):</translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (°C):</source>
+        <translation>1. Referenzwert (°C):</translation>
+    </message>
+    <message>
+        <source>2. Referenzwert (°C):</source>
+        <translation>2. Referenzwert (°C):</translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (A):</source>
+        <translation>1. Referenzwert (A):</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TKvrTreePage</name>
+    <message>
+        <source>Konfigurationstext</source>
+        <translation>Konfigurationstext</translation>
+    </message>
+    <message>
+        <source>Länge der INI-Datei: </source>
+        <translation>Länge der INI-Datei: </translation>
+    </message>
+    <message>
+        <source>CRC der INI-Datei: </source>
+        <translation>CRC der INI-Datei: </translation>
+    </message>
+    <message>
+        <source>CRC der INI-Datei (Logger): </source>
+        <translation>CRC der INI-Datei (Logger): </translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source> Byte(s)</source>
+        <translation> Byte(s)</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TReadWriteCfgProgress_Form</name>
+    <message>
+        <source>Lesen der Konfiguration</source>
+        <translation>Lesen der Konfiguration</translation>
+    </message>
+    <message>
+        <source>Schreiben der Konfiguration</source>
+        <translation>Schreiben der Konfiguration</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abbruch</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,365 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>velmo::gui::TConfig_Form</name>
+    <message>
+        <source>Datalogger-KVR Konfiguration</source>
+        <translation>Datalogger-KVR configuration</translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Loggerstatus</source>
+        <translation>Logger status</translation>
+    </message>
+    <message>
+        <source>Telegrammausgabe</source>
+        <translation>Telegram output</translation>
+    </message>
+    <message>
+        <source>Analogeingänge</source>
+        <translation>Analogue inputs</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>BA</source>
+        <translation>BA</translation>
+    </message>
+    <message>
+        <source>Kanaltabelle als Dokument erzeugen</source>
+        <translation>Write the channel table as a document</translation>
+    </message>
+    <message>
+        <source>I/O-Daten</source>
+        <translation>I/O data</translation>
+    </message>
+    <message>
+        <source>Lesen</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Schreiben</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Datei laden</source>
+        <translation>Load file</translation>
+    </message>
+    <message>
+        <source>Datei speichern</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Sensor +</source>
+        <translation>Sensor +</translation>
+    </message>
+    <message>
+        <source>Sensor -</source>
+        <translation>Sensor -</translation>
+    </message>
+    <message>
+        <source>Kanal +</source>
+        <translation>Channel +</translation>
+    </message>
+    <message>
+        <source>Kanal -</source>
+        <translation>Channel -</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Konfiguration vom Logger lesen.</source>
+        <translation>Read the configuration from the logger.</translation>
+    </message>
+    <message>
+        <source>Konfiguration in den Logger schreiben.</source>
+        <translation>Write the configuration into the logger.</translation>
+    </message>
+    <message>
+        <source>Konfiguration aus Datei lesen.</source>
+        <translation>Read the configuration from a file.</translation>
+    </message>
+    <message>
+        <source>Konfiguration in eine Datei schreiben.</source>
+        <translation>Write the configuration into a file.</translation>
+    </message>
+    <message>
+        <source>Standardkonfiguration setzen.</source>
+        <translation>Set the default configuration.</translation>
+    </message>
+    <message>
+        <source>Sensor oder Interpreter hinzufügen.</source>
+        <translation>Add a sensor or interpreter.</translation>
+    </message>
+    <message>
+        <source>Sensor oder Interpreter löschen.</source>
+        <translation>Delete a sensor or interpreter.</translation>
+    </message>
+    <message>
+        <source>Kanal hinzufügen.</source>
+        <translation>Add a channel.</translation>
+    </message>
+    <message>
+        <source>Kanal löschen.</source>
+        <translation>Delete a channel.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Loggerstatus lesen</source>
+        <translation>Read logger status</translation>
+    </message>
+    <message>
+        <source>Logger</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Datum und Uhrzeit</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Speicherung:</source>
+        <translation>Storage:</translation>
+    </message>
+    <message>
+        <source>Anhalten</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Neustart:</source>
+        <translation>Restart:</translation>
+    </message>
+    <message>
+        <source>Logger zurücksetzen</source>
+        <translation>Reset logger</translation>
+    </message>
+    <message>
+        <source>Archive:</source>
+        <translation>Archives:</translation>
+    </message>
+    <message>
+        <source>Alle Archive löschen</source>
+        <translation>Delete all archives</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Uhrzeit:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>aktuelles Datum</source>
+        <translation>current date</translation>
+    </message>
+    <message>
+        <source>aktuelle Uhrzeit</source>
+        <translation>current time</translation>
+    </message>
+    <message>
+        <source>Datum setzen</source>
+        <translation>Set date</translation>
+    </message>
+    <message>
+        <source>Uhrzeit setzen</source>
+        <translation>Set time</translation>
+    </message>
+    <message>
+        <source>Datumsformat:</source>
+        <translation>Date format:</translation>
+    </message>
+    <message>
+        <source>Zeitformat:</source>
+        <translation>Time format:</translation>
+    </message>
+    <message>
+        <source>Datumstrenner:</source>
+        <translation>Date separator:</translation>
+    </message>
+    <message>
+        <source>Zeittrenner:</source>
+        <translation>Time separator:</translation>
+    </message>
+    <message>
+        <source>Position des Datums:</source>
+        <translation>Date position:</translation>
+    </message>
+    <message>
+        <source>Position der Zeit:</source>
+        <translation>Time position:</translation>
+    </message>
+    <message>
+        <source>TAVIX-Zeit:</source>
+        <translation>TAVIX time:</translation>
+    </message>
+    <message>
+        <source>Position TAVIX-Zeit:</source>
+        <translation>TAVIX time position:</translation>
+    </message>
+    <message>
+        <source>Trennzeichen:</source>
+        <translation>Separator:</translation>
+    </message>
+    <message>
+        <source>Telegrammrahmen:</source>
+        <translation>Telegram framing:</translation>
+    </message>
+    <message>
+        <source>Abgleichwerte lesen</source>
+        <translation>Read calibration values</translation>
+    </message>
+    <message>
+        <source>Alle auf Standardwerte setzen</source>
+        <translation>Set all to default values</translation>
+    </message>
+    <message>
+        <source>set default</source>
+        <translation>set default</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>calibration</translation>
+    </message>
+    <message>
+        <source>Textdateien (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geschrieben werden:</source>
+        <translation>The file cannot be written:</translation>
+    </message>
+    <message>
+        <source>Die Hilfedatei wurde nicht gefunden:</source>
+        <translation>The help file was not found:</translation>
+    </message>
+    <message>
+        <source>Die Hilfedatei kann nicht angezeigt werden: es ist kein Programm für PDF-Dateien eingerichtet.</source>
+        <translation>The help file cannot be shown: no program for PDF files is set up.</translation>
+    </message>
+    <message>
+        <source>Die Kanaltabelle wurde geschrieben:</source>
+        <translation>The channel table has been written:</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Dokument jetzt öffnen?</source>
+        <translation>Do you want to open the document now?</translation>
+    </message>
+    <message>
+        <source>Das Dokument kann nicht geöffnet werden: es ist kein passendes Programm eingerichtet.</source>
+        <translation>The document cannot be opened: no suitable program is set up.</translation>
+    </message>
+    <message>
+        <source>Loggerstatus kann nicht gelesen werden!</source>
+        <translation>The logger status cannot be read!</translation>
+    </message>
+    <message>
+        <source>Kanalkonfiguration kann nicht gelesen werden!</source>
+        <translation>The channel configuration cannot be read!</translation>
+    </message>
+    <message>
+        <source>Parameter kann nicht gesetzt werden:</source>
+        <translation>Parameter cannot be set:</translation>
+    </message>
+    <message>
+        <source>Der COM-Port kann nicht geöffnet werden!</source>
+        <translation>The COM port cannot be opened!</translation>
+    </message>
+    <message>
+        <source>Wollen Sie alle im Kvr gespeicherten Werte löschen?</source>
+        <translation>Do you want to delete all values stored in the Kvr?</translation>
+    </message>
+    <message>
+        <source>Abgleich nicht möglich: die beiden Messpunkte unterscheiden sich nicht. Es wurde nichts geschrieben.</source>
+        <translation>Calibration not possible: the two measuring points do not differ. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Messwert kann nicht gelesen werden: </source>
+        <translation>The measured value cannot be read: </translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (mV):</source>
+        <translation>1st reference value (mV):</translation>
+    </message>
+    <message>
+        <source>2. Referenzwert (mV):</source>
+        <translation>2nd reference value (mV):</translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (°C):</source>
+        <translation>1st reference value (°C):</translation>
+    </message>
+    <message>
+        <source>2. Referenzwert (°C):</source>
+        <translation>2nd reference value (°C):</translation>
+    </message>
+    <message>
+        <source>1. Referenzwert (A):</source>
+        <translation>1st reference value (A):</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TKvrTreePage</name>
+    <message>
+        <source>Konfigurationstext</source>
+        <translation>Configuration text</translation>
+    </message>
+    <message>
+        <source>Länge der INI-Datei: </source>
+        <translation>Length of the INI file: </translation>
+    </message>
+    <message>
+        <source>CRC der INI-Datei: </source>
+        <translation>CRC of the INI file: </translation>
+    </message>
+    <message>
+        <source>CRC der INI-Datei (Logger): </source>
+        <translation>CRC of the INI file (logger): </translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source> Byte(s)</source>
+        <translation> byte(s)</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TReadWriteCfgProgress_Form</name>
+    <message>
+        <source>Lesen der Konfiguration</source>
+        <translation>Reading the configuration</translation>
+    </message>
+    <message>
+        <source>Schreiben der Konfiguration</source>
+        <translation>Writing the configuration</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>

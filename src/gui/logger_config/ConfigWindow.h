@@ -1,0 +1,196 @@
+// The logger configuration window: four pages over the core's TLoggerSession (state, configuration read and
+// write, text page, files, telegram output word, analogue-input calibration) and the logger's own connection.
+// Its 25 ms timer, and the command thread's completion, drive the session. Owned by the desktop program; the main
+// window opens it for a found logger and for none.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "devicedefs/DataFolder.h"
+#include "devicedefs/ProgramSettings.h"
+#include "devicedefs/Types.h"
+#include "interpreter/Interpreter.h"
+#include "session/LoggerSession.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimeEdit;
+class QTimer;
+
+namespace velmo {
+class ReaderThread;
+class TMyComObject;
+}  // namespace velmo
+
+namespace velmo::gui {
+
+class TIO_Data_Form;
+class TKvrTreePage;
+class TQtLabelView;
+class TReadWriteCfgProgress_Form;
+
+inline constexpr int CFG_TIMER_MS = 25;
+inline constexpr char KVR_HELP_DOCUMENT[] = "2015-002_Datalogger-KVR_Konfiguration__deu.pdf";
+inline constexpr char KVR_CHANNEL_TABLE_FILE[] = "Kanaltabelle";
+
+// The record of a logger that is not connected ("KVR Config" without a found device), from its definition.
+TAutoDetectDevPara KvrNotConnectedDetails(const ShortStr& sArtNo);
+
+// The command hand-over of the window's thread, which also tells whether a command is out on the line, so the
+// window can hand over the next one in the same step that collected an answer.
+class TTrackedCmdChannel : public ILoggerCmdChannel {
+public:
+    explicit TTrackedCmdChannel(ReaderThread& t) : Inner(t) {}
+    int ExecCmd(TReaderCmd& Cmd) override
+    {
+        const int r = Inner.ExecCmd(Cmd);
+        bInFlight = r == 0;
+        return r;
+    }
+    void SetReadTimeout(int32_t iMs) override { Inner.SetReadTimeout(iMs); }
+    void SetWriteTimeout(int32_t iMs) override { Inner.SetWriteTimeout(iMs); }
+    bool InFlight() const { return bInFlight; }
+
+private:
+    TReaderThreadCmdChannel Inner;
+    bool bInFlight = false;
+};
+
+class TConfig_Form : public QDialog, public TLoggerSessionView {
+    Q_OBJECT
+public:
+    TConfig_Form(const TDataFolders& Folders, QWidget* pParent = nullptr);
+    ~TConfig_Form() override;
+
+    // The logger and its settings; pIntSettings may be null (no logger definition): then the window's own record.
+    void SetDeviceDetails(const TAutoDetectDevPara& Details, const TInterpreterSettings* pIntSettings, int iPW4CI,
+                          int iDisableCI, int iPW4FB, int iBR4Bootloader, const std::string& sPartOfFilename,
+                          const std::string& sFile_Ext, const std::string& sCmd4SavePara, int iValue4SavePara,
+                          int iTimeoutRead, int iTimeoutWrite, int iDelayAfterCmd, bool bKvrDevAvailable);
+    void SetIODataWindow(TIO_Data_Form* p) { pIOData = p; }
+    // Access commands from the program options.
+    void SetAccessCommands(const std::string& sAccess, const std::string& sReset);
+
+    TLoggerSession& Session() { return *pSession; }
+    const TAutoDetectDevPara& DevParaDetails() const { return DevDetails; }
+    const TInterpreterSettings& InterpreterSettings() const { return IntSettings; }
+    bool LoggerAvailable() const { return bKVR_Dev_Available; }
+    bool Connected() const { return pChannel != nullptr; }
+
+    // Controls, named as the tests and the language switch need them.
+    QTabWidget* PageControl1;
+    QWidget *Channels_TabSheet, *Status_TabSheet, *Kvr_mm_Cfg_TabSheet, *Kvr_Analog_Cfg_TabSheet;
+    QPushButton *Ok_Button, *Abort_Button, *Button1;
+    QLabel* Connection_Status_Label;
+    QCheckBox* IO_Data_CheckBox;
+    QLabel* Cfg_Source_Label;
+    // Channel page
+    QPushButton *Read_CFG_Button, *Write_CFG_Button, *Read_CFG_FromFile_Button, *Write_CFG_ToFile_Button,
+        *Reset_CFG_Button, *New_DEV_Button, *Delete_DEV_Button, *New_CH_Button, *Delete_CH_Button, *Info_BitBtn;
+    TKvrTreePage* TreePage;
+    // State page
+    QPushButton *ReadLoggerState_Button, *SetLoggerStoreStop_Button, *ReSetLoggerStoreStop_Button, *Reset_Kvr_Button,
+        *DeleteAllArchives_Button, *SetDate_Button, *SetTime_Button;
+    QTableWidget* KvrStatus_StringGrid;
+    QDateEdit* Datum_DateTimePicker;
+    QTimeEdit* Uhrzeit_DateTimePicker;
+    QCheckBox *UseActDate_CheckBox, *UseActTime_CheckBox;
+    QLabel *lblStoreStop, *lblReset, *lblArchives, *lblDate, *lblTime;
+    QTimer* DateTime_Timer;
+    // Telegram output word page
+    QPushButton *Read_mm_CFG_Button, *Write_mm_CFG_Button;
+    std::array<QComboBox*, 10> MmCfg_ComboBoxes{};
+    std::array<QLabel*, 10> MmCfg_Labels{};
+    // Analogue-input page
+    QPushButton *ReadAnalogIn_Button, *SetDefAnalogIn_Button;
+    QTableWidget* AnalogIn_GainOffset_StringGrid;
+    std::array<QPushButton*, 20> Cal_Buttons{};
+    QPlainTextEdit* CalLog_Memo;
+
+    TReadWriteCfgProgress_Form* ReadWriteCfgProgress_Form;
+    QTimer* Timer1;
+
+    // One step of the sequence engine (the timer's work; also when the thread reports a finished command).
+    void Timer1Timer();
+    // Button actions (also called by the tests).
+    void ReadCfgFromFile();
+    void WriteCfgToFile();
+    void ResetCfg();
+    void OpenHelpDocument();
+    void GenerateUserManual();
+    void CalButtonClick(int k);
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void done(int r) override;
+
+private:
+    // TLoggerSessionView
+    void ShowMessage(const std::string& sText) override;
+    bool Confirm(const std::string& sText) override;
+    bool AskValue(const std::string& sCaption, const std::string& sPrompt, std::string& sValue) override;
+    void SetBusy(bool bBusy) override;
+    void ProgressStart(bool bRead, int iMax) override;
+    void ProgressStep(int iBy) override;
+    void ProgressClose() override;
+    void LoggerStateRead() override;
+    void ConfigTextChanged() override;
+    void ConfigurationLoaded() override;
+    void CrcCompared() override;
+    void TeleOutputWordRead() override;
+    void TeleOutputWordUnread() override;
+    void CalTableCell(int iRow, int iCol, const std::string& sText) override;
+    void CalLog(const std::string& sLine) override;
+
+    void BuildUi();
+    QWidget* BuildChannelsPage();
+    QWidget* BuildStatusPage();
+    QWidget* BuildMmCfgPage();
+    QWidget* BuildAnalogPage();
+    void RetranslateUi();
+    void OpenCOM();
+    void CloseObjects();
+    void NewSession();
+    void Start(bool bStarted);
+    void CenterProgress();
+    void DisplayMmConfiguration();
+    void MarkMmDifferences();
+    void MmComboChanged();
+    void DateTimeTimer();
+    void IODataToggled(bool bOn);
+    void FillCalTableLabels();
+
+    TDataFolders Folders;
+    TIO_Data_Form* pIOData = nullptr;
+    TAutoDetectDevPara DevDetails;
+    TInterpreterSettings IntSettings;
+    bool bKVR_Dev_Available = false;
+    int32_t iTimeoutWrite_BAK = DEF_READ_TIMEOUT;
+    int iPW_4_CI = 769, iPW_4_FB = 769, iBaudrate_4_Bootloader = 9600, iValue_4_SavePara = 0, iDisable_CI = 0;
+    std::string sFW_PartOfFilename, sFW_File_Ext, sCmd_4_SavePara;
+    std::string sAccessCmd{KVR_DEFAULT_ACCESS_CMD}, sResetAccessCmd{KVR_DEFAULT_RESET_ACCESS_CMD};
+
+    std::unique_ptr<TMyComObject> pDevice;
+    std::unique_ptr<ReaderThread> pReader;
+    std::unique_ptr<TTrackedCmdChannel> pChannel;
+    std::unique_ptr<TQtLabelView> pLabelView;
+    std::unique_ptr<TLoggerSession> pSession;
+    bool bInTick = false;
+    bool bBusyCursor = false;
+    bool bFillingMm = false;
+};
+
+}  // namespace velmo::gui
