@@ -377,6 +377,85 @@
     </message>
 </context>
 <context>
+    <name>velmo::gui::TKvrTreeEditor</name>
+    <message>
+        <source>Gerät</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Allgemeine Einstellungen</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
+        <source>SUMME 1</source>
+        <translation>SUMME 1</translation>
+    </message>
+    <message>
+        <source>MIN-Wert</source>
+        <translation>MIN-Wert</translation>
+    </message>
+    <message>
+        <source>SUMME 2</source>
+        <translation>SUMME 2</translation>
+    </message>
+    <message>
+        <source>MAX-Wert</source>
+        <translation>MAX-Wert</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Einstellungen auf andere Kanäle übertragen</source>
+        <translation>Einstellungen auf andere Kanäle übertragen</translation>
+    </message>
+    <message>
+        <source>Kanal nach oben</source>
+        <translation>Kanal nach oben</translation>
+    </message>
+    <message>
+        <source>Kanal nach unten</source>
+        <translation>Kanal nach unten</translation>
+    </message>
+    <message>
+        <source>Neues Gerät</source>
+        <translation>Neues Gerät</translation>
+    </message>
+    <message>
+        <source>Gerät löschen</source>
+        <translation>Gerät löschen</translation>
+    </message>
+    <message>
+        <source>Neuer Kanal</source>
+        <translation>Neuer Kanal</translation>
+    </message>
+    <message>
+        <source>Kanal löschen</source>
+        <translation>Kanal löschen</translation>
+    </message>
+    <message>
+        <source>Erweiterte Einstellungen</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Kanal</source>
+        <translation>Wollen Sie den Kanal</translation>
+    </message>
+    <message>
+        <source>löschen ?</source>
+        <translation>löschen ?</translation>
+    </message>
+</context>
+<context>
     <name>velmo::gui::TSelCh2CpyAllCh_Form</name>
     <message>
         <source>Einstellungen auf andere Kanäle übertragen</source>

@@ -377,6 +377,85 @@
     </message>
 </context>
 <context>
+    <name>velmo::gui::TKvrTreeEditor</name>
+    <message>
+        <source>Gerät</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Allgemeine Einstellungen</source>
+        <translation>General settings</translation>
+    </message>
+    <message>
+        <source>SUMME 1</source>
+        <translation>SUM 1</translation>
+    </message>
+    <message>
+        <source>MIN-Wert</source>
+        <translation>MIN-value</translation>
+    </message>
+    <message>
+        <source>SUMME 2</source>
+        <translation>SUM 2</translation>
+    </message>
+    <message>
+        <source>MAX-Wert</source>
+        <translation>MAX-value</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Einstellungen auf andere Kanäle übertragen</source>
+        <translation>Copy settings to other channels</translation>
+    </message>
+    <message>
+        <source>Kanal nach oben</source>
+        <translation>Channel up</translation>
+    </message>
+    <message>
+        <source>Kanal nach unten</source>
+        <translation>Channel down</translation>
+    </message>
+    <message>
+        <source>Neues Gerät</source>
+        <translation>New device</translation>
+    </message>
+    <message>
+        <source>Gerät löschen</source>
+        <translation>Delete device</translation>
+    </message>
+    <message>
+        <source>Neuer Kanal</source>
+        <translation>New channel</translation>
+    </message>
+    <message>
+        <source>Kanal löschen</source>
+        <translation>Delete channel</translation>
+    </message>
+    <message>
+        <source>Erweiterte Einstellungen</source>
+        <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Kanal</source>
+        <translation>Do you want to delete the channel</translation>
+    </message>
+    <message>
+        <source>löschen ?</source>
+        <translation>?</translation>
+    </message>
+</context>
+<context>
     <name>velmo::gui::TSelCh2CpyAllCh_Form</name>
     <message>
         <source>Einstellungen auf andere Kanäle übertragen</source>
@@ -408,11 +487,11 @@
     </message>
     <message>
         <source>MIN-Wert</source>
-        <translation>MIN value</translation>
+        <translation>MIN-value</translation>
     </message>
     <message>
         <source>MAX-Wert</source>
-        <translation>MAX value</translation>
+        <translation>MAX-value</translation>
     </message>
     <message>
         <source>Vorverstärkung</source>

@@ -381,6 +381,39 @@ int KvrDeletePageOf(int iActivePage)
                                          : KVR_DEL_PAGE_CHANNEL;
 }
 
+namespace {
+bool FindPath(const std::vector<TKvrTreeNode>& nodes, bool bChannel, int iIndex, std::vector<int>& path)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        path.push_back(static_cast<int>(i));
+        const TKvrTreeNode& n = nodes[i];
+        if ((bChannel ? n.iChDescIndex : n.iDevDescIndex) == iIndex) return true;
+        if (FindPath(n.children, bChannel, iIndex, path)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+}  // namespace
+
+std::vector<int> KvrReselectPath(const std::vector<TKvrTreeNode>& roots, int iDev, int iCh)
+{
+    std::vector<int> path;
+    if (iCh >= 0 && iCh < MAX_NUM_CHANNELS && FindPath(roots, true, iCh, path)) return path;
+    path.clear();
+    if (iDev >= 0 && iDev < MAX_NUM_DEVICES && FindPath(roots, false, iDev, path)) return path;
+    return {};
+}
+
+int KvrIndexAfterDelete(int iCh, const int* pDeleted, int iCount)
+{
+    int iBelow = 0;
+    for (int k = 0; k < iCount; ++k) {
+        if (pDeleted[k] == iCh) return -1;
+        if (pDeleted[k] >= 0 && pDeleted[k] < iCh) ++iBelow;
+    }
+    return iCh - iBelow;
+}
+
 std::string KvrDeleteChannelQuestion(std::string_view sHead, const std::vector<std::string>& names,
                                      std::string_view sTail)
 {

@@ -152,6 +152,13 @@ bool DeleteChEnabledOnPage(const ChannelDesc_t* pChList, int iPage, int iChDescI
 // The page of the delete: which channels go on that page (KVR_DEL_PAGE_*).
 int KvrDeletePageOf(int iActivePage);
 
+// Reselection after a rebuild: the path (child positions from the root) of the first node, top to bottom,
+// whose payload is channel iLastSelCh (0..99), else device iLastSelDev (0..9); empty when neither is found or both
+// are negative (the tree is then shown fully expanded).
+std::vector<int> KvrReselectPath(const std::vector<TKvrTreeNode>& roots, int iLastSelDev, int iLastSelCh);
+// The index a channel has after the given channels were deleted (-1 when it was one of them).
+int KvrIndexAfterDelete(int iCh, const int* pDeleted, int iCount);
+
 // The delete question: sHead, CR LF, then CR LF + name of each channel, then CR LF CR LF + sTail.
 std::string KvrDeleteChannelQuestion(std::string_view sHead, const std::vector<std::string>& names,
                                      std::string_view sTail);

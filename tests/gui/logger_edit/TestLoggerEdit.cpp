@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@
 #include "logger_config/KvrDetailPages.h"
 #include "logger_config/KvrDialogs.h"
 #include "logger_config/KvrLists.h"
+#include "logger_config/KvrText.h"
+#include "logger_config/KvrTreeEditor.h"
+#include <QTabWidget>
 
 using namespace velmo;
 using namespace velmo::gui;
@@ -117,6 +121,61 @@ T* Find(QWidget* w, const char* sName)
     return p;
 }
 
+
+// The tree page's editing over a tree kept as data: a click is a path of child positions; a structural edit
+// rebuilds the tree and reselects as the tree page does.
+struct THarness {
+    TLists l;
+    QWidget win;
+    QTabWidget* pTabs;
+    QWidget* pText;
+    std::unique_ptr<TKvrTreeEditor> ed;
+    std::vector<TKvrTreeNode> roots;
+    std::vector<int> sel;
+    int iEdits = 0;
+    THarness()
+    {
+        auto* v = new QVBoxLayout(&win);
+        pTabs = new QTabWidget(&win);
+        pText = new QWidget;
+        pTabs->addTab(pText, "Text");
+        ed = std::make_unique<TKvrTreeEditor>(
+            pTabs, TKvrEditLists{l.devPc.data(), l.chPc.data(), &l.genPc, l.devL.data(), l.chL.data(), &l.genL});
+        v->addWidget(pTabs, 1);
+        v->addWidget(ed->ButtonBar());
+        QObject::connect(ed.get(), &TKvrTreeEditor::RecordsEdited, [this] { ++iEdits; });
+        QObject::connect(ed.get(), &TKvrTreeEditor::StructureChanged, [this](int d, int c) { Rebuild(d, c); });
+        Rebuild(-1, -1);
+    }
+    void Rebuild(int iDev, int iCh)
+    {
+        roots = BuildKvrTree(l.devPc.data(), l.chPc.data(), true);
+        MarkKvrTreeDifferences(roots, l.devPc.data(), l.chPc.data(), l.devL.data(), l.chL.data());
+        const auto p = KvrReselectPath(roots, iDev, iCh);
+        if (!p.empty()) Click(p);
+    }
+    const TKvrTreeNode& Node(const std::vector<int>& p) const
+    {
+        const TKvrTreeNode* n = &roots[static_cast<size_t>(p[0])];
+        for (size_t i = 1; i < p.size(); ++i) n = &n->children[static_cast<size_t>(p[i])];
+        return *n;
+    }
+    void Click(const std::vector<int>& p)
+    {
+        sel = p;
+        const QString sParent = p.size() > 1 ? ToQ(Node({p.begin(), p.end() - 1}).sText) : QString();
+        const QString sRoot = p.size() > 1 ? ToQ(roots[static_cast<size_t>(p[0])].sText) : QString();
+        ed->HandleChannelTreeViewClick(&Node(p), sParent, sRoot);
+    }
+    uint16_t PcCrc()
+    {
+        TChDescList c = l.chPc;
+        return GetKvrCfgCrc(GenerateKvrCfgINI(l.devPc.data(), c.data(), l.genPc));
+    }
+    QWidget* Active() const { return pTabs->currentWidget(); }
+    bool TabShown(QWidget* w) const { return pTabs->isTabVisible(pTabs->indexOf(w)); }
+};
+
 }  // namespace
 
 class TestLoggerEdit : public QObject {
@@ -136,6 +195,11 @@ private slots:
     void CopyDialogChoosesTheFields();
     void DevicePageEnablingAndMarks();
     void GeneralSettingsPageGroups();
+    void TreeClicksShowTheirPages();
+    void TreeEditMarksPathAndChangesCrc();
+    void TreeDeleteChannelAsksAndRemapsLinks();
+    void TreeMoveCompanionsAndCopy();
+    void TreeNewDeviceFromDefinition();
     void Screenshots();
 
 private:
@@ -480,6 +544,188 @@ void TestLoggerEdit::GeneralSettingsPageGroups()
     QCOMPARE(Get_DateTime_TimeVal(l.genPc.uTS2_End).iMinute, 30);
     QVERIFY(IsKvrRed(p.DateTimePicker_TimeSlice_End[1]));
     QVERIFY(!IsKvrRed(p.DateTimePicker_TimeSlice_Begin[1]));
+}
+
+
+void TestLoggerEdit::TreeClicksShowTheirPages()
+{
+    THarness h;
+    h.win.show();
+    h.Click({1});  // COM1
+    QCOMPARE(h.Active(), h.ed->GeneralSettings_TabSheet);
+    QVERIFY(h.ed->GenPage->COM1_BR_ComboBox->isVisibleTo(h.ed->GenPage));
+    QVERIFY(!h.ed->GenPage->IP_address_Edit->isVisibleTo(h.ed->GenPage));
+    QVERIFY(h.ed->New_DEV_Button->isEnabled());
+    QVERIFY(!h.TabShown(h.ed->DevDesc_TabSheet));
+    h.Click({1, 0});  // the wind sensor
+    QCOMPARE(h.Active(), h.ed->DevDesc_TabSheet);
+    QVERIFY(h.ed->Delete_DEV_Button->isEnabled());
+    QVERIFY(h.ed->New_CH_Button->isEnabled());
+    QVERIFY(!h.ed->New_DEV_Button->isEnabled());
+    QCOMPARE(h.ed->DevPage->DescStr_Edit->text(), QString("Wind      "));
+    h.Click({1, 0, 0});  // its channel WS
+    QCOMPARE(h.Active(), h.ed->ChannelDesc_TabSheet);
+    QVERIFY(!h.TabShown(h.ed->DevDesc_TabSheet));
+    QVERIFY(!h.TabShown(h.ed->MIN_Value_TabSheet));
+    QVERIFY(h.TabShown(h.pText));
+    QVERIFY(h.ed->Delete_CH_Button->isEnabled());
+    QVERIFY(!h.ed->Ch_UP_BitBtn->isVisibleTo(&h.win));
+    QVERIFY(h.ed->Ch_DOWN_BitBtn->isVisibleTo(&h.win));
+    QCOMPARE(h.ed->MIN_VAL_CheckBox->text(), QString("MIN"));
+    h.Click({0, 5});  // Niederschlag1: precipitation sums
+    QCOMPARE(h.ed->MIN_VAL_CheckBox->text(), QString("SUMME 1"));
+    QCOMPARE(h.pTabs->tabText(h.pTabs->indexOf(h.ed->MAX_Value_TabSheet)), QString("SUMME 2"));
+    QVERIFY(!h.ed->Delete_CH_Button->isEnabled());  // the logger's own inputs stay
+    h.Click({5});  // Calculated channels
+    QCOMPARE(h.Active(), h.pText);
+    QVERIFY(h.ed->New_CH_Button->isEnabled());
+}
+
+void TestLoggerEdit::TreeEditMarksPathAndChangesCrc()
+{
+    THarness h;
+    h.win.show();
+    const uint16_t uCrc = h.PcCrc();
+    h.Click({1, 0, 1});  // WR under COM1 / Wind
+    auto* name = qobject_cast<QLineEdit*>(h.ed->KvrChSet_MEAN_Frame->Control(enChSet_NameGer));
+    name->selectAll();
+    QTest::keyClicks(name, "Richtung");
+    QVERIFY(h.iEdits > 0);
+    QVERIFY(IsKvrRed(name));
+    QVERIFY(h.PcCrc() != uCrc);
+    h.Rebuild(h.ed->iDevDescInd, h.ed->iChDescInd);
+    QCOMPARE(h.Node({1, 0, 1}).sText, std::string("Richtung (Kanal") + std::to_string(h.l.iWd) + ")");
+    QVERIFY(h.Node({1, 0, 1}).bChanged);
+    QVERIFY(h.Node({1, 0}).bMarked);
+    QVERIFY(h.Node({1}).bMarked);
+    QVERIFY(!h.Node({1, 0, 0}).bMarked);
+    QVERIFY(!h.Node({2}).bMarked);
+    // The range and the type through the same frame.
+    auto* max = qobject_cast<QLineEdit*>(h.ed->KvrChSet_MEAN_Frame->Control(enChSet_MaxVal));
+    max->selectAll();
+    QTest::keyClicks(max, "360");
+    QCOMPARE(ScaledIntToReal(h.l.chPc[h.l.iWd].sMaxVal, h.l.chPc[h.l.iWd].uMaxVal_Scale), 360.0);
+    qobject_cast<QComboBox*>(h.ed->KvrChSet_MEAN_Frame->Control(enChSet_ChType))->setCurrentIndex(enChType_VECT);
+    QCOMPARE(h.l.chPc[h.l.iWd].uChType, uint8_t(enChType_VECT));
+    // A device field and a general setting go the same way.
+    h.Click({1, 0});
+    h.ed->DevPage->BusID_Edit->setText("7");
+    QCOMPARE(h.l.devPc[1].uBusID, uint8_t(7));
+    h.Click({6});
+    h.ed->GenPage->Station_Name_Edit->setText("ST1");
+    QCOMPARE(GetFixedText(h.l.genPc.uStationName), std::string("ST1"));
+    QVERIFY(IsKvrRed(h.ed->GenPage->Station_Name_Edit));
+}
+
+void TestLoggerEdit::TreeDeleteChannelAsksAndRemapsLinks()
+{
+    THarness h;
+    h.win.show();
+    guitest::TAnswers answers;
+    answers.Install();
+    // WR gets a MAX companion (after it); WG links to the formula channel between them.
+    h.Click({1, 0, 1});
+    h.ed->MAX_VAL_CheckBox->setChecked(true);
+    const int iMax = Is_MAX_ChVal_Configured(h.l.chPc.data(), h.l.iWd);
+    QVERIFY(iMax > h.l.iFormula);
+    QVERIFY(h.TabShown(h.ed->MAX_Value_TabSheet));
+    QCOMPARE(h.ed->iChDescInd, h.l.iWd);  // reselected
+    QCOMPARE(h.pTabs->tabText(h.pTabs->indexOf(h.ed->MAX_Value_TabSheet)), QString("MAX-Wert"));
+    h.l.chPc[h.l.iWs].uCh_WD_WS_DescIndex = static_cast<uint8_t>(h.l.iFormula);
+    const std::string sFormulaName = GetChName_ger(&h.l.chPc[h.l.iFormula]);
+
+    answers.bAnswerYes = false;
+    h.ed->Delete_CH_Button->click();
+    QCOMPARE(answers.Questions.size(), 1);
+    QCOMPARE(answers.Questions[0], QString("Wollen Sie den Kanal\r\n\r\nWR\r\nWR_MAX\r\n\r\nl\u00F6schen ?"));
+    QCOMPARE(Is_MAX_ChVal_Configured(h.l.chPc.data(), h.l.iWd), iMax);  // "No" changes nothing
+
+    // Only the companion, from its own page.
+    h.pTabs->setCurrentWidget(h.ed->MAX_Value_TabSheet);
+    QVERIFY(h.ed->Delete_CH_Button->isEnabled());
+    answers.bAnswerYes = true;
+    h.ed->Delete_CH_Button->click();
+    QCOMPARE(answers.Questions.last(), QString("Wollen Sie den Kanal\r\n\r\nWR_MAX\r\n\r\nl\u00F6schen ?"));
+    QCOMPARE(Is_MAX_ChVal_Configured(h.l.chPc.data(), h.l.iWd), -1);
+    QCOMPARE(h.ed->iChDescInd, h.l.iWd);
+    QVERIFY(!h.TabShown(h.ed->MAX_Value_TabSheet));
+
+    // The channel itself: the channels after it move up and the link follows its channel.
+    h.pTabs->setCurrentWidget(h.ed->ChannelDesc_TabSheet);
+    h.ed->Delete_CH_Button->click();
+    QCOMPARE(answers.Questions.size(), 3);
+    QCOMPARE(GetChName_ger(&h.l.chPc[h.l.iFormula - 1]), sFormulaName);
+    QCOMPARE(int(h.l.chPc[h.l.iWs].uCh_WD_WS_DescIndex), h.l.iFormula - 1);
+    QCOMPARE(h.ed->iDevDescInd, 1);
+    QCOMPARE(h.Active(), h.ed->DevDesc_TabSheet);  // the device is reselected
+    QCOMPARE(h.Node({1, 0}).children.size(), size_t(1));
+}
+
+void TestLoggerEdit::TreeMoveCompanionsAndCopy()
+{
+    THarness h;
+    h.win.show();
+    h.Click({1, 0, 0});  // WG, the device's first channel
+    QVERIFY(!h.ed->Ch_UP_BitBtn->isVisibleTo(&h.win));
+    QTest::mouseClick(h.ed->Ch_DOWN_BitBtn, Qt::LeftButton);
+    QCOMPARE(GetChName_ger(&h.l.chPc[h.l.iWs]), std::string("WR"));
+    QCOMPARE(GetChName_ger(&h.l.chPc[h.l.iWd]), std::string("WG"));
+    QCOMPARE(h.Node({1, 0, 0}).sText.substr(0, 2), std::string("WR"));
+
+    h.Click({1, 0, 1});  // WG, now the last
+    QVERIFY(h.ed->Ch_UP_BitBtn->isVisibleTo(&h.win));
+    QVERIFY(!h.ed->Ch_DOWN_BitBtn->isVisibleTo(&h.win));
+    h.Click({1, 0, 0});  // WR, a MEAN channel
+    h.ed->MIN_VAL_CheckBox->setChecked(true);
+    h.ed->MAX_VAL_CheckBox->setChecked(true);
+    const int iWr = h.l.iWs;
+    QVERIFY(Is_MIN_ChVal_Configured(h.l.chPc.data(), iWr) >= 0);
+    QVERIFY(Is_MAX_ChVal_Configured(h.l.chPc.data(), iWr) >= 0);
+    QVERIFY(h.TabShown(h.ed->MIN_Value_TabSheet));
+    QVERIFY(h.TabShown(h.ed->MAX_Value_TabSheet));
+    QCOMPARE(h.Node({1, 0, 0}).iImageIndex, 4);  // MEAN with both companions
+    QCOMPARE(h.Node({1, 0}).children.size(), size_t(2));  // companions are no nodes of their own
+
+    // Copy the storing interval to the device's other channels, companions included.
+    qobject_cast<QComboBox*>(h.ed->KvrChSet_MEAN_Frame->Control(enChSet_StoreInt))->setCurrentIndex(enStoreInt_10m);
+    OnModal([](QDialog* d) {
+        Find<QCheckBox>(d, "StoreInt_CheckBox")->setChecked(true);
+        QTest::mouseClick(Find<QPushButton>(d, "Ok_Button"), Qt::LeftButton);
+    });
+    h.ed->Cpy_ChSett_2_Other_Ch_Button->click();
+    QCOMPARE(h.l.chPc[h.l.iWd].uCalcInt, uint8_t(enStoreInt_10m));
+    QCOMPARE(h.l.chPc[Is_MIN_ChVal_Configured(h.l.chPc.data(), iWr)].uCalcInt, uint8_t(enStoreInt_10m));
+    QVERIFY(h.l.chPc[0].uCalcInt != enStoreInt_10m);  // another device's channel
+    QVERIFY(IsKvrRed(h.ed->KvrChSet_MIN_Frame->Control(enChSet_StoreInt)));  // the companion's page follows
+}
+
+void TestLoggerEdit::TreeNewDeviceFromDefinition()
+{
+    THarness h;
+    const auto defs = ReadDevCfgByIniFiles(VELMO_BINARY_DIR, guitest::TempDir());
+    h.ed->SetDefinitions(&defs);
+    h.win.show();
+    h.Click({2});  // COM2
+    QVERIFY(h.ed->New_DEV_Button->isEnabled());
+    OnModal([](QDialog* d) {
+        auto* t = static_cast<TSelectKvrDeviceTypeForm*>(d);
+        t->KvrDevTypes_ComboBox->setCurrentIndex(3);
+        t->SubTypes_ListBox->setCurrentRow(0);
+        auto* values = t->SubTypeTeleValues_CheckListBox;
+        for (int i = 0; i < values->count(); ++i) values->item(i)->setCheckState(i < 2 ? Qt::Checked : Qt::Unchecked);
+        QTest::mouseClick(t->Ok_Button, Qt::LeftButton);
+    });
+    h.ed->New_DEV_Button->click();
+    QCOMPARE(h.Node({2}).children.size(), size_t(1));
+    QCOMPARE(h.Node({2, 0}).children.size(), size_t(2));
+    QCOMPARE(h.Active(), h.ed->DevDesc_TabSheet);  // the new device is selected
+    QCOMPARE(h.l.devPc[h.ed->iDevDescInd].uComPortNo, uint8_t(enCOM2));
+    QVERIFY(h.Node({2, 0}).bMarked);
+    // Deleting it frees the slot and its channels.
+    const int iDev = h.ed->iDevDescInd;
+    h.ed->Delete_DEV_Button->click();
+    QCOMPARE(h.l.devPc[iDev].uDevType, uint8_t(enDevType_NONE));
+    QVERIFY(h.Node({2}).children.empty());
 }
 
 void TestLoggerEdit::Screenshots()

@@ -438,3 +438,17 @@ TEST(KvrTreePage, ChannelPageButtonsCaptionsAndDeleteQuestion)
     EXPECT_EQ(KvrDeleteChannelQuestion("Wollen Sie den Kanal", {"WS", "WS_MAX"}, "l\u00F6schen ?"),
               "Wollen Sie den Kanal\r\n\r\nWS\r\nWS_MAX\r\n\r\nl\u00F6schen ?");
 }
+
+TEST(KvrTreePage, ReselectionAfterARebuild)
+{
+    TPageLists l;
+    const auto roots = BuildKvrTree(l.dev.data(), l.ch.data(), true);
+    EXPECT_EQ(KvrReselectPath(roots, 1, 2), (std::vector<int>{1, 0, 1}));   // channel WD under COM1 / Wind
+    EXPECT_EQ(KvrReselectPath(roots, 1, 3), (std::vector<int>{1, 0}));      // a companion has no node: its device
+    EXPECT_EQ(KvrReselectPath(roots, 0, -1), (std::vector<int>{0}));        // the logger on its root
+    EXPECT_TRUE(KvrReselectPath(roots, -1, -1).empty());
+    const int del[] = {0, 3};
+    EXPECT_EQ(KvrIndexAfterDelete(2, del, 2), 1);
+    EXPECT_EQ(KvrIndexAfterDelete(3, del, 2), -1);
+    EXPECT_EQ(KvrIndexAfterDelete(5, del, 2), 3);
+}
