@@ -4,6 +4,14 @@
 <context>
     <name>velmo::gui::TTerminal_Form</name>
     <message>
+        <source>Messwerte</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Fenster der Momentanwerte zeigen</source>
+        <translation>Fenster der Momentanwerte zeigen</translation>
+    </message>
+    <message>
         <source>Befehl:</source>
         <translation>Befehl:</translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>velmo::gui::TTerminal_Form</name>
     <message>
+        <source>Messwerte</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Fenster der Momentanwerte zeigen</source>
+        <translation>Show the instantaneous values window</translation>
+    </message>
+    <message>
         <source>Befehl:</source>
         <translation>Command:</translation>
     </message>

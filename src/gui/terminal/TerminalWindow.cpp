@@ -29,6 +29,7 @@
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
+#include "reader/InstValuesWindow.h"
 #include "reader/QtIODataView.h"
 #include "session/CommandHistory.h"
 #include "session/ModbusPanel.h"
@@ -100,6 +101,8 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     IO_Data_Form = pIOData ? pIOData : new TIO_Data_Form(this);
     InterpreterInfo_Form = pInfo ? pInfo : new TInterpreterInfo_Form(this);
     MODBUS_DevId_Form = new TMODBUS_DevId_Form(this);
+    InstValues_Form = new TInstValues_Form(this);
+    InstValues_Form->setWindowFlag(Qt::Window, true);
     XMODEM_Info_Form = new TXMODEM_Info_Form(this);
 
     auto* pTop = new QVBoxLayout(this);
@@ -156,6 +159,10 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     pButtons->addWidget(Switch_Modbus_Velmo_Button);
     pButtons->addWidget(FW_Update_Button);
     pButtons->addStretch();
+    InstValues_Button = new QPushButton(Panel1);
+    InstValues_Button->setObjectName(QStringLiteral("InstValues_Button"));
+    InstValues_Button->setAutoDefault(false);
+    pButtons->addWidget(InstValues_Button);
     pGrid->addLayout(pButtons, 2, 0, 1, 5);
 
     auto* pChecks = new QHBoxLayout;
@@ -230,6 +237,10 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
             [this] { MODBUS_DevId_Form->show(); });
     connect(Switch_Modbus_Velmo_Button, &QPushButton::clicked, this, &TTerminal_Form::Switch_Modbus_Velmo_ButtonClick);
     connect(FW_Update_Button, &QPushButton::clicked, this, &TTerminal_Form::FW_Update_ButtonClick);
+    connect(InstValues_Button, &QPushButton::clicked, this, [this] {
+        InstValues_Form->show();
+        InstValues_Form->raise();
+    });
     connect(CopyAnswer_Button, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(Answer_Edit->text()); });
     connect(Disable_AutoInstValues_CheckBox, &QCheckBox::clicked, this,
@@ -270,6 +281,8 @@ void TTerminal_Form::RetranslateUi()
     ChangeBaudrate_TerminalView_Label->setText(tr("Baudrate:"));
     Erase_TerminalView_Button->setText(tr("Löschen"));
     CopyAnswer_Button->setText(tr("Kopieren"));
+    InstValues_Button->setText(tr("Messwerte"));
+    InstValues_Button->setToolTip(tr("Fenster der Momentanwerte zeigen"));
     CopyAnswer_Button->setToolTip(tr("Antwort in die Zwischenablage kopieren"));
     TimeStamp_CheckBox->setToolTip(tr("Jeden Block im Eingabe/Ausgabe-Fenster mit der Uhrzeit versehen"));
     const int iLineEnd = Endekennung_ComboBox->currentIndex();
@@ -399,8 +412,8 @@ void TTerminal_Form::FormShow()
     TReaderViews Views;
     Views.pMemo = &MemoView;
     Views.pLabel = &LabelView;
-    Views.pInstVal = pInstValView;
-    Views.bInstValGroupBox = pInstValView != nullptr;
+    Views.pInstVal = InstValues_Form->InstValView();
+    Views.bInstValGroupBox = true;
     Views.pIOAscii = IO_Data_Form->AsciiView();
     Views.pIOBinary = IO_Data_Form->BinaryView();
     const TAutoDetectDevPara& d = pSession->DevParaDetails();
@@ -416,7 +429,11 @@ void TTerminal_Form::FormShow()
         Cmd2Send_Edit->setEnabled(!IsModbusRtu());
         pSession->SetIODataLog(IO_Data_CheckBox->isChecked());
         IO_Data_Form->setVisible(IO_Data_CheckBox->isChecked());
+        InstValues_Form->SetGroupCaption(pSession->GroupBoxCaption());
+        const TInterpreterSettings& s = pSession->Settings();
+        if (s.bPollInstValues || s.bDeviceWithAutoInstValues) InstValues_Form->show();
     }
+    FollowReaderThread();
     Timer1->start();
     if (Cmd2Send_Edit->isVisible()) Cmd2Send_Edit->setFocus();
     LastCmds_ComboBox->setGeometry(Cmd2Send_Edit->geometry());
@@ -426,6 +443,8 @@ int TTerminal_Form::FormClose()
 {
     Timer1->stop();
     const int iResult = pSession->Close();
+    FollowReaderThread();
+    InstValues_Form->hide();
     IO_Data_Form->close();
     XMODEM_Info_Form->hide();
     SaveHistory();
@@ -454,8 +473,16 @@ void TTerminal_Form::Timer1Timer()
     bInTick = true;
     Timer1->stop();
     pSession->Tick();
+    FollowReaderThread();  // a logger's configuration read rebuilds the thread
     bInTick = false;
     if (!bClosing && isVisible()) Timer1->start();
+}
+
+void TTerminal_Form::FollowReaderThread()
+{
+    if (pSession->Reader() == pShownReader) return;
+    pShownReader = pSession->Reader();
+    InstValues_Form->SetReaderThread(pShownReader);
 }
 
 void TTerminal_Form::EnterPressed()

@@ -28,6 +28,7 @@ class QTimer;
 namespace velmo::gui {
 
 class TIO_Data_Form;
+class TInstValues_Form;
 class TInterpreterInfo_Form;
 class TMODBUS_DevId_Form;
 class TModbusRegisterPanel;
@@ -71,8 +72,6 @@ public:
     void EnableBaudSelect();
     void DisableBaudSelect();
     void SetDeviceDetails(const TTerminalDevice& Device);
-    // The values window's view (none: values are polled but not shown).
-    void SetInstValView(ReaderInstValView* pView) { pInstValView = pView; }
 
     TerminalSession& Session() { return *pSession; }
     // Enter in the command or answer field.
@@ -95,7 +94,7 @@ public:
     QComboBox *Endekennung_ComboBox, *ChangeBaudrate_TerminalView_ComboBox;
     THistoryComboBox* LastCmds_ComboBox;
     QPushButton *Velmo_request_Button, *Switch_Modbus_Velmo_Button, *FW_Update_Button, *Erase_TerminalView_Button,
-        *CopyAnswer_Button;
+        *CopyAnswer_Button, *InstValues_Button;
     QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox;
     QPlainTextEdit* InputOutput_Memo;
     QTimer* Timer1;
@@ -103,6 +102,7 @@ public:
     TXMODEM_Info_Form* XMODEM_Info_Form;
     TInterpreterInfo_Form* InterpreterInfo_Form;
     TIO_Data_Form* IO_Data_Form;
+    TInstValues_Form* InstValues_Form;
 
     // TerminalSessionView
     void ShowMessage(const std::string& sText) override;
@@ -149,7 +149,8 @@ private:
     std::unique_ptr<TerminalSession> pSession;
     TTerminalMemoView MemoView;
     TQtLabelView LabelView;
-    ReaderInstValView* pInstValView = nullptr;
+    void FollowReaderThread();
+    ReaderThread* pShownReader = nullptr;
     std::filesystem::path HistoryFile;
     std::string sHistorySection;
     std::vector<std::string> aHistory;  // newest first, as the list shows it

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QTableWidget>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QTimer>
@@ -33,6 +35,7 @@
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
+#include "reader/InstValuesWindow.h"
 #include "session/CommandHistory.h"
 #include "terminal/ModbusDevIdWindow.h"
 #include "terminal/ModbusRegisterPanel.h"
@@ -277,6 +280,11 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
         QCOMPARE(w.Velmo_request_Button->text(), QStringLiteral("Lesen/Schreiben"));
         QCOMPARE(w.Switch_Modbus_Velmo_Button->text(), QStringLiteral("VELMO >> MODBUS-RTU"));
         QVERIFY(w.FW_Update_Button->isVisible());
+        // The polled telegram fills the values window.
+        QVERIFY(w.InstValues_Form->isVisible());
+        QCOMPARE(w.InstValues_Form->InstVal_GroupBox->title(), QStringLiteral("Momentanwerte (Telegramm6)"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() > 0, 5000);
+        QVERIFY(w.InstValues_Form->InstVal_StringGrid->rowCount() > 0);
         // Polling off, so only typed commands reach the device.
         QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
         QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
@@ -335,6 +343,7 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
         QCOMPARE(QApplication::clipboard()->text(), w.Answer_Edit->text());
         w.done(0);
         QCOMPARE(w.result(), 2);
+        QVERIFY(!w.InstValues_Form->isVisible());
     }
     // The history of this device type is kept, without the key's argument.
     TIniFile Ini;
