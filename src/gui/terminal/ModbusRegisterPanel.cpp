@@ -29,6 +29,7 @@ QLineEdit* DigitsEdit(QWidget* pParent, const char* sName)
     auto* p = new QLineEdit(pParent);
     p->setObjectName(QString::fromLatin1(sName));
     p->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), p));
+    p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return p;
 }
 

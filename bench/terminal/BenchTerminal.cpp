@@ -1,0 +1,224 @@
+// Terminal window benchmarks:
+//   terminal_io_view_stall_ms: the traffic memo fed 1000 lines a second from another thread (as the command thread
+//     writes them) for VELMO_BENCH_SECONDS (30): the longest gap between two turns of the event loop.
+//   terminal_command_latency_vs_floor: a command typed into the terminal until its answer is in the answer field,
+//     across the pacing relay at 9600 baud, against the floor of the same exchange made by a bare client on the same
+//     relay (wire time of command and answer plus the simulator's turnaround) plus the pause after a command.
+//
+//   bench_terminal   (VELMO_SIM names velmo-sim, VELMO_PACING_RELAY the relay program)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devicedefs/DeviceIni.h"
+#include "terminal/TerminalWindow.h"
+#include "transport/PortMap.h"
+
+using namespace velmo;
+using namespace velmo::gui;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kBaud = 9600;
+constexpr int kCom = 240;
+constexpr int kCommands = 40;
+
+pid_t Spawn(const std::vector<std::string>& aArgs, bool bQuiet)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (bQuiet) {
+            const int iNull = open("/dev/null", O_WRONLY);
+            dup2(iNull, 1);
+        }
+        std::vector<char*> argv;
+        std::vector<std::string> aCopy = aArgs;
+        for (auto& s : aCopy) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int iStatus = 0;
+    waitpid(pid, &iStatus, 0);
+}
+
+bool WaitFor(const fs::path& p)
+{
+    for (int i = 0; i < 500 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(p);
+}
+
+double StallMs(int iSeconds)
+{
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.show();
+    TTerminalMemoView View(w.InputOutput_Memo);
+    std::atomic<bool> bRun{true};
+    std::thread Feeder([&] {
+        const std::string sLine =
+            "12:34:56: 00TR6 *0D* 23.4 45.6 1013.2 0.0 12.3 180 3.4 5.6 7.8 9.0 1.2 3.4 5.6 7.8 *4F";
+        auto tNext = Clock::now();
+        const auto tEnd = tNext + std::chrono::seconds(iSeconds);
+        while (bRun && Clock::now() < tEnd) {
+            View.AddLine(sLine);  // waits until the GUI thread has shown it, as the command thread does
+            tNext += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(tNext);
+        }
+        bRun = false;
+    });
+    QElapsedTimer t;
+    t.start();
+    qint64 iLast = t.nsecsElapsed(), iMaxGap = 0;
+    bool bStarted = false;
+    QTimer Probe;
+    Probe.setInterval(0);
+    QObject::connect(&Probe, &QTimer::timeout, [&] {
+        const qint64 iNow = t.nsecsElapsed();
+        if (bStarted) iMaxGap = std::max(iMaxGap, iNow - iLast);
+        bStarted = true;
+        iLast = iNow;
+        if (!bRun) QApplication::quit();
+    });
+    Probe.start();
+    QApplication::exec();
+    Feeder.join();
+    std::fprintf(stderr, "memo lines at the end: %d\n", w.InputOutput_Memo->blockCount());
+    return double(iMaxGap) / 1e6;
+}
+
+// A bare client on the relay: the command out, the answer back to its CR.
+double BareRoundTripMs(const fs::path& Link, const std::string& sCmd)
+{
+    const int fd = open(Link.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return -1;
+    double dSum = 0;
+    for (int i = 0; i < kCommands; ++i) {
+        const auto t0 = Clock::now();
+        if (write(fd, sCmd.data(), sCmd.size()) != ssize_t(sCmd.size())) return -1;
+        std::string sIn;
+        while (sIn.empty() || sIn.back() != '\r') {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) {
+                close(fd);
+                return -1;
+            }
+            char a[256];
+            const ssize_t n = read(fd, a, sizeof a);
+            if (n > 0) sIn.append(a, size_t(n));
+        }
+        dSum += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    close(fd);
+    return dSum / kCommands;
+}
+
+double TerminalLatencyMs(int32_t iDelayAfterCmd)
+{
+    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
+    const TIniDevice* pDef = nullptr;
+    for (const auto& d : Defs)
+        if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") pDef = &d;
+    TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(kCom), std::to_string(kBaud), 0,
+                                                      0, 8, "", "");
+    Dev.sId = "03";
+    if (pDef) Dev.sName = pDef->sName;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(MakeTerminalDevice(Dev, pDef, true, 500, 500, iDelayAfterCmd));
+    w.show();
+    w.Disable_AutoInstValues_CheckBox->click();  // only typed commands on the line
+    QElapsedTimer Settle;
+    Settle.start();
+    while (Settle.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    double dSum = 0;
+    int iDone = 0;
+    for (int i = 0; i < kCommands; ++i) {
+        w.Cmd2Send_Edit->setText(QStringLiteral("03SV"));
+        w.Answer_Edit->clear();
+        const auto t0 = Clock::now();
+        w.EnterPressed();
+        QElapsedTimer Guard;
+        Guard.start();
+        while (w.Answer_Edit->text().isEmpty() && Guard.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (w.Answer_Edit->text().isEmpty()) continue;
+        dSum += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ++iDone;
+        while (w.Session().IsCommandPending()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer Gap;
+        Gap.start();
+        while (Gap.elapsed() < 30) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    w.done(0);
+    return iDone ? dSum / iDone : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication App(argc, argv);
+    const char* sSim = std::getenv("VELMO_SIM");
+    const char* sRelay = std::getenv("VELMO_PACING_RELAY");
+    if (!sSim || !sRelay || !fs::exists(sSim) || !fs::exists(sRelay)) {
+        std::fprintf(stderr, "bench_terminal: VELMO_SIM and VELMO_PACING_RELAY must name velmo-sim and the relay\n");
+        return 2;
+    }
+    const char* sSeconds = std::getenv("VELMO_BENCH_SECONDS");
+    const int iSeconds = sSeconds ? std::max(1, std::atoi(sSeconds)) : 30;
+
+    char sTmpl[] = "/tmp/velmo-bench-terminal-XXXXXX";
+    const fs::path Dir = mkdtemp(sTmpl);
+    const fs::path SimPty = Dir / "sim", Link = Dir / "line";
+    const pid_t pidSim = Spawn({sSim, "--device", std::string(VELMO_SOURCE_DIR) + "/data/Velmo_7.3100_NimboSensorUS_NHTFB.ini",
+                                "--id", "3", "--baud", std::to_string(kBaud), "--pty", SimPty.string()},
+                               true);
+    if (!WaitFor(SimPty)) return 1;
+    const pid_t pidRelay = Spawn({sRelay, std::to_string(kBaud), "pty:" + Link.string(), "dev:" + SimPty.string()}, true);
+    if (!WaitFor(Link)) return 1;
+    SetPortMap(TPortMap({{kCom, Link.string()}}));
+
+    constexpr int32_t kDelayAfterCmd = 20;
+    const double dBare = BareRoundTripMs(Link, "03SV\r");
+    const double dTerminal = TerminalLatencyMs(kDelayAfterCmd);
+    const double dStall = StallMs(iSeconds);
+    Stop(pidRelay);
+    Stop(pidSim);
+    fs::remove_all(Dir);
+
+    const double dFloor = dBare + kDelayAfterCmd;
+    std::fprintf(stderr, "bare round trip %.2f ms, pause %d ms, terminal %.2f ms\n", dBare, kDelayAfterCmd, dTerminal);
+    std::printf("BENCH terminal_io_view_stall_ms %.2f goal <50\n", dStall);
+    std::printf("BENCH terminal_command_latency_vs_floor %.3f goal <=1.2\n",
+                dBare > 0 && dTerminal > 0 ? dTerminal / dFloor : -1.0);
+    return 0;
+}
