@@ -193,6 +193,10 @@ void TCliTerminalView::FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool)
     if (OnProgress) OnProgress(Info);
 }
 
+void TCliTerminalView::ConnectionLost(const std::string& sText) { std::cerr << "velmo: " << sText << '\n'; }
+
+void TCliTerminalView::ConnectionRestored(const std::string& sText) { std::cerr << "velmo: " << sText << '\n'; }
+
 void RunUntilIdle(TerminalSession& Session)
 {
     for (;;) {

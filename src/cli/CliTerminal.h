@@ -49,6 +49,8 @@ public:
     void FirmwareResult(bool bSuccess, const std::string& sHeadline, const std::string& sDetails) override;
     void CommandCompleted(const TReaderCmd& Cmd) override;
     void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override;
+    void ConnectionLost(const std::string& sText) override;
+    void ConnectionRestored(const std::string& sText) override;
 
 private:
     bool bSuppressNextMessage = false;

@@ -18,6 +18,7 @@ struct TValuesOptions {
     TDeviceOptions Device;
     int iCount = 1;
     std::string sLogFile;
+    bool bReconnect = false;
 };
 
 // Prints one line per poll the reader thread reports; counts them for the main thread.
@@ -83,6 +84,7 @@ int RunValues(const TValuesOptions& Opt)
                      "definition)\n";
         return EXIT_USAGE;
     }
+    Session.SetReconnect(Opt.bReconnect);
     TValuesPrinter Printer;
     Printer.iWanted = Opt.iCount;
     TReaderViews Views;
@@ -103,9 +105,13 @@ int RunValues(const TValuesOptions& Opt)
     int iRes = EXIT_OK;
     for (int i = 1; i <= Opt.iCount; ++i) {
         // The logger's configuration read at opening runs through the session's ticks.
-        const uint32_t uStart = TickCount();
+        uint32_t uStart = TickCount();
         while (!Printer.WaitForPolls(i, TERMINAL_TICK_MS)) {
             Session.Tick();
+            if (Session.ChannelFailed() && Opt.bReconnect) {
+                uStart = TickCount();  // waiting for the adapter is no silence of the device
+                continue;
+            }
             if (Session.ChannelFailed()) {
                 const int32_t iErr = Session.Reader()->GetInstValError();
                 PrintError(iErr != 0 ? iErr : ERROR_COM_OBJECT_WAIT_FOR_READ_DATA);
@@ -133,6 +139,8 @@ void AddValuesCommand(CLI::App& App)
     AddDeviceOptions(*Cmd, Opt->Device);
     Cmd->add_option("--count", Opt->iCount, "number of polls")->check(CLI::PositiveNumber)->capture_default_str();
     Cmd->add_option("--log", Opt->sLogFile, "append the values to this value log file");
+    Cmd->add_flag("--reconnect", Opt->bReconnect,
+                  "when the serial adapter is pulled, wait for it and go on polling once it is back");
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunValues(*Opt)); });
 }
 

@@ -12,6 +12,8 @@
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
 
+#include <ctime>
+
 namespace velmo {
 
 namespace {
@@ -245,6 +247,9 @@ int TerminalSession::Open(const TReaderViews& Views_)
 {
     Views = Views_;
     Queue.clear();
+    bConnLost = false;
+    iBaudOnTheFly = 0;
+    Adapter = TAdapterIdentity{};
     iSwitchInterpreter = 0;
     iFW_Update = 0;
     bRead_KVR_Config = false;
@@ -260,20 +265,23 @@ int TerminalSession::Open(const TReaderViews& Views_)
     return iRes;
 }
 
-int TerminalSession::OpenCOM()
+int TerminalSession::OpenCOM(bool bQuiet)
 {
     Device.reset();
     sInterface = DeviceInterfaceString(Dev);
     Device = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
     const int iOpen = Device->Open();
     if (iOpen != 0) {
+        if (bQuiet) return iOpen;
         if (pView) pView->ShowMessage(TERMINAL_MSG_OPEN_FAILED);
         if (pView) pView->SetCaption("Terminal ");
         return iOpen;
     }
+    // What finds the adapter again after a re-plug (the serial number must be read while it is there).
+    if (Device->GetSerialIO() && !bQuiet) Adapter = CurrentAdapterIdentity(Device->GetComPortNo());
     TInterpreterSettings& s = *pInterprSettings;
     const int32_t t = RequiredReadTimeout(s, Dev.sBaudrate.str());
-    if (t > 0 && s.iTimeoutRead < t) {
+    if (t > 0 && s.iTimeoutRead < t && !bQuiet) {
         if (pView)
             pView->ShowMessage("Die Timeoutzeit zum Lesen der Schnittstelle ist zu klein (" +
                                std::to_string(s.iTimeoutRead) + "ms).\r\n\r\n" +
@@ -316,11 +324,81 @@ void TerminalSession::CloseObjects()
     Device.reset();
 }
 
-bool TerminalSession::ChannelFailed() const { return Device && Device->IsError(); }
+bool TerminalSession::ChannelFailed() const { return bConnLost || (Device && Device->IsError()); }
+
+std::string TerminalSession::ConnectionText(bool bLost) const
+{
+    const bool bGerman = sLanguageMarker == LANGUAGE_MARKER_DEU;
+    const std::time_t t = std::time(nullptr);
+    std::tm tmLocal{};
+    localtime_r(&t, &tmLocal);
+    char acTime[16];
+    std::strftime(acTime, sizeof acTime, "%H:%M:%S", &tmLocal);
+    const std::string sPort = sInterface.substr(0, sInterface.find(','));  // "COM5", or the TCP host
+    if (bLost)
+        return (bGerman ? "Verbindung zu " + sPort + " unterbrochen (" : "Connection to " + sPort + " lost (") +
+               acTime + ")";
+    const uint32_t uGapS = (TickCount() - uLostAt + 500) / 1000;
+    return (bGerman ? "Verbindung zu " + sPort + " wiederhergestellt (" : "Connection to " + sPort + " restored (") +
+           acTime + (bGerman ? ", Unterbrechung " : ", gap ") + std::to_string(uGapS) + " s)";
+}
+
+void TerminalSession::ConnectionLostNow()
+{
+    bConnLost = true;
+    uLostAt = TickCount();
+    uNextLook = uLostAt + TERMINAL_RECONNECT_LOOK_MS;
+    // No polls against a missing line: one failed poll, not one per interval.
+    if (pReader) pReader->SetBlockMode();
+    // A queued sequence stops here. A command already handed over still ends with its own error (the thread
+    // fails it on the missing line), so the technician learns what became of it; a firmware update reports its
+    // failure once.
+    Queue.clear();
+    const std::string sText = ConnectionText(true);
+    if (iFW_Update != 0) {
+        iFW_Update = 0;
+        if (pView) {
+            pView->FirmwareProgressWindow(false);
+            pView->FirmwareResult(false, TERMINAL_FW_FAILED, sFW_Update_Errors + sText + "\r\n");
+        }
+    }
+    if (Views.pMemo) Views.pMemo->AddLine("---- " + sText + " ----");
+    if (pView) pView->ConnectionLost(sText);
+}
+
+void TerminalSession::LookForLostAdapter()
+{
+    if (!bReconnect || Adapter.iComNo < 0) return;
+    if (!bLookNow && static_cast<int32_t>(TickCount() - uNextLook) < 0) return;
+    bLookNow = false;
+    uNextLook = TickCount() + TERMINAL_RECONNECT_LOOK_MS;
+    const std::string sPath = FindReturnedAdapter(
+        Adapter, Adapter.sSerialNumber.empty() ? std::vector<TPortInfo>{} : EnumeratePorts(), GetPortInfo);
+    if (sPath.empty()) return;
+    if (sPath != GetPortMap().PathOf(Adapter.iComNo)) {
+        // Back under another name: its COM number follows it, so the interface string stays the same.
+        TPortMap Map = GetPortMap();
+        Map.ApplyOverrides({TSerialPortOverride{Adapter.iComNo, sPath}});
+        SetPortMap(Map);
+    }
+    CloseObjects();
+    if (OpenCOM(true) != 0) {
+        Device.reset();  // not ready yet (the node may appear before it can be opened): the next look tries again
+        return;
+    }
+    bConnLost = false;
+    Adapter.sPath = sPath;
+    if (!bPollingChecked) pReader->SetBlockMode();
+    if (iBaudOnTheFly > 0) pReader->SetNewBaudrate(iBaudOnTheFly);
+    const std::string sText = ConnectionText(false);
+    if (Views.pMemo) Views.pMemo->AddLine("---- " + sText + " ----");
+    if (pView) pView->ConnectionRestored(sText);
+}
 
 int TerminalSession::Close()
 {
     bNewDeviceCmd = false;
+    bConnLost = false;
     CloseObjects();
     return iSwitchInterpreter == 1 ? 1 : 2;
 }
@@ -342,7 +420,7 @@ std::string TerminalSession::ConvertCommand(const std::string& sCommandField, bo
 
 bool TerminalSession::SendCommand(const std::string& sCommandField, int32_t iLineEnding)
 {
-    if (bNewDeviceCmd) return false;
+    if (bNewDeviceCmd || bConnLost) return false;
     if (pView) pView->SetAnswerText("");
     DevCmd.sCmd = ConvertCommand(sCommandField, IsAscii(), iLineEnding);
     DevCmd.iRemoteCtrlIndex = -1;
@@ -399,6 +477,19 @@ void TerminalSession::Tick()
     if (bAdd2LastCmds) {
         bAdd2LastCmds = false;
         if (pView) pView->AddToHistory(DevCmd.sCmd);
+    }
+    if (bConnLost) {
+        if (bNewDeviceCmd && pReader) {
+            if (pReader->ExecCmd(DevCmd) == 1) CommandDone();
+            return;
+        }
+        bNewDeviceCmd = false;
+        LookForLostAdapter();
+        return;
+    }
+    if (pReader && Device && Device->GetSerialIO() && Device->IsError()) {
+        ConnectionLostNow();
+        return;
     }
     if (!bNewDeviceCmd || !pReader) return;
     if (pReader->ExecCmd(DevCmd) == 1) {
@@ -487,7 +578,9 @@ void TerminalSession::SetIODataLog(bool bOn)
 
 int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
 {
-    return pReader ? pReader->SetNewBaudrate(iBaudrate) : ERROR_COM_OBJECT_IS_NIL;
+    if (!pReader) return ERROR_COM_OBJECT_IS_NIL;
+    iBaudOnTheFly = iBaudrate;
+    return pReader->SetNewBaudrate(iBaudrate);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -496,7 +589,7 @@ int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
 bool TerminalSession::StartInterpreterSwitch()
 {
     // A command still running owns DevCmd: its completion would overwrite the first queued command.
-    if (bNewDeviceCmd) return false;
+    if (bNewDeviceCmd || bConnLost) return false;
     Queue.clear();
     SetPolling(false);
     const bool bFamily = IsNimboSensorUSFamily(Dev.sName.str());
@@ -566,7 +659,7 @@ bool TerminalSession::StartInterpreterSwitch()
 
 bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
 {
-    if (bNewDeviceCmd || iFW_Update != 0) return false;  // the running command or update owns DevCmd
+    if (bNewDeviceCmd || iFW_Update != 0 || bConnLost) return false;  // the running command or update owns DevCmd
     sFW_Update_Errors.clear();
     sFW_Val = sImage;
     if (!pReader) return false;

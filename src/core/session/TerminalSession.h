@@ -19,6 +19,7 @@
 #include "reader/ReaderCmd.h"
 #include "reader/ReaderThread.h"
 #include "reader/ReaderView.h"
+#include "session/AdapterReturn.h"
 #include "session/TerminalValueDescriptions.h"
 
 namespace velmo {
@@ -37,6 +38,7 @@ enum enLineEndings : int32_t {
 inline constexpr uint32_t TERMINAL_QUEUE_PAUSE_MS = 500;     // between two queued commands
 inline constexpr uint32_t TERMINAL_FW_RESET_PAUSE_MS = 2000;  // after the transfer, before the reset commands
 inline constexpr int32_t TERMINAL_LOGGER_READ_TIMEOUT = 4000;
+inline constexpr uint32_t TERMINAL_RECONNECT_LOOK_MS = 500;  // how often a lost adapter is looked for
 inline constexpr int32_t ACCESS_CODE_NSX = 6573;
 inline constexpr int32_t ACCESS_CODE_OTHER = 769;
 inline constexpr uint16_t MODBUS_REG_KY = 40009;  // unlock key
@@ -79,6 +81,10 @@ public:
     virtual void CommandCompleted(const TReaderCmd&) {}
     // An interpreter switch has completed: the window closes and a new search follows.
     virtual void CloseRequested() {}
+    // The channel has gone (adapter pulled, line lost): polling pauses. sText is for the status label.
+    virtual void ConnectionLost(const std::string& /*sText*/) {}
+    // The lost adapter is back and open again at the same settings.
+    virtual void ConnectionRestored(const std::string& /*sText*/) {}
 };
 
 // What SetDeviceDetails takes: the device as found, and what its definition says.
@@ -177,8 +183,14 @@ public:
     int ChangeBaudrate(int32_t iBaudrate);
 
     bool IsOpen() const { return pReader != nullptr; }
-    // The channel has failed underneath (adapter pulled, peer gone).
+    // The channel has failed underneath (adapter pulled, peer gone), also while the session waits for it.
     bool ChannelFailed() const;
+    // Reopen a lost serial adapter when one with the same USB serial number (or, without one, the same path) is
+    // back. Off: the loss is still reported and polling paused, and the session waits for Close.
+    void SetReconnect(bool bOn) { bReconnect = bOn; }
+    bool IsConnectionLost() const { return bConnLost; }
+    // Serial devices have arrived (udev): the next tick looks for the lost adapter at once.
+    void PortsChanged() { bLookNow = true; }
     bool IsCommandPending() const { return bNewDeviceCmd; }
     bool IsSequenceRunning() const { return bNewDeviceCmd || iFW_Update != 0; }
     int FirmwarePhase() const { return iFW_Update; }
@@ -212,8 +224,11 @@ private:
         std::string sTag;   // error suppression tag
     };
 
-    int OpenCOM();
+    int OpenCOM(bool bQuiet = false);
     void CloseObjects();
+    void ConnectionLostNow();
+    void LookForLostAdapter();
+    std::string ConnectionText(bool bLost) const;
     void StartQueue();
     bool IsVelmo() const;
     bool IsModbusRtu() const;
@@ -271,6 +286,15 @@ private:
     std::string sGroupBoxCaption;
     bool bPollingCheckEnabled = true;
     bool bPollingChecked = true;
+
+    // Re-plug.
+    bool bReconnect = false;
+    bool bConnLost = false;
+    bool bLookNow = false;
+    TAdapterIdentity Adapter;  // of the open serial channel
+    uint32_t uLostAt = 0;
+    uint32_t uNextLook = 0;
+    int32_t iBaudOnTheFly = 0;  // a rate changed while open, set again after a reopen
 };
 
 }  // namespace velmo

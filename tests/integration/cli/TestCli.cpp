@@ -289,6 +289,42 @@ TEST_F(Cli, ValuesPollTheNimboSensorUSTelegram)
     EXPECT_TRUE(std::filesystem::exists(sLog));
 }
 
+TEST_F(Cli, ValuesReconnectAfterTheLineWentAway)
+{
+    // The line goes away after a few telegrams and is back a second later.
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA"), "--faults", "disconnect=500"});
+    ASSERT_TRUE(Sim.Running());
+    const std::vector<std::string> aArgs{"values", "--com", Pty("ttyA"), "--baud", "19200", "--article",
+                                         "7.3100.00.000", "--count", "8"};
+    auto With = [&](std::vector<std::string> a) {
+        a.insert(a.begin(), aArgs.begin(), aArgs.end());
+        return Args(a);
+    };
+    const TRun r = RunCli(With({"--reconnect"}));
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(std::count(r.sOut.begin(), r.sOut.end(), '\n'), 8) << r.sOut;
+    const size_t uLost = r.sErr.find(" unterbrochen ("), uBack = r.sErr.find(" wiederhergestellt (");
+    ASSERT_NE(uLost, std::string::npos) << r.sErr;
+    ASSERT_NE(uBack, std::string::npos) << r.sErr;
+    EXPECT_LT(uLost, uBack);
+    EXPECT_EQ(r.sErr.find("ERROR"), std::string::npos) << r.sErr;
+    // The last poll after the gap has every value again.
+    const std::string sLast = r.sOut.substr(r.sOut.rfind('\n', r.sOut.size() - 2) + 1);
+    EXPECT_EQ(sLast.find("INVALID"), std::string::npos) << sLast;
+
+    // Without --reconnect the run ends with the error (the simulator has its line back by now, and loses it once).
+    TSim Again({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+                Pty("ttyB"), "--faults", "disconnect=500"});
+    ASSERT_TRUE(Again.Running());
+    std::vector<std::string> aPlain = Args(aArgs);
+    for (auto& s : aPlain)
+        if (s == Pty("ttyA")) s = Pty("ttyB");
+    const TRun e = RunCli(aPlain);
+    EXPECT_EQ(e.iExit, 3) << e.sErr;
+    EXPECT_LT(std::count(e.sOut.begin(), e.sOut.end(), '\n'), 8);
+}
+
 TEST_F(Cli, FirmwareArrivesByteForByteAtTheBootLoader)
 {
     const std::string sImage = sDir + "/fw.bin", sReceived = sDir + "/received.bin";
