@@ -8,7 +8,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/ProgramSettings.h"
-#include "interpreter/ModbusCodec.h"
+#include "devicedefs/TextBytes.h"
 #include "transport/PortMap.h"
 
 namespace velmo::cli {
@@ -125,11 +125,6 @@ void PrintError(int iErrorNo)
     std::cerr << "ERROR " << iErrorNo << " [" << GetErrorString(iErrorNo) << "]\n";
 }
 
-std::string HexBytes(const std::string& sBytes)
-{
-    std::string s = ModbusBytesToHex(sBytes);
-    if (!s.empty()) s.pop_back();  // no blank after the last byte
-    return s;
-}
+std::string HexBytes(const std::string& sBytes) { return BytesToHexJoined(sBytes, " "); }
 
 }  // namespace velmo::cli

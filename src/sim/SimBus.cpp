@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "devicedefs/TextBytes.h"
+
 namespace velmo {
 
 std::string SimJsonString(std::string_view s)
@@ -32,9 +34,7 @@ void Trace(const char* sDir, const TSimLine& Line, std::string_view s, const TLi
 {
     static const bool bOn = std::getenv("VELMO_SIM_TRACE") && *std::getenv("VELMO_SIM_TRACE") == '1';
     if (!bOn) return;
-    std::string h;
-    char a[4];
-    for (unsigned char c : s) std::snprintf(a, sizeof(a), "%02X ", c), h += a;
+    const std::string h = BytesToHex(s, " ");
     if (pHeard && pHeard->bKnown)
         std::fprintf(stderr, "velmo-sim: %s %s @%u%s: %s\n", Line.Describe().c_str(), sDir, pHeard->uBaud,
                      pHeard->bTwoStopBits ? "/2" : "", h.c_str());

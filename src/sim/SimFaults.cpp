@@ -1,7 +1,9 @@
 // Parser of the fault list given with --faults (see SimFaults.h).
 #include "SimFaults.h"
 
-#include <charconv>
+#include <optional>
+
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -9,9 +11,9 @@ namespace {
 
 bool ToU64(std::string_view s, uint64_t& u)
 {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), u);
-    return ec == std::errc() && p == s.data() + s.size();
+    const std::optional<uint64_t> v = ParseInt<uint64_t>(s);
+    if (v) u = *v;
+    return v.has_value();
 }
 
 bool ToU32(std::string_view s, uint32_t& u)

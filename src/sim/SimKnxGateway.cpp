@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "devicedefs/TextBytes.h"
+
 namespace velmo {
 
 namespace {
@@ -13,24 +15,7 @@ constexpr uint8_t FB_FIRMWARE = 1, FB_READ_BUS_TELE = 4, FB_RESET = 8, FB_WRITE_
 constexpr uint8_t FB_ANS_FIRMWARE = 129, FB_ANS_DATA = 252, FB_ANS_ERROR = 254;
 constexpr size_t PACKET_DATA = 14;
 
-int HexVal(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string Hex(std::string_view s)
-{
-    std::string r;
-    char a[4];
-    for (unsigned char c : s) {
-        std::snprintf(a, sizeof(a), "%02X", c);
-        r += a;
-    }
-    return r;
-}
+std::string Hex(std::string_view s) { return BytesToHex(s); }
 
 }  // namespace
 
@@ -83,7 +68,7 @@ void TSimKnxGateway::OnBytes(std::string_view sBytes, const TLineHeard& Heard, T
         std::string sData;
         bool bOk = sHex.size() >= 4 && sHex.size() % 2 == 0;
         for (size_t i = 0; bOk && i < sHex.size(); i += 2) {
-            int h = HexVal(sHex[i]), l = HexVal(sHex[i + 1]);
+            int h = HexDigitValue(sHex[i]), l = HexDigitValue(sHex[i + 1]);
             bOk = h >= 0 && l >= 0;
             sData += static_cast<char>(h * 16 + l);
         }

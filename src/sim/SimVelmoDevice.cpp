@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "devicedefs/Crc.h"
+#include "devicedefs/TextBytes.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
 
@@ -47,12 +48,7 @@ bool IsNumber(std::string_view s, int64_t& v)
     return v != INT64_MIN;
 }
 
-std::string Hex2(unsigned v)
-{
-    char a[8];
-    std::snprintf(a, sizeof(a), "%02X", v & 0xFFu);
-    return a;
-}
+std::string Hex2(unsigned v) { return HexText(v & 0xFFu, 2); }
 
 // Bytes a value of a register type occupies on the wire (8-bit types still fill one register).
 size_t TypeBytes(uint8_t uType)

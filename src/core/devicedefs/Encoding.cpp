@@ -68,13 +68,67 @@ size_t DecodeUtf8At(std::string_view s, size_t i, char32_t& c)
     return n;
 }
 
-// The 1252 byte of a code point, or -1.
-int Cp1252Byte(char32_t c)
+// A single-byte code: the code point of every byte 0x80..0xFF (bytes below 0x80 are ASCII in both codes).
+using TSingleByteHigh = std::array<char32_t, 128>;
+
+constexpr TSingleByteHigh MakeHighTable(bool bCp1252)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (size_t i = 0; i < kCp1252High.size(); ++i)
-        if (kCp1252High[i] == c) return static_cast<int>(0x80 + i);
+    TSingleByteHigh a{};
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char32_t>(0x80 + i);
+    if (bCp1252)
+        for (size_t i = 0; i < kCp1252High.size(); ++i) a[i] = kCp1252High[i];
+    return a;
+}
+
+constexpr TSingleByteHigh kCp1252 = MakeHighTable(true);
+constexpr TSingleByteHigh kLatin1 = MakeHighTable(false);
+
+// The byte of a code point in the code, or -1.
+int SingleByte(const TSingleByteHigh& Code, char32_t c)
+{
+    if (c < 0x80) return static_cast<int>(c);
+    if (c <= 0xFF && Code[c - 0x80] == c) return static_cast<int>(c);  // most characters stand at their own byte
+    for (size_t i = 0; i < Code.size(); ++i)
+        if (Code[i] == c) return static_cast<int>(0x80 + i);
     return -1;
+}
+
+std::string SingleByteToUtf8(const TSingleByteHigh& Code, std::string_view sBytes)
+{
+    std::string s;
+    s.reserve(sBytes.size() + sBytes.size() / 4);
+    for (char ch : sBytes) {
+        const auto b = static_cast<uint8_t>(ch);
+        AppendUtf8(s, b < 0x80 ? char32_t(b) : Code[b - 0x80]);
+    }
+    return s;
+}
+
+// A character without a byte in the code becomes "?" and clears *pbAllFit; invalid UTF-8 is taken byte by byte.
+std::string Utf8ToSingleByte(const TSingleByteHigh& Code, std::string_view sUtf8, bool* pbAllFit)
+{
+    std::string s;
+    s.reserve(sUtf8.size());
+    bool bAllFit = true;
+    char32_t c;
+    for (size_t i = 0; i < sUtf8.size();) {
+        const size_t n = DecodeUtf8At(sUtf8, i, c);
+        if (n == 0) {  // not UTF-8 here: the byte is already one of the code
+            s.push_back(sUtf8[i]);
+            ++i;
+            continue;
+        }
+        const int b = SingleByte(Code, c);
+        if (b < 0) {
+            bAllFit = false;
+            s.push_back('?');
+        } else {
+            s.push_back(static_cast<char>(b));
+        }
+        i += n;
+    }
+    if (pbAllFit) *pbAllFit = bAllFit;
+    return s;
 }
 
 }  // namespace
@@ -90,41 +144,11 @@ bool IsValidUtf8(std::string_view sBytes)
     return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view sBytes)
-{
-    std::string s;
-    s.reserve(sBytes.size() + sBytes.size() / 4);
-    for (char ch : sBytes) {
-        const auto b = static_cast<uint8_t>(ch);
-        AppendUtf8(s, (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char32_t(b));
-    }
-    return s;
-}
+std::string Cp1252ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(kCp1252, sBytes); }
 
 std::string Utf8ToCp1252(std::string_view sUtf8, bool* pbAllFit)
 {
-    std::string s;
-    s.reserve(sUtf8.size());
-    bool bAllFit = true;
-    char32_t c;
-    for (size_t i = 0; i < sUtf8.size();) {
-        const size_t n = DecodeUtf8At(sUtf8, i, c);
-        if (n == 0) {  // not UTF-8 here: the byte is already 1252
-            s.push_back(sUtf8[i]);
-            ++i;
-            continue;
-        }
-        const int b = Cp1252Byte(c);
-        if (b < 0) {
-            bAllFit = false;
-            s.push_back('?');
-        } else {
-            s.push_back(static_cast<char>(b));
-        }
-        i += n;
-    }
-    if (pbAllFit) *pbAllFit = bAllFit;
-    return s;
+    return Utf8ToSingleByte(kCp1252, sUtf8, pbAllFit);
 }
 
 bool FitsCp1252(std::string_view sUtf8)
@@ -132,43 +156,17 @@ bool FitsCp1252(std::string_view sUtf8)
     char32_t c;
     for (size_t i = 0; i < sUtf8.size();) {
         const size_t n = DecodeUtf8At(sUtf8, i, c);
-        if (n == 0 || Cp1252Byte(c) < 0) return false;
+        if (n == 0 || SingleByte(kCp1252, c) < 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string Latin1ToUtf8(std::string_view sBytes)
-{
-    std::string s;
-    s.reserve(sBytes.size());
-    for (char ch : sBytes) AppendUtf8(s, static_cast<uint8_t>(ch));
-    return s;
-}
+std::string Latin1ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(kLatin1, sBytes); }
 
 std::string Utf8ToLatin1(std::string_view sUtf8, bool* pbAllFit)
 {
-    std::string s;
-    s.reserve(sUtf8.size());
-    bool bAllFit = true;
-    char32_t c;
-    for (size_t i = 0; i < sUtf8.size();) {
-        const size_t n = DecodeUtf8At(sUtf8, i, c);
-        if (n == 0) {
-            s.push_back(sUtf8[i]);
-            ++i;
-            continue;
-        }
-        if (c > 0xFF) {
-            bAllFit = false;
-            s.push_back('?');
-        } else {
-            s.push_back(static_cast<char>(c));
-        }
-        i += n;
-    }
-    if (pbAllFit) *pbAllFit = bAllFit;
-    return s;
+    return Utf8ToSingleByte(kLatin1, sUtf8, pbAllFit);
 }
 
 std::string DecodeFileText(std::string_view sFileBytes)

@@ -3,11 +3,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -16,29 +17,8 @@ namespace velmo {
 
 int64_t StrToInt64Def(std::string_view s, int64_t iDefault)
 {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    s.remove_prefix(i);
-    if (s.empty()) return iDefault;
-    bool bNeg = false;
-    if (s[0] == '+' || s[0] == '-') {
-        bNeg = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return iDefault;
-    // Accumulate negatively so that the smallest 64-bit value converts too.
-    int64_t iVal = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return iDefault;
-        const int d = c - '0';
-        if (iVal < (std::numeric_limits<int64_t>::min() + d) / 10) return iDefault;
-        iVal = iVal * 10 - d;
-    }
-    if (!bNeg) {
-        if (iVal == std::numeric_limits<int64_t>::min()) return iDefault;
-        iVal = -iVal;
-    }
-    return iVal;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return ParseSignedInt<int64_t>(s).value_or(iDefault);
 }
 
 int32_t StrToIntDef(std::string_view s, int32_t iDefault)
@@ -52,22 +32,8 @@ int32_t StrToIntDef(std::string_view s, int32_t iDefault)
 
 int64_t HexStrToIntDef(std::string_view s, int64_t iDefault)
 {
-    if (s.empty()) return iDefault;
-    uint64_t uVal = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else
-            return iDefault;
-        uVal = uVal * 16 + static_cast<uint64_t>(d);
-        if (uVal > 0xFFFFFFFFu) return iDefault;
-    }
-    return static_cast<int64_t>(uVal);
+    const std::optional<uint32_t> u = ParseInt<uint32_t>(s, 16);
+    return u ? static_cast<int64_t>(*u) : iDefault;
 }
 
 double StrToFloatDotDef(std::string_view s, double dDefault)
@@ -130,13 +96,6 @@ ShortStr TModbusRTUFormatEntry::*const kRegFields[] = {
     &TModbusRTUFormatEntry::sUnit,           &TModbusRTUFormatEntry::sMultiplier,  &TModbusRTUFormatEntry::sType,
     &TModbusRTUFormatEntry::sByteOrder,      &TModbusRTUFormatEntry::sMz40_TypeID, &TModbusRTUFormatEntry::sMz40_UnitID,
     &TModbusRTUFormatEntry::sKvrAdd2Archive, &TModbusRTUFormatEntry::sKvrMIN,      &TModbusRTUFormatEntry::sKvrMAX};
-
-std::string HexDigits(uint32_t uVal, int iDigits)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", iDigits, uVal);
-    return buf;
-}
 
 }  // namespace
 
@@ -323,8 +282,8 @@ int GetModbusEntries(std::string_view sEntry, uint8_t& uSlaveAddress, uint8_t& u
 int SetModbusEntries(uint8_t uSlaveAddress, uint8_t uFctCode, std::string_view /*sData*/, uint16_t uRegCount,
                      uint16_t uRegAddress, std::string& sEntry)
 {
-    sEntry = HexDigits(uSlaveAddress, 2) + ";" + HexDigits(uRegAddress, 4) + ";" + HexDigits(uFctCode, 2) + ";" +
-             HexDigits(uRegCount, 4) + ";";
+    sEntry = HexText(uSlaveAddress, 2) + ";" + HexText(uRegAddress, 4) + ";" + HexText(uFctCode, 2) + ";" +
+             HexText(uRegCount, 4) + ";";
     if (uFctCode != 0x06 && uFctCode != 0x10) sEntry += ';';
     return ERROR_NO_ERROR;
 }
@@ -371,8 +330,8 @@ int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint
 int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view /*sData*/, uint16_t uRegCount,
                          uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID, std::string& sEntry)
 {
-    sEntry = HexDigits(uTransactionID, 4) + ";" + HexDigits(uProtocolID, 4) + ";" + HexDigits(uUnitID, 2) + ";" +
-             HexDigits(uRegAddress, 4) + ";" + HexDigits(uFctCode, 2) + ";" + HexDigits(uRegCount, 4) + ";";
+    sEntry = HexText(uTransactionID, 4) + ";" + HexText(uProtocolID, 4) + ";" + HexText(uUnitID, 2) + ";" +
+             HexText(uRegAddress, 4) + ";" + HexText(uFctCode, 2) + ";" + HexText(uRegCount, 4) + ";";
     if (uFctCode != 0x06 && uFctCode != 0x10) sEntry += ';';
     return ERROR_NO_ERROR;
 }
@@ -380,26 +339,14 @@ int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::str
 // ---------------------------------------------------------------------------------------------------------------
 // Text helpers
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
-
 int ParseString(std::string_view sIn, std::string& sOut)
 {
     sOut.clear();
     sOut.reserve(sIn.size());
     for (size_t i = 0; i < sIn.size(); ++i) {
         if (sIn[i] == '#' && sIn.size() - i >= 3) {
-            const int hi = HexValue(sIn[i + 1]);
-            const int lo = HexValue(sIn[i + 2]);
+            const int hi = HexDigitValue(sIn[i + 1]);
+            const int lo = HexDigitValue(sIn[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 sOut.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;

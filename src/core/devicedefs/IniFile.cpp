@@ -14,6 +14,7 @@
 #include "devicedefs/Encoding.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/InputFile.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -22,13 +23,6 @@ namespace {
 char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 // A value stays on its line: line breaks would otherwise start new keys or sections in the saved file.
@@ -118,10 +112,10 @@ void TIniFile::LoadFromText(std::string_view sText)
         sText.remove_prefix(uEol == std::string_view::npos ? sText.size() : uEol + 1);
         if (!sLine.empty() && sLine.back() == '\r') sLine.remove_suffix(1);
 
-        const std::string_view sTrimmed = Trim(sLine);
+        const std::string_view sTrimmed = TrimSpaceTab(sLine);
         if (sTrimmed.empty() || sTrimmed.front() == ';') continue;
         if (sTrimmed.front() == '[' && sTrimmed.back() == ']' && sTrimmed.size() >= 2) {
-            const std::string_view sName = Trim(sTrimmed.substr(1, sTrimmed.size() - 2));
+            const std::string_view sName = TrimSpaceTab(sTrimmed.substr(1, sTrimmed.size() - 2));
             // A section that appears twice continues the first one.
             pCur = FindSection(sName);
             if (!pCur) pCur = &AddSection(std::string(sName));
@@ -129,7 +123,7 @@ void TIniFile::LoadFromText(std::string_view sText)
         }
         const size_t uEq = sLine.find('=');
         if (!pCur || uEq == std::string_view::npos) continue;  // keys before any section, lines without "="
-        const std::string_view sKey = Trim(sLine.substr(0, uEq));
+        const std::string_view sKey = TrimSpaceTab(sLine.substr(0, uEq));
         if (sKey.empty()) continue;
         // The value is kept exactly as written: "1 " is not "1".
         pCur->Add(std::string(sKey), std::string(sLine.substr(uEq + 1)));
@@ -222,12 +216,12 @@ int32_t TIniFile::ReadInteger(std::string_view sSection, std::string_view sKey, 
 void TIniFile::WriteString(std::string_view sSection, std::string_view sKey, std::string_view sValue)
 {
     TSection* p = FindSection(sSection);
-    if (!p) p = &AddSection(OneLine(Trim(sSection)));
+    if (!p) p = &AddSection(OneLine(TrimSpaceTab(sSection)));
     const auto it = p->KeyIndex.find(Lower(sKey));
     if (it != p->KeyIndex.end())
         p->aKeys[it->second].second = OneLine(sValue);
     else
-        p->Add(OneLine(Trim(sKey)), OneLine(sValue));
+        p->Add(OneLine(TrimSpaceTab(sKey)), OneLine(sValue));
 }
 
 void TIniFile::WriteInteger(std::string_view sSection, std::string_view sKey, int32_t iValue)

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -26,13 +27,6 @@ bool Exists(const std::filesystem::path& p)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 const char* BoolText(bool b)
@@ -84,7 +78,7 @@ std::vector<TSerialPortOverride> ReadSerialPortOverrides(const TIniFile& Ini)
         const std::string_view sNo = std::string_view(sKey).substr(3);
         if (sNo.front() < '1' || sNo.front() > '9') continue;  // digits only, no sign, no leading zero
         const int32_t iNo = StrToIntDef(sNo, -1);
-        const std::string_view sPath = TrimBlanks(sValue);
+        const std::string_view sPath = TrimSpaceTab(sValue);
         if (iNo < 1 || iNo > kMaxComNo || sPath.empty()) continue;
         // A later entry for the same number wins, as a reader going down the file would expect.
         bool bReplaced = false;

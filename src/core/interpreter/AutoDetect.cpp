@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "devicedefs/TextBytes.h"
 #include "interpreter/Interpreter.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -202,8 +203,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                     bEnd = true;
                 } else {
                     // ask the device's own address for its software version
-                    static const char aHex[] = "0123456789ABCDEF";
-                    std::string sAddr{aHex[(iSlave >> 4) & 0xF], aHex[iSlave & 0xF]};
+                    const std::string sAddr = HexText(static_cast<uint32_t>(iSlave), 2);
                     if (aAutoDetectCmds.size() > 7) aAutoDetectCmds[7].sCmd = sAddr + ";AFCD;03;02;;";
                 }
             } else if (Probe.sPara == "SV") {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/TextBytes.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
 
@@ -29,23 +30,9 @@ bool StartsWith(const std::string& s, const char* sPrefix)
 
 bool InterpreterClass::StrToIntDec(std::string_view s, int32_t& iValue)
 {
-    size_t i = 0;
-    bool bNeg = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        bNeg = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size()) return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483648LL) return false;
-    }
-    if (bNeg) v = -v;
-    if (v > 2147483647LL || v < -2147483648LL) return false;
-    iValue = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int32_t> i = ParseSignedInt<int32_t>(s);
+    if (i) iValue = *i;
+    return i.has_value();
 }
 
 InterpreterClass::InterpreterClass()
@@ -226,15 +213,7 @@ std::string InterpreterClass::IntToStrF(int64_t iValue, int32_t iDigits)
     return s;
 }
 
-std::string InterpreterClass::TimeOfDayStr()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm tmLocal{};
-    localtime_r(&t, &tmLocal);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec);
-    return buf;
-}
+std::string InterpreterClass::TimeOfDayStr() { return LocalTimeText("%H:%M:%S"); }
 
 bool InterpreterClass::IsCalibrationLibrary() const
 {

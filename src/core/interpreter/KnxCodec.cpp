@@ -1,9 +1,10 @@
 // KNX gateway packets: entries, request packets and answer decoding (no I/O).
 #include "interpreter/KnxCodec.h"
 
-#include <cstdio>
+#include <optional>
 
 #include "devicedefs/Errors.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -12,40 +13,16 @@ namespace {
 constexpr size_t KNX_MAX_FIELD_LEN = 255;
 constexpr int KNX_NUM_FIELDS = 5;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // A field as hexadecimal number, -1 when it is empty or holds anything but hex digits (or is absurdly long).
 int64_t HexField(std::string_view s)
 {
-    if (s.empty() || s.size() > 8) return -1;
-    int64_t v = 0;
-    for (char c : s) {
-        const int d = HexDigit(c);
-        if (d < 0) return -1;
-        v = v * 16 + d;
-    }
-    return v;
+    if (s.size() > 8) return -1;
+    const std::optional<uint32_t> u = ParseInt<uint32_t>(s, 16);
+    return u ? static_cast<int64_t>(*u) : -1;
 }
 
-std::string Hex2(uint32_t u)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", u & 0xFFu);
-    return buf;
-}
-
-std::string Hex4(uint32_t u)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04X", u & 0xFFFFu);
-    return buf;
-}
+std::string Hex2(uint32_t u) { return HexText(u & 0xFFu, 2); }
+std::string Hex4(uint32_t u) { return HexText(u & 0xFFFFu, 4); }
 
 // Reads one field into iOut; false when it is out of [0, iMax] (the stored value is then -1 or the number).
 bool TakeField(std::string_view s, int64_t iMax, int32_t& iOut)
@@ -86,8 +63,8 @@ bool KnxSplitCmdEntries(std::string_view sProcCmd, int32_t& iFB, int32_t& iGA, i
 
     const std::string& sData = aFields[4];
     for (size_t i = 0; i + 1 < sData.size(); i += 2) {
-        const int h = HexDigit(sData[i]);
-        const int l = HexDigit(sData[i + 1]);
+        const int h = HexDigitValue(sData[i]);
+        const int l = HexDigitValue(sData[i + 1]);
         if (h < 0 || l < 0) {
             // A mistyped data field sends nothing rather than a part of what was meant.
             sElkaData.clear();
@@ -200,8 +177,8 @@ int32_t KnxDecodeAnswer(const uint8_t* pBuf, int32_t n, int32_t& iStartIndex, ui
         } else if (bStx) {
             sHex.push_back(static_cast<char>(b));
             if (sHex.size() % 2 == 0) {
-                const int h = HexDigit(sHex[sHex.size() - 2]);
-                const int l = HexDigit(sHex[sHex.size() - 1]);
+                const int h = HexDigitValue(sHex[sHex.size() - 2]);
+                const int l = HexDigitValue(sHex[sHex.size() - 1]);
                 if (h < 0 || l < 0) return ERROR_INTERPRETER_ELKA_KNX_GATEWAY_RS232_WRONG_ASCII_CHAR;
                 uLastPair = static_cast<uint32_t>(h * 16 + l);
                 uSum = (uSum + uLastPair) & 0xFF;
@@ -213,7 +190,7 @@ int32_t KnxDecodeAnswer(const uint8_t* pBuf, int32_t n, int32_t& iStartIndex, ui
     const uint32_t uSumBefore = (uSum - uLastPair) & 0xFF;
     if (uLastPair != (uSumBefore ^ 0xFF)) return iResult;
 
-    const int32_t iFB = HexDigit(sHex[0]) * 16 + HexDigit(sHex[1]);
+    const int32_t iFB = HexDigitValue(sHex[0]) * 16 + HexDigitValue(sHex[1]);
     sHex.erase(0, 2);
     if (iFB == FB_ANS_GATEWAY_ERROR) {
         StrResult = sHex;
@@ -225,8 +202,8 @@ int32_t KnxDecodeAnswer(const uint8_t* pBuf, int32_t n, int32_t& iStartIndex, ui
     if (sHex.size() > 7) {
         const std::string sData = sHex.substr(4, sHex.size() - 6);
         for (size_t i = 0; i + 1 < sData.size(); i += 2) {
-            const int h = HexDigit(sData[i]);
-            const int l = HexDigit(sData[i + 1]);
+            const int h = HexDigitValue(sData[i]);
+            const int l = HexDigitValue(sData[i + 1]);
             if (h < 0 || l < 0) break;
             StrResult.push_back(static_cast<char>(h * 16 + l));
         }

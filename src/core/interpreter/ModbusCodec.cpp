@@ -9,6 +9,7 @@
 
 #include "devicedefs/Crc.h"
 #include "devicedefs/Errors.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -25,20 +26,12 @@ constexpr int32_t MODBUS_TCP_EXCEPTION_LEN = 9;
 // Read-device-identification answer: MEI type, code, conformity, more follows, next object, object count.
 constexpr int32_t DEV_ID_HEADER_LEN = 6;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Byte of the two characters at iPos (0-based) of the data field; 0 when they are missing or no hex number.
 uint8_t DataByte(std::string_view sData, size_t iPos)
 {
     if (iPos + 2 > sData.size()) return 0;
-    const int h = HexDigit(sData[iPos]);
-    const int l = HexDigit(sData[iPos + 1]);
+    const int h = HexDigitValue(sData[iPos]);
+    const int l = HexDigitValue(sData[iPos + 1]);
     if (h < 0 || l < 0) return 0;
     return static_cast<uint8_t>(h * 16 + l);
 }
@@ -348,20 +341,9 @@ std::string MakeModbusTcpFrame(uint16_t uTransId, uint16_t uProtId, uint8_t uUni
     return s;
 }
 
-std::string ModbusHex(uint32_t uValue, int32_t iDigits)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", iDigits, uValue);
-    return buf;
-}
+std::string ModbusHex(uint32_t uValue, int32_t iDigits) { return HexText(uValue, iDigits); }
 
-std::string ModbusBytesToHex(std::string_view sBytes)
-{
-    std::string s;
-    s.reserve(sBytes.size() * 3);
-    for (char c : sBytes) s += ModbusHex(static_cast<uint8_t>(c), 2) + " ";
-    return s;
-}
+std::string ModbusBytesToHex(std::string_view sBytes) { return BytesToHex(sBytes, " "); }
 
 // ---------------------------------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "devicedefs/TextBytes.h"
 #include "interpreter/Interpreter.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -334,9 +335,7 @@ int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpret
         uint32_t uVal = 0;
         bool bHex = true;
         for (char c : sChk) {
-            const int d = std::isxdigit(static_cast<unsigned char>(c))
-                              ? (IsDigit(c) ? c - '0' : (std::toupper(static_cast<unsigned char>(c)) - 'A' + 10))
-                              : -1;
+            const int d = HexDigitValue(c);
             if (d < 0) {
                 bHex = false;
                 break;

@@ -11,18 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "devicedefs/TextBytes.h"
+
 namespace velmo {
 
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -294,7 +287,7 @@ TKvrCoefRef GetCoefRef(ChannelDesc_t& ch, int iCoef)
 
 bool KvrStrToFloat(std::string_view s, double& dValue)
 {
-    s = TrimBlanks(s);
+    s = Trim(s);
     if (s.empty()) return false;
     const char c0 = s[0];
     if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '-' || c0 == '+' || c0 == '.')) return false;

@@ -18,19 +18,11 @@
 
 #include "devicedefs/Crc.h"
 #include "devicedefs/InputFile.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
 namespace {
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -45,28 +37,13 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 }
 
 // Plain decimal integer (optional sign, leading blanks allowed) that fits in the given width.
+// Decimal integer in [iMin, iMax] after leading blanks; a sign is optional.
 bool ParseInt(std::string_view s, int64_t iMin, int64_t iMax, int64_t& iValue)
 {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    bool bNeg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) bNeg = s[i++] == '-';
-    if (i >= s.size()) return false;
-    // Accumulate negatively so that the most negative value of the width still fits.
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c < '0' || c > '9') return false;
-        const int d = c - '0';
-        if (v < (INT64_MIN + d) / 10) return false;
-        v = v * 10 - d;
-    }
-    if (!bNeg) {
-        if (v == INT64_MIN) return false;
-        v = -v;
-    }
-    if (v < iMin || v > iMax) return false;
-    iValue = v;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    const std::optional<int64_t> v = ParseSignedInt<int64_t>(s);
+    if (!v || *v < iMin || *v > iMax) return false;
+    iValue = *v;
     return true;
 }
 
@@ -152,11 +129,11 @@ std::vector<TIniSection> ParseIni(std::string_view sText)
     while (i < sText.size()) {
         size_t j = i;
         while (j < sText.size() && sText[j] != '\r' && sText[j] != '\n') ++j;
-        const std::string_view sLine = TrimBlanks(sText.substr(i, j - i));
+        const std::string_view sLine = Trim(sText.substr(i, j - i));
         i = j + 1;
         if (sLine.empty()) continue;
         if (sLine.front() == '[' && sLine.back() == ']' && sLine.size() >= 2) {
-            const std::string sName(TrimBlanks(sLine.substr(1, sLine.size() - 2)));
+            const std::string sName(Trim(sLine.substr(1, sLine.size() - 2)));
             const auto [it, bNew] = index.emplace(UpperName(sName), sections.size());
             if (bNew) sections.push_back({sName, {}});
             pCur = &sections[it->second];
@@ -164,7 +141,7 @@ std::vector<TIniSection> ParseIni(std::string_view sText)
         }
         const size_t uEq = sLine.find('=');
         if (uEq == std::string_view::npos || !pCur) continue;
-        pCur->keys.emplace_back(std::string(TrimBlanks(sLine.substr(0, uEq))), std::string(sLine.substr(uEq + 1)));
+        pCur->keys.emplace_back(std::string(Trim(sLine.substr(0, uEq))), std::string(sLine.substr(uEq + 1)));
     }
     return sections;
 }
@@ -635,14 +612,14 @@ TKvrLines BuildKvrCfgSendCommands(const TKvrLines& lines, std::string_view sAcce
 int ParseKvrCfgSize(std::string_view sParam)
 {
     int64_t v = 0;
-    if (ParseInt32(TrimBlanks(sParam), v)) return static_cast<int>(v);
+    if (ParseInt32(Trim(sParam), v)) return static_cast<int>(v);
     return 1;
 }
 
 bool ParseKvrCfgCrc(std::string_view sParam, uint16_t& uCrc)
 {
     int64_t v = 0;
-    if (!ParseInt64(TrimBlanks(sParam), v)) return false;
+    if (!ParseInt64(Trim(sParam), v)) return false;
     uCrc = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
     return true;
 }

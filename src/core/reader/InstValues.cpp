@@ -10,6 +10,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
@@ -492,15 +493,7 @@ char SystemDecimalSeparator()
     return (p && p->decimal_point && p->decimal_point[0]) ? p->decimal_point[0] : '.';
 }
 
-std::string InstValLogDateTimeText()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tmLocal{};
-    localtime_r(&t, &tmLocal);
-    char acBuf[32];
-    std::strftime(acBuf, sizeof acBuf, "%d.%m.%Y %H:%M:%S", &tmLocal);
-    return acBuf;
-}
+std::string InstValLogDateTimeText() { return LocalTimeText("%d.%m.%Y %H:%M:%S"); }
 
 std::string InstValLogHeader(const std::vector<TInstMeasVal>& InstMeasVal)
 {

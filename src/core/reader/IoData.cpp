@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "devicedefs/TextBytes.h"
+
 namespace velmo {
 
 int IODataLinesToDelete(int iLineCount)
@@ -42,18 +44,7 @@ std::string IODataAsciiText(const std::string& sData)
     return s;
 }
 
-std::string IODataBinaryText(const std::string& sData)
-{
-    static const char acHex[] = "0123456789ABCDEF";
-    std::string s;
-    s.reserve(sData.size() * 3);
-    for (unsigned char c : sData) {
-        s += acHex[c >> 4];
-        s += acHex[c & 0x0F];
-        s += ' ';
-    }
-    return s;
-}
+std::string IODataBinaryText(const std::string& sData) { return BytesToHex(sData, " "); }
 
 static TIODataBlock MakeBlock(TIODataDirection Dir, const std::string& sData, const std::string& sTimeText,
                               bool bWithComPort, const std::string& sComPort)

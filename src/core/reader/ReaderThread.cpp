@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "devicedefs/Errors.h"
+#include "devicedefs/TextBytes.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
 
@@ -18,25 +19,9 @@ namespace velmo {
 
 namespace {
 
-std::string TimeText()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tmLocal{};
-    localtime_r(&t, &tmLocal);
-    char acBuf[16];
-    std::strftime(acBuf, sizeof acBuf, "%H:%M:%S", &tmLocal);
-    return acBuf;
-}
+std::string TimeText() { return LocalTimeText("%H:%M:%S"); }
 
-std::string DateTimeText()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tmLocal{};
-    localtime_r(&t, &tmLocal);
-    char acBuf[32];
-    std::strftime(acBuf, sizeof acBuf, "%d.%m.%Y %H:%M:%S", &tmLocal);
-    return acBuf;
-}
+std::string DateTimeText() { return LocalTimeText("%d.%m.%Y %H:%M:%S"); }
 
 std::string Demangle(const char* pcName)
 {

@@ -12,6 +12,7 @@
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/TextBytes.h"
 #include "logger_config/KvrLists.h"
 #include "reader/ReaderThread.h"
 
@@ -48,29 +49,13 @@ namespace {
 
 constexpr double NO_NUMBER = -999999999.0;
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string TrimBoth(std::string_view s)
-{
-    while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
+std::string TrimBoth(std::string_view s) { return std::string(Trim(s)); }
 
 bool ParseInt64(std::string_view s, int64_t& v)
 {
-    const std::string t = TrimBoth(s);
-    if (t.empty()) return false;
-    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (i >= t.size()) return false;
-    for (size_t k = i; k < t.size(); ++k)
-        if (t[k] < '0' || t[k] > '9') return false;
-    errno = 0;
-    char* pEnd = nullptr;
-    const long long x = std::strtoll(t.c_str(), &pEnd, 10);
-    if (errno == ERANGE) return false;
-    v = x;
-    return true;
+    const std::optional<int64_t> i = ParseSignedInt<int64_t>(Trim(s));
+    if (i) v = *i;
+    return i.has_value();
 }
 
 double ToNumber(std::string_view s)

@@ -2,10 +2,11 @@
 #include "transport/ComObject.h"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <vector>
 
 #include "devicedefs/Errors.h"
+#include "devicedefs/TextBytes.h"
 #include "transport/Tick.h"
 
 namespace velmo {
@@ -14,10 +15,9 @@ namespace {
 
 bool ReadDecimal(const std::string& s, int64_t& iValue)
 {
-    if (s.empty())
-        return false;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), iValue);
-    return ec == std::errc() && ptr == s.data() + s.size();
+    const std::optional<int64_t> i = ParseInt<int64_t>(s);
+    if (i) iValue = *i;
+    return i.has_value();
 }
 
 }  // namespace

@@ -1,27 +1,22 @@
 // Serial settings string <-> record (see SerialSettings.h).
 #include "transport/SerialSettings.h"
 
-#include <charconv>
 #include <climits>
+#include <optional>
+
+#include "devicedefs/TextBytes.h"
 
 namespace velmo {
 
 namespace {
 
-// Strict decimal: optional sign, digits only, nothing else.
+// Strict decimal: optional sign ("+" too), digits only, nothing else.
 template <typename T>
 bool ParseDecimal(const std::string& s, T& tValue)
 {
-    if (s.empty())
-        return false;
-    const char* pBegin = s.data();
-    const char* pEnd = s.data() + s.size();
-    if (*pBegin == '+')
-        ++pBegin;
-    if (pBegin == pEnd)
-        return false;
-    auto [ptr, ec] = std::from_chars(pBegin, pEnd, tValue);
-    return ec == std::errc() && ptr == pEnd;
+    const std::optional<T> t = ParseSignedInt<T>(s);
+    if (t) tValue = *t;
+    return t.has_value();
 }
 
 int32_t ToInt32(const std::string& sField)

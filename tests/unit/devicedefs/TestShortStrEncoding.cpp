@@ -98,3 +98,24 @@ TEST(Encoding, CutUtf8NeverSplitsACharacter)
     const std::string sBin(300, '\x80');
     EXPECT_EQ(CutUtf8(sBin, 255).size(), 255u);
 }
+
+TEST(Encoding, BothSingleByteCodesRoundTripEveryByteAndDifferOnlyIn0x80To0x9F)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string s(1, static_cast<char>(b));
+        bool bFit = false;
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(s), &bFit), s) << b;
+        EXPECT_TRUE(bFit) << b;
+        EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(s), &bFit), s) << b;
+        EXPECT_TRUE(bFit) << b;
+        EXPECT_EQ(Cp1252ToUtf8(s) == Latin1ToUtf8(s), b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F ||
+                                                          b == 0x90 || b == 0x9D)
+            << b;
+    }
+    // The euro sign is a 1252 byte, not an ISO 8859-1 one; U+0080 is the other way round.
+    bool bFit = true;
+    EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC", &bFit), "?");
+    EXPECT_FALSE(bFit);
+    EXPECT_EQ(Utf8ToCp1252("\xC2\x80", &bFit), "?");
+    EXPECT_FALSE(bFit);
+}
