@@ -1,4 +1,5 @@
 // velmo logger: the KVR logger's state page and configuration transfer, through the configuration sequences.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,9 +110,10 @@ private:
 
 void RunSequence(TLoggerSession& Session)
 {
+    // The configuration window's timer, except that an answer is collected when it arrives.
     while (Session.Busy()) {
         Session.Tick();
-        if (Session.Busy()) SleepMs(LOGGER_TICK_MS);
+        Session.WaitForCompletion(LOGGER_TICK_MS);
     }
 }
 
@@ -151,8 +153,13 @@ bool ReadCompleteConfigFile(const std::string& sFile, TKvrConfig& Cfg)
         std::cerr << "velmo logger: cannot read " << sFile << '\n';
         return false;
     }
-    const std::vector<std::string> missing = DecodeCompleteKvrConfig(lines, Cfg);
-    if (missing.empty()) return true;
+    std::vector<std::string> missing = DecodeCompleteKvrConfig(lines, Cfg);
+    if (missing.empty()) {
+        const TKvrLines sent = GenerateKvrCfgINI(Cfg.Devices.data(), Cfg.Channels.data(), Cfg.General);
+        const std::string sField = KvrCfgControlByteField(sent);
+        if (sField.empty()) return true;
+        missing.push_back("a control byte in " + sField);
+    }
     std::cerr << "velmo logger: " << sFile << " is no complete logger configuration:\n";
     for (const std::string& m : missing) std::cerr << "  " << m << '\n';
     return false;
@@ -173,8 +180,18 @@ int RunBackups(const TDataFolders& Folders)
     return EXIT_OK;
 }
 
+bool IsOtherThanRegularFile(const std::string& sPath)
+{
+    struct stat st {};
+    return ::lstat(sPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 int RunReadConfig(const TLoggerOptions& Opt, TLoggerSession& Session, const TCliLoggerView& View)
 {
+    if (!Opt.sOutFile.empty() && IsOtherThanRegularFile(Opt.sOutFile)) {
+        std::cerr << "velmo logger: " << Opt.sOutFile << " is not a regular file; left as it is\n";
+        return EXIT_USAGE;
+    }
     Session.StartReadConfig();
     RunSequence(Session);
     const TKvrLines& Text = Session.ConfigText();

@@ -105,7 +105,7 @@ void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSett
 }  // namespace
 
 TSimKvrLogger::TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
-    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG), m_sStore(Cfg.sLoggerStore)
+    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG), m_sStore(Cfg.sLoggerStore), m_aCalibrator(Cfg.aCalibrator)
 {
     bool bLoaded = false;
     if (!Cfg.sConfigFile.empty()) {
@@ -233,6 +233,7 @@ double TSimKvrLogger::PathInput(int iSource, TSimTime Now) const
         double d = 0;
         if (f >> d) return d;
     }
+    if (!m_aCalibrator.empty()) return m_aCalibrator[m_uCalibratorStep % m_aCalibrator.size()];
     switch (iSource) {
     case 1: return m_Weather.Value(TSimQuantity::enTemperature, Now);
     case 5: return 10.0 * m_Weather.Value(TSimQuantity::enHumidity, Now);
@@ -309,6 +310,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
     }
     if (sLine.rfind("MM ADC", 0) == 0) {
         aOut.push_back({AdcAnswer(Now), 20});
+        ++m_uCalibratorStep;  // the technician sets the calibrator to its next value
         return true;
     }
     if (sLine.rfind("LQ", 0) == 0 || sLine.rfind("KY", 0) == 0) {

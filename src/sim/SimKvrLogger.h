@@ -51,6 +51,8 @@ private:
     std::map<std::string, std::string> m_aInputMode;  // "AIN1_CFG" -> "1" / "2"
     TSimTime m_SilentUntil{};  // restarting after "RS1"
     std::string m_sStore;      // fault of the configuration store ("refuse", "alter" or empty)
+    std::vector<double> m_aCalibrator;  // values of the calibrator at the inputs (empty: none)
+    size_t m_uCalibratorStep = 0;       // which of them is applied now
 };
 
 }  // namespace velmo

@@ -50,10 +50,11 @@ void Usage(FILE* f)
         "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
         "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
         "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter]\n"
-        "                 [--auto-restart] [--cal-input FILE]  [--device FILE ...]\n"
+        "                 [--auto-restart] [--cal-input FILE] [--calibrator V1,V2]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"
         "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n"
-        "--cal-input FILE: a logger's analogue inputs read the millivolts FILE holds (a reference source).\n",
+        "--cal-input FILE: a logger's analogue inputs read the millivolts FILE holds (a reference source).\n"
+        "--calibrator V1,V2: every analogue path of a logger reads V1, then V2 after each converter reading.\n",
         f);
 }
 
@@ -156,6 +157,16 @@ int main(int argc, char** argv)
         } else if (a == "--cal-input") {
             Next(v);
             NeedGroup().Setup.Cfg.sCalInputFile = v;
+        } else if (a == "--calibrator") {
+            Next(v);
+            const size_t uComma = v.find(',');
+            char* pEnd1 = nullptr;
+            char* pEnd2 = nullptr;
+            const std::string s1 = v.substr(0, uComma), s2 = uComma == std::string::npos ? "" : v.substr(uComma + 1);
+            const double d1 = std::strtod(s1.c_str(), &pEnd1), d2 = std::strtod(s2.c_str(), &pEnd2);
+            if (s1.empty() || s2.empty() || *pEnd1 || *pEnd2)
+                return std::fprintf(stderr, "velmo-sim: bad --calibrator %s (V1,V2)\n", v.c_str()), 2;
+            NeedGroup().Setup.Cfg.aCalibrator = {d1, d2};
         } else if (a == "--auto-restart") {
             NeedGroup().Setup.Cfg.bAutoRestart = true;
         } else {

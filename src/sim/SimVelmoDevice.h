@@ -28,6 +28,8 @@ struct TSimDeviceConfig {
     std::string sLoggerStore;   // logger: "refuse" answers every closing checksum with an error, "alter" stores
                                 // the text with its last line changed (empty: stores what it was sent)
     std::string sCalInputFile;  // logger: the analogue inputs read the millivolts this file holds (a reference)
+    std::vector<double> aCalibrator;  // logger: a calibrator at every analogue input, switched between these values
+                                      // after each converter reading ("MM ADC "); empty: the weather's values
     bool bAutoRestart = false;  // the technician's restart, done by the simulator once the line is at boot-loader rate
     TSimFaults Faults;
 };

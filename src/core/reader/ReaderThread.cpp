@@ -273,6 +273,14 @@ int ReaderThread::ExecCmd(TReaderCmd& Cmd)
     }
 }
 
+bool ReaderThread::WaitCmdDone(uint32_t uMaxMs)
+{
+    std::unique_lock<std::mutex> Lock(mtxDone);
+    return cvDone.wait_for(Lock, std::chrono::milliseconds(uMaxMs), [this] {
+        return iCmdDone.load(std::memory_order_acquire) == 2 || bTerminated.load(std::memory_order_acquire);
+    }) && iCmdDone.load(std::memory_order_acquire) == 2;
+}
+
 int ReaderThread::SetNewBaudrate(int32_t iBaudrate)
 {
     if (!ComObj) return ERROR_COM_OBJECT_IS_NIL;
@@ -653,6 +661,11 @@ void ReaderThread::ExecuteBody()
                     iRetryCnt = 0;
                     iCmdDone.store(2, std::memory_order_release);
                     if (CommandDoneNotify) CommandDoneNotify();
+                    {
+                        // Taken once so a waiter between its check and its wait cannot miss the notification.
+                        std::lock_guard<std::mutex> Lock(mtxDone);
+                    }
+                    cvDone.notify_all();
                 }
                 break;
             default:

@@ -70,6 +70,9 @@ public:
     // Hand-over (GUI thread, called repeatedly with the same record): 1 when the finished command has been copied
     // back into Cmd, else 0.
     int ExecCmd(TReaderCmd& Cmd);
+    // Waits up to uMaxMs for the handed-over command to finish (true when it has; also false once terminated), so
+    // a front end with nothing else to do collects an answer when it arrives instead of on its next timer tick.
+    bool WaitCmdDone(uint32_t uMaxMs);
 
     int SetNewBaudrate(int32_t iBaudrate);
     void SetReadTimeout(int32_t iTimeout);
@@ -142,6 +145,8 @@ private:
     TReaderCmd NewCmd;
     std::atomic<bool> bNewCmd{false};
     std::atomic<int> iCmdDone{0};
+    std::mutex mtxDone;
+    std::condition_variable cvDone;
     std::atomic<int> iCmd{READER_THREAD_NO_CMD};
     std::atomic<int> iProcCmdRes{RET_VAL_SUCCESS};
 

@@ -21,6 +21,7 @@ namespace velmo {
 int TReaderThreadCmdChannel::ExecCmd(TReaderCmd& Cmd) { return m_thread.ExecCmd(Cmd); }
 void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs) { m_thread.SetReadTimeout(iMs); }
 void TReaderThreadCmdChannel::SetWriteTimeout(int32_t iMs) { m_thread.SetWriteTimeout(iMs); }
+void TReaderThreadCmdChannel::WaitForCompletion(uint32_t uMaxMs) { m_thread.WaitCmdDone(uMaxMs); }
 
 const std::array<TKvrCalRow, 10> KvrCalRows = {{
     {"Analog In 1 (buffer off)", "AIN1_BOFF_G", "AIN1_BOFF_O", "Abgleich Analog IN1 (buffer off)",
@@ -548,9 +549,27 @@ void TLoggerSession::LoadDefaultConfiguration()
 
 // --- engine ----------------------------------------------------------------------------------------------------
 
+int TLoggerSession::Exec()
+{
+    const int iRes = m_pChannel->ExecCmd(m_cmd);
+    if (iRes == 1) m_bCollected = true;
+    return iRes;
+}
+
 void TLoggerSession::Tick()
 {
-    if (!m_pChannel || iCFG_Cmd == enSeq_NONE || bCFG_Cmd_State != 1) return;
+    // A step that collected an answer is followed by the step that hands over the next command.
+    for (int i = 0; i < 2; ++i) {
+        if (!m_pChannel || iCFG_Cmd == enSeq_NONE || bCFG_Cmd_State != 1) return;
+        m_bCollected = false;
+        Step();
+        if (!Busy() && m_eSafe != TSafePhase::enIdle) SafeWriteNext();
+        if (!m_bCollected) return;
+    }
+}
+
+void TLoggerSession::Step()
+{
     switch (iCFG_Cmd) {
     case enSeq_LOGGER_STATE: StepLoggerState(); break;
     case enSeq_READ_CFG: StepReadConfig(); break;
@@ -559,13 +578,12 @@ void TLoggerSession::Tick()
     case enSeq_CALIBRATION: StepCalibration(); break;
     default: StepList(); break;
     }
-    if (!Busy() && m_eSafe != TSafePhase::enIdle) SafeWriteNext();
 }
 
 void TLoggerSession::StepLoggerState()
 {
     m_cmd.sCmd = "LL";
-    if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+    if (Exec() != 1) return;
     TKvrLines state;
     if (m_cmd.iError != 0 || DecodeLoggerState2StringList(m_cmd.sCmdRes, state) != 0) {
         Fail(std::string(MSG_LOGGER_STATE_FAILED));
@@ -591,7 +609,7 @@ void TLoggerSession::StepLoggerState()
 
 void TLoggerSession::StepReadConfig()
 {
-    if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+    if (Exec() != 1) return;
     if (m_cmd.sCmd == "LC0") {
         m_view.ProgressStart(true, ParseKvrCfgSize(m_cmd.sCmdParaRes));
         SetCommand("LC1");
@@ -633,7 +651,7 @@ void TLoggerSession::StepReadConfig()
 
 void TLoggerSession::StepLoggerCrc()
 {
-    if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+    if (Exec() != 1) return;
     if (m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) {
         int64_t v = -1;
         if (!ParseInt64(m_cmd.sCmdParaRes, v)) v = -1;
@@ -645,7 +663,7 @@ void TLoggerSession::StepLoggerCrc()
 
 void TLoggerSession::StepReadMmCfg()
 {
-    if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+    if (Exec() != 1) return;
     if ((m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) && m_cmd.sCmdRes.size() > 9) {
         int64_t v = -1;
         if (!ParseInt64(std::string_view(m_cmd.sCmdRes).substr(9), v)) v = -1;
@@ -697,7 +715,7 @@ bool TLoggerSession::ListCommandDone()
 
 void TLoggerSession::StepList()
 {
-    if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+    if (Exec() != 1) return;
     const bool bMore = ListCommandDone();
     if (iCFG_Cmd == enSeq_WRITE_CFG) m_view.ProgressStep(1);
     if (bMore) return;
@@ -782,7 +800,7 @@ void TLoggerSession::StepCalibration()
             iStep = 1;
             return;
         }
-        if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+        if (Exec() != 1) return;
         if (!ListCommandDone()) {
             m_bPausing = true;
             m_tPauseEnd = m_clock() + std::chrono::milliseconds(KVR_CAL_PAUSE_MS);
@@ -806,7 +824,7 @@ void TLoggerSession::StepCalibration()
     case 4:
     case 7:
     case 9: {
-        if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+        if (Exec() != 1) return;
         const bool bAdc = iStep == 4 || iStep == 9;
         const int iPoint = iStep < 5 ? 0 : 1;
         const std::string& sName = bAdc ? aCalVal.sAdcChName : aCalVal.sChName;
@@ -854,7 +872,7 @@ void TLoggerSession::StepCalibration()
         return;
     }
     case 11:
-        if (m_pChannel->ExecCmd(m_cmd) != 1) return;
+        if (Exec() != 1) return;
         if (!ListCommandDone()) FinishCalibration();
         return;
     default: FinishCalibration(); return;

@@ -31,6 +31,8 @@ public:
     virtual int ExecCmd(TReaderCmd& Cmd) = 0;
     virtual void SetReadTimeout(int32_t iMs) = 0;
     virtual void SetWriteTimeout(int32_t iMs) = 0;
+    // Returns when the handed-over command has finished, or after uMaxMs at the latest.
+    virtual void WaitForCompletion(uint32_t /*uMaxMs*/) {}
 };
 
 class TReaderThreadCmdChannel : public ILoggerCmdChannel {
@@ -39,6 +41,7 @@ public:
     int ExecCmd(TReaderCmd& Cmd) override;
     void SetReadTimeout(int32_t iMs) override;
     void SetWriteTimeout(int32_t iMs) override;
+    void WaitForCompletion(uint32_t uMaxMs) override;
 
 private:
     ReaderThread& m_thread;
@@ -190,8 +193,15 @@ public:
         m_sResetAccess = std::move(sResetAccess);
     }
 
-    // One step of the running sequence (the window's 25 ms timer).
+    // One step of the running sequence (the window's 25 ms timer). A step that collects an answer hands over the
+    // next command at once, so the line does not wait for the next tick.
     void Tick();
+    // For a front end with nothing else to do between ticks: returns when the command in progress has finished,
+    // or after uMaxMs (the timer period) at the latest.
+    void WaitForCompletion(uint32_t uMaxMs)
+    {
+        if (m_pChannel && Busy()) m_pChannel->WaitForCompletion(uMaxMs);
+    }
     bool Busy() const { return iCFG_Cmd != enSeq_NONE; }
     int RunningSequence() const { return iCFG_Cmd; }
 
@@ -256,6 +266,8 @@ private:
     void Fail(const std::string& sText);  // shows the message and counts it for the safe write
     void StartStateRead(int32_t iTimeout);
     void StartConfigRead(int32_t iTimeout);
+    void Step();
+    int Exec();  // ExecCmd, noting a collection
     void StartCfgWrite(const TKvrLines& lines);
     void SafeWriteNext();
     void FinishSafeWrite(TSafeWriteResult r);
@@ -296,6 +308,7 @@ private:
     int m_iCalRequests = 0;
     std::chrono::steady_clock::time_point m_tPauseEnd{};
     bool m_bPausing = false;
+    bool m_bCollected = false;  // the current step collected an answer
 
     // Safe write.
     enum class TSafePhase { enIdle, enState, enBackupRead, enWrite, enVerifyRead, enRestoreWrite, enRestoreVerify };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -496,6 +497,200 @@ TEST_F(Cli, SwitchToModbusAndBackThenIdentify)
     ASSERT_EQ(v.iExit, 0) << v.sErr;
     EXPECT_EQ(v.sOut, "switched to VELMO, id 03\n");
     EXPECT_EQ(RunCli(With({"send"}, {"--id", "03", "SV"})).iExit, 0) << "VELMO again";
+}
+
+// A small stored configuration keeps each read of the logger short.
+const std::string kSmallConfig = std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-small-config.txt";
+
+std::string ReadAll(const std::string& sFile)
+{
+    std::ifstream In(sFile, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), {});
+}
+
+void WriteAll(const std::string& sFile, const std::string& s) { std::ofstream(sFile, std::ios::binary) << s; }
+
+std::string Replaced(std::string s, const std::string& sOld, const std::string& sNew)
+{
+    const size_t p = s.find(sOld);
+    EXPECT_NE(p, std::string::npos) << sOld;
+    if (p != std::string::npos) s.replace(p, sOld.size(), sNew);
+    return s;
+}
+
+TEST_F(Cli, LoggerWriteConfigAsksShowsTheDifferenceKeepsBackupsAndVerifies)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig});
+    ASSERT_TRUE(Sim.Running());
+    const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyL"), a), 60); };
+    const std::string sNew = sDir + "/new.txt";
+    WriteAll(sNew, Replaced(Replaced(ReadAll(kSmallConfig), "StName=KVR01", "StName=KVR02"), "MeasInt=2", "MeasInt=4"));
+    const std::string sDiff =
+        "Channel0 (PT100) MeasInt: 2 -> 4\n"
+        "GenSett StName: KVR01 -> KVR02\n";
+
+    // Without --yes and without a terminal nothing is written, but the difference is shown and the backup kept.
+    const TRun ask = Logger({"write-config", sNew});
+    EXPECT_EQ(ask.iExit, 5) << ask.sErr;
+    EXPECT_EQ(ask.sOut, sDiff);
+    EXPECT_NE(ask.sErr.find("nothing written"), std::string::npos) << ask.sErr;
+
+    const TRun w = Logger({"write-config", "--yes", sNew});
+    ASSERT_EQ(w.iExit, 0) << w.sErr;
+    EXPECT_EQ(w.sOut, sDiff);
+    EXPECT_NE(w.sErr.find("written and read back equal"), std::string::npos) << w.sErr;
+
+    // One backup per attempt, each the logger's old text, named by station and HW-ID.
+    const TRun b = RunCli(LoggerArgs(Pty("ttyL"), {"backups"}));
+    ASSERT_EQ(b.iExit, 0) << b.sErr;
+    std::vector<std::string> files;
+    for (size_t p = 0, q; (q = b.sOut.find('\n', p)) != std::string::npos; p = q + 1) files.push_back(b.sOut.substr(p, q - p));
+    ASSERT_EQ(files.size(), 2u) << b.sOut;
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::path(f).parent_path().filename(), "KvrBackup");
+        EXPECT_EQ(std::filesystem::path(f).filename().string().rfind("KVR01-", 0), 0u) << f;
+        EXPECT_EQ(ReadAll(f), ReadAll(kSmallConfig));
+    }
+
+    // The logger now holds the file; two files differ in the same two fields.
+    const TRun d = Logger({"diff", sNew});
+    EXPECT_EQ(d.iExit, 0) << d.sErr;
+    EXPECT_EQ(d.sOut, "no differences\n");
+    const TRun d2 = RunCli({"logger", "diff", kSmallConfig, sNew});
+    EXPECT_EQ(d2.iExit, 1) << d2.sErr;
+    EXPECT_EQ(d2.sOut, sDiff);
+}
+
+TEST_F(Cli, LoggerWriteThatTheLoggerRefusesOrAltersFails)
+{
+    struct TCase {
+        const char* sStore;
+        const char* sExpected;
+    };
+    for (const TCase& c : {TCase{"refuse", "Parameter kann nicht gesetzt werden:\nLC END CFG "},
+                           TCase{"alter", "weicht von der gesendeten ab"}}) {
+        SCOPED_TRACE(c.sStore);
+        const std::string sPty = Pty(std::string("tty") + c.sStore);
+        TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+                  sPty, "--config", kSmallConfig, "--logger-store", c.sStore});
+        ASSERT_TRUE(Sim.Running());
+        const std::string sNew = sDir + "/new.txt";
+        WriteAll(sNew, Replaced(ReadAll(kSmallConfig), "StName=KVR01", "StName=KVR02"));
+        const TRun w = RunCli(LoggerArgs(sPty, {"write-config", "--yes", sNew}), 60);
+        EXPECT_EQ(w.iExit, 5) << w.sErr;
+        EXPECT_NE(w.sErr.find(c.sExpected), std::string::npos) << w.sErr;
+        if (std::string(c.sStore) == "refuse") {
+            EXPECT_NE(w.sErr.find("!00LC ERR CRC"), std::string::npos) << w.sErr;
+        }
+        EXPECT_NE(w.sErr.find("the previous configuration is kept in "), std::string::npos) << w.sErr;
+    }
+}
+
+TEST_F(Cli, LoggerWriteConfigSendsNothingOfAnIncompleteFile)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig});
+    ASSERT_TRUE(Sim.Running());
+    const std::string sHostile = std::string(VELMO_SOURCE_DIR) + "/tests/data/hostile/";
+    const std::string sSmall = ReadAll(kSmallConfig);
+    std::string sRandom(300, '\0');
+    std::mt19937 Rng(3);
+    for (char& ch : sRandom) ch = static_cast<char>(Rng());
+    const std::string sGen = sDir + "/generated-";
+    WriteAll(sGen + "truncated", sSmall.substr(0, sSmall.find("[GenSett]") + 40));
+    WriteAll(sGen + "random", sRandom);
+    WriteAll(sGen + "control", Replaced(sSmall, "Name_eng=PT100", "Name_eng=PT\x06" "100"));
+    struct TCase {
+        std::string sFile, sSays;
+    };
+    const TCase cases[] = {
+        {sHostile + "kvr-empty.txt", "no configuration sections"},
+        {sHostile + "kvr-nul-only.txt", "no configuration sections"},
+        {sHostile + "kvr-no-sections.txt", "no configuration sections"},
+        {sHostile + "kvr-unknown-section.txt", "[Foo7] is no configuration section"},
+        {sGen + "truncated", "[GenSett] lacks "},
+        {sGen + "random", "no configuration sections"},
+        {sGen + "control", "a control byte in [Channel0] Name_eng"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sFile);
+        const TRun w = RunCli(LoggerArgs(Pty("ttyL"), {"write-config", "--yes", c.sFile}), 30);
+        EXPECT_EQ(w.iExit, 2) << w.sErr;
+        EXPECT_NE(w.sErr.find("is no complete logger configuration"), std::string::npos) << w.sErr;
+        EXPECT_NE(w.sErr.find(c.sSays), std::string::npos) << w.sErr;
+    }
+    // Nothing reached the logger: no backup was taken and it still holds its configuration.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sDir) / "defs" / "KvrBackup"));
+    const TRun r = RunCli(LoggerArgs(Pty("ttyL"), {"read-config"}), 60);
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    std::string sCrlf;
+    for (char ch : r.sOut) sCrlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(sCrlf, sSmall);
+}
+
+TEST_F(Cli, LoggerReadConfigReplacesOnlyRegularFilesAndOnlyAfterAWholeRead)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig});
+    ASSERT_TRUE(Sim.Running());
+    namespace fs = std::filesystem;
+    const std::string sTarget = sDir + "/target.txt", sLink = sDir + "/link.txt", sFifo = sDir + "/fifo";
+    WriteAll(sTarget, "keep me\r\n");
+    fs::create_symlink(sTarget, sLink);
+    ASSERT_EQ(mkfifo(sFifo.c_str(), 0600), 0);
+    for (const std::string& sOut : {sLink, sFifo, sDir}) {
+        SCOPED_TRACE(sOut);
+        const TRun r = RunCli(LoggerArgs(Pty("ttyL"), {"read-config", "-o", sOut}), 30);
+        EXPECT_EQ(r.iExit, 2) << r.sErr;
+        EXPECT_NE(r.sErr.find("not a regular file"), std::string::npos) << r.sErr;
+    }
+    EXPECT_TRUE(fs::is_symlink(sLink));
+    EXPECT_TRUE(fs::is_fifo(sFifo));
+    EXPECT_EQ(ReadAll(sTarget), "keep me\r\n");
+
+    // A regular file is backed up and replaced after a whole read.
+    const TRun ok = RunCli(LoggerArgs(Pty("ttyL"), {"read-config", "-o", sTarget}), 60);
+    ASSERT_EQ(ok.iExit, 0) << ok.sErr;
+    EXPECT_EQ(ReadAll(sTarget), ReadAll(kSmallConfig));
+    size_t nFiles = 0;
+    for (const auto& e : fs::directory_iterator(sDir)) nFiles += e.path().filename().string().rfind("target__", 0) == 0;
+    EXPECT_EQ(nFiles, 1u);
+}
+
+TEST_F(Cli, LoggerReadConfigThatBreaksOffLeavesTheFileAlone)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig, "--faults", "disconnect=900"});
+    ASSERT_TRUE(Sim.Running());
+    const std::string sTarget = sDir + "/cur.txt";
+    WriteAll(sTarget, "the technician's file\r\n");
+    const TRun r = RunCli(LoggerArgs(Pty("ttyL"), {"read-config", "-o", sTarget}), 60);
+    EXPECT_NE(r.iExit, 0) << r.sErr;
+    EXPECT_NE(r.iExit, -1);
+    EXPECT_EQ(ReadAll(sTarget), "the technician's file\r\n");
+    for (const auto& e : std::filesystem::directory_iterator(sDir))
+        EXPECT_EQ(e.path().filename().string().find("cur__"), std::string::npos) << e.path();
+}
+
+TEST_F(Cli, LoggerCalibrateWritesTheGainAndOffsetItComputed)
+{
+    // A calibrator at the input gives 1 °C at the first point and 101 °C at the second.
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig, "--calibrator", "1,101"});
+    ASSERT_TRUE(Sim.Running());
+    const TRun c = RunCli(LoggerArgs(Pty("ttyL"), {"calibrate", "--input", "7", "--low", "0", "--high", "50"}), 60);
+    ASSERT_EQ(c.iExit, 0) << c.sErr;
+    EXPECT_NE(c.sOut.find("Referenzwert 1=0\n"), std::string::npos) << c.sOut;
+    EXPECT_NE(c.sOut.find("Referenzwert 2=50\n"), std::string::npos) << c.sOut;
+    // 50 °C of reference over 100 °C of reading: gain 0.5, in millionths; the logger confirmed every command.
+    EXPECT_NE(c.sErr.find("sent PT100_G500000\n"), std::string::npos) << c.sErr;
+    EXPECT_NE(c.sErr.find("sent PT100_O"), std::string::npos) << c.sErr;
+
+    // Without a terminal and without --high the second value cannot be asked: nothing is written.
+    const TRun n = RunCli(LoggerArgs(Pty("ttyL"), {"calibrate", "--input", "7", "--low", "0"}), 60);
+    EXPECT_EQ(n.iExit, 5) << n.sErr;
+    EXPECT_EQ(n.sErr.find("sent PT100_G"), std::string::npos) << n.sErr;
 }
 
 TEST(CliUsage, HelpOnEveryCommandAndPortsList)

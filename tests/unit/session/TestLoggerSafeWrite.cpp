@@ -290,3 +290,17 @@ TEST(LoggerSafeWrite, PlainWriteReportsAnUnconfirmedText)
     EXPECT_NE(f.view.messages[0].find("LC END CFG"), std::string::npos);
     EXPECT_NE(f.view.messages[0].find("!00LC ERR CRC"), std::string::npos);
 }
+
+TEST(LoggerSafeWrite, TheStepThatCollectsAnAnswerHandsOverTheNextCommand)
+{
+    Fixture f;
+    ASSERT_TRUE(f.session.StartStoreStop(true));
+    std::vector<size_t> sentAfterTick;
+    while (f.session.Busy() && sentAfterTick.size() < 10) {
+        f.session.Tick();
+        sentAfterTick.push_back(f.logger.sent.size());
+    }
+    // Hand over, then collect + hand over twice, then the last collection.
+    EXPECT_EQ(sentAfterTick, (std::vector<size_t>{1, 2, 3, 3}));
+    EXPECT_EQ(f.logger.sent, (std::vector<std::string>{"LQ0904", "STOP_ST1", "MD6"}));
+}
