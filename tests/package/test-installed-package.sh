@@ -59,7 +59,8 @@ vals=$("$ROOT/usr/bin/velmo" values --com "$WORK/ttyHTB" --baud 9600 --id 01 --a
 # The desktop program to its first window, on a display of its own.
 command -v xvfb-run >/dev/null || fail "xvfb-run missing"
 GUI_OUT="$WORK/gui.txt"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+# A real X display: the test runs may have chosen the offscreen platform for every other GUI test.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     "$1" > "$2.log" 2>&1 &
     pid=$!
     for _ in $(seq 1 100); do
