@@ -31,6 +31,7 @@
 #include "GuiTestUtil.h"
 #include "app/InterpreterInfoWindow.h"
 #include "app/Language.h"
+#include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
@@ -253,6 +254,7 @@ private slots:
     void interpreterSwitchBothWays();
     void firmwareUpdateArrivesAtTheBootLoader();
     void failedFirmwareUpdateCollectsTheErrors();
+    void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
     void screenshots();
 
 private:
@@ -628,6 +630,44 @@ void TestTerminal::failedFirmwareUpdateCollectsTheErrors()
     QCOMPARE(Answers.sDetails.count(QStringLiteral("Fehler bei Kommando")), 5);
     QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Sensor neu starten lassen!")});
     w.done(0);
+}
+
+void TestTerminal::foundDeviceOpensTheTerminalAndASwitchSearchesAgain()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    guitest::WriteSerialPorts(sDir, {{kCom, Pty()}});
+    TTermAnswers Answers;
+    TMainForm m(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    m.show();
+    TAutoDetectDevPara d;
+    d.sName = "NIMBO SENSOR US NHTFB";
+    d.sPort = "COM" + std::to_string(kCom);
+    d.sInterpreter = "VELMO";
+    d.sBaudrate = "19200";
+    d.sFraming = "parity=N data=8 stop=1 rts=off dtr=off ";
+    d.sId = "03";
+    d.sTT = "0";
+    d.sSW_Version = "V01.12";
+    d.sArtNo = "7.3100.00.000";
+    m.AddDevice2StringGrid(AutoDetectRes2Str(d));
+    // The terminal opens on the device; the technician switches it to Modbus RTU.
+    QString sTitle;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, [&] {
+        auto* t = qobject_cast<TTerminal_Form*>(QApplication::activeModalWidget());
+        if (!t || !sTitle.isEmpty()) return;
+        sTitle = t->windowTitle();
+        t->Switch_Modbus_Velmo_Button->click();
+    });
+    Driver.start(20);
+    m.TerminalButtonClick(0);
+    Driver.stop();
+    QCOMPARE(sTitle, QStringLiteral("Terminal (COM211, 19200baud)"));
+    QCOMPARE(Answers.Questions, QStringList{QStringLiteral("Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?")});
+    QVERIFY(!Answers.Messages.join(QLatin1Char('|')).contains(QStringLiteral("nicht verfügbar")));
+    // The device now speaks another protocol: a new search has started (it empties the list first).
+    QVERIFY(m.DevParaDetails().empty());
 }
 
 void TestTerminal::screenshots()
