@@ -1,6 +1,8 @@
 // The terminal session against simulated devices: commands and their reports, the queued sequences (interpreter
 // switch, firmware update), the logger's configuration read, and the errors of opening.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +263,40 @@ TEST_F(Terminal, VelmoAnswerReachesTheWindowAndAnErrorIsReportedOnce)
     EXPECT_EQ(View.aMessages.size(), 1u);
     EXPECT_TRUE(View.aQuestions.empty());
     EXPECT_EQ(Session.Close(), 2);
+}
+
+TEST_F(Terminal, CompletionWakesTheFrontEndWithoutATimer)
+{
+    TSim Sim({"--device", DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    TRecordingView View;
+    TerminalSession Session(&View);
+    std::mutex mtx;
+    std::condition_variable cv;
+    int iNotified = 0;
+    Session.SetCommandDoneNotify([&] {
+        std::lock_guard<std::mutex> Lock(mtx);
+        ++iNotified;
+        cv.notify_all();
+    });
+    Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    ASSERT_EQ(Session.Open(), 0);
+    Session.SetPolling(false);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(Session.SendCommand("03SV"));
+        Session.Tick();  // hands the command over
+        {
+            std::unique_lock<std::mutex> Lock(mtx);
+            ASSERT_TRUE(cv.wait_for(Lock, std::chrono::seconds(5), [&] { return iNotified >= i; }));
+        }
+        Session.Tick();  // collects it: the notice came after the result was ready
+        ASSERT_EQ(View.aDone.size(), size_t(i));
+        EXPECT_EQ(View.aDone.back().iError, 0);
+        EXPECT_FALSE(Session.IsCommandPending());
+    }
+    Session.Close();
+    std::lock_guard<std::mutex> Lock(mtx);
+    EXPECT_EQ(iNotified, 3) << "one notice per command";
 }
 
 TEST_F(Terminal, VelmoCommandOverTcp)
