@@ -3,12 +3,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "devicedefs/Errors.h"
+#include "devicedefs/FormatEntries.h"
 #include "devicedefs/ProgramSettings.h"
 #include "devicedefs/TextBytes.h"
+#include "transport/ComObject.h"
 #include "transport/PortMap.h"
 
 namespace velmo::cli {
@@ -117,7 +122,36 @@ std::string TcpInterfaceString(const std::string& sTcp)
     auto pos = sTcp.rfind(',');
     if (pos == std::string::npos) pos = sTcp.rfind(':');
     if (pos == std::string::npos || pos == 0 || pos + 1 >= sTcp.size()) return {};
-    return sTcp.substr(0, pos) + "," + sTcp.substr(pos + 1);
+    const std::string sHost = sTcp.substr(0, pos), sPort = sTcp.substr(pos + 1);
+    // A host name or address and a port number, nothing else: the channel reads other interface texts as a
+    // serial port or a library to load.
+    const bool bHostOk = std::all_of(sHost.begin(), sHost.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    });
+    const bool bPortOk = sPort.size() <= 5 && std::all_of(sPort.begin(), sPort.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!bHostOk || !bPortOk || std::stoi(sPort) < 1 || std::stoi(sPort) > 65535) return {};
+    const std::string sIf = sHost + "," + sPort;
+    return ClassifyInterface(sIf) == TInterfaceKind::ikTcp ? sIf : std::string();
+}
+
+std::string CheckBaudrates(const std::vector<std::string>& aBaudrates)
+{
+    for (const std::string& s : aBaudrates) {
+        const int64_t v = StrToInt64Def(s, -1);
+        if (v < BAUDRATE_MIN || v > BAUDRATE_MAX)
+            return "bad baud rate: " + s + " (a number " + std::to_string(BAUDRATE_MIN) + ".." +
+                   std::to_string(BAUDRATE_MAX) + ")";
+    }
+    return {};
+}
+
+std::string OutputFileErrorText(const std::string& sFileName, int iErrno)
+{
+    std::string sReason = iErrno != 0 ? std::strerror(iErrno) : "write error";
+    if (!sReason.empty()) sReason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sReason[0])));
+    return "cannot write " + sFileName + ": " + sReason;
 }
 
 void PrintError(int iErrorNo)

@@ -2,6 +2,7 @@
 // interface string, and the exit codes scripts rely on.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ inline constexpr int EXIT_USAGE = 2;
 inline constexpr int EXIT_COMMAND_FAILED = 3;
 inline constexpr int EXIT_FIRMWARE_FAILED = 4;
 inline constexpr int EXIT_LOGGER_FAILED = 5;
+inline constexpr int EXIT_OUTPUT_FAILED = 6;  // standard output or a --log file could not be written
+inline constexpr int EXIT_INTERRUPTED = 130;  // SIGINT or SIGTERM
+
+// Rates the serial line can be set to.
+inline constexpr int64_t BAUDRATE_MIN = 110;
+inline constexpr int64_t BAUDRATE_MAX = 256000;
 
 // Options every command that talks to a device shares.
 struct TChannelOptions {
@@ -49,8 +56,15 @@ int StopBitsCode(const std::string& sStopBits);
 
 // «COMn,baud,parity,stop,data,0,», the interface string of a serial channel as the search builds it.
 std::string SerialInterfaceString(int iComNo, int iBaudrate, int iParity, int iStopBits, int iDataBits);
-// «HOST,PORT» from "HOST,PORT" or "HOST:PORT"; empty when there is no port.
+// «HOST,PORT» from "HOST,PORT" or "HOST:PORT"; empty unless it is a host name or address and a port 1..65535.
 std::string TcpInterfaceString(const std::string& sTcp);
+inline constexpr char TCP_OPTION_HELP[] = "--tcp takes HOST,PORT: a host name or address and a port number 1..65535";
+
+// Empty when every rate is a number BAUDRATE_MIN..BAUDRATE_MAX, else the message naming the first bad one.
+std::string CheckBaudrates(const std::vector<std::string>& aBaudrates);
+
+// "cannot write FILE: <reason>" for an errno value (reason in lower case, as for files that cannot be read).
+std::string OutputFileErrorText(const std::string& sFileName, int iErrno);
 
 // Prints "ERROR <number> [<message>]" on stderr, the message from the error table.
 void PrintError(int iErrorNo);

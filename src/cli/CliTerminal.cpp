@@ -87,7 +87,7 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
     if (!ch.sTcp.empty()) {
         const std::string sIf = TcpInterfaceString(ch.sTcp);
         if (sIf.empty()) {
-            std::cerr << "velmo: --tcp needs HOST,PORT\n";
+            std::cerr << "velmo: " << TCP_OPTION_HELP << '\n';
             return std::nullopt;
         }
         sIp = sIf.substr(0, sIf.find(','));
@@ -105,6 +105,10 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
         }
         sPort = "COM" + std::to_string(*iNo);
         sBaud = ch.aBaudrates.empty() ? "9600" : ch.aBaudrates.front();
+        if (const std::string sBad = CheckBaudrates({sBaud}); !sBad.empty()) {
+            std::cerr << "velmo: " << sBad << '\n';
+            return std::nullopt;
+        }
     } else {
         std::cerr << "velmo: give --com PORT or --tcp HOST,PORT\n";
         return std::nullopt;

@@ -1,11 +1,11 @@
 // velmo firmware: the terminal's firmware update sequence.
-#include <fstream>
+#include <cctype>
 #include <iostream>
-#include <iterator>
 #include <memory>
 
 #include "CliTerminal.h"
 #include "Commands.h"
+#include "devicedefs/InputFile.h"
 
 namespace velmo::cli {
 
@@ -15,26 +15,58 @@ struct TFirmwareOptions {
     TDeviceOptions Device;
     std::string sFile;
     bool bYes = false;
+    bool bForce = false;
 };
+
+// Smallest image taken without --force: one XMODEM packet.
+inline constexpr size_t FIRMWARE_MIN_BYTES = 128;
+
+// The image must be of the firmware file type the device's definition names and of a size a boot loader can
+// take; empty when it is, else the reason.
+std::string CheckFirmwareImage(const std::string& sFile, const std::string& sImage, const std::string& sExt)
+{
+    if (sExt.empty())
+        return "the device's definition names no firmware file type (give --article of a device that takes "
+               "firmware updates, or --force)";
+    if (sExt != "*.*" && sExt != "*") {
+        const std::string sWant = "." + sExt;
+        auto Lower = [](std::string s) {
+            for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return s;
+        };
+        if (sFile.size() < sWant.size() || Lower(sFile.substr(sFile.size() - sWant.size())) != Lower(sWant))
+            return sFile + " is no firmware file of this device (*" + sWant + "); use --force to send it anyway";
+    }
+    if (sImage.size() < FIRMWARE_MIN_BYTES)
+        return sFile + " is too small for a firmware image (" + std::to_string(sImage.size()) +
+               " bytes); use --force to send it anyway";
+    return {};
+}
 
 int RunFirmware(const TFirmwareOptions& Opt)
 {
+    // The file first: nothing is opened for a file that cannot be sent.
+    std::string sImage, sError;
+    if (!ReadInputFile(Opt.sFile, FIRMWARE_FILE_MAX_BYTES, sImage, sError)) {
+        std::cerr << "velmo firmware: " << sError << '\n';
+        return EXIT_USAGE;
+    }
     const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
     LoadProgramPortMap(Folders);
     auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
     if (!Device) return EXIT_USAGE;
+    if (!Opt.bForce) {
+        if (const std::string sBad = CheckFirmwareImage(Opt.sFile, sImage, Device->sFile_Ext); !sBad.empty()) {
+            std::cerr << "velmo firmware: " << sBad << '\n';
+            return EXIT_USAGE;
+        }
+    }
     const std::string sInterpreter = Device->Details.sInterpreter.str();
     if (sInterpreter != aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] &&
         sInterpreter != aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
         std::cerr << "velmo firmware: only VELMO and MODBUS RTU devices take a firmware update\n";
         return EXIT_USAGE;
     }
-    std::ifstream File(Opt.sFile, std::ios::binary);
-    if (!File) {
-        std::cerr << "velmo firmware: cannot read " << Opt.sFile << '\n';
-        return EXIT_USAGE;
-    }
-    const std::string sImage((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
 
     TCliTerminalView View;
     View.bWaitForEnter = !Opt.bYes;
@@ -79,6 +111,7 @@ void AddFirmwareCommand(CLI::App& App)
     auto Opt = std::make_shared<TFirmwareOptions>();
     AddDeviceOptions(*Cmd, Opt->Device);
     Cmd->add_option("--file", Opt->sFile, "firmware image")->required();
+    Cmd->add_flag("--force", Opt->bForce, "send the file even when its type or size does not fit the device");
     Cmd->add_flag("--yes", Opt->bYes, "do not wait for Enter after the restart request (pause 2 s instead)");
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunFirmware(*Opt)); });
 }

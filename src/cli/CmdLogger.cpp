@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/InputFile.h"
 #include "devicedefs/ProgramSettings.h"
 #include "logger_config/KvrDiff.h"
 #include "session/LoggerConnection.h"
@@ -261,6 +262,11 @@ int RunCalibrate(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerV
 
 int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
 {
+    // A configuration file that cannot be read is refused before the logger's port is opened.
+    if (std::string sError; sSub == "write-config" && !CheckInputFile(Opt.sInFile, CONFIGURATION_FILE_MAX_BYTES, sError)) {
+        std::cerr << "velmo logger: " << sError << '\n';
+        return EXIT_USAGE;
+    }
     const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
     // What needs no logger.
     if (sSub == "backups") return RunBackups(Folders);

@@ -1,4 +1,6 @@
 // velmo search: the device search of the main window, driven by the same search session.
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -11,6 +13,7 @@
 #include "CliCommon.h"
 #include "Commands.h"
 #include "devicedefs/DeviceIni.h"
+#include "devicedefs/Encoding.h"
 #include "session/SearchSession.h"
 #include "transport/PortAccess.h"
 #include "transport/PortMap.h"
@@ -95,6 +98,7 @@ private:
     std::ostream* pLog;
 };
 
+// "A-B" or "A" with bus ids 0..99, A <= B.
 bool ParseIdRange(const std::string& sIds, std::string& sStart, std::string& sEnd)
 {
     const auto dash = sIds.find('-');
@@ -104,24 +108,34 @@ bool ParseIdRange(const std::string& sIds, std::string& sStart, std::string& sEn
         sStart = sIds.substr(0, dash);
         sEnd = sIds.substr(dash + 1);
     }
-    return !sStart.empty();
+    auto Id = [](const std::string& s) {
+        const bool bDigits = !s.empty() && s.size() <= 2 &&
+                             std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return bDigits ? std::stoi(s) : -1;
+    };
+    const int iStart = Id(sStart), iEnd = Id(sEnd);
+    return iStart >= 0 && iEnd >= 0 && iStart <= iEnd;
 }
+
+// Device texts are bytes in the devices' code page (Windows-1252, which covers ISO 8859-1); names from the
+// definition files are UTF-8 already.
+std::string JsonText(const ShortStr& s) { return DecodeFileText(s.str()); }
 
 nlohmann::json DeviceJson(const TSearchCollector::TFound& f)
 {
     const auto& d = f.Dev;
-    nlohmann::json j = {{"name", d.sName.str()},
-                        {"port", d.sPort.str()},
-                        {"ipAddress", d.sIP_Address.str()},
-                        {"ipPort", d.sIP_Port_No.str()},
-                        {"baudrate", d.sBaudrate.str()},
-                        {"id", d.sId.str()},
-                        {"tt", d.sTT.str()},
-                        {"framing", d.sFraming.str()},
-                        {"artNo", d.sArtNo.str()},
-                        {"swVersion", d.sSW_Version.str()},
-                        {"interpreter", d.sInterpreter.str()},
-                        {"dt", d.sDT.str()}};
+    nlohmann::json j = {{"name", JsonText(d.sName)},
+                        {"port", JsonText(d.sPort)},
+                        {"ipAddress", JsonText(d.sIP_Address)},
+                        {"ipPort", JsonText(d.sIP_Port_No)},
+                        {"baudrate", JsonText(d.sBaudrate)},
+                        {"id", JsonText(d.sId)},
+                        {"tt", JsonText(d.sTT)},
+                        {"framing", JsonText(d.sFraming)},
+                        {"artNo", JsonText(d.sArtNo)},
+                        {"swVersion", JsonText(d.sSW_Version)},
+                        {"interpreter", JsonText(d.sInterpreter)},
+                        {"dt", JsonText(d.sDT)}};
     j["definition"] = f.sDefinition ? nlohmann::json(*f.sDefinition) : nlohmann::json(nullptr);
     j["comPort"] = f.sComNo ? nlohmann::json(*f.sComNo) : nlohmann::json(nullptr);
     return j;
@@ -137,7 +151,7 @@ int RunSearch(const TSearchOptions& Opt)
     if (!Opt.Channel.sTcp.empty()) {
         const std::string sIf = TcpInterfaceString(Opt.Channel.sTcp);
         if (sIf.empty()) {
-            std::cerr << "velmo search: --tcp needs HOST,PORT\n";
+            std::cerr << "velmo search: " << TCP_OPTION_HELP << '\n';
             return EXIT_USAGE;
         }
         Params.bEthernet = true;
@@ -168,6 +182,10 @@ int RunSearch(const TSearchOptions& Opt)
         }
         Params.iSerialPortsPresent = static_cast<int32_t>(Params.aPorts.size());
     }
+    if (const std::string sBad = CheckBaudrates(Opt.Channel.aBaudrates); !sBad.empty()) {
+        std::cerr << "velmo search: " << sBad << '\n';
+        return EXIT_USAGE;
+    }
     Params.slBaudList = Opt.Channel.aBaudrates.empty()
                             ? std::vector<std::string>{"9600", "19200", "57600", "115200"}
                             : Opt.Channel.aBaudrates;
@@ -177,7 +195,7 @@ int RunSearch(const TSearchOptions& Opt)
     if (!Opt.sIds.empty()) {
         Params.bCheckIds = true;
         if (!ParseIdRange(Opt.sIds, Params.sStartId, Params.sEndId)) {
-            std::cerr << "velmo search: --ids needs A-B\n";
+            std::cerr << "velmo search: bad bus ids: " << Opt.sIds << " (--ids A-B with ids 0..99, A <= B)\n";
             return EXIT_USAGE;
         }
     }
@@ -187,7 +205,7 @@ int RunSearch(const TSearchOptions& Opt)
     if (!Opt.sLogFile.empty()) {
         Log = std::make_unique<std::ofstream>(Opt.sLogFile, std::ios::binary | std::ios::trunc);
         if (!*Log) {
-            std::cerr << "velmo search: cannot write " << Opt.sLogFile << '\n';
+            std::cerr << "velmo search: " << OutputFileErrorText(Opt.sLogFile, errno) << '\n';
             return EXIT_USAGE;
         }
     }
@@ -218,7 +236,13 @@ int RunSearch(const TSearchOptions& Opt)
     if (Opt.bJson) {
         nlohmann::json a = nlohmann::json::array();
         for (const auto& f : Collector.aFound) a.push_back(DeviceJson(f));
-        std::cout << a.dump(2) << '\n';
+        // Whatever still is no valid UTF-8 is replaced, never a reason to lose the results.
+        std::cout << a.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+    for (const std::string& sFailure : Session.OpenFailures()) std::cerr << "velmo search: " << sFailure << '\n';
+    if (Log && !Log->flush()) {
+        std::cerr << "velmo search: " << OutputFileErrorText(Opt.sLogFile, errno) << '\n';
+        return EXIT_OUTPUT_FAILED;
     }
     // Every port failed to open: nothing was searched.
     if (Collector.aFound.empty() && Session.OpenedPorts() == 0) return EXIT_USAGE;

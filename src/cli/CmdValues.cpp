@@ -28,6 +28,7 @@ public:
     void UpdateInstValGrid(const std::vector<TInstValDisplayRow>& Rows, bool) override
     {
         std::string sLine;
+        bool bAnyValid = false;
         for (const auto& r : Rows) {
             if (!sLine.empty()) sLine += "; ";
             sLine += r.sCol0 + "=";
@@ -35,6 +36,7 @@ public:
                 sLine += "INVALID";
                 continue;
             }
+            bAnyValid = true;
             sLine += r.sCol1;
             std::string sUnit = r.sCol2;
             for (size_t pos; (pos = sUnit.find("\r\n")) != std::string::npos;) sUnit.replace(pos, 2, ", ");
@@ -46,6 +48,7 @@ public:
             if (iPolls >= iWanted) return;
             std::cout << sLine << '\n' << std::flush;
             ++iPolls;
+            if (bAnyValid) ++iValidPolls;
         }
         cv.notify_all();
     }
@@ -60,12 +63,19 @@ public:
         std::lock_guard<std::mutex> Lock(mtx);
         return iPolls;
     }
+    // Polls with at least one valid value.
+    int ValidPolls()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return iValidPolls;
+    }
     int iWanted = 1;
 
 private:
     std::mutex mtx;
     std::condition_variable cv;
     int iPolls = 0;
+    int iValidPolls = 0;
 };
 
 int RunValues(const TValuesOptions& Opt)
@@ -95,7 +105,8 @@ int RunValues(const TValuesOptions& Opt)
         return EXIT_USAGE;
     }
     if (!Opt.sLogFile.empty() && Session.Reader()->GenerateInstValLogFile(Opt.sLogFile) != 0) {
-        std::cerr << "velmo values: cannot write " << Opt.sLogFile << '\n';
+        std::cerr << "velmo values: " << OutputFileErrorText(Opt.sLogFile, Session.Reader()->InstValLogWriteError())
+                  << '\n';
         Session.Close();
         return EXIT_USAGE;
     }
@@ -125,8 +136,20 @@ int RunValues(const TValuesOptions& Opt)
             }
         }
         if (iRes != EXIT_OK) break;
+        if (!std::cout) break;  // standard output is gone; main reports it
+        if (!Opt.sLogFile.empty() && Session.Reader()->InstValLogWriteError() != 0) break;
     }
+    const int iLogError = Opt.sLogFile.empty() ? 0 : Session.Reader()->InstValLogWriteError();
     Session.Close();
+    if (iLogError != 0) {
+        std::cerr << "velmo values: " << OutputFileErrorText(Opt.sLogFile, iLogError) << '\n';
+        return EXIT_OUTPUT_FAILED;
+    }
+    // Polls that all came back without one valid value (a silent device, garbage, a closed peer) are a failure.
+    if (iRes == EXIT_OK && std::cout && Printer.ValidPolls() == 0) {
+        std::cerr << "velmo values: no valid value in " << Printer.Polls() << " poll(s)\n";
+        iRes = EXIT_COMMAND_FAILED;
+    }
     return iRes;
 }
 

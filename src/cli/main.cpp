@@ -1,4 +1,6 @@
 // velmo: the device utility for scripts and headless machines.
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 
@@ -18,16 +20,22 @@ int main(int argc, char** argv)
     velmo::cli::AddLoggerCommand(App);
     velmo::cli::AddSwitchCommand(App);
     velmo::cli::AddIdentifyCommand(App);
+    int rc = 0;
     try {
         App.parse(argc, argv);
     } catch (const CLI::RuntimeError& e) {
-        return e.get_exit_code();
+        rc = e.get_exit_code();
     } catch (const CLI::ParseError& e) {
-        const int rc = App.exit(e);
-        return rc == 0 ? 0 : velmo::cli::EXIT_USAGE;
+        rc = App.exit(e) == 0 ? 0 : velmo::cli::EXIT_USAGE;
     } catch (const std::exception& e) {
         std::cerr << "velmo: " << e.what() << '\n';
-        return velmo::cli::EXIT_USAGE;
+        rc = velmo::cli::EXIT_USAGE;
     }
-    return 0;
+    // Output that never arrived (a full disk, a closed pipe) must not end as a success.
+    errno = 0;
+    if (!(std::cout << std::flush) || std::fflush(stdout) != 0) {
+        std::cerr << "velmo: " << velmo::cli::OutputFileErrorText("standard output", errno) << '\n';
+        if (rc == 0 || rc == velmo::cli::EXIT_NOTHING_FOUND) rc = velmo::cli::EXIT_OUTPUT_FAILED;
+    }
+    return rc;
 }

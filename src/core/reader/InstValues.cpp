@@ -2,6 +2,7 @@
 #include "reader/InstValues.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -545,14 +546,29 @@ int32_t TInstValLogFile::Open(const std::string& sFileName, const std::vector<TI
         std::fclose(pFile);
         pFile = nullptr;
     }
+    iWriteErrno = 0;
     pFile = std::fopen(sFileName.c_str(), "ab");
-    if (!pFile) return -1;
+    if (!pFile) {
+        iWriteErrno = errno != 0 ? errno : EIO;
+        return -1;
+    }
     if (!InstMeasVal.empty()) {
         const std::string sHeader = InstValLogHeader(InstMeasVal);
-        std::fwrite(sHeader.data(), 1, sHeader.size(), pFile);
-        std::fflush(pFile);
+        const bool bOk = std::fwrite(sHeader.data(), 1, sHeader.size(), pFile) == sHeader.size();
+        NoteWrite(bOk && std::fflush(pFile) == 0);
     }
     return 0;
+}
+
+void TInstValLogFile::NoteWrite(bool bOk)
+{
+    if (!bOk && iWriteErrno == 0) iWriteErrno = errno != 0 ? errno : EIO;
+}
+
+int TInstValLogFile::WriteError() const
+{
+    std::lock_guard<std::mutex> Lock(mtxLogFiles);
+    return iWriteErrno;
 }
 
 void TInstValLogFile::Close()
@@ -567,8 +583,8 @@ void TInstValLogFile::WriteInstVal2LogFile(const std::vector<TInstMeasVal>& Inst
     std::lock_guard<std::mutex> Lock(mtxLogFiles);
     if (!pFile) return;
     const std::string sLine = InstValLogLine(InstMeasVal, InstValLogDateTimeText(), SystemDecimalSeparator());
-    std::fwrite(sLine.data(), 1, sLine.size(), pFile);
-    std::fflush(pFile);
+    const bool bOk = std::fwrite(sLine.data(), 1, sLine.size(), pFile) == sLine.size();
+    NoteWrite(bOk && std::fflush(pFile) == 0);
 }
 
 }  // namespace velmo

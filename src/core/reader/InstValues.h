@@ -120,9 +120,14 @@ public:
     bool IsOpen() const { return pFile != nullptr; }
     // Appends one data line if a file is open.
     void WriteInstVal2LogFile(const std::vector<TInstMeasVal>& InstMeasVal);
+    // The errno of the first failed open or write since the last Open (0: none), so a full disk is not silent.
+    int WriteError() const;
 
 private:
+    // Records the first failure; the mutex is held.
+    void NoteWrite(bool bOk);
     std::FILE* pFile = nullptr;
+    int iWriteErrno = 0;
 };
 
 }  // namespace velmo

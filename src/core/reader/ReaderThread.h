@@ -95,6 +95,8 @@ public:
     void Realign() { bRealign.store(true); }
     // Opens the value log file (the window forces ".txt" with ForceTxtExtension). 0 or -1.
     int GenerateInstValLogFile(const std::string& sFileName);
+    // errno of the first failed open or write of the value log (0: none).
+    int InstValLogWriteError() const { return LogFile.WriteError(); }
     // Copy of the latest values and their counter (incremented on every decoded poll, 0 while a poll is pending).
     std::vector<TInstMeasVal> GetInstMeasVal() const;
     int32_t GetNewInstValuesAvailable() const { return iNewInstValuesAvailable.load(); }

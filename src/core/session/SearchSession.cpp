@@ -98,6 +98,7 @@ int SearchSession::StartSearch(const TSearchParams& P)
     if (iCmd == DEVICE_SEARCH) StopSearch();
     aDevParaDetails.clear();
     iOpenedPorts = 0;
+    aOpenFailures.clear();
     if (P.iSerialPortsPresent == 0) return SEARCH_START_NO_SERIAL_PORTS;
     if (!P.bEthernet && P.aPorts.empty()) return SEARCH_START_NO_PORT_CHECKED;
     Params = P;
@@ -168,6 +169,8 @@ void SearchSession::OpenPort(const std::string& sInterface, const std::vector<st
         ++iOpenedPorts;
     } else {
         Log("could not open " + sInterface);
+        const std::string sWhy = pCom->GetErrorString();
+        aOpenFailures.push_back("cannot open " + sInterface + (sWhy.empty() ? std::string() : ": " + sWhy));
         bCmdsDone.back() = true;
     }
     auto pThread = std::make_unique<ReaderThread>(true);

@@ -87,6 +87,8 @@ public:
     const std::string& FoundDevice() const { return sFoundDevice; }
     // Channels of the current or last search that opened (reset by StartSearch).
     int32_t OpenedPorts() const { return iOpenedPorts; }
+    // One text per port of the last search that could not be opened: "cannot open <interface>: <reason>".
+    const std::vector<std::string>& OpenFailures() const { return aOpenFailures; }
 
     // Called while the session waits for its threads to end (e.g. the GUI's event processing).
     void SetWaitPump(std::function<void()> Pump) { WaitPump = std::move(Pump); }
@@ -127,6 +129,7 @@ private:
     std::vector<TAutoDetectDevPara> aDevParaDetails;
     std::string sFoundDevice;
     int32_t iOpenedPorts = 0;
+    std::vector<std::string> aOpenFailures;
     std::function<void()> WaitPump;
 };
 

@@ -1,6 +1,7 @@
 // Communication object (see ComObject.h).
 #include "transport/ComObject.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -223,8 +224,9 @@ int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRea
         } else {
             TakeFromFifo(SocketReadEv->ReadFifo, SocketReadEv->ReadDataEvent);
         }
+        // Bytes the peer sent before it closed are still handed out; the close is reported once they are taken.
         const int32_t iErr = SocketReadEv->GetSocketError();
-        if (iErr != 0)
+        if (iErr != 0 && (cNumBytesRead == 0 || iErr != MapSocketError(ENOTCONN)))
             r = iErr;
         Bookkeeping();
         return r;

@@ -348,9 +348,11 @@ void TTcpClientSocket::Execute(std::string sHost, int32_t iPort)
             }
             if (n < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
-            if (n < 0)
-                RaiseError(TSocketErrorKind::eeReceive, errno);
-            break;  // orderly close by the peer, or the connection broke
+            // An orderly close by the peer ends the channel as a failure too: nothing more can be read or sent,
+            // and a reader must not poll a dead connection for ever.
+            RaiseError(n < 0 ? TSocketErrorKind::eeReceive : TSocketErrorKind::eeDisconnect,
+                       n < 0 ? errno : ENOTCONN);
+            break;
         }
     }
     Finish(true);

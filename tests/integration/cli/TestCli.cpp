@@ -22,67 +22,12 @@
 #include <nlohmann/json.hpp>
 
 #include "../sim/SimTestUtil.h"
+#include "CliRun.h"
 
 namespace {
 
 using simtest::DataFile;
 using simtest::TSim;
-
-struct TRun {
-    int iExit = -1;
-    std::string sOut;
-    std::string sErr;
-};
-
-// Runs velmo with the arguments; bounded in time (a hang fails the test instead of blocking the run).
-TRun RunCli(const std::vector<std::string>& aArgs, int iTimeoutS = 60, int iAsUser = -1)
-{
-    int aOut[2], aErr[2];
-    if (pipe(aOut) != 0 || pipe(aErr) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(aOut[1], 1);
-        dup2(aErr[1], 2);
-        const int fdNull = open("/dev/null", O_RDONLY);
-        dup2(fdNull, 0);
-        close(aOut[0]);
-        close(aErr[0]);
-        if (iAsUser >= 0 && (setgroups(0, nullptr) != 0 || setgid(iAsUser) != 0 || setuid(iAsUser) != 0)) _exit(126);
-        std::vector<std::string> aCopy = aArgs;
-        std::string sBin = VELMO_CLI;
-        std::vector<char*> argv{sBin.data()};
-        for (auto& s : aCopy) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        execv(sBin.c_str(), argv.data());
-        _exit(127);
-    }
-    close(aOut[1]);
-    close(aErr[1]);
-    TRun r;
-    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(iTimeoutS);
-    bool bOutOpen = true, bErrOpen = true;
-    while ((bOutOpen || bErrOpen) && std::chrono::steady_clock::now() < End) {
-        pollfd p[2] = {{bOutOpen ? aOut[0] : -1, POLLIN, 0}, {bErrOpen ? aErr[0] : -1, POLLIN, 0}};
-        if (poll(p, 2, 100) <= 0) continue;
-        char a[4096];
-        for (int i = 0; i < 2; ++i) {
-            if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
-            const ssize_t n = read(p[i].fd, a, sizeof a);
-            if (n <= 0) {
-                (i == 0 ? bOutOpen : bErrOpen) = false;
-                continue;
-            }
-            (i == 0 ? r.sOut : r.sErr).append(a, static_cast<size_t>(n));
-        }
-    }
-    int iStatus = 0;
-    if (bOutOpen || bErrOpen) kill(pid, SIGKILL);  // hung: fails below
-    waitpid(pid, &iStatus, 0);
-    close(aOut[0]);
-    close(aErr[0]);
-    r.iExit = (!bOutOpen && !bErrOpen && WIFEXITED(iStatus)) ? WEXITSTATUS(iStatus) : -1;
-    return r;
-}
 
 class Cli : public ::testing::Test {
 protected:
@@ -328,7 +273,7 @@ TEST_F(Cli, ValuesReconnectAfterTheLineWentAway)
 
 TEST_F(Cli, FirmwareArrivesByteForByteAtTheBootLoader)
 {
-    const std::string sImage = sDir + "/fw.bin", sReceived = sDir + "/received.bin";
+    const std::string sImage = sDir + "/fw.nsx", sReceived = sDir + "/received.bin";
     {
         std::mt19937 Rng(7);
         std::ofstream f(sImage, std::ios::binary);
@@ -357,8 +302,9 @@ TEST_F(Cli, FirmwareWithoutBootLoaderFailsWithTheCollectedErrors)
     ASSERT_TRUE(Sim.Running());
     const std::string sImage = sDir + "/fw.bin";
     std::ofstream(sImage) << "image";
+    // --force: the transmitter's definition names no firmware type, and the image is far too small.
     const TRun r = RunCli(Args({"firmware", "--com", Pty("ttyA"), "--baud", "19200", "--id", "03", "--file", sImage,
-                                "--yes"}),
+                                "--yes", "--force"}),
                           120);
     EXPECT_EQ(r.iExit, 4);
     EXPECT_NE(r.sErr.find("Firmware Update gescheitert!"), std::string::npos) << r.sErr;

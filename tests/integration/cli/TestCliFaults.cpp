@@ -1,0 +1,252 @@
+// velmo against hostile files, arguments, peers and outputs: every one ends in a clear message and a non-zero
+// exit, nothing hangs, nothing grows without bound, nothing is reported as success.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "../sim/SimTestUtil.h"
+#include "CliRun.h"
+
+namespace {
+
+using simtest::DataFile;
+using simtest::TSim;
+
+std::string Hostile(const std::string& sName) { return std::string(VELMO_SOURCE_DIR) + "/tests/data/hostile/" + sName; }
+std::string Data() { return std::string(VELMO_SOURCE_DIR) + "/data"; }
+
+std::string ReadText(const std::string& sFile)
+{
+    std::ifstream f(sFile, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// A TCP peer on 127.0.0.1 that accepts connections and then closes at once, stays silent or answers garbage.
+class TPeer {
+public:
+    enum EKind { eClose, eSilent, eGarbage };
+    explicit TPeer(EKind eKind) : m_eKind(eKind)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(m_fd, 4);
+        socklen_t n = sizeof a;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
+        m_iPort = ntohs(a.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~TPeer()
+    {
+        m_bStop = true;
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_Thread.join();
+        for (int c : m_aClients) close(c);
+    }
+    int Port() const { return m_iPort; }
+
+private:
+    void Serve()
+    {
+        while (!m_bStop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) {
+                Answer();
+                continue;
+            }
+            const int c = accept(m_fd, nullptr, nullptr);
+            if (c < 0) continue;
+            if (m_eKind == eClose)
+                close(c);
+            else
+                m_aClients.push_back(c);
+        }
+    }
+    // Garbage for every request: bytes that match no telegram.
+    void Answer()
+    {
+        for (int c : m_aClients) {
+            char a[512];
+            while (recv(c, a, sizeof a, MSG_DONTWAIT) > 0)
+                if (m_eKind == eGarbage) send(c, "\x01\xFEzz;;\r", 7, MSG_NOSIGNAL);
+        }
+    }
+    EKind m_eKind;
+    int m_fd = -1;
+    int m_iPort = 0;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_Thread;
+    std::vector<int> m_aClients;
+};
+
+class CliFaults : public ::testing::Test {
+protected:
+    void SetUp() override { sDir = simtest::TempDir(); }
+    void TearDown() override { std::filesystem::remove_all(sDir); }
+    std::string In(const std::string& sName) const { return sDir + "/" + sName; }
+    std::string sDir;
+};
+
+// Files and arguments that cannot be used are refused with their reason before any port is opened.
+TEST_F(CliFaults, HostileFilesAndArgumentsAreRefusedWithTheirReason)
+{
+    std::filesystem::create_directory(In("dir.nsx"));
+    ASSERT_EQ(mkfifo(In("fifo.nsx").c_str(), 0600), 0);
+    const std::string sDefs = "--defs=" + Data();
+    const struct {
+        std::vector<std::string> aArgs;
+        const char* sMessage;
+    } cases[] = {
+        {{"firmware", sDefs, "--com", "/dev/null", "--file", In("dir.nsx")}, ": is a directory"},
+        {{"firmware", sDefs, "--com", "/dev/null", "--file", In("fifo.nsx")}, ": not a regular file"},
+        {{"firmware", sDefs, "--com", "/dev/null", "--file", "/dev/zero"}, "cannot read /dev/zero: not a regular file"},
+        {{"firmware", sDefs, "--com", "/dev/null", "--file", In("absent.nsx")}, ": no such file or directory"},
+        {{"logger", sDefs, "--com", "/dev/null", "write-config", In("dir.nsx")}, ": is a directory"},
+        {{"logger", sDefs, "--com", "/dev/null", "write-config", In("fifo.nsx")}, ": not a regular file"},
+        {{"send", sDefs, "--tcp", "x,/tmp/EZCalibrationAPI_x.so", "SV"}, "--tcp takes HOST,PORT"},
+        {{"send", sDefs, "--tcp", "127.0.0.1,http", "SV"}, "--tcp takes HOST,PORT"},
+        {{"send", sDefs, "--tcp", "127.0.0.1,70000", "SV"}, "--tcp takes HOST,PORT"},
+        {{"search", sDefs, "--tcp", "COM1,23"}, "--tcp takes HOST,PORT"},
+        {{"search", sDefs, "--com", "/dev/null", "--ids", "0-99999999"}, "bad bus ids: 0-99999999"},
+        {{"search", sDefs, "--com", "/dev/null", "--ids", "9-3"}, "bad bus ids: 9-3"},
+        {{"search", sDefs, "--com", "/dev/null", "--baud", "9600,fast"}, "bad baud rate: fast"},
+        {{"send", sDefs, "--com", "/dev/null", "--baud", "0", "--no-identify", "SV"}, "bad baud rate: 0"},
+        {{"search", sDefs, "--com", "/dev/null", "--log", In("dir.nsx")}, ": is a directory"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunCli(c.aArgs, 20);
+        EXPECT_EQ(r.iExit, 2) << c.aArgs[0] << " " << c.aArgs.back() << "\n" << r.sErr;
+        EXPECT_NE(r.sErr.find(c.sMessage), std::string::npos) << r.sErr;
+        EXPECT_EQ(r.sErr.find("exception"), std::string::npos) << r.sErr;
+    }
+}
+
+// A firmware image must be of the device's firmware type and plausible in size, unless forced.
+TEST_F(CliFaults, FirmwareImageMustFitTheDevice)
+{
+    std::ofstream(In("notes.txt")) << std::string(4096, 'x');
+    std::ofstream(In("tiny.nsx")) << "hello\n";
+    std::ofstream(In("image.NSX")) << std::string(4096, 'x');
+    const std::vector<std::string> aBase{"firmware", "--defs", Data(), "--com", "/dev/null", "--yes"};
+    const struct {
+        std::vector<std::string> aMore;
+        const char* sMessage;  // nullptr: accepted (and then fails on /dev/null, which is no serial port)
+    } cases[] = {
+        {{"--article", "7.3100.00.000", "--file", In("notes.txt")}, "is no firmware file of this device (*.nsx)"},
+        {{"--article", "7.3100.00.000", "--file", In("tiny.nsx")}, "is too small for a firmware image (6 bytes)"},
+        {{"--article", "2.1285.00.000", "--file", In("image.NSX")}, "names no firmware file type"},
+        {{"--article", "7.3100.00.000", "--file", In("image.NSX")}, nullptr},
+        {{"--article", "7.3100.00.000", "--file", In("tiny.nsx"), "--force"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> a = aBase;
+        a.insert(a.end(), c.aMore.begin(), c.aMore.end());
+        const TRun r = RunCli(a, 20);
+        EXPECT_NE(r.iExit, 0) << r.sErr;
+        EXPECT_NE(r.iExit, -1) << r.sErr;
+        if (c.sMessage)
+            EXPECT_NE(r.sErr.find(c.sMessage), std::string::npos) << r.sErr;
+        else
+            EXPECT_EQ(r.sErr.find("velmo firmware:"), std::string::npos) << r.sErr;
+    }
+}
+
+// A device text with bytes of its code page (0xE4, 0x80) comes out as UTF-8 JSON, the results kept.
+TEST_F(CliFaults, SearchJsonCarriesDeviceTextsAsUtf8)
+{
+    TSim Sim({"--device", Hostile("high_byte_answer.ini"), "--id", "1", "--baud", "9600", "--pty", In("tty")});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    const TRun r = RunCli({"search", "--defs", Data(), "--com", In("tty"), "--baud", "9600", "--ids", "1", "--json"});
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    const auto a = nlohmann::json::parse(r.sOut);
+    ASSERT_EQ(a.size(), 1u) << r.sOut;
+    const std::string sSv = a[0]["swVersion"];
+    EXPECT_NE(sSv.find("\xC3\xA4"), std::string::npos) << sSv;      // 0xE4: a-umlaut
+    EXPECT_NE(sSv.find("\xE2\x82\xAC"), std::string::npos) << sSv;  // 0x80: the euro sign of Windows-1252
+}
+
+// No valid value in any poll is a failure, whether the peer closes, stays silent or talks garbage.
+TEST_F(CliFaults, ValuesFailWhenNoPollIsValid)
+{
+    for (const TPeer::EKind eKind : {TPeer::eClose, TPeer::eSilent, TPeer::eGarbage}) {
+        TPeer Peer(eKind);
+        const TRun r = RunCli({"values", "--defs", Data(), "--tcp", "127.0.0.1:" + std::to_string(Peer.Port()),
+                               "--article", "7.3100.00.000", "--count", "2"},
+                              40);
+        EXPECT_NE(r.iExit, -1) << "peer kind " << eKind << ": velmo hung\n" << r.sErr;
+        EXPECT_NE(r.iExit, 0) << "peer kind " << eKind << "\n" << r.sOut << r.sErr;
+    }
+}
+
+// Output that cannot be written is an error, for standard output and for a --log file.
+TEST_F(CliFaults, OutputWriteErrorsFail)
+{
+    TRunOptions Full;
+    Full.sStdout = "/dev/full";
+    const TRun p = RunCli({"ports"}, Full);
+    EXPECT_EQ(p.iExit, 6) << p.sErr;
+    EXPECT_NE(p.sErr.find("cannot write standard output: no space left on device"), std::string::npos) << p.sErr;
+
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              In("tty")});
+    ASSERT_TRUE(Sim.Running());
+    const TRun v = RunCli({"values", "--defs", Data(), "--com", In("tty"), "--baud", "19200", "--article",
+                           "7.3100.00.000", "--count", "2", "--log", "/dev/full"});
+    EXPECT_EQ(v.iExit, 6) << v.sErr;
+    EXPECT_NE(v.sErr.find("cannot write /dev/full: no space left on device"), std::string::npos) << v.sErr;
+    const TRun s = RunCli({"search", "--defs", Data(), "--com", In("tty"), "--baud", "19200", "--ids", "0", "--log",
+                           "/dev/full"});
+    EXPECT_EQ(s.iExit, 6) << s.sErr;
+}
+
+// A definition whose poll range spans 2^31 registers is a logged fault, not an allocation without bound.
+TEST_F(CliFaults, PollRangeOfADefinitionIsBoundedAndLogged)
+{
+    const std::string sDefs = In("defs");
+    std::filesystem::create_directory(sDefs);
+    std::filesystem::copy_file(Hostile("poll_range.ini"), sDefs + "/poll_range.ini");
+    TPeer Peer(TPeer::eSilent);
+    TRunOptions Opt;
+    Opt.lAddressSpaceMb = 2048;
+    Opt.iTimeoutS = 40;
+    const TRun r = RunCli({"values", "--defs", sDefs, "--tcp", "127.0.0.1:" + std::to_string(Peer.Port()), "--article",
+                           "9.9999.00.001", "--count", "1"},
+                          Opt);
+    EXPECT_EQ(r.iSignal, 0) << r.sErr;
+    EXPECT_NE(r.iExit, -1) << r.sErr;
+    const std::string sLog = ReadText(sDefs + "/VelmoDeviceUtility_Error.txt");
+    EXPECT_NE(sLog.find("Key: Poll-End-Address\r\nError: -46\r\n"), std::string::npos) << sLog;
+}
+
+// A port another program holds is named, with the reason, and the search exits 2.
+TEST_F(CliFaults, SearchNamesAPortHeldByAnotherProgram)
+{
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "1", "--baud", "9600", "--pty",
+              In("tty")});
+    ASSERT_TRUE(Sim.Running());
+    const int fd = open(In("tty").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const TRun r = RunCli({"search", "--defs", Data(), "--com", In("tty"), "--baud", "9600", "--ids", "1"});
+    close(fd);
+    EXPECT_EQ(r.iExit, 2) << r.sErr;
+    EXPECT_NE(r.sErr.find("velmo search: cannot open COM"), std::string::npos) << r.sErr;
+}
+
+}  // namespace
