@@ -80,11 +80,12 @@ TEST(ClientAgainstSim, FirmwareUpdateDeliversTheImage)
         const char* sBaud;
         const char* sId;
         const char* sArticle;
-    } const CASES[] = {{"Velmo_7.3100_NimboSensorUS_NHTFB.ini", "19200", "00", "7.3100.00.000"},
-                       {"Velmo_7.6640_UltrasonicWind2D.ini", "9600", "00", "7.6640.00.000"},
-                       {"Velmo_3.1172_BarometerModbus.ini", "19200", "1", "3.1172.00.000"}};
+        const char* sExt;  // the definition's firmware file type
+    } const CASES[] = {{"Velmo_7.3100_NimboSensorUS_NHTFB.ini", "19200", "00", "7.3100.00.000", "nsx"},
+                       {"Velmo_7.6640_UltrasonicWind2D.ini", "9600", "00", "7.6640.00.000", "USW"},
+                       {"Velmo_3.1172_BarometerModbus.ini", "19200", "1", "3.1172.00.000", "bmm"}};
     for (const auto& C : CASES) {
-        std::string p = TempDir(), sImg = p + "/got.img", sFw = p + "/fw.bin";
+        std::string p = TempDir(), sImg = p + "/got.img", sFw = p + "/fw." + C.sExt;
         std::string sData(2000, '\0');
         std::mt19937 Rng(11);
         for (char& c : sData) c = static_cast<char>(Rng());

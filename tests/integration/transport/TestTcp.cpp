@@ -184,7 +184,9 @@ TEST(TcpChannel, PeerClosingMovesTheStateToDisconnect)
     const auto aGot = ReadAll(o, 1, 1000);
     EXPECT_EQ(std::string(aGot.begin(), aGot.end()), "A");
     EXPECT_FALSE(o.WriteData(reinterpret_cast<const uint8_t*>("Q\r"), 2));
-    EXPECT_FALSE(o.IsError());
+    // The closed connection is a channel failure once its last bytes are taken: nothing polls it for ever.
+    EXPECT_TRUE(o.IsError());
+    EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERR_COM_SOCKET_IS_NOT_CONNECTED);
     EXPECT_EQ(o.Close(), 0);
 }
 
