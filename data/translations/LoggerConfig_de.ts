@@ -244,6 +244,62 @@
         <translation>calibration</translation>
     </message>
     <message>
+        <source>Die bisherige Konfiguration des Loggers ist gesichert in:</source>
+        <translation>Die bisherige Konfiguration des Loggers ist gesichert in:</translation>
+    </message>
+    <message>
+        <source>Die zu schreibende Konfiguration unterscheidet sich nicht von der des Loggers.</source>
+        <translation>Die zu schreibende Konfiguration unterscheidet sich nicht von der des Loggers.</translation>
+    </message>
+    <message>
+        <source>Diese Felder werden geändert:</source>
+        <translation>Diese Felder werden geändert:</translation>
+    </message>
+    <message>
+        <source>Eintrag</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>(neu)</source>
+        <translation>(neu)</translation>
+    </message>
+    <message>
+        <source>(entfernt)</source>
+        <translation>(entfernt)</translation>
+    </message>
+    <message>
+        <source>Konfiguration jetzt in den Logger schreiben?</source>
+        <translation>Konfiguration jetzt in den Logger schreiben?</translation>
+    </message>
+    <message>
+        <source>Soll die gesicherte Konfiguration wieder in den Logger geschrieben werden?</source>
+        <translation>Soll die gesicherte Konfiguration wieder in den Logger geschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Die gesicherte Konfiguration wurde wieder in den Logger geschrieben:</source>
+        <translation>Die gesicherte Konfiguration wurde wieder in den Logger geschrieben:</translation>
+    </message>
+    <message>
+        <source>Die gesicherte Konfiguration konnte nicht zurückgeschrieben werden. Sie liegt in:</source>
+        <translation>Die gesicherte Konfiguration konnte nicht zurückgeschrieben werden. Sie liegt in:</translation>
+    </message>
+    <message>
         <source>Textdateien (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
     </message>
@@ -318,6 +374,18 @@
     <message>
         <source>1. Referenzwert (A):</source>
         <translation>1. Referenzwert (A):</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration enthält ein Steuerzeichen und wird nicht gesendet:</source>
+        <translation>Die Konfiguration enthält ein Steuerzeichen und wird nicht gesendet:</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben.</source>
+        <translation>Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</source>
+        <translation>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</translation>
     </message>
 </context>
 <context>

@@ -244,6 +244,62 @@
         <translation>calibration</translation>
     </message>
     <message>
+        <source>Die bisherige Konfiguration des Loggers ist gesichert in:</source>
+        <translation>The logger's previous configuration is kept in:</translation>
+    </message>
+    <message>
+        <source>Die zu schreibende Konfiguration unterscheidet sich nicht von der des Loggers.</source>
+        <translation>The configuration to be written does not differ from the logger's.</translation>
+    </message>
+    <message>
+        <source>Diese Felder werden geändert:</source>
+        <translation>These fields will change:</translation>
+    </message>
+    <message>
+        <source>Eintrag</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Old</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>(neu)</source>
+        <translation>(added)</translation>
+    </message>
+    <message>
+        <source>(entfernt)</source>
+        <translation>(removed)</translation>
+    </message>
+    <message>
+        <source>Konfiguration jetzt in den Logger schreiben?</source>
+        <translation>Write the configuration into the logger now?</translation>
+    </message>
+    <message>
+        <source>Soll die gesicherte Konfiguration wieder in den Logger geschrieben werden?</source>
+        <translation>Shall the backed-up configuration be written back into the logger?</translation>
+    </message>
+    <message>
+        <source>Die gesicherte Konfiguration wurde wieder in den Logger geschrieben:</source>
+        <translation>The backed-up configuration has been written back into the logger:</translation>
+    </message>
+    <message>
+        <source>Die gesicherte Konfiguration konnte nicht zurückgeschrieben werden. Sie liegt in:</source>
+        <translation>The backed-up configuration could not be written back. It is kept in:</translation>
+    </message>
+    <message>
         <source>Textdateien (*.txt)</source>
         <translation>Text files (*.txt)</translation>
     </message>
@@ -318,6 +374,18 @@
     <message>
         <source>1. Referenzwert (A):</source>
         <translation>1st reference value (A):</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration enthält ein Steuerzeichen und wird nicht gesendet:</source>
+        <translation>The configuration contains a control character and is not sent:</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben.</source>
+        <translation>The logger's configuration cannot be backed up. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</source>
+        <translation>The configuration read back from the logger differs from the one sent:</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,7 @@ TLoggerConnection::TLoggerConnection() = default;
 
 TLoggerConnection::~TLoggerConnection() { Close(); }
 
-int TLoggerConnection::Open(const TTerminalDevice& Device)
+int TLoggerConnection::Open(const TTerminalDevice& Device, const TLoggerConnectionViews& Views)
 {
     Close();
     Details = Device.Details;
@@ -24,19 +24,23 @@ int TLoggerConnection::Open(const TTerminalDevice& Device)
         return iRes;
     }
     Reader = std::make_unique<ReaderThread>(true);
-    Reader->Init(Settings, Com.get(), nullptr, nullptr, "Device", nullptr, nullptr);
+    if (Settings.sInterpreter == "MODBUS RTU") Reader->SetBinaryViewMode();
+    Reader->Init(Settings, Com.get(), nullptr, Views.pLabel, "Device", Views.pIOAscii, Views.pIOBinary);
+    if (Views.CommandDone) Reader->SetCommandDoneNotify(Views.CommandDone);
     Reader->SetBlockMode();  // no value polling between the sequence's commands
     Reader->Resume();
     Channel = std::make_unique<TReaderThreadCmdChannel>(*Reader);
     return 0;
 }
 
-void TLoggerConnection::Close()
+void TLoggerConnection::Close(const std::function<void()>& Pump)
 {
     Channel.reset();
     if (Reader) {
+        Reader->DetachViews();
         Reader->Terminate();
-        Reader->WaitFor();
+        if (Pump) Reader->WaitFor(Pump);
+        else Reader->WaitFor();
         Reader.reset();
     }
     Com.reset();

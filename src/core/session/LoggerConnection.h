@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "devicedefs/Types.h"
@@ -15,6 +16,17 @@ namespace velmo {
 
 class TMyComObject;
 class ReaderThread;
+class ReaderIODataView;
+class ReaderLabelView;
+
+// What a window shows of the connection (all optional): the interface label, the I/O data views, and the report
+// that a handed-over command has completed (called on the command thread; must not block).
+struct TLoggerConnectionViews {
+    ReaderLabelView* pLabel = nullptr;
+    ReaderIODataView* pIOAscii = nullptr;
+    ReaderIODataView* pIOBinary = nullptr;
+    std::function<void()> CommandDone;
+};
 
 class TLoggerConnection {
 public:
@@ -24,8 +36,9 @@ public:
     TLoggerConnection& operator=(const TLoggerConnection&) = delete;
 
     // Opens the port and starts the command thread in block mode. 0 or the communication object's error code.
-    int Open(const TTerminalDevice& Device);
-    void Close();
+    int Open(const TTerminalDevice& Device, const TLoggerConnectionViews& Views = {});
+    // Pump (a window's event processing) keeps turning while the thread ends, after its views are detached.
+    void Close(const std::function<void()>& Pump = {});
     bool IsOpen() const { return Channel != nullptr; }
 
     // The command hand-over for TLoggerSession (null while closed).
@@ -34,6 +47,8 @@ public:
     int32_t ReadTimeout() const { return Settings.iTimeoutRead; }
     const TInterpreterSettings& ProtocolSettings() const { return Settings; }
     const TAutoDetectDevPara& DeviceDetails() const { return Details; }
+    // The command thread while open (language, I/O recording), else null.
+    ReaderThread* Thread() { return Reader.get(); }
 
 private:
     TAutoDetectDevPara Details;

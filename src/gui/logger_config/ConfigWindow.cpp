@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -40,7 +41,6 @@
 #include "reader/QtReaderViews.h"
 #include "reader/ReaderThread.h"
 #include "session/DeviceConnection.h"
-#include "transport/ComObject.h"
 
 namespace velmo::gui {
 
@@ -63,6 +63,11 @@ const char* const SESSION_TEXTS[] = {
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "1. Referenzwert (°C):"),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "2. Referenzwert (°C):"),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "1. Referenzwert (A):"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Die Konfiguration enthält ein Steuerzeichen und wird nicht gesendet:"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:"),
 };
 
 // A session text in the active language: a known text, or a known beginning followed by details.
@@ -209,7 +214,7 @@ QWidget* TConfig_Form::BuildChannelsPage()
         Start(Connected() && pSession->StartReadConfig());
     });
     connect(Write_CFG_Button, &QPushButton::clicked, this,
-            [this] { Start(Connected() && pSession->StartWriteConfig()); });
+            [this] { Start(Connected() && pSession->StartSafeWriteConfig()); });
     connect(Read_CFG_FromFile_Button, &QPushButton::clicked, this, &TConfig_Form::ReadCfgFromFile);
     connect(Write_CFG_ToFile_Button, &QPushButton::clicked, this, &TConfig_Form::WriteCfgToFile);
     connect(Reset_CFG_Button, &QPushButton::clicked, this, &TConfig_Form::ResetCfg);
@@ -496,8 +501,8 @@ void TConfig_Form::changeEvent(QEvent* pEvent)
 void TConfig_Form::SetDeviceDetails(const TAutoDetectDevPara& Details, const TInterpreterSettings* pIntSettings,
                                     int iPW4CI, int iDisableCI, int iPW4FB, int iBR4Bootloader,
                                     const std::string& sPartOfFilename, const std::string& sFile_Ext,
-                                    const std::string& sCmd4SavePara, int iValue4SavePara, int iTimeoutRead,
-                                    int iTimeoutWrite, int iDelayAfterCmd, bool bKvrDevAvailable)
+                                    const std::string& sCmd4SavePara, int iValue4SavePara, int iTimeoutReadMs,
+                                    int iTimeoutWriteMs, int iDelayAfterCmdMs, bool bKvrDevAvailable)
 {
     DevDetails = Details;
     iPW_4_CI = iPW4CI;
@@ -508,13 +513,17 @@ void TConfig_Form::SetDeviceDetails(const TAutoDetectDevPara& Details, const TIn
     sFW_File_Ext = sFile_Ext;
     sCmd_4_SavePara = sCmd4SavePara;
     iValue_4_SavePara = iValue4SavePara;
-    iTimeoutWrite_BAK = iTimeoutRead;
+    iTimeoutWrite_BAK = iTimeoutReadMs;
     bKVR_Dev_Available = bKvrDevAvailable;
     for (QPushButton* p : {Read_CFG_Button, Write_CFG_Button, ReadLoggerState_Button, Read_mm_CFG_Button,
                            Write_mm_CFG_Button})
         p->setEnabled(bKvrDevAvailable);
     // Without a logger definition the window works on its own record (defaults) so nothing is left undefined.
+    bHasIniSettings = pIntSettings != nullptr;
     IntSettings = pIntSettings ? *pIntSettings : TInterpreterSettings{};
+    iTimeoutRead = iTimeoutReadMs;
+    iTimeoutWrite = iTimeoutWriteMs;
+    iDelayAfterCmd = iDelayAfterCmdMs;
     KvrApplyDeviceDetails(IntSettings, DevDetails, iTimeoutRead, iTimeoutWrite, iDelayAfterCmd);
 }
 
@@ -560,40 +569,41 @@ void TConfig_Form::showEvent(QShowEvent* pEvent)
 void TConfig_Form::OpenCOM()
 {
     CloseObjects();
-    pDevice = std::make_unique<TMyComObject>(DeviceInterfaceString(DevDetails), "COM-Object", 1000);
-    if (pDevice->Open() != 0) {
-        pDevice.reset();
+    TTerminalDevice Device;
+    Device.Details = DevDetails;
+    if (bHasIniSettings) Device.IniSettings = IntSettings;
+    Device.iPW4CI = iPW_4_CI;
+    Device.iDisableCI = iDisable_CI;
+    Device.iBR4Bootloader = iBaudrate_4_Bootloader;
+    Device.sCmd4SavePara = sCmd_4_SavePara;
+    Device.sFile_Ext = sFW_File_Ext;
+    Device.iValue4SavePara = iValue_4_SavePara;
+    Device.iTimeoutRead = iTimeoutRead;
+    Device.iTimeoutWrite = iTimeoutWrite;
+    Device.iDelayAfterCmd = iDelayAfterCmd;
+    TLoggerConnectionViews Views;
+    Views.pLabel = pLabelView.get();
+    Views.pIOAscii = pIOData ? pIOData->AsciiView() : nullptr;
+    Views.pIOBinary = pIOData ? pIOData->BinaryView() : nullptr;
+    // The thread's completion report brings the next step at once.
+    Views.CommandDone = [this] { QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection); };
+    pConnection = std::make_unique<TLoggerConnection>();
+    if (pConnection->Open(Device, Views) != 0) {
+        pConnection.reset();
         velmo::gui::ShowMessage(this, CAPTION, TrSession(std::string(MSG_COM_PORT_FAILED)));
         return;
     }
-    IntSettings.iTimeoutRead = KvrOpenComReadTimeout(IntSettings, DevDetails.sBaudrate.str());
-    pReader = std::make_unique<ReaderThread>(true);
-    if (IntSettings.sInterpreter == "MODBUS RTU") pReader->SetBinaryViewMode();
-    else pReader->ResetBinaryViewMode();
-    pReader->Init(IntSettings, pDevice.get(), nullptr, pLabelView.get(), "Device",
-                  pIOData ? pIOData->AsciiView() : nullptr, pIOData ? pIOData->BinaryView() : nullptr);
-    // The window's commands only; no value polling between them.
-    pReader->SetBlockMode();
-    pReader->SetCommandDoneNotify([this] {
-        QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
-    });
+    IntSettings = pConnection->ProtocolSettings();
     IODataToggled(IO_Data_CheckBox->isChecked());
-    pReader->Resume();
-    pReader->SetLanguage(IsGermanActive());
-    pChannel = std::make_unique<TTrackedCmdChannel>(*pReader);
+    pConnection->Thread()->SetLanguage(IsGermanActive());
+    pChannel = std::make_unique<TTrackedCmdChannel>(*pConnection->Cmds());
 }
 
 void TConfig_Form::CloseObjects()
 {
-    if (pReader) {
-        pReader->DetachViews();
-        pReader->Resume();
-        pReader->Terminate();
-        pReader->WaitFor([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
-        pReader.reset();
-    }
     pChannel.reset();
-    pDevice.reset();
+    if (pConnection) pConnection->Close([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    pConnection.reset();
 }
 
 void TConfig_Form::closeEvent(QCloseEvent* pEvent)
@@ -634,9 +644,9 @@ void TConfig_Form::CenterProgress()
 
 void TConfig_Form::IODataToggled(bool bOn)
 {
-    if (pReader) {
-        pReader->ActiveIODataLog(bOn);
-        pReader->IODataLogWithCommPort(bOn);
+    if (ReaderThread* p = pConnection ? pConnection->Thread() : nullptr) {
+        p->ActiveIODataLog(bOn);
+        p->IODataLogWithCommPort(bOn);
     }
     if (pIOData) {
         if (bOn && isVisible()) pIOData->show();
@@ -782,6 +792,67 @@ void TConfig_Form::CalTableCell(int iRow, int iCol, const std::string& sText)
 
 void TConfig_Form::CalLog(const std::string& sLine) { CalLog_Memo->appendPlainText(ToQ(sLine)); }
 
+bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile)
+{
+    if (ConfirmWriteHook) return ConfirmWriteHook(Diff, sBackupFile);
+    QDialog d(this);
+    d.setWindowTitle(CAPTION);
+    auto* pLayout = new QVBoxLayout(&d);
+    auto* pHead = new QLabel(&d);
+    pHead->setWordWrap(true);
+    pHead->setText(tr("Die bisherige Konfiguration des Loggers ist gesichert in:") + QStringLiteral("\n") +
+                   ToQ(sBackupFile) + QStringLiteral("\n\n") +
+                   (Diff.empty() ? tr("Die zu schreibende Konfiguration unterscheidet sich nicht von der des Loggers.")
+                                 : tr("Diese Felder werden geändert:")));
+    pLayout->addWidget(pHead);
+    if (!Diff.empty()) {
+        auto* pTable = new QTableWidget(static_cast<int>(Diff.size()), 5, &d);
+        pTable->setHorizontalHeaderLabels({tr("Eintrag"), tr("Bezeichnung"), tr("Feld"), tr("Alt"), tr("Neu")});
+        pTable->verticalHeader()->hide();
+        pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (int i = 0; i < static_cast<int>(Diff.size()); ++i) {
+            const TKvrDiffEntry& e = Diff[static_cast<size_t>(i)];
+            const QString sKey = e.Kind == TKvrDiffKind::enAdded     ? tr("(neu)")
+                                 : e.Kind == TKvrDiffKind::enRemoved ? tr("(entfernt)")
+                                                                     : Latin1(e.sKey);
+            const QString a[5] = {ToQ(e.sRecord), Latin1(e.sLabel), sKey, Latin1(e.sOld), Latin1(e.sNew)};
+            for (int c = 0; c < 5; ++c) pTable->setItem(i, c, new QTableWidgetItem(a[c]));
+        }
+        pTable->resizeColumnsToContents();
+        pTable->horizontalHeader()->setStretchLastSection(true);
+        pTable->setMinimumSize(560, 220);
+        pLayout->addWidget(pTable, 1);
+    }
+    auto* pQuestion = new QLabel(tr("Konfiguration jetzt in den Logger schreiben?"), &d);
+    pLayout->addWidget(pQuestion);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &d);
+    connect(pButtons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    pLayout->addWidget(pButtons);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool TConfig_Form::OfferRestore(const std::string& sReason, const std::string& sBackupFile)
+{
+    return AskYesNo(this, CAPTION,
+                    TrSession(sReason) + QStringLiteral("\n\n") +
+                        tr("Soll die gesicherte Konfiguration wieder in den Logger geschrieben werden?") +
+                        QStringLiteral("\n") + ToQ(sBackupFile));
+}
+
+void TConfig_Form::SafeWriteFinished(TSafeWriteResult Result)
+{
+    TreePage->UpdateDifferenciesTreeView(*pSession);
+    if (Result == TSafeWriteResult::enRestored)
+        velmo::gui::ShowMessage(this, CAPTION,
+                                tr("Die gesicherte Konfiguration wurde wieder in den Logger geschrieben:") +
+                                    QStringLiteral("\n") + ToQ(pSession->SafeWriteBackupFile()));
+    else if (Result == TSafeWriteResult::enRestoreFailed)
+        velmo::gui::ShowMessage(this, CAPTION,
+                                tr("Die gesicherte Konfiguration konnte nicht zurückgeschrieben werden. Sie liegt in:") +
+                                    QStringLiteral("\n") + ToQ(pSession->SafeWriteBackupFile()));
+}
+
 // --- buttons without a sequence --------------------------------------------------------------------------------
 
 void TConfig_Form::DateTimeTimer()
@@ -796,9 +867,13 @@ void TConfig_Form::ReadCfgFromFile()
     const QString sFile = AskOpenFileName(this, tr("Konfiguration aus Datei lesen."), tr("Textdateien (*.txt)"));
     if (sFile.isEmpty() || !QFileInfo::exists(sFile)) return;
     const int r = pSession->LoadConfigFile(FromQ(sFile));
-    if (r == -2) {
-        velmo::gui::ShowMessage(this, CAPTION, TrSession(std::string(MSG_CONFIG_READ_FAILED)));
+    if (r == -2 || r == -3) {
+        QString sText = TrSession(std::string(MSG_CONFIG_READ_FAILED));
+        for (const std::string& p : pSession->LoadProblems()) sText += QStringLiteral("\n") + ToQ(p);
+        velmo::gui::ShowMessage(this, CAPTION, sText);
     }
+    // The copies were replaced (also by a text that is not complete): the tree shows what was decoded.
+    if (r != -1 && r != 0) TreePage->DisplayChannelConfiguration(*pSession);
 }
 
 void TConfig_Form::WriteCfgToFile()

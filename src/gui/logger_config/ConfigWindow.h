@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "devicedefs/ProgramSettings.h"
 #include "devicedefs/Types.h"
 #include "interpreter/Interpreter.h"
+#include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
 
 class QCheckBox;
@@ -45,11 +47,11 @@ inline constexpr char KVR_CHANNEL_TABLE_FILE[] = "Kanaltabelle";
 // The record of a logger that is not connected ("KVR Config" without a found device), from its definition.
 TAutoDetectDevPara KvrNotConnectedDetails(const ShortStr& sArtNo);
 
-// The command hand-over of the window's thread, which also tells whether a command is out on the line, so the
-// window can hand over the next one in the same step that collected an answer.
+// The command hand-over of the window's connection, which also tells whether a command is out on the line, so
+// the window can hand over the next one in the same step that collected an answer.
 class TTrackedCmdChannel : public ILoggerCmdChannel {
 public:
-    explicit TTrackedCmdChannel(ReaderThread& t) : Inner(t) {}
+    explicit TTrackedCmdChannel(ILoggerCmdChannel& c) : Inner(c) {}
     int ExecCmd(TReaderCmd& Cmd) override
     {
         const int r = Inner.ExecCmd(Cmd);
@@ -61,7 +63,7 @@ public:
     bool InFlight() const { return bInFlight; }
 
 private:
-    TReaderThreadCmdChannel Inner;
+    ILoggerCmdChannel& Inner;
     bool bInFlight = false;
 };
 
@@ -119,6 +121,9 @@ public:
     TReadWriteCfgProgress_Form* ReadWriteCfgProgress_Form;
     QTimer* Timer1;
 
+    // Answers the write confirmation instead of the dialog (tests): the differences and the backup file.
+    std::function<bool(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile)> ConfirmWriteHook;
+
     // One step of the sequence engine (the timer's work; also when the thread reports a finished command).
     void Timer1Timer();
     // Button actions (also called by the tests).
@@ -154,6 +159,9 @@ private:
     void TeleOutputWordUnread() override;
     void CalTableCell(int iRow, int iCol, const std::string& sText) override;
     void CalLog(const std::string& sLine) override;
+    bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile) override;
+    bool OfferRestore(const std::string& sReason, const std::string& sBackupFile) override;
+    void SafeWriteFinished(TSafeWriteResult Result) override;
 
     void BuildUi();
     QWidget* BuildChannelsPage();
@@ -177,14 +185,15 @@ private:
     TIO_Data_Form* pIOData = nullptr;
     TAutoDetectDevPara DevDetails;
     TInterpreterSettings IntSettings;
+    bool bHasIniSettings = false;
+    int32_t iTimeoutRead = DEF_READ_TIMEOUT, iTimeoutWrite = DEF_WRITE_TIMEOUT, iDelayAfterCmd = DEF_AFTER_CMD_TIMEOUT;
     bool bKVR_Dev_Available = false;
     int32_t iTimeoutWrite_BAK = DEF_READ_TIMEOUT;
     int iPW_4_CI = 769, iPW_4_FB = 769, iBaudrate_4_Bootloader = 9600, iValue_4_SavePara = 0, iDisable_CI = 0;
     std::string sFW_PartOfFilename, sFW_File_Ext, sCmd_4_SavePara;
     std::string sAccessCmd{KVR_DEFAULT_ACCESS_CMD}, sResetAccessCmd{KVR_DEFAULT_RESET_ACCESS_CMD};
 
-    std::unique_ptr<TMyComObject> pDevice;
-    std::unique_ptr<ReaderThread> pReader;
+    std::unique_ptr<TLoggerConnection> pConnection;
     std::unique_ptr<TTrackedCmdChannel> pChannel;
     std::unique_ptr<TQtLabelView> pLabelView;
     std::unique_ptr<TLoggerSession> pSession;

@@ -31,6 +31,8 @@
 #include "logger_config/KvrTreePage.h"
 #include "logger_config/ReadWriteCfgProgress.h"
 #include "transport/PortMap.h"
+#include "logger_config/KvrDiff.h"
+#include "logger_config/KvrText.h"
 
 using namespace velmo;
 using namespace velmo::gui;
@@ -53,18 +55,19 @@ struct TBench {
     std::string sPty = sDir + "/kvr";
     std::string sCalInput = sDir + "/reference-mV";
     std::unique_ptr<guitest::TSim> pSim;
+    std::string sFixture = std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt";
     guitest::TAnswers Answers;
     std::vector<std::pair<QString, QString>> aInputs;  // caption, prompt
     std::function<QString(const QString& sPrompt)> InputFn;
     QStringList FileNames;  // answers of the file dialogs, in order
-    TBench()
+    explicit TBench(const std::vector<std::string>& aExtra = {})
     {
         guitest::WriteFile(sCalInput, "100\n");
-        pSim = std::make_unique<guitest::TSim>(
-            std::vector<std::string>{"--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
-                                     "--baud", "115200", "--pty", sPty, "--cal-input", sCalInput, "--config",
-                                     std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt"},
-            std::vector<std::string>{sPty});
+        std::vector<std::string> aArgs{"--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
+                                       "--baud", "115200", "--pty", sPty, "--cal-input", sCalInput, "--config",
+                                       sFixture};
+        aArgs.insert(aArgs.end(), aExtra.begin(), aExtra.end());
+        pSim = std::make_unique<guitest::TSim>(aArgs, std::vector<std::string>{sPty});
         guitest::WriteSerialPorts(sDir, {{LOGGER_COM, sPty}});
         LoadPortMap(guitest::Folders(sDir));
         Answers.Install();
@@ -177,6 +180,8 @@ private slots:
     void filesLoadSaveWithDatedBackupAndDefault();
     void helpAndChannelTableDocuments();
     void calibrationSendsTheComputedGainAndOffset();
+    void safeWriteListsTheChangedFieldsWritesAndReadsBack();
+    void safeWriteWhoseReadBackDiffersOffersTheBackup();
     void screenshotsOfEveryPage();
 };
 
@@ -423,7 +428,7 @@ void TestConfigWindow::filesLoadSaveWithDatedBackupAndDefault()
     b.FileNames = {QString::fromStdString(sBad)};
     w.Read_CFG_FromFile_Button->click();
     QCOMPARE(b.Answers.Messages.size(), 1);
-    QCOMPARE(b.Answers.Messages[0], QStringLiteral("Kanalkonfiguration kann nicht gelesen werden!"));
+    QVERIFY(b.Answers.Messages[0].startsWith(QStringLiteral("Kanalkonfiguration kann nicht gelesen werden!")));
     // A cancelled dialog does nothing.
     b.FileNames.clear();
     w.Read_CFG_FromFile_Button->click();
@@ -525,6 +530,82 @@ void TestConfigWindow::calibrationSendsTheComputedGainAndOffset()
     QCOMPARE(g->item(1, 1)->text(), QStringLiteral("1.000000"));
     QCOMPARE(g->item(1, 2)->text(), QStringLiteral("0"));
     QVERIFY(b.Answers.Messages.isEmpty());
+}
+
+// The working copy with one channel renamed, as an edit on the tree page leaves it.
+void RenameFirstChannel(TConfig_Form& w, const char* sName)
+{
+    SetChName_ger(&w.Session().ChannelDescList_PC[0], sName);
+    w.TreePage->UpdateDifferenciesTreeView(w.Session());
+}
+
+void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
+{
+    TBench b;
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    QVERIFY(w.TreePage->ItemAt({0, 0})->data(0, Qt::UserRole).toBool() == false);
+    RenameFirstChannel(w, "PT100 neu");
+    QVERIFY(w.TreePage->ItemAt({0, 0})->data(0, Qt::UserRole).toBool());  // drawn red
+
+    std::vector<TKvrDiffEntry> aShown;
+    std::string sBackup;
+    w.ConfirmWriteHook = [&](const std::vector<TKvrDiffEntry>& d, const std::string& f) {
+        aShown = d;
+        sBackup = f;
+        return true;
+    };
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QVERIFY2(b.Answers.Messages.isEmpty(), qPrintable(b.Answers.Messages.join(QLatin1Char('|'))));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
+    // Exactly the renamed field, in the logger's terms.
+    QCOMPARE(int(aShown.size()), 1);
+    QCOMPARE(QString::fromStdString(aShown[0].sRecord), QStringLiteral("Channel0"));
+    QCOMPARE(QString::fromStdString(aShown[0].sKey), QStringLiteral("Name_ger"));
+    QCOMPARE(QString::fromStdString(aShown[0].sOld), QStringLiteral("PT100"));
+    QCOMPARE(QString::fromStdString(aShown[0].sNew), QStringLiteral("PT100 neu"));
+    // The backup is the logger's old text, in the write folder's backup folder.
+    QVERIFY(QString::fromStdString(sBackup).startsWith(QString::fromStdString(b.sDir + "/KvrBackup/")));
+    TKvrLines Old, Kept;
+    QVERIFY(ReadKvrCfgTextFile(b.sFixture, Old));
+    QVERIFY(ReadKvrCfgTextFile(sBackup, Kept));
+    QVERIFY(Old == Kept);
+    // Reference and working copy agree now: no red marks; a fresh read finds the new name in the logger.
+    QVERIFY(!w.TreePage->ItemAt({0, 0})->data(0, Qt::UserRole).toBool());
+    w.Read_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
+    QVERIFY(!w.Session().CrcDiffers());
+
+    // Answering "No" sends nothing.
+    RenameFirstChannel(w, "PT100 alt");
+    w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return false; };
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enCancelled));
+    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
+}
+
+void TestConfigWindow::safeWriteWhoseReadBackDiffersOffersTheBackup()
+{
+    TBench b({"--logger-store", "alter"});  // the logger stores something else than it was sent
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    RenameFirstChannel(w, "PT100 neu");
+    w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return true; };
+    b.Answers.bAnswerYes = true;  // write the backup back
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QVERIFY(!b.Answers.Messages.isEmpty());
+    QVERIFY2(b.Answers.Messages[0].startsWith(
+                 QStringLiteral("Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:")),
+             qPrintable(b.Answers.Messages.join(QLatin1Char('|'))));
+    QCOMPARE(b.Answers.Questions.size(), 1);
+    QVERIFY(b.Answers.Questions[0].contains(QString::fromStdString(w.Session().SafeWriteBackupFile())));
+    const int r = int(w.Session().SafeWriteResult());
+    QVERIFY2(r == int(TSafeWriteResult::enRestored) || r == int(TSafeWriteResult::enRestoreFailed),
+             qPrintable(QString::number(r)));
 }
 
 void TestConfigWindow::screenshotsOfEveryPage()
