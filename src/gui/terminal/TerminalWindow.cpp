@@ -25,6 +25,7 @@
 #include "app/InterpreterInfoWindow.h"
 #include "app/Language.h"
 #include "app/Messages.h"
+#include "app/PortWatcher.h"
 #include "app/QtText.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
@@ -95,6 +96,11 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     setObjectName(QStringLiteral("Terminal_Form"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     pSession = std::make_unique<TerminalSession>(this, FromQ(LanguageMarker()));
+    // A pulled adapter is reopened when it is back; udev's arrival makes the session look at once.
+    pSession->SetReconnect(true);
+    auto* pPortWatcher = new TPortWatcher(this);
+    connect(pPortWatcher, &TPortWatcher::DeviceArrived, this, [this] { pSession->PortsChanged(); });
+    pPortWatcher->SetActive(true);
     // A completed command is collected at once, not on the next timer tick.
     pSession->SetCommandDoneNotify([this] { QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection); });
 
@@ -691,6 +697,21 @@ void TTerminal_Form::FirmwareProgressWindow(bool bShow)
 void TTerminal_Form::ModbusDeviceIdentification(const TModbusDevIdStore& Store)
 {
     MODBUS_DevId_Form->ShowIdentification(Store);
+}
+
+void TTerminal_Form::ConnectionLost(const std::string& sText)
+{
+    sLabelBeforeLoss = Connection_Status_Label->text();
+    Connection_Status_Label->setText(ToQ(sText));
+    Connection_Status_Label->setStyleSheet(QStringLiteral("color: red;"));
+}
+
+void TTerminal_Form::ConnectionRestored(const std::string& sText)
+{
+    Connection_Status_Label->setStyleSheet(QString());
+    Connection_Status_Label->setText(sLabelBeforeLoss.isEmpty() ? ToQ(sText) : sLabelBeforeLoss);
+    Connection_Status_Label->setToolTip(ToQ(sText));
+    FollowReaderThread();  // the channel and its thread are new
 }
 
 void TTerminal_Form::CloseRequested()

@@ -118,6 +118,8 @@ public:
     void FirmwareProgressWindow(bool bShow) override;
     void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
     void CloseRequested() override;
+    void ConnectionLost(const std::string& sText) override;
+    void ConnectionRestored(const std::string& sText) override;
 
     // Texts of the command field and the history are bytes: one character per byte.
     static QString BytesToField(const std::string& s);
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<TerminalSession> pSession;
     TTerminalMemoView MemoView;
     TQtLabelView LabelView;
+    QString sLabelBeforeLoss;  // the interface label while the adapter is away
     void FollowReaderThread();
     ReaderThread* pShownReader = nullptr;
     std::filesystem::path HistoryFile;

@@ -255,6 +255,7 @@ private slots:
     void firmwareUpdateArrivesAtTheBootLoader();
     void failedFirmwareUpdateCollectsTheErrors();
     void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
+    void replugCarriesOn();
     void screenshots();
 
 private:
@@ -668,6 +669,36 @@ void TestTerminal::foundDeviceOpensTheTerminalAndASwitchSearchesAgain()
     QVERIFY(!Answers.Messages.join(QLatin1Char('|')).contains(QStringLiteral("nicht verfügbar")));
     // The device now speaks another protocol: a new search has started (it empties the list first).
     QVERIFY(m.DevParaDetails().empty());
+}
+
+void TestTerminal::replugCarriesOn()
+{
+    // The simulator's line goes away after a few telegrams and is back a second later under the same path.
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--faults", "disconnect=500"},
+                      {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString sLabel = w.Connection_Status_Label->text();
+    QTRY_VERIFY_WITH_TIMEOUT(w.Connection_Status_Label->text().contains(QStringLiteral("unterbrochen")), 15000);
+    QVERIFY(w.Connection_Status_Label->styleSheet().contains(QStringLiteral("red")));
+    QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("---- Verbindung zu COM211 unterbrochen (")));
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(!w.Session().IsCommandPending());  // refused while the adapter is away
+    QTRY_VERIFY_WITH_TIMEOUT(w.Connection_Status_Label->styleSheet().isEmpty(), 10000);
+    QCOMPARE(w.Connection_Status_Label->text(), sLabel);
+    QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("---- Verbindung zu COM211 wiederhergestellt (")));
+    // The values window follows the new thread, and a typed command goes through again.
+    const int iPolls = w.InstValues_Form->UpdateCount();
+    QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() >= iPolls + 2, 5000);
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
+    QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
+    w.done(0);
 }
 
 void TestTerminal::screenshots()
