@@ -112,7 +112,10 @@ struct Pair {
 
 int InitPort(TSerialIOClass& s, int iCom)
 {
-    return s.Init(iCom - 1, 115200, 0, 8, 0, 0, 0, 4098, 4098, true, 0xFFFFFFFF, 0, 100, 0, 100);
+    SerialSettings Line;
+    Line.iComPort = iCom - 1;
+    Line.iBaudrate = 115200;
+    return s.Init(Line);
 }
 
 // Seconds to move the bytes out through TSerialIOClass and back in through it.

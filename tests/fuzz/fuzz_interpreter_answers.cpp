@@ -57,7 +57,6 @@ public:
         const TAutoDetectCmds& c = aAutoDetectCmds[uProbe];
         iAutoDetectCmdIndex = static_cast<int32_t>(uProbe);
         sProcessCmdFct = c.sPara.str();
-        sProcessCmdDevType = c.sDeviceType.str();
         Send(c.sCmd.str(), c.iInterpreterType, false);
     }
 

@@ -118,7 +118,6 @@ int32_t InterpreterClass::GetCmd()
         if (c.bDone) continue;
         sProcessCmd = c.sCmd.str();
         sProcessCmdFct = c.sPara.str();
-        sProcessCmdDevType = c.sDeviceType.str();
         iInterpreterType = c.iInterpreterType;
         ++c.uRetries;
         if (c.uRetries > NUM_AUTO_DETECT_RETRIES) c.bDone = true;

@@ -225,7 +225,6 @@ void InterpreterClass::EmptyReadBuffer()
     iReadBufIndex = 0;
     iReadBufStartIndexElka = 0;
     iReadBufCopySynced = 0;
-    sDbgStr.clear();
 }
 
 TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
@@ -367,10 +366,6 @@ int32_t InterpreterClass::GetRes(std::string& sSendData, TInterpreterSettings& I
         iType = velmo::GetInterpreterType(Used.sInterpreter.str());
         if (iType < 0) return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
     }
-    // the buffer only grows until it is emptied: copy just what is new
-    if (static_cast<int32_t>(sDbgStr.size()) < iReadBufIndex)
-        sDbgStr.append(reinterpret_cast<const char*>(bReadBuf.data()) + sDbgStr.size(),
-                       static_cast<size_t>(iReadBufIndex) - sDbgStr.size());
     switch (iType) {
         case enMZ40_INTERPRETER:
         case enVELMO_INTERPRETER:

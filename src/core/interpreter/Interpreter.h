@@ -269,7 +269,6 @@ protected:
     std::string StrResult;
     std::string sProcessCmd;
     std::string sProcessCmdFct;
-    std::string sProcessCmdDevType;
     int32_t iAutoDetectCmdIndex = -1;
     std::string sParameter;
     std::string StrParaResult;
@@ -316,8 +315,6 @@ protected:
     int32_t iXmodemDataIndex = 1;
     std::string sXmodemSendData;
     uint8_t bFB_Req = 0;
-    std::string sDefRespStr;
-    std::string sDbgStr;
 
     // Whether the running search found a device (decides what StrParaResult holds at its end), and the search
     // parameter (bus ID text) of the running search.

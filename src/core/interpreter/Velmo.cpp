@@ -121,7 +121,6 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
 
     if (UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Req) Result += ETX;
     Result += sTerminationStr;
-    sDefRespStr = "!" + sIdStr + sName + sParameter + sTerminationStrAnswer;
 
     if (Result.size() >= 3 && IsDigit(Result[0]) && IsDigit(Result[1]))
         sSendId = Result.substr(0, 2);

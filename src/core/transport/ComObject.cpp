@@ -122,10 +122,7 @@ int TMyComObject::Open()
             t.iFlowControlDtr = 0;
             IO_SerialSettings = t;
             auto pPort = std::make_unique<TSerialIOClass>();
-            if (pPort->Init(t.iComPort, t.iBaudrate, t.iParity, t.iDataBits, t.iStopBits, t.iFlowControl,
-                            t.iFlowControlDtr, TX_QUEUE_SIZE, RX_QUEUE_SIZE, t.bOverlappedIO, t.ReadIntervalTimeout,
-                            t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier,
-                            t.WriteTotalTimeoutConstant) != 0)
+            if (pPort->Init(t) != 0)
                 return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
             const int r = pPort->Open();
             sErrorStr = pPort->GetErrorString();
@@ -262,10 +259,7 @@ int TMyComObject::SetNewBaudrate(int32_t iBaudrate)
     IO_SerialSettings.iBaudrate = iBaudrate;
     strInterface = SerialSettings2String(IO_SerialSettings);
     const SerialSettings& t = IO_SerialSettings;
-    if (SerialIO->Init(t.iComPort, t.iBaudrate, t.iParity, t.iDataBits, t.iStopBits, t.iFlowControl,
-                       t.iFlowControlDtr, TX_QUEUE_SIZE, RX_QUEUE_SIZE, t.bOverlappedIO, t.ReadIntervalTimeout,
-                       t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier,
-                       t.WriteTotalTimeoutConstant) != 0 ||
+    if (SerialIO->Init(t) != 0 ||
         SerialIO->ReInitWhilePortIsOpen() != 0) {
         sErrorStr = SerialIO->GetErrorString();
         return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;

@@ -14,8 +14,6 @@
 
 namespace velmo {
 
-inline constexpr int32_t TX_QUEUE_SIZE = 4098;
-inline constexpr int32_t RX_QUEUE_SIZE = 4098;
 inline constexpr int32_t EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ = 254;
 // Pause between a write to the calibration library and the read of its answer.
 inline constexpr uint32_t EZCALIBRATION_API_DLL_READ_PAUSE_MS = 500;

@@ -121,20 +121,12 @@ bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb)
     return true;
 }
 
-int TSerialIOClass::Init(int32_t iCOMPort, int32_t iBaudrate, int32_t iParity, int32_t iDataBits, int32_t iStopBits,
-                         int32_t iFlowControl, int32_t iFlowControlDtr, int32_t iTxBufSize, int32_t iRxBufSize,
-                         bool bOverlappedIO, uint32_t ReadIntervalTimeout, uint32_t ReadTotalTimeoutMultiplier,
-                         uint32_t ReadTotalTimeoutConstant, uint32_t WriteTotalTimeoutMultiplier,
-                         uint32_t WriteTotalTimeoutConstant)
+int TSerialIOClass::Init(const SerialSettings& Line)
 {
+    const int32_t iCOMPort = Line.iComPort, iBaudrate = Line.iBaudrate, iParity = Line.iParity,
+                  iDataBits = Line.iDataBits, iStopBits = Line.iStopBits, iFlowControl = Line.iFlowControl,
+                  iFlowControlDtr = Line.iFlowControlDtr;
     iComPortNo = -1;
-    bOverlapped_IO_Mode = bOverlappedIO;
-    ReadIntervalTimeout_Val = ReadIntervalTimeout;
-    ReadTotalTimeoutMultiplier_Val = ReadTotalTimeoutMultiplier;
-    ReadTotalTimeoutConstant_Val = ReadTotalTimeoutConstant;
-    WriteTotalTimeoutMultiplier_Val = WriteTotalTimeoutMultiplier;
-    WriteTotalTimeoutConstant_Val = WriteTotalTimeoutConstant;
-
     if (iCOMPort < 0 || iCOMPort >= PORTMAP_MAX_COM_NO)
         return -1;
     const std::string sPath = GetPortMap().PathOf(iCOMPort + 1);
@@ -142,8 +134,6 @@ int TSerialIOClass::Init(int32_t iCOMPort, int32_t iBaudrate, int32_t iParity, i
     if (!IsOpen())
         sComPort = sPath;
     iComPortNo = iCOMPort + 1;
-    iTxBufferSize = iTxBufSize;
-    iRxBufferSize = iRxBufSize;
 
     if (!IsOpen() && !CommExists(iCOMPort))
         return -1;

@@ -66,12 +66,10 @@ public:
     TSerialIOClass(const TSerialIOClass&) = delete;
     TSerialIOClass& operator=(const TSerialIOClass&) = delete;
 
-    // No port access. 0, or -1 port missing, -2 baud rate, -3 parity, -4 data bits, -5 stop bits, -6 flow control,
-    // -7/-8 worker events missing.
-    int Init(int32_t iCOMPort, int32_t iBaudrate, int32_t iParity, int32_t iDataBits, int32_t iStopBits,
-             int32_t iFlowControl, int32_t iFlowControlDtr, int32_t iTxBufSize, int32_t iRxBufSize, bool bOverlappedIO,
-             uint32_t ReadIntervalTimeout, uint32_t ReadTotalTimeoutMultiplier, uint32_t ReadTotalTimeoutConstant,
-             uint32_t WriteTotalTimeoutMultiplier, uint32_t WriteTotalTimeoutConstant);
+    // Takes the line's port, rate, framing and RTS/DTR modes (the record's time-outs, buffer sizes and overlapped
+    // flag have no meaning here). No port access. 0, or -1 port missing, -2 baud rate, -3 parity, -4 data bits,
+    // -5 stop bits, -6 flow control, -7/-8 worker events missing.
+    int Init(const SerialSettings& Line);
     // 0, or -1 open failed, -2 not a serial device, -3 mode string rejected, -4 settings not applicable,
     // -5 port could not be prepared; sErrorStr says why.
     int Open();
@@ -128,14 +126,12 @@ private:
     void Execute();
     void ServePort(int fd);
     void WakeWorker();
-    int ApplySettings(int fd, const char* sStepText);
+    int ApplySettings(int fd);
 
     std::string sErrorStr;
     uint8_t bReadBuf[TFiFoMem::FIFO_MEM_SIZE];
     uint8_t bWriteBuf[TFiFoMem::FIFO_MEM_SIZE];
     std::atomic<int32_t> iSystemError{0};
-    int32_t iTxBufferSize = 0;
-    int32_t iRxBufferSize = 0;
     int32_t iComPortNo = -1;
     int32_t iComBaudrate = 0;
     std::string sComPort;  // device path from the port map
@@ -144,14 +140,6 @@ private:
     std::mutex WrSyncObj;
     std::atomic<bool> bRestartThread{true};
     std::atomic<int32_t> iRestart{SERIAL_WORKER_IDLE};
-    std::atomic<int32_t> iDbgState{0};
-    bool bOverlapped_IO_Mode = true;
-    uint32_t ReadIntervalTimeout_Val = 0xFFFFFFFF;
-    uint32_t ReadTotalTimeoutMultiplier_Val = 0;
-    uint32_t ReadTotalTimeoutConstant_Val = 100;
-    uint32_t WriteTotalTimeoutMultiplier_Val = 0;
-    uint32_t WriteTotalTimeoutConstant_Val = 100;
-    std::atomic<bool> ThreadEnd{false};
     std::atomic<bool> bLineLost{false};
     bool bServing = false;  // worker is inside ServePort (guarded by mtxState)
     std::atomic<int> CommHandle{-1};

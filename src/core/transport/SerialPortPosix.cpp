@@ -130,11 +130,11 @@ bool TSerialIOClass::CommExists(int32_t iComPort)
     return bTty;
 }
 
-int TSerialIOClass::ApplySettings(int fd, const char* sStepText)
+int TSerialIOClass::ApplySettings(int fd)
 {
     const TDevCtrlBlock& d = tDevCtrlBlock;
     auto Fail = [&](const std::string& sWhy, int iErr) {
-        sErrorStr = std::string(sStepText) + " : FALSE (" + sWhy + ")";
+        sErrorStr = "TCSETS2(" + sComPort + "): " + sWhy;
         iSystemError = iErr;
         return -1;
     };
@@ -208,7 +208,7 @@ int TSerialIOClass::Open()
 {
     sErrorStr.clear();
     if (IsOpen()) {
-        sErrorStr = "CreateFileA(" + sComPort + ") : INVALID_HANDLE_VALUE";
+        sErrorStr = "open(" + sComPort + "): " + ErrnoText(EBUSY);
         iSystemError = EBUSY;
         return -1;
     }
@@ -222,8 +222,8 @@ int TSerialIOClass::Open()
         fd = -1;
     }
     if (fd < 0) {
-        sErrorStr = "CreateFileA(" + sComPort + ") : INVALID_HANDLE_VALUE";
         iSystemError = sComPort.empty() ? ENOENT : iErr;
+        sErrorStr = "open(" + sComPort + "): " + ErrnoText(iSystemError);
         iRestart = SERIAL_WORKER_IDLE;
         return -1;
     }
@@ -231,12 +231,12 @@ int TSerialIOClass::Open()
     struct termios2 tio;
     if (ioctl(fd, TCGETS2, &tio) != 0) {
         iSystemError = errno;
-        sErrorStr = "SetupComm() : FALSE";
+        sErrorStr = "TCGETS2(" + sComPort + "): " + ErrnoText(iSystemError);
         return -2;
     }
     if (ioctl(fd, TIOCEXCL) != 0) {
         iSystemError = errno;
-        sErrorStr = "SetCommMask() : FALSE";
+        sErrorStr = "TIOCEXCL(" + sComPort + "): " + ErrnoText(iSystemError);
         return -5;
     }
     std::string sMode = sCommMode;
@@ -245,12 +245,12 @@ int TSerialIOClass::Open()
     TDevCtrlBlock tDcb;
     if (sMode.size() >= 128 || !BuildCommDCB(sMode, tDcb)) {
         iSystemError = EINVAL;
-        sErrorStr = "BuildCommDCBA() : FALSE";
+        sErrorStr = "mode text rejected: " + sMode;
         return -3;
     }
     tDcb.Flags |= uFlags;
     tDevCtrlBlock = tDcb;
-    if (ApplySettings(fd, "SetCommState()") != 0)
+    if (ApplySettings(fd) != 0)
         return -4;
 
     ReadFifo.Init();
@@ -274,18 +274,18 @@ int TSerialIOClass::ReInitWhilePortIsOpen()
     TDevCtrlBlock tDcb;
     if (sMode.size() >= 128 || !BuildCommDCB(sMode, tDcb)) {
         iSystemError = EINVAL;
-        sErrorStr = "BuildCommDCBA() : FALSE";
+        sErrorStr = "mode text rejected: " + sMode;
         return -2;
     }
     tDcb.Flags |= uFlags;
     const TDevCtrlBlock tOld = tDevCtrlBlock;
     tDevCtrlBlock = tDcb;
-    if (ApplySettings(fd, "SetCommState()") != 0) {
+    if (ApplySettings(fd) != 0) {
         // The driver may have taken part of it (a rate it rounded): put the line back as it was.
         const std::string sWhy = sErrorStr;
         const int32_t iErr = iSystemError;
         tDevCtrlBlock = tOld;
-        ApplySettings(fd, "SetCommState()");
+        ApplySettings(fd);
         sErrorStr = sWhy;
         iSystemError = iErr;
         return -3;
@@ -395,7 +395,6 @@ void TSerialIOClass::Execute()
             std::unique_lock<std::mutex> lock(mtxState);
             bServing = false;
             cvState.notify_all();
-            iDbgState = 1;
             cvState.wait(lock, [this] { return iRestart != SERIAL_WORKER_IDLE; });
             if (iRestart == SERIAL_WORKER_END)
                 break;
@@ -415,7 +414,6 @@ void TSerialIOClass::Execute()
         bServing = false;
     }
     cvState.notify_all();
-    ThreadEnd = true;
 }
 
 void TSerialIOClass::ServePort(int fd)
@@ -445,7 +443,6 @@ void TSerialIOClass::ServePort(int fd)
         }
         bRefill = false;
         if (uPending > 0) {
-            iDbgState = 4;
             const ssize_t n = ::write(fd, bWriteBuf + uOffset, uPending);
             if (n > 0) {
                 uOffset += static_cast<uint32_t>(n);
@@ -470,9 +467,7 @@ void TSerialIOClass::ServePort(int fd)
         aFds[1].fd = iWakeFd;
         aFds[1].events = POLLIN;
         aFds[1].revents = 0;
-        iDbgState = 2;
         const int r = poll(aFds, 2, uRoom > 0 || bLineLost ? -1 : RX_FULL_RETRY_MS);
-        iDbgState = 3;
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -517,7 +512,6 @@ void TSerialIOClass::ServePort(int fd)
         if (aFds[0].revents & POLLOUT)
             continue;
     }
-    iDbgState = 6;
 }
 
 }  // namespace velmo

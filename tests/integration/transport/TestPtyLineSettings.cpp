@@ -42,7 +42,15 @@ struct OwnPty {
 
 int Init(TSerialIOClass& s, int iBaud, int iData, int iStop)
 {
-    return s.Init(29, iBaud, 0, iData, iStop, 0, 0, 4098, 4098, true, 0xFFFFFFFF, 0, 100, 0, 100);
+    SerialSettings Line;
+    Line.iComPort = 29;
+    Line.iBaudrate = iBaud;
+    Line.iParity = 0;
+    Line.iDataBits = iData;
+    Line.iStopBits = iStop;
+    Line.iFlowControl = 0;
+    Line.iFlowControlDtr = 0;
+    return s.Init(Line);
 }
 
 }  // namespace

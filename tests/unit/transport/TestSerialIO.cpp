@@ -33,7 +33,15 @@ struct PtyOnCom9 {
 
 int InitSimple(TSerialIOClass& s, int iPort, int iBaud, int iParity, int iData, int iStop, int iFlow, int iDtr)
 {
-    return s.Init(iPort, iBaud, iParity, iData, iStop, iFlow, iDtr, 4098, 4098, true, 0xFFFFFFFF, 0, 100, 0, 100);
+    SerialSettings Line;
+    Line.iComPort = iPort;
+    Line.iBaudrate = iBaud;
+    Line.iParity = iParity;
+    Line.iDataBits = iData;
+    Line.iStopBits = iStop;
+    Line.iFlowControl = iFlow;
+    Line.iFlowControlDtr = iDtr;
+    return s.Init(Line);
 }
 
 }  // namespace
@@ -123,7 +131,7 @@ TEST(SerialIO, OpenOnAPtyGivesTheTrailingSpaceFraming)
     auto s2 = std::make_unique<TSerialIOClass>();
     ASSERT_EQ(InitSimple(*s2, 8, 9600, 0, 8, 0, 0, 0), 0);
     EXPECT_EQ(s2->Open(), -1);
-    EXPECT_EQ(s2->GetErrorString(), "CreateFileA(" + pty.sPath + ") : INVALID_HANDLE_VALUE");
+    EXPECT_EQ(s2->GetErrorString(), "open(" + pty.sPath + "): Device or resource busy");
     EXPECT_TRUE(s->Close());
     EXPECT_FALSE(s->Close());
 }
@@ -157,7 +165,7 @@ TEST(SerialIO, SettingsThePlatformCannotMakeFailOpenWithTheReason)
         auto s = std::make_unique<TSerialIOClass>();
         ASSERT_EQ(InitSimple(*s, 8, 9600, 0, c.iData, c.iStop, c.iFlow, c.iDtr), 0);
         EXPECT_EQ(s->Open(), -4);
-        EXPECT_EQ(s->GetErrorString().rfind("SetCommState() : FALSE (", 0), 0u) << s->GetErrorString();
+        EXPECT_EQ(s->GetErrorString().rfind("TCSETS2(", 0), 0u) << s->GetErrorString();
         EXPECT_NE(s->GetErrorString().find(c.sWhy), std::string::npos) << s->GetErrorString();
     }
     // 1.5 stop bits with 5 data bits is what a UART can do.
@@ -186,7 +194,7 @@ TEST(SerialIO, OpenOfAMissingDeviceFailsWithTheCreateText)
     auto s = std::make_unique<TSerialIOClass>();
     EXPECT_EQ(InitSimple(*s, 8, 9600, 0, 8, 0, 0, 0), -1);
     EXPECT_EQ(s->Open(), -1);
-    EXPECT_EQ(s->GetErrorString(), "CreateFileA(/tmp/velmo-no-such-port) : INVALID_HANDLE_VALUE");
+    EXPECT_EQ(s->GetErrorString(), "open(/tmp/velmo-no-such-port): No such file or directory");
     EXPECT_FALSE(s->WriteData(reinterpret_cast<const uint8_t*>("x"), 1));
     SetPortMap(TPortMap());
 }
