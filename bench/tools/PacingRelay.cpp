@@ -5,7 +5,8 @@
 //     SIDE = LINK or pty:LINK  create a pty and link its slave at LINK (a client opens LINK)
 //          | dev:PATH          open an existing serial device or pty slave (e.g. one that socat made)
 //
-// Prints "READY" on stdout once both sides are open; runs until SIGTERM / SIGINT.
+// Prints "READY" on stdout once both sides are open; runs until SIGTERM / SIGINT, then prints on stderr what
+// crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>".
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -65,6 +66,7 @@ bool OpenSide(const std::string& sSpec, TSide& S)
 struct TDirection {
     std::deque<std::pair<char, Clock::time_point>> q;
     Clock::time_point tLineFree{};
+    unsigned long long uBytes = 0, uCRs = 0;
 };
 
 }  // namespace
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
                 const auto tStart = d.tLineFree > tNow ? d.tLineFree : tNow;
                 d.tLineFree = tStart + tByte;
                 d.q.emplace_back(buf[k], d.tLineFree);
+                ++d.uBytes;
+                if (buf[k] == '\r') ++d.uCRs;
             }
         }
         for (int i = 0; i < 2; ++i) {
@@ -130,6 +134,7 @@ int main(int argc, char** argv)
             }
         }
     }
+    std::fprintf(stderr, "CROSSED %llu %llu %llu %llu\n", aDir[0].uBytes, aDir[1].uBytes, aDir[0].uCRs, aDir[1].uCRs);
     for (auto& s : aSide) {
         if (!s.sLink.empty()) unlink(s.sLink.c_str());
         if (s.iKeepSlave >= 0) close(s.iKeepSlave);

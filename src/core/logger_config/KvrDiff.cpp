@@ -126,7 +126,6 @@ std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrCon
     const std::vector<std::string> aChKeys = KeysOf(KvrChannelFields(ChannelDesc_t{}));
     const std::vector<std::string> aGenKeys = KeysOf(KvrGeneralFields(tKVR_GeneralSettings{}));
     bool bGeneral = false;
-    std::set<int> devices;
     for (const TKvrSectionKeys& s : sections) {
         const std::string sUp = Upper(s.sName);
         const std::vector<std::string>* pKeys = nullptr;
@@ -136,7 +135,6 @@ std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrCon
             bGeneral = true;
         } else if (sUp.rfind("DEVICE", 0) == 0 && ParseIndex(std::string_view(sUp).substr(6), MAX_NUM_DEVICES, i)) {
             pKeys = &aDevKeys;
-            devices.insert(i);
         } else if (sUp.rfind("CHANNEL", 0) == 0 &&
                    ParseIndex(std::string_view(sUp).substr(7), MAX_NUM_CHANNELS, i)) {
             pKeys = &aChKeys;
@@ -155,7 +153,8 @@ std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrCon
     GetDevChaDescListsFromIniString(Cfg.Devices.data(), Cfg.Channels.data(), sText, &Cfg.General);
     for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
         const ChannelDesc_t& c = Cfg.Channels[static_cast<size_t>(n)];
-        if (!KvrChannelInUse(c) || devices.count(c.uDevDescIndex)) continue;
+        if (!KvrChannelInUse(c)) continue;
+        if (c.uDevDescIndex < MAX_NUM_DEVICES && KvrDeviceInUse(Cfg.Devices[c.uDevDescIndex])) continue;
         missing.push_back("[" + std::string(strSECTION_CHANNEL_DESC) + std::to_string(n) + "] refers to [" +
                           std::string(strSECTION_DEVICE_DESC) + std::to_string(c.uDevDescIndex) +
                           "], which is missing");
