@@ -268,6 +268,28 @@ TEST(ReaderThread, HandsOverOnceAndReturnsTheAnswer)
     EXPECT_EQ(Dev.Count("00SV"), 2u);
 }
 
+TEST(ReaderThread, WaitCmdDoneReturnsWhenTheAnswerIsThere)
+{
+    PtyDevice Dev(209, [](const std::string& r, int b) {
+        std::this_thread::sleep_for(milliseconds(150));
+        return Sensor(r, b);
+    });
+    TMyComObject Com(Dev.Interface(), "COM-Object", 1000);
+    ASSERT_EQ(Com.Open(), 0);
+    ReaderThread T;
+    T.Init(Velmo(), &Com, "Device", nullptr, nullptr);
+    T.Resume();
+    EXPECT_FALSE(T.WaitCmdDone(10));  // nothing handed over
+    TReaderCmd c = Cmd("SV");
+    ASSERT_EQ(T.ExecCmd(c), 0);
+    EXPECT_FALSE(T.WaitCmdDone(1));  // the device takes its time
+    ASSERT_TRUE(T.WaitCmdDone(10000));
+    EXPECT_EQ(T.ExecCmd(c), 1);  // done when the wait said so
+    EXPECT_EQ(c.sCmdParaRes, "1.23");
+    T.Terminate();
+    EXPECT_FALSE(T.WaitCmdDone(10000));  // a terminated thread does not keep a waiter
+}
+
 TEST(ReaderThread, TimeoutIsRetriedUpToNumRetries)
 {
     PtyDevice Dev(202, nullptr);  // never answers
