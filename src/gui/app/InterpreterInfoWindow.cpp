@@ -1,6 +1,7 @@
 #include "app/InterpreterInfoWindow.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +51,11 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
     auto Chr = [](char c) { return c ? ToQ(std::string(1, c)) : QString(); };
 
     auto Readable = [](QTreeWidgetItem* pLabel, const std::string& sBytes) {
+        // Only where the stored form does not speak for itself: nothing, a space or a control byte.
+        const bool bPlain = !sBytes.empty() && std::all_of(sBytes.begin(), sBytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
+        if (bPlain) return;
         pLabel->child(0)->setText(1, QStringLiteral("(") + ToQ(ReadableBytes(sBytes)) + QStringLiteral(")"));
     };
     Readable(Value(pRoot, QStringLiteral("Endekennung"), BytesText(s.sEndeKennung)), s.sEndeKennung);
@@ -110,6 +116,11 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
     List(QStringLiteral("Momentanwerttelegramm"), s.aConfigInstValues);
     List(QStringLiteral("Befehle"), s.aConfigCmds);
     pRoot->setExpanded(true);
+    // The plain settings show their values at once; the register and list branches stay closed.
+    for (int i = 0; i < pRoot->childCount(); ++i) {
+        QTreeWidgetItem* p = pRoot->child(i);
+        if (p->childCount() == 1 && p->child(0)->childCount() == 0) p->setExpanded(true);
+    }
 }
 
 }  // namespace velmo::gui
