@@ -240,6 +240,10 @@ void TInstValues_Form::SetGroupCaption(const std::string& sCaption)
 
 void TInstValues_Form::SetupGrid(const TInstValGridSetup& Setup)
 {
+    // The same values again (the channel reopened after a re-plug): the trend and its ticks go on.
+    const bool bSameValues = Setup.iRowCount == GridSetup.iRowCount && Setup.aNames == GridSetup.aNames &&
+                             Setup.aCol0WidthTexts == GridSetup.aCol0WidthTexts &&
+                             Setup.aCol2WidthTexts == GridSetup.aCol2WidthTexts;
     GridSetup = Setup;
     QTableWidget* g = InstVal_StringGrid;
     g->clearContents();
@@ -262,7 +266,7 @@ void TInstValues_Form::SetupGrid(const TInstValGridSetup& Setup)
     }
     MeasureColumns();
     g->setCurrentCell(-1, -1);  // no row selected
-    Trend_ = TInstValTrend();
+    if (!bSameValues) Trend_ = TInstValTrend();
     RebuildTrendList();
     RebuildChart();
 }
@@ -329,12 +333,15 @@ void TInstValues_Form::UpdateGrid(const std::vector<TInstValDisplayRow>& Rows, b
         bRealignPending = false;
         MeasureColumns();
     }
-    const size_t uSeriesBefore = Trend_.SeriesCount();
-    const std::vector<TTrendSeries> aOld = Trend_.Series();
+    // The list and the chart are rebuilt only when the values themselves change (names, or a value that turns
+    // out to be a number), not on every poll.
+    std::vector<std::pair<std::string, bool>> aBefore;
+    aBefore.reserve(Trend_.SeriesCount());
+    for (const TTrendSeries& t : Trend_.Series()) aBefore.emplace_back(t.sName, t.bPlottable);
     Trend_.AddRows(Rows, QDateTime::currentMSecsSinceEpoch());
-    bool bSameList = uSeriesBefore == Trend_.SeriesCount();
-    for (size_t i = 0; bSameList && i < aOld.size(); ++i)
-        bSameList = aOld[i].sName == Trend_.Series()[i].sName && aOld[i].bPlottable == Trend_.Series()[i].bPlottable;
+    bool bSameList = aBefore.size() == Trend_.SeriesCount();
+    for (size_t i = 0; bSameList && i < aBefore.size(); ++i)
+        bSameList = aBefore[i].first == Trend_.Series()[i].sName && aBefore[i].second == Trend_.Series()[i].bPlottable;
     if (!bSameList) {
         RebuildTrendList();
         RebuildChart();

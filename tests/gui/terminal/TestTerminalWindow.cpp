@@ -688,12 +688,18 @@ void TestTerminal::replugCarriesOn()
     QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("---- Verbindung zu COM211 unterbrochen (")));
     TypeCommand(w, QStringLiteral("03SV"));
     QVERIFY(!w.Session().IsCommandPending());  // refused while the adapter is away
+    // A curve ticked before the gap goes on after it.
+    QVERIFY(w.InstValues_Form->Trend().SeriesCount() > 0);
+    w.InstValues_Form->SetTicked(0, true);
+    const size_t uPointsBefore = w.InstValues_Form->Trend().Series()[0].Points.size();
     QTRY_VERIFY_WITH_TIMEOUT(w.Connection_Status_Label->styleSheet().isEmpty(), 10000);
     QCOMPARE(w.Connection_Status_Label->text(), sLabel);
     QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("---- Verbindung zu COM211 wiederhergestellt (")));
     // The values window follows the new thread, and a typed command goes through again.
     const int iPolls = w.InstValues_Form->UpdateCount();
     QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() >= iPolls + 2, 5000);
+    QVERIFY(w.InstValues_Form->Trend().Series()[0].bTicked);
+    QVERIFY(w.InstValues_Form->Trend().Series()[0].Points.size() > uPointsBefore);
     TypeCommand(w, QStringLiteral("03SV"));
     QVERIFY(WaitIdle(w));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
