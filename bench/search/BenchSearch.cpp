@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Pty.h"
 #include "reader/ReaderThread.h"
 #include "session/SearchSession.h"
 #include "transport/ComObject.h"
@@ -31,16 +32,10 @@ public:
     {
         TPortOverrides aMap;
         for (int i = 0; i < iCount; ++i) {
-            int m = -1, s = -1;
-            char acName[256] = {};
-            if (openpty(&m, &s, acName, nullptr, nullptr) != 0) std::perror("openpty");
-            termios t{};
-            tcgetattr(s, &t);
-            cfmakeraw(&t);
-            tcsetattr(s, TCSANOW, &t);
-            aMaster.push_back(m);
-            aSlave.push_back(s);
-            aMap.push_back(TSerialPortOverride{iFirstCom + i, acName});
+            const auto& P = *aPty.emplace_back(std::make_unique<velmo::test::TPty>());
+            if (!P.Ok()) std::perror("openpty");
+            aMaster.push_back(P.Master());
+            aMap.push_back(TSerialPortOverride{iFirstCom + i, P.Path()});
             aPorts.push_back("COM" + std::to_string(iFirstCom + i));
         }
         SetPortMap(TPortMap(aMap));
@@ -59,13 +54,12 @@ public:
     {
         bStop = true;
         Drain.join();
-        for (int f : aMaster) close(f);
-        for (int f : aSlave) close(f);
     }
     std::vector<std::string> aPorts;
 
 private:
-    std::vector<int> aMaster, aSlave;
+    std::vector<std::unique_ptr<velmo::test::TPty>> aPty;
+    std::vector<int> aMaster;
     std::atomic<bool> bStop{false};
     std::thread Drain;
 };

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -228,19 +229,19 @@ double ReferenceSeconds(const std::vector<uint8_t>& aData, const std::string& sF
 // Milliseconds from WriteData to the byte read on the master side of a pty of our own.
 double MedianLatencyMs(bool& bOk)
 {
-    int iMaster = -1, iSlave = -1;
-    char aName[128];
-    if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) != 0) {
+    velmo::test::TPty Pty(false);
+    if (!Pty.Ok()) {
         bOk = false;
         return 0;
     }
+    const int iMaster = Pty.Master();
     termios t;
     tcgetattr(iMaster, &t);
     cfmakeraw(&t);
     tcsetattr(iMaster, TCSANOW, &t);
-    SetPortMap(TPortMap({{41, aName}}));
+    SetPortMap(TPortMap({{41, Pty.Path()}}));
     auto s = std::make_unique<TSerialIOClass>();
-    ::close(iSlave);
+    Pty.CloseSlave();
     if (InitPort(*s, 41) != 0 || s->Open() != 0) {
         bOk = false;
         return 0;
@@ -261,7 +262,6 @@ double MedianLatencyMs(bool& bOk)
     }
     s.reset();
     SetPortMap(TPortMap());
-    ::close(iMaster);
     if (aMs.empty())
         return 0;
     std::nth_element(aMs.begin(), aMs.begin() + static_cast<long>(aMs.size() / 2), aMs.end());

@@ -10,24 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/Shell.h"
+
 namespace {
 
-struct TShowRun {
-    int iExit = -1;
-    std::string sOut;
-};
-
-TShowRun Show(const std::string& sArgs)
+velmo::test::TShellRun Show(const std::string& sArgs)
 {
-    TShowRun r;
-    const std::string sCmd = std::string("timeout 20 ") + VELMO_CLI + " logger show " + sArgs + " 2>/dev/null";
-    FILE* p = popen(sCmd.c_str(), "r");
-    if (!p) return r;
-    char a[4096];
-    for (size_t n; (n = fread(a, 1, sizeof a, p)) > 0;) r.sOut.append(a, n);
-    const int st = pclose(p);
-    r.iExit = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return velmo::test::RunShellCommand(std::string("timeout 20 ") + VELMO_CLI + " logger show " + sArgs +
+                                        " 2>/dev/null");
 }
 
 // A logger input, a Modbus sensor on COM1 with a MAX companion, and a formula channel. ISO 8859-1 as on the wire.
@@ -58,7 +48,7 @@ protected:
 
 TEST_F(CliLoggerShow, TreeAsText)
 {
-    const TShowRun r = Show(sFile);
+    const velmo::test::TShellRun r = Show(sFile);
     ASSERT_EQ(r.iExit, 0);
     EXPECT_EQ(r.sOut,
               "Fixed I/O-channels\n"
@@ -70,7 +60,7 @@ TEST_F(CliLoggerShow, TreeAsText)
               "Calculated channels\n"
               "  Summe (Kanal3)  type=MEAN unit=mm interval=1m measure=1s formula=\"Ch0 Ch1 + \"\n"
               "General Settings\n");
-    const TShowRun e = Show("--english " + sFile);
+    const velmo::test::TShellRun e = Show("--english " + sFile);
     EXPECT_NE(e.sOut.find("    WS (Channel1)  type=MEAN unit=m/s interval=10m measure=3s max=Channel2\n"),
               std::string::npos)
         << e.sOut;
@@ -78,7 +68,7 @@ TEST_F(CliLoggerShow, TreeAsText)
 
 TEST_F(CliLoggerShow, TreeAsJson)
 {
-    const TShowRun r = Show("--json " + sFile);
+    const velmo::test::TShellRun r = Show("--json " + sFile);
     ASSERT_EQ(r.iExit, 0);
     const auto j = nlohmann::json::parse(r.sOut);
     ASSERT_EQ(j.size(), 7u);
@@ -99,7 +89,7 @@ TEST_F(CliLoggerShow, UnreadableOrForeignFile)
 {
     EXPECT_EQ(Show(sDir + "/missing.txt").iExit, 2);
     std::ofstream(sFile, std::ios::binary | std::ios::app) << "[Nonsense]\r\nx=1\r\n";
-    const TShowRun r = Show(sFile);
+    const velmo::test::TShellRun r = Show(sFile);
     EXPECT_EQ(r.iExit, 5);  // reported, and the sections that were understood are still shown
     EXPECT_NE(r.sOut.find("WG (Kanal1)"), std::string::npos);
 }

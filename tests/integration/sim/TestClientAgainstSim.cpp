@@ -6,6 +6,7 @@
 #include <random>
 
 #include "SimTestUtil.h"
+#include "support/Shell.h"
 
 using namespace simtest;
 
@@ -20,13 +21,7 @@ std::string VelmoCli()
 
 std::string Shell(const std::string& sCmd)
 {
-    std::string s;
-    FILE* f = popen(sCmd.c_str(), "r");
-    if (!f) return s;
-    char a[4096];
-    size_t n;
-    while ((n = fread(a, 1, sizeof(a), f)) > 0) s.append(a, n);
-    pclose(f);
+    std::string s = velmo::test::RunShell(sCmd);
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());  // device blocks are compared line by line
     return s;
 }

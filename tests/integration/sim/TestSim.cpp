@@ -9,27 +9,18 @@
 #include <sstream>
 
 #include "SimTestUtil.h"
+#include "support/Shell.h"
 #include "devicedefs/Crc.h"
 
 using namespace simtest;
+
+using velmo::test::RunShell;
 
 namespace {
 
 const std::string NSX = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
 const std::string HTB = "Velmo_2.1285_HygroThermoTransmitter.ini";
 const std::string KVR = "Velmo_8.4452_Datalogger-KVR.ini";
-
-std::string RunShell(const std::string& sCmd)
-{
-    std::string s;
-    FILE* f = popen(sCmd.c_str(), "r");
-    if (!f) return s;
-    char a[4096];
-    size_t n;
-    while ((n = fread(a, 1, sizeof(a), f)) > 0) s.append(a, n);
-    pclose(f);
-    return s;
-}
 
 std::vector<std::string> Lines(const std::string& s)
 {

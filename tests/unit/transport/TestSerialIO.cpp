@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <memory>
 
+#include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -13,24 +13,11 @@ namespace {
 
 // A pseudo-terminal put on COM9 for the duration of a test.
 struct PtyOnCom9 {
-    int iMaster = -1;
-    int iSlave = -1;
-    std::string sPath;
-    PtyOnCom9()
-    {
-        char aName[128];
-        if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) == 0)
-            sPath = aName;
-        SetPortMap(TPortMap({{9, sPath}}));
-    }
-    ~PtyOnCom9()
-    {
-        SetPortMap(TPortMap());
-        ::close(iSlave);
-        ::close(iMaster);
-    }
+    test::TPty Pty{false};
+    std::string sPath = Pty.Path();
+    PtyOnCom9() { SetPortMap(TPortMap({{9, sPath}})); }
+    ~PtyOnCom9() { SetPortMap(TPortMap()); }
 };
-
 int InitSimple(TSerialIOClass& s, int iPort, int iBaud, int iParity, int iData, int iStop, int iFlow, int iDtr)
 {
     SerialSettings Line;
@@ -229,23 +216,19 @@ TEST(SerialIO, ListsAndIndexMappings)
 
 TEST(SerialIO, ComPortListShowsMappedPorts)
 {
-    int m1, s1, m2, s2;
-    char a1[128], a2[128];
-    ASSERT_EQ(openpty(&m1, &s1, a1, nullptr, nullptr), 0);
-    ASSERT_EQ(openpty(&m2, &s2, a2, nullptr, nullptr), 0);
+    const test::TPty P1(false), P2(false);
+    ASSERT_TRUE(P1.Ok() && P2.Ok());
     // Only the two ptys: every default path is removed.
     TPortOverrides aNone;
     for (int n = 1; n <= 81; ++n)
         aNone.push_back({n, ""});
     TPortMap m(aNone);
-    m.ApplyOverrides({{1, a1}, {4, a2}, {5, "/tmp/velmo-no-such-port"}});
+    m.ApplyOverrides({{1, P1.Path()}, {4, P2.Path()}, {5, "/tmp/velmo-no-such-port"}});
     SetPortMap(m);
     std::vector<std::string> sl;
     EXPECT_EQ(TSerialIOClass::GetComPortList(sl), 2);
     EXPECT_EQ(sl, (std::vector<std::string>{"0(COM1)", "3(COM4)"}));
     SetPortMap(TPortMap());
-    for (int fd : {m1, s1, m2, s2})
-        ::close(fd);
 }
 
 TEST(SerialIO, IdleInstanceIsCheapToDestroy)
