@@ -547,6 +547,12 @@ void TLoggerSession::LoadDefaultConfiguration()
     SetDefaultConfiguration(DeviceDescList_PC.data(), ChannelDescList_PC.data(), &GeneralSettings_PC);
 }
 
+void TLoggerSession::WorkingCopyEdited()
+{
+    TChDescList ch = ChannelDescList_PC;
+    SetText(GenerateKvrCfgINI(DeviceDescList_PC.data(), ch.data(), GeneralSettings_PC));
+}
+
 // --- engine ----------------------------------------------------------------------------------------------------
 
 int TLoggerSession::Exec()

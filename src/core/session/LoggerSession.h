@@ -231,6 +231,9 @@ public:
     const std::vector<std::string>& LoadProblems() const { return m_loadProblems; }
     int SaveConfigFile(const std::string& sFileName);  // 0 or -1 (backup of an existing file first)
     void LoadDefaultConfiguration();
+    // After an edit of the working copy: the configuration text and the PC checksum follow (the working copy
+    // itself is not touched; archive numbers are assigned in the text only).
+    void WorkingCopyEdited();
     void SetMmCfgPc(uint32_t u) { uSetting_mm_cfg_PC = u; }
 
     // State for the window.

@@ -975,6 +975,7 @@ void TMainForm::ConfigButtonClick(int iIndex)
     if (!Config_Form) {
         Config_Form = new TConfig_Form(Folders, this);
         Config_Form->SetIODataWindow(IO_Data_Form);
+        Config_Form->SetDefinitions(&aIniDevices);
     }
     const TProgramOptions Options = ReadProgramOptions(Folders);
     Config_Form->SetAccessCommands(Options.sKvrAccessCmd, Options.sKvrResetAccessCmd);

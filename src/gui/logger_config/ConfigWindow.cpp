@@ -25,6 +25,7 @@
 #include <QTime>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "app/QtText.h"
 #include "devicedefs/DeviceIni.h"
 #include "logger_config/KvrChannelTable.h"
+#include "logger_config/KvrTreeEditor.h"
 #include "logger_config/KvrTreePage.h"
 #include "logger_config/ReadWriteCfgProgress.h"
 #include "reader/IODataWindow.h"
@@ -208,6 +210,33 @@ QWidget* TConfig_Form::BuildChannelsPage()
     pLayout->addLayout(pRow);
     TreePage = new TKvrTreePage(pPage);
     pLayout->addWidget(TreePage, 1);
+    {
+        // The session's copies are handed over when a session starts (NewSession).
+        const TKvrEditButtons Buttons{New_DEV_Button, Delete_DEV_Button, New_CH_Button, Delete_CH_Button};
+        TreeEditor = new TKvrTreeEditor(TreePage->PageControl2, TKvrEditLists{}, this, &Buttons);
+        pLayout->addWidget(TreeEditor->ButtonBar());
+        connect(TreePage->Channel_TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* pItem) {
+            const std::vector<int> Path = TreePage->PathOf(pItem);
+            const TKvrTreeNode* pNode = pItem ? TreePage->NodeAt(Path) : nullptr;
+            QString sParent, sRoot;
+            if (pNode && Path.size() > 1) {
+                sParent = pItem->parent()->text(0);
+                sRoot = TreePage->Channel_TreeView->topLevelItem(Path[0])->text(0);
+            }
+            TreeEditor->HandleChannelTreeViewClick(pNode, sParent, sRoot);
+        });
+        // Every edit goes into the working copy: the marks, the text and its checksum follow.
+        connect(TreeEditor, &TKvrTreeEditor::RecordsEdited, this, [this] {
+            pSession->WorkingCopyEdited();
+            TreePage->UpdateDifferenciesTreeView(*pSession);
+            TreePage->UpdateCrcColours(pSession->CrcDiffers());
+        });
+        connect(TreeEditor, &TKvrTreeEditor::StructureChanged, this, [this](int iDev, int iCh) {
+            pSession->WorkingCopyEdited();
+            TreePage->DisplayChannelConfiguration(*pSession, iDev, iCh);
+            TreePage->UpdateCrcColours(pSession->CrcDiffers());
+        });
+    }
 
     connect(Read_CFG_Button, &QPushButton::clicked, this, [this] {
         if (Connected() && !pSession->Busy()) CenterProgress();
@@ -488,6 +517,7 @@ void TConfig_Form::RetranslateUi()
     SetDefAnalogIn_Button->setText(tr("Alle auf Standardwerte setzen"));
     for (size_t k = 0; k < 20; ++k) Cal_Buttons[k]->setText(k % 2 == 0 ? tr("set default") : tr("calibration"));
     TreePage->RetranslateUi();
+    TreeEditor->RetranslateUi();
 }
 
 void TConfig_Form::changeEvent(QEvent* pEvent)
@@ -549,6 +579,9 @@ void TConfig_Form::NewSession()
     }
     pNew->SetAccessCommands(sAccessCmd, sResetAccessCmd);
     pSession = std::move(pNew);
+    TreeEditor->SetLists({pSession->DeviceDescList_PC.data(), pSession->ChannelDescList_PC.data(),
+                          &pSession->GeneralSettings_PC, pSession->DeviceDescList_Logger.data(),
+                          pSession->ChannelDescList_Logger.data(), &pSession->GeneralSettings_Logger});
 }
 
 void TConfig_Form::showEvent(QShowEvent* pEvent)
@@ -725,9 +758,12 @@ void TConfig_Form::LoggerStateRead()
 
 void TConfig_Form::ConfigTextChanged() { TreePage->ShowConfigText(*pSession); }
 
+void TConfig_Form::SetDefinitions(const std::vector<TIniDevice>* pDevices) { TreeEditor->SetDefinitions(pDevices); }
+
 void TConfig_Form::ConfigurationLoaded()
 {
-    TreePage->DisplayChannelConfiguration(*pSession);
+    TreePage->DisplayChannelConfiguration(*pSession, TreeEditor->iDevDescInd, TreeEditor->iChDescInd);
+    TreeEditor->Refresh();
     Write_CFG_ToFile_Button->setEnabled(true);
 }
 
@@ -889,7 +925,9 @@ void TConfig_Form::WriteCfgToFile()
 void TConfig_Form::ResetCfg()
 {
     pSession->LoadDefaultConfiguration();
+    pSession->WorkingCopyEdited();
     TreePage->DisplayChannelConfiguration(*pSession);
+    TreeEditor->Refresh();
 }
 
 void TConfig_Form::OpenHelpDocument()

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devicedefs/DataFolder.h"
+#include "devicedefs/DeviceIni.h"
 #include "devicedefs/ProgramSettings.h"
 #include "devicedefs/Types.h"
 #include "interpreter/Interpreter.h"
@@ -37,6 +39,7 @@ namespace velmo::gui {
 
 class TIO_Data_Form;
 class TKvrTreePage;
+class TKvrTreeEditor;
 class TQtLabelView;
 class TReadWriteCfgProgress_Form;
 
@@ -99,6 +102,9 @@ public:
     QPushButton *Read_CFG_Button, *Write_CFG_Button, *Read_CFG_FromFile_Button, *Write_CFG_ToFile_Button,
         *Reset_CFG_Button, *New_DEV_Button, *Delete_DEV_Button, *New_CH_Button, *Delete_CH_Button, *Info_BitBtn;
     TKvrTreePage* TreePage;
+    TKvrTreeEditor* TreeEditor;
+    // The device definitions the main window read (for adding a sensor).
+    void SetDefinitions(const std::vector<TIniDevice>* pDevices);
     // State page
     QPushButton *ReadLoggerState_Button, *SetLoggerStoreStop_Button, *ReSetLoggerStoreStop_Button, *Reset_Kvr_Button,
         *DeleteAllArchives_Button, *SetDate_Button, *SetTime_Button;

@@ -43,7 +43,8 @@ QPushButton* BarButton(QWidget* p, const char* sName)
 
 }  // namespace
 
-TKvrTreeEditor::TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, QObject* pParent)
+TKvrTreeEditor::TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, QObject* pParent,
+                               const TKvrEditButtons* pButtons)
     : QObject(pParent), PageControl2(pPages), L(Lists)
 {
     QWidget* pWin = pPages->window();
@@ -108,19 +109,28 @@ TKvrTreeEditor::TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, Q
     pButtonBar = new QWidget;
     auto* bar = new QHBoxLayout(pButtonBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    New_DEV_Button = BarButton(pButtonBar, "New_DEV_Button");
-    Delete_DEV_Button = BarButton(pButtonBar, "Delete_DEV_Button");
-    New_CH_Button = BarButton(pButtonBar, "New_CH_Button");
-    Delete_CH_Button = BarButton(pButtonBar, "Delete_CH_Button");
     Advanced_CheckBox = new QCheckBox(pButtonBar);
     Advanced_CheckBox->setObjectName("Advanced_CheckBox");
-    auto* grid = new QGridLayout;
-    grid->addWidget(New_DEV_Button, 0, 0);
-    grid->addWidget(Delete_DEV_Button, 0, 1);
-    grid->addWidget(New_CH_Button, 1, 0);
-    grid->addWidget(Delete_CH_Button, 1, 1);
-    grid->addWidget(Advanced_CheckBox, 2, 0, 1, 2);
-    bar->addLayout(grid);
+    bOwnButtons = !(pButtons && pButtons->pNewDev && pButtons->pDeleteDev && pButtons->pNewCh && pButtons->pDeleteCh);
+    if (bOwnButtons) {
+        New_DEV_Button = BarButton(pButtonBar, "New_DEV_Button");
+        Delete_DEV_Button = BarButton(pButtonBar, "Delete_DEV_Button");
+        New_CH_Button = BarButton(pButtonBar, "New_CH_Button");
+        Delete_CH_Button = BarButton(pButtonBar, "Delete_CH_Button");
+        auto* grid = new QGridLayout;
+        grid->addWidget(New_DEV_Button, 0, 0);
+        grid->addWidget(Delete_DEV_Button, 0, 1);
+        grid->addWidget(New_CH_Button, 1, 0);
+        grid->addWidget(Delete_CH_Button, 1, 1);
+        bar->addLayout(grid);
+    } else {
+        New_DEV_Button = pButtons->pNewDev;
+        Delete_DEV_Button = pButtons->pDeleteDev;
+        New_CH_Button = pButtons->pNewCh;
+        Delete_CH_Button = pButtons->pDeleteCh;
+    }
+    bar->addWidget(Advanced_CheckBox);
+    bar->addStretch(1);
 
     for (auto* f : {KvrChSet_MEAN_Frame, KvrChSet_MIN_Frame, KvrChSet_MAX_Frame}) {
         f->SetDialogs(pFormulaDlg, pPolynomDlg, pWindDlg);
@@ -168,11 +178,25 @@ void TKvrTreeEditor::RetranslateUi()
     Cpy_ChSett_2_Other_Ch_Button->setText(tr("Einstellungen auf andere Kanäle übertragen"));
     Ch_UP_BitBtn->setToolTip(tr("Kanal nach oben"));
     Ch_DOWN_BitBtn->setToolTip(tr("Kanal nach unten"));
-    New_DEV_Button->setText(tr("Neues Gerät"));
-    Delete_DEV_Button->setText(tr("Gerät löschen"));
-    New_CH_Button->setText(tr("Neuer Kanal"));
-    Delete_CH_Button->setText(tr("Kanal löschen"));
+    if (bOwnButtons) {
+        New_DEV_Button->setText(tr("Neues Gerät"));
+        Delete_DEV_Button->setText(tr("Gerät löschen"));
+        New_CH_Button->setText(tr("Neuer Kanal"));
+        Delete_CH_Button->setText(tr("Kanal löschen"));
+    }
     Advanced_CheckBox->setText(tr("Erweiterte Einstellungen"));
+}
+
+void TKvrTreeEditor::SetLists(const TKvrEditLists& Lists)
+{
+    L = Lists;
+    iDevDescInd = iChDescInd = -1;
+    DevPage->ShowDevDescDetails(nullptr, nullptr);
+    for (auto* f : {KvrChSet_MEAN_Frame, KvrChSet_MIN_Frame, KvrChSet_MAX_Frame})
+        f->InitPara(-1, nullptr, nullptr, nullptr, nullptr);
+    EnableChannelDescView(false);
+    GenPage->ShowGeneralSettings(L.pGenPc, L.pGenLogger);
+    ActivateAndHidePages(-1);
 }
 
 void TKvrTreeEditor::SetDefinitions(const std::vector<TIniDevice>* pDevices)

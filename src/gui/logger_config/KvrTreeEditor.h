@@ -39,13 +39,24 @@ struct TKvrEditLists {
     const tKVR_GeneralSettings* pGenLogger = nullptr;
 };
 
+// Buttons the window already has for new and deleted devices and channels (null: the editor makes its own).
+struct TKvrEditButtons {
+    QPushButton* pNewDev = nullptr;
+    QPushButton* pDeleteDev = nullptr;
+    QPushButton* pNewCh = nullptr;
+    QPushButton* pDeleteCh = nullptr;
+};
+
 class TKvrTreeEditor : public QObject {
     Q_OBJECT
 public:
     // Inserts the device, channel and general pages before the text page of pPages (which must hold it as its only
     // page) and the MIN and MAX pages after it, so the pages stand at their fixed indexes 0..5.
-    TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, QObject* pParent = nullptr);
+    TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, QObject* pParent = nullptr,
+                   const TKvrEditButtons* pButtons = nullptr);
 
+    // Points the editor at new copies (a new session); nothing is selected afterwards.
+    void SetLists(const TKvrEditLists& Lists);
     // The definitions the main window read, for the device type dialog.
     void SetDefinitions(const std::vector<TIniDevice>* pDevices);
     // A click on a node: its parent's and its root's texts ("" for a root itself). pNode null: nothing selected.
@@ -54,7 +65,8 @@ public:
     void Refresh();
     void RetranslateUi();
 
-    // The buttons below the tree (new/delete device and channel, advanced settings).
+    // The buttons below the tree (new/delete device and channel unless the window gave its own, advanced
+    // settings).
     QWidget* ButtonBar() const { return pButtonBar; }
 
     int iDevDescInd = -1;
@@ -111,6 +123,7 @@ private:
     QString sSelText;
     bool bGlobUpdateChSettings = false;
     bool bSumCaptions = false;
+    bool bOwnButtons = true;
     const std::vector<TIniDevice>* pDefinitions = nullptr;
     TFormelInput_Form* pFormulaDlg;
     TInputPolynom_Form* pPolynomDlg;

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "logger_config/KvrPageView.h"
 #include "app/Language.h"
 #include "app/QtText.h"
 #include "devicedefs/Encoding.h"
@@ -167,7 +168,7 @@ void TKvrTreePage::Mark(QTreeWidgetItem* pItem, const TKvrTreeNode& Node)
         Mark(pItem->child(i), Node.children[static_cast<size_t>(i)]);
 }
 
-void TKvrTreePage::DisplayChannelConfiguration(const TLoggerSession& s)
+void TKvrTreePage::DisplayChannelConfiguration(const TLoggerSession& s, int iLastSelDev, int iLastSelCh)
 {
     aNodes = BuildKvrTree(s.DeviceDescList_PC.data(), s.ChannelDescList_PC.data(), IsGermanActive(),
                           FromQ(tr("Kanal")));
@@ -179,6 +180,31 @@ void TKvrTreePage::DisplayChannelConfiguration(const TLoggerSession& s)
         Fill(pItem, n);
     }
     Channel_TreeView->expandAll();
+    if (QTreeWidgetItem* p = ItemAt(KvrReselectPath(aNodes, iLastSelDev, iLastSelCh))) {
+        Channel_TreeView->setCurrentItem(p);
+        Channel_TreeView->scrollToItem(p);
+    }
+}
+
+std::vector<int> TKvrTreePage::PathOf(const QTreeWidgetItem* pItem) const
+{
+    std::vector<int> path;
+    for (const QTreeWidgetItem* p = pItem; p; p = p->parent())
+        path.insert(path.begin(), p->parent() ? p->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(p))
+                                              : Channel_TreeView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(p)));
+    return path;
+}
+
+const TKvrTreeNode* TKvrTreePage::NodeAt(const std::vector<int>& aPath) const
+{
+    const std::vector<TKvrTreeNode>* pLevel = &aNodes;
+    const TKvrTreeNode* pNode = nullptr;
+    for (int i : aPath) {
+        if (i < 0 || static_cast<size_t>(i) >= pLevel->size()) return nullptr;
+        pNode = &(*pLevel)[static_cast<size_t>(i)];
+        pLevel = &pNode->children;
+    }
+    return pNode;
 }
 
 void TKvrTreePage::UpdateDifferenciesTreeView(const TLoggerSession& s)

@@ -27,7 +27,9 @@ public:
 
     // Rebuilds the tree from the working copy and marks it against the reference copy; with nothing selected the
     // whole tree is expanded.
-    void DisplayChannelConfiguration(const TLoggerSession& Session);
+    // The first node of channel iLastSelCh, else of device iLastSelDev, becomes the current item (which the
+    // editor takes as a click).
+    void DisplayChannelConfiguration(const TLoggerSession& Session, int iLastSelDev = -1, int iLastSelCh = -1);
     // Only the difference marks (after an edit of the working copy).
     void UpdateDifferenciesTreeView(const TLoggerSession& Session);
     // The configuration text with bold section headers, and its length and checksum label.
@@ -40,6 +42,9 @@ public:
     const std::vector<TKvrTreeNode>& Nodes() const { return aNodes; }
     // The tree node drawn for a core node (same position), for tests and the editing pages.
     QTreeWidgetItem* ItemAt(const std::vector<int>& aPath) const;
+    // The other way: child positions of an item from its root, and the core node at a path (null: none).
+    std::vector<int> PathOf(const QTreeWidgetItem* pItem) const;
+    const TKvrTreeNode* NodeAt(const std::vector<int>& aPath) const;
 
     QTreeWidget* Channel_TreeView;
     QTabWidget* PageControl2;
