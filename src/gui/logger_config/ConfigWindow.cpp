@@ -518,6 +518,9 @@ void TConfig_Form::RetranslateUi()
     for (size_t k = 0; k < 20; ++k) Cal_Buttons[k]->setText(k % 2 == 0 ? tr("set default") : tr("calibration"));
     TreePage->RetranslateUi();
     TreeEditor->RetranslateUi();
+    // Channel labels carry the translated "Kanal" and the names of the language.
+    if (pSession && !TreePage->Nodes().empty())
+        TreePage->DisplayChannelConfiguration(*pSession, TreeEditor->iDevDescInd, TreeEditor->iChDescInd);
 }
 
 void TConfig_Form::changeEvent(QEvent* pEvent)

@@ -1,0 +1,195 @@
+// Editing in the configuration window against the simulated logger: a channel edited through the tree page marks
+// its field and its tree path red and changes the text's checksum; written to the logger and read back, the
+// logger's copy equals the edited one. Screenshots of the tree page with each detail page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <functional>
+
+#include "GuiTestUtil.h"
+#include "app/Language.h"
+#include "devicedefs/DeviceIni.h"
+#include "logger_config/ConfigWindow.h"
+#include "logger_config/KvrChSettingsFrame.h"
+#include "logger_config/KvrDetailPages.h"
+#include "logger_config/KvrTreeEditor.h"
+#include "logger_config/KvrTreePage.h"
+#include "transport/PortMap.h"
+
+using namespace velmo;
+using namespace velmo::gui;
+
+namespace {
+
+constexpr int LOGGER_COM = 23;
+
+bool WaitFor(const std::function<bool()>& Cond, int iMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Cond() && t.elapsed() < iMs) QTest::qWait(10);
+    return Cond();
+}
+
+struct TBench {
+    std::string sDir = guitest::TempDir();
+    std::string sPty = sDir + "/kvr";
+    std::unique_ptr<guitest::TSim> pSim;
+    guitest::TAnswers Answers;
+    TBench()
+    {
+        pSim = std::make_unique<guitest::TSim>(
+            std::vector<std::string>{"--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
+                                     "--baud", "115200", "--pty", sPty, "--config",
+                                     std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt"},
+            std::vector<std::string>{sPty});
+        guitest::WriteSerialPorts(sDir, {{LOGGER_COM, sPty}});
+        LoadPortMap(guitest::Folders(sDir));
+        Answers.bAnswerYes = true;
+        Answers.Install();
+    }
+};
+
+bool OpenOnLogger(TConfig_Form& w)
+{
+    TIniDevice Def;
+    ReadIniDevice(guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), Def);
+    TInterpreterSettings s;
+    CopyInterpreterSettings_DEU(&Def.DevicePara.InterpreterSettings, "VELMO", &s, -1);
+    s.bCaseSensitivity_4_InstValues = true;
+    TAutoDetectDevPara d;
+    d.sName = "Datalogger-KVR";
+    d.sPort = "COM" + std::to_string(LOGGER_COM);
+    d.sBaudrate = "115200";
+    d.sId = "00";
+    d.sTT = "1";
+    d.sArtNo = "8.4452.00.000";
+    d.sInterpreter = "VELMO";
+    d.iDatabits = 8;
+    w.SetDeviceDetails(d, &s, 769, 0, 769, 9600, "", "", "", 0, 500, 500, 20, true);
+    w.resize(1100, 760);
+    w.show();
+    return WaitFor([&] { return w.Connected() && !w.Session().Busy() && !w.Session().ConfigText().empty(); });
+}
+
+bool NoDifferences(TLoggerSession& s)
+{
+    for (int i = 0; i < MAX_NUM_DEVICES; ++i)
+        if (DevDescDiffers(s.DeviceDescList_PC[i], s.DeviceDescList_Logger[i])) return false;
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i)
+        if (ChDescDiffers(s.ChannelDescList_PC[i], s.ChannelDescList_Logger[i])) return false;
+    return !GenSettingsDiffer(s.GeneralSettings_PC, s.GeneralSettings_Logger);
+}
+
+QTreeWidgetItem* Root(TConfig_Form& w, int i) { return w.TreePage->Channel_TreeView->topLevelItem(i); }
+
+}  // namespace
+
+class TestLoggerWindowEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void editWriteReadBackHasNoDifferences();
+    void screenshotsOfTheTreePage();
+};
+
+void TestLoggerWindowEdit::editWriteReadBackHasNoDifferences()
+{
+    TBench b;
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    w.PageControl1->setCurrentWidget(w.Channels_TabSheet);
+    QVERIFY(NoDifferences(w.Session()));
+    QTreeWidgetItem* pFixed = Root(w, 0);
+    QVERIFY(pFixed->childCount() > 0);
+    QTreeWidgetItem* pCh = pFixed->child(0);
+    w.TreePage->Channel_TreeView->setCurrentItem(pCh);
+    TKvrTreeEditor& e = *w.TreeEditor;
+    QCOMPARE(w.TreePage->PageControl2->currentWidget(), e.ChannelDesc_TabSheet);
+    const int iCh = e.iChDescInd;
+    QVERIFY(iCh >= 0);
+    const QString sCrcBefore = w.TreePage->KvrCfg_Ini_CRC_PC_Label->text();
+
+    auto* name = qobject_cast<QLineEdit*>(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer));
+    name->selectAll();
+    QTest::keyClicks(name, "Aussen");
+    auto* max = qobject_cast<QLineEdit*>(e.KvrChSet_MEAN_Frame->Control(enChSet_MaxVal));
+    max->selectAll();
+    QTest::keyClicks(max, "85.5");
+    qobject_cast<QComboBox*>(e.KvrChSet_MEAN_Frame->Control(enChSet_StoreInt))->setCurrentIndex(enStoreInt_10m);
+    QVERIFY(IsKvrRed(name));
+    QVERIFY(IsKvrRed(max));
+    // The tree path is marked up to the root, the text and its checksum follow.
+    QVERIFY(pCh->data(0, Qt::UserRole).toBool());
+    QVERIFY(pFixed->data(0, Qt::UserRole + 1).toBool());
+    QVERIFY(!Root(w, 6)->data(0, Qt::UserRole + 1).toBool());
+    QVERIFY(w.TreePage->KvrCfg_RichEdit->toPlainText().contains("Name_ger=Aussen"));
+    QVERIFY(w.TreePage->KvrCfg_Ini_CRC_PC_Label->text() != sCrcBefore);
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_PC[iCh]), std::string("Aussen"));
+
+    // A device and a general setting in the same edit.
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 6));
+    QCOMPARE(w.TreePage->PageControl2->currentWidget(), e.GeneralSettings_TabSheet);
+    e.GenPage->Station_Name_Edit->setText("EDIT1");
+    QVERIFY(Root(w, 6)->data(0, Qt::UserRole + 1).toBool() || IsKvrRed(e.GenPage->Station_Name_Edit));
+
+    // Written to the logger and read back: no differences left, no marks.
+    QVERIFY(!NoDifferences(w.Session()));
+    w.Write_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }));
+    w.Read_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }));
+    QVERIFY(NoDifferences(w.Session()));
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[iCh]), std::string("Aussen"));
+    QCOMPARE(ScaledIntToReal(w.Session().ChannelDescList_Logger[iCh].sMaxVal,
+                             w.Session().ChannelDescList_Logger[iCh].uMaxVal_Scale),
+             85.5);
+    QCOMPARE(GetFixedText(w.Session().GeneralSettings_Logger.uStationName), std::string("EDIT1"));
+    QVERIFY(!w.Session().CrcDiffers());
+    // The tree was rebuilt with the channel selected again, and nothing is red.
+    QCOMPARE(e.iChDescInd, iCh);
+    QVERIFY(!IsKvrRed(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer)));
+    QVERIFY(!Root(w, 0)->data(0, Qt::UserRole + 1).toBool());
+    QVERIFY(b.Answers.Messages.isEmpty());
+}
+
+void TestLoggerWindowEdit::screenshotsOfTheTreePage()
+{
+    TBench b;
+    TLanguageModules Modules(QStringLiteral(VELMO_BINARY_DIR));
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    w.PageControl1->setCurrentWidget(w.Channels_TabSheet);
+    const QString sScale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "-x" + qgetenv("QT_SCALE_FACTOR") : "";
+    for (const bool bGerman : {true, false}) {
+        QVERIFY(Modules.Load(bGerman ? GERMAN : ENGLISH));
+        QTest::qWait(20);
+        struct {
+            const char* sName;
+            QTreeWidgetItem* pItem;
+        } const aShots[] = {{"device", Root(w, 0)},
+                            {"channel", Root(w, 0)->child(0)},
+                            {"general", Root(w, 6)},
+                            {"com1", Root(w, 1)}};
+        for (const auto& s : aShots) {
+            w.TreePage->Channel_TreeView->setCurrentItem(s.pItem);
+            QTest::qWait(20);
+            for (QWidget* c : w.TreePage->PageControl2->currentWidget()->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w.TreePage) || !(qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) ||
+                                                     qobject_cast<QPushButton*>(c)))
+                    continue;
+                QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName() + " clipped"));
+            }
+            const QString sFile = QStringLiteral(VELMO_BINARY_DIR) + "/screenshot-tree-page-" + s.sName +
+                                  (bGerman ? "-DEU" : "-ENG") + sScale + ".png";
+            QVERIFY(w.grab().save(sFile));
+        }
+    }
+}
+
+QTEST_MAIN(TestLoggerWindowEdit)
+#include "TestLoggerWindowEdit.moc"
