@@ -15,6 +15,7 @@
 #include "app/Language.h"
 #include "devicedefs/DeviceIni.h"
 #include "logger_config/ConfigWindow.h"
+#include "logger_config/KvrDiff.h"
 #include "logger_config/KvrChSettingsFrame.h"
 #include "logger_config/KvrDetailPages.h"
 #include "logger_config/KvrTreeEditor.h"
@@ -139,11 +140,21 @@ void TestLoggerWindowEdit::editWriteReadBackHasNoDifferences()
 
     // Written to the logger and read back: no differences left, no marks.
     QVERIFY(!NoDifferences(w.Session()));
+    QStringList Keys;
+    w.ConfirmWriteHook = [&Keys](const std::vector<TKvrDiffEntry>& d, const std::string&) {
+        for (const auto& x : d) Keys << QString::fromStdString(x.sRecord + "." + x.sKey);
+        return true;
+    };
     w.Write_CFG_Button->click();
     QVERIFY(WaitFor([&] { return !w.Session().Busy(); }));
     w.Read_CFG_Button->click();
     QVERIFY(WaitFor([&] { return !w.Session().Busy(); }));
     QVERIFY(NoDifferences(w.Session()));
+    // The write listed exactly what was edited.
+    const QString sCh = QString("Channel%1.").arg(iCh);
+    for (const QString& k : {sCh + "Name_ger", sCh + "CalcInt", QString("GenSett.StName")})
+        QVERIFY2(Keys.contains(k), qPrintable(Keys.join(' ')));
+    QVERIFY2(Keys.filter(sCh + "MaxV").size() >= 1, qPrintable(Keys.join(' ')));
     QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[iCh]), std::string("Aussen"));
     QCOMPARE(ScaledIntToReal(w.Session().ChannelDescList_Logger[iCh].sMaxVal,
                              w.Session().ChannelDescList_Logger[iCh].uMaxVal_Scale),
