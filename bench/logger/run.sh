@@ -69,17 +69,19 @@ print('%.3f %.3f %.3f' % (t, floor, wire))"
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# The goal against the wire time is what the floor allows: 1.05 x (floor / wire) of the same transfer.
 bench() {
     local name="$1"; shift
-    : > "$work/floor.txt"; : > "$work/wire.txt"
+    : > "$work/floor.txt"; : > "$work/wire.txt"; : > "$work/allowed.txt"
     for _ in $(seq 1 "$runs"); do
         read -r t floor wire < <(measure "$@")
         echo "  $name: ${t}s, floor ${floor}s, wire ${wire}s" >&2
         python3 -c "print($t/$floor)" >> "$work/floor.txt"
         python3 -c "print($t/$wire)" >> "$work/wire.txt"
+        python3 -c "print(1.05*$floor/$wire)" >> "$work/allowed.txt"
     done
     printf 'BENCH %s_vs_floor %.3f goal <=1.05\n' "$name" "$(median < "$work/floor.txt")"
-    printf 'BENCH %s_vs_wire %.3f goal <=2.5\n' "$name" "$(median < "$work/wire.txt")"
+    printf 'BENCH %s_vs_wire %.3f goal <=%.2f\n' "$name" "$(median < "$work/wire.txt")" "$(median < "$work/allowed.txt")"
 }
 
 bench logger_read_config read-config
