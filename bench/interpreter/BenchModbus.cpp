@@ -1,6 +1,9 @@
 // modbus_roundtrip_vs_libmodbus: 1000 reads of 10 holding registers from a libmodbus slave across the pacing relay
 // at 19200 baud, through the interpreter (ProcessCmd on a communication object, no pause between commands), divided
-// by the time libmodbus' own master needs for the same reads on the same relay in the same run.
+// by the time libmodbus' own master needs for the same reads on the same relay in the same run; and
+// modbus_terminal_vs_floor: 200 reads the way the terminal sends them (handed to the command thread, which keeps the
+// configured pause after each command; the front end woken when a command completes) against libmodbus' time for
+// the same reads plus that pause per read.
 //
 //   bench_BenchModbus [READS]      (the relay program is named by VELMO_PACING_RELAY)
 #include <modbus/modbus.h>
@@ -17,9 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "interpreter/Interpreter.h"
+#include "reader/ReaderThread.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"
 
@@ -107,6 +113,59 @@ double InterpreterReads(const fs::path& Master, int iReads)
     return Seconds(t0);
 }
 
+constexpr int TERMINAL_READS = 200;
+constexpr int TERMINAL_PAUSE_MS = 20;  // "Pause nach Kommando" of a device definition
+
+// The terminal's path: each read handed over with ExecCmd, collected when the thread reports completion.
+double TerminalReads(const fs::path& Master, int iReads)
+{
+    TPortMap Map = GetPortMap();
+    Map.ApplyOverrides({{COM_NO, Master.string()}});
+    SetPortMap(Map);
+    TMyComObject Com("COM" + std::to_string(COM_NO) + "," + std::to_string(BAUD) + ",0,0,8,0,", "COM-Object", 1000);
+    if (Com.Open() != 0) return -1;
+    TInterpreterSettings Settings;
+    Settings.sInterpreter = "MODBUS RTU";
+    Settings.iTimeoutRead = 500;
+    Settings.iDelayTimeAfterCmd = TERMINAL_PAUSE_MS;
+    std::mutex mtx;
+    std::condition_variable cv;
+    bool bDone = false;
+    ReaderThread T;
+    T.Init(Settings, &Com, "Device", nullptr, nullptr);
+    T.SetCommandDoneNotify([&] {
+        std::lock_guard<std::mutex> Lock(mtx);
+        bDone = true;
+        cv.notify_one();
+    });
+    T.Resume();
+    const std::string sCmd = "01;0000;03;" + ModbusHex(NUM_REGS, 4) + ";;";
+    double dSec = -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    int i = 0;
+    for (; i < iReads; ++i) {
+        TReaderCmd c;
+        c.sCmd = sCmd;
+        if (T.ExecCmd(c) != 0) break;
+        int r = 0;
+        while (r != 1) {
+            std::unique_lock<std::mutex> Lock(mtx);
+            cv.wait_for(Lock, std::chrono::milliseconds(100), [&] { return bDone; });
+            bDone = false;
+            Lock.unlock();
+            r = T.ExecCmd(c);
+        }
+        if (c.iError != 0) {
+            std::fprintf(stderr, "terminal read %d failed: %d\n", i, c.iError);
+            break;
+        }
+    }
+    if (i == iReads) dSec = Seconds(t0);
+    T.Terminate();
+    T.WaitFor();
+    return dSec;
+}
+
 double LibmodbusReads(const fs::path& Master, int iReads)
 {
     modbus_t* ctx = modbus_new_rtu(Master.c_str(), BAUD, 'N', 8, 1);
@@ -158,6 +217,11 @@ int main(int argc, char** argv)
         dIp += a;
         dLib += b;
     }
+    double dTerm = -1, dTermLib = -1;
+    if (dIp >= 0) {
+        dTerm = TerminalReads(Master, TERMINAL_READS);
+        dTermLib = LibmodbusReads(Master, TERMINAL_READS);
+    }
     bRun = false;
     tSlave.join();
     kill(pidRelay, SIGTERM);
@@ -168,5 +232,10 @@ int main(int argc, char** argv)
     const double dWire = 2.0 * (iReads / 2) * (8 + 2 * NUM_REGS + 5) * 10.0 / BAUD;
     std::printf("interpreter %.3f s, libmodbus %.3f s, wire %.3f s for %d reads\n", dIp, dLib, dWire, iReads);
     std::printf("BENCH modbus_roundtrip_vs_libmodbus %.3f goal <=1.0\n", dIp / dLib);
+    if (dTerm < 0 || dTermLib < 0) return 1;
+    const double dFloor = dTermLib + TERMINAL_READS * TERMINAL_PAUSE_MS / 1000.0;
+    std::printf("terminal path %.3f s for %d reads, floor %.3f s (libmodbus %.3f s + %d ms pause each)\n", dTerm,
+                TERMINAL_READS, dFloor, dTermLib, TERMINAL_PAUSE_MS);
+    std::printf("BENCH modbus_terminal_vs_floor %.3f goal <=1.05\n", dTerm / dFloor);
     return 0;
 }

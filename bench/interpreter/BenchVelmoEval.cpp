@@ -1,5 +1,7 @@
-// velmo_eval_per_s: how many complete 1 KiB VELMO telegrams (STX/ETX frame, XOR checksum) ProcessCmd evaluates per
-// second when the whole telegram is already in the receive buffer.
+// velmo_eval_vs_line_rate: how many complete 1 KiB VELMO telegrams (STX/ETX frame, XOR checksum) ProcessCmd
+// evaluates per second when the whole telegram is already in the receive buffer, against how many such telegrams
+// a 115200 baud line can deliver per second (10 bits a byte). The goal asks for the headroom of a thousand lines
+// at full rate, more than the 81 ports a search can run at once.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +85,8 @@ int main()
         dSec = std::chrono::duration<double>(Clock::now() - tStart).count();
     } while (dSec < 2.0);
     std::printf("telegram of %zu bytes, %ld evaluations in %.3f s\n", sTele.size(), lCount, dSec);
-    std::printf("BENCH velmo_eval_per_s %.0f goal >=10000\n", lCount / dSec);
+    const double dLinePerS = 115200.0 / 10.0 / static_cast<double>(sTele.size());
+    std::printf("%.0f evaluations/s, a 115200 baud line delivers %.2f telegrams/s\n", lCount / dSec, dLinePerS);
+    std::printf("BENCH velmo_eval_vs_line_rate %.0f goal >=1000\n", lCount / dSec / dLinePerS);
     return 0;
 }

@@ -1,13 +1,19 @@
-// Timing of the device search on empty ptys and the CPU an open, idle reader thread costs.
+// Timing of the device search on empty ptys and over an id range against devices, each against the bound the
+// probes that crossed the line allow, and the CPU an open, idle reader thread costs.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -39,14 +45,21 @@ public:
             aPorts.push_back("COM" + std::to_string(iFirstCom + i));
         }
         SetPortMap(TPortMap(aMap));
+        aLastByte.resize(aMaster.size());
+        aProbes.assign(aMaster.size(), 0);
         Drain = std::thread([this] {
             std::vector<pollfd> aFd;
             for (int m : aMaster) aFd.push_back({m, POLLIN, 0});
             char acBuf[4096];
             while (!bStop) {
                 if (poll(aFd.data(), aFd.size(), 50) <= 0) continue;
-                for (auto& p : aFd)
-                    if (p.revents & POLLIN) (void)!read(p.fd, acBuf, sizeof acBuf);
+                const auto tNow = steady_clock::now();
+                for (size_t i = 0; i < aFd.size(); ++i) {
+                    if (!(aFd[i].revents & POLLIN) || read(aFd[i].fd, acBuf, sizeof acBuf) <= 0) continue;
+                    // A probe is a burst of bytes; the next one comes a time-out later at the earliest.
+                    if (aProbes[i] == 0 || tNow - aLastByte[i] > PROBE_GAP) ++aProbes[i];
+                    aLastByte[i] = tNow;
+                }
             }
         });
     }
@@ -56,10 +69,15 @@ public:
         Drain.join();
     }
     std::vector<std::string> aPorts;
+    // Probes that crossed each line so far (read after the search has ended).
+    int Probes(size_t i) const { return aProbes[i]; }
 
 private:
+    static constexpr milliseconds PROBE_GAP{50};
     std::vector<std::unique_ptr<velmo::test::TPty>> aPty;
     std::vector<int> aMaster;
+    std::vector<steady_clock::time_point> aLastByte;
+    std::vector<int> aProbes;
     std::atomic<bool> bStop{false};
     std::thread Drain;
 };
@@ -85,7 +103,7 @@ double SearchSeconds(const std::vector<std::string>& aPorts)
     S.StartSearch(P);
     while (S.IsRunning()) {
         S.Tick();
-        std::this_thread::sleep_for(milliseconds(50));
+        S.WaitForCompletion(50);  // as velmo search waits between ticks
     }
     return duration<double>(steady_clock::now() - t0).count();
 }
@@ -142,21 +160,137 @@ double IdleCpuPercent(const TInterpreterSettings& Settings, seconds tRun, double
     return 100.0 * static_cast<double>(u1 - u0) * 1e-9 / dWall;
 }
 
+// A search over ids 0-9 at 9600 baud on a line where velmo-sim plays two transmitters (ids 1 and 2). The line
+// runs through a tap here that times every probe and answer; the bound is, per probe, the read time-out for an
+// unanswered one and the time to the answer's last byte for an answered one, plus the pause after each.
+bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
+{
+    const char* pSim = std::getenv("VELMO_SIM");
+    const char* pData = std::getenv("VELMO_DATA");
+    if (!pSim || !pData) return false;
+    char acDir[] = "/tmp/velmo-bench-ids-XXXXXX";
+    if (!mkdtemp(acDir)) return false;
+    const std::string sDir = acDir, sSimPty = sDir + "/sim";
+    const std::string sDef = std::string(pData) + "/Velmo_2.1285_HygroThermoTransmitter.ini";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (FILE* f = freopen("/dev/null", "w", stdout)) (void)f;
+        execl(pSim, pSim, "--device", sDef.c_str(), "--id", "1", "--baud", "9600", "--pty", sSimPty.c_str(), "--bus",
+              "b", "--device", sDef.c_str(), "--id", "2", "--baud", "9600", "--bus", "b", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int fdSim = -1;
+    for (int i = 0; i < 300 && fdSim < 0; ++i) {
+        std::this_thread::sleep_for(milliseconds(10));
+        fdSim = open(sSimPty.c_str(), O_RDWR | O_NOCTTY);
+    }
+    int m = -1, sl = -1;
+    char acName[256] = {};
+    if (fdSim < 0 || openpty(&m, &sl, acName, nullptr, nullptr) != 0) return false;
+    for (int fd : {fdSim, sl, m}) {
+        termios t{};
+        tcgetattr(fd, &t);
+        cfmakeraw(&t);
+        cfsetspeed(&t, B9600);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    SetPortMap(TPortMap({TSerialPortOverride{230, acName}}));
+
+    // The tap: search side (master m) <-> simulator (fdSim); probe and answer bursts with their times.
+    struct TBurst {
+        bool bProbe;
+        steady_clock::time_point tFirst, tLast;
+    };
+    std::vector<TBurst> aBursts;
+    std::atomic<bool> bStop{false};
+    std::thread Tap([&] {
+        pollfd p[2] = {{m, POLLIN, 0}, {fdSim, POLLIN, 0}};
+        char acBuf[4096];
+        while (!bStop) {
+            if (poll(p, 2, 20) <= 0) continue;
+            const auto tNow = steady_clock::now();
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & POLLIN)) continue;
+                const ssize_t n = read(p[i].fd, acBuf, sizeof acBuf);
+                if (n <= 0) continue;
+                (void)!write(i == 0 ? fdSim : m, acBuf, static_cast<size_t>(n));
+                const bool bProbe = i == 0;
+                if (!aBursts.empty() && aBursts.back().bProbe == bProbe && tNow - aBursts.back().tLast < milliseconds(20))
+                    aBursts.back().tLast = tNow;
+                else
+                    aBursts.push_back({bProbe, tNow, tNow});
+            }
+        }
+    });
+    NullView View;
+    SearchSession Search(&View);
+    TSearchParams P;
+    P.aPorts = {"COM230"};
+    P.slBaudList = {"9600"};
+    P.bCheckIds = true;
+    P.sStartId = "0";
+    P.sEndId = "9";
+    const auto t0 = steady_clock::now();
+    Search.StartSearch(P);
+    while (Search.IsRunning()) {
+        Search.Tick();
+        Search.WaitForCompletion(50);
+    }
+    dSec = duration<double>(steady_clock::now() - t0).count();
+    bStop = true;
+    Tap.join();
+    const TInterpreterSettings S = SearchSession::DefaultSearchSettings();
+    dBound = 0;
+    iProbes = iAnswers = 0;
+    for (size_t i = 0; i < aBursts.size(); ++i) {
+        if (!aBursts[i].bProbe) continue;
+        ++iProbes;
+        const bool bAnswered = i + 1 < aBursts.size() && !aBursts[i + 1].bProbe;
+        if (bAnswered) ++iAnswers;
+        // The search's settings wait out the read time-out also after an answer (several devices may answer).
+        const double dAnswer = bAnswered ? duration<double>(aBursts[i + 1].tLast - aBursts[i].tFirst).count() : 0;
+        const double dWait = (!bAnswered || S.bAlwaysWaitUntilTimeout) ? std::max(dAnswer, S.iTimeoutRead / 1000.0)
+                                                                        : dAnswer;
+        dBound += dWait + S.iDelayTimeAfterCmd / 1000.0;
+        if (std::getenv("VELMO_BENCH_VERBOSE")) {
+            size_t j = i + 1;
+            while (j < aBursts.size() && !aBursts[j].bProbe) ++j;
+            if (j < aBursts.size())
+                std::fprintf(stderr, "probe %d%s: next probe after %.1f ms, bound %.1f ms\n", iProbes,
+                             bAnswered ? " (answered)" : "",
+                             duration<double, std::milli>(aBursts[j].tFirst - aBursts[i].tFirst).count(),
+                             1000 * dWait + S.iDelayTimeAfterCmd);
+        }
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    close(fdSim);
+    close(m);
+    close(sl);
+    SetPortMap(TPortMap());
+    return iProbes > 0;
+}
+
 }  // namespace
 
 int main()
 {
     const TInterpreterSettings S = SearchSession::DefaultSearchSettings();
-    // Probes sent per baud rate on a silent line: SV twice (then VELMO is given up), the two Modbus probes, the
-    // logger probe and the RKP27 probe twice each; every one waits its read time-out and the pause after it.
-    const int iProbesPerBaud = 2 * 5;
-    const double dBound =
-        static_cast<double>(DEFAULT_BAUDS.size()) * iProbesPerBaud * (S.iTimeoutRead + S.iDelayTimeAfterCmd) / 1000.0;
-
-    double d1 = 0, d16 = 0;
+    // On a silent line every probe that crossed it waits its read time-out and the pause after it: the bound
+    // comes from the probes counted on the line, not from the probe list the search is built on.
+    double d1 = 0, d16 = 0, dBound = 0;
+    int iProbes = 0;
     {
         SilentPtys Pty(200, 1);
         d1 = SearchSeconds(Pty.aPorts);
+        iProbes = Pty.Probes(0);
+        dBound = iProbes * (S.iTimeoutRead + S.iDelayTimeAfterCmd) / 1000.0;
+    }
+    double dIds = 0, dIdsBound = 0;
+    int iIdProbes = 0, iIdAnswers = 0;
+    if (!IdRangeSearch(dIds, dIdsBound, iIdProbes, iIdAnswers)) {
+        std::fprintf(stderr, "id-range search: set VELMO_SIM to velmo-sim and VELMO_DATA to the data folder\n");
+        return 1;
     }
     {
         SilentPtys Pty(200, 16);
@@ -173,10 +307,13 @@ int main()
     Polled.bAlwaysWaitUntilTimeout = false;
     const double dIdlePoll = IdleCpuPercent(Polled, seconds(10), &dProcPoll);
 
-    std::printf("search 1 port: %.2f s, bound %.2f s; 16 ports: %.2f s\n", d1, dBound, d16);
+    std::printf("search 1 port: %.2f s, %d probes, bound %.2f s; 16 ports: %.2f s\n", d1, iProbes, dBound, d16);
+    std::printf("ids 0-9, two devices on one line: %.2f s, %d probes (%d answered), bound %.2f s\n", dIds, iIdProbes,
+                iIdAnswers, dIdsBound);
     std::printf("idle reader thread: terminal %.3f %% (process %.3f %%), polled every 1 s %.3f %% (process %.3f %%)\n",
                 dIdle, dProc, dIdlePoll, dProcPoll);
-    std::printf("BENCH search_vs_timeout_bound_1port %.3f goal <=1.05\n", d1 / dBound);
+    std::printf("BENCH search_vs_timeout_bound_1port %.3f goal <=1.005\n", d1 / dBound);
+    std::printf("BENCH search_ids_vs_bound %.3f goal <=1.005\n", dIds / dIdsBound);
     std::printf("BENCH search_16ports_vs_1port %.3f goal <=1.1\n", d16 / d1);
     std::printf("BENCH idle_cpu_percent_reader_thread %.3f goal <0.5\n", dIdle);
     return 0;

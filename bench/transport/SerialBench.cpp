@@ -1,6 +1,6 @@
-// Serial transport benchmark: bytes per second through TSerialIOClass on a socat pty pair against cat/head
-// moving the same bytes on a pair of the same kind in the same run, and the time from WriteData to the byte on
-// the other side of a pty.
+// Serial transport benchmark: bytes per second through TSerialIOClass on a socat pty pair against a plain
+// read/write loop moving the same bytes on a pair of the same kind in the same run (the most the pair carries),
+// and the time from WriteData to the byte on the other side of a pty.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -194,33 +195,38 @@ double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
     return dOut + dIn;
 }
 
-// Seconds for cat (out) and head -c (in) to move the same bytes on the same kind of pair.
-double ReferenceSeconds(const std::vector<uint8_t>& aData, const std::string& sFile, bool& bOk)
+// Moves aData from fdFrom to fdTo with plain write/read calls in two threads; false on a mismatch or failure.
+bool RawTransfer(int fdFrom, int fdTo, const std::vector<uint8_t>& aData)
+{
+    std::thread tWriter([&] {
+        size_t i = 0;
+        while (i < aData.size()) {
+            const ssize_t r = ::write(fdFrom, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
+            if (r > 0)
+                i += static_cast<size_t>(r);
+            else if (r < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+        }
+    });
+    const bool bOk = ReadExactly(fdTo, aData.size(), aData);
+    tWriter.join();
+    return bOk;
+}
+
+// Seconds for plain read/write loops to move the same bytes out and in on the same kind of pair.
+double ReferenceSeconds(const std::vector<uint8_t>& aData, bool& bOk)
 {
     Pair p;
     const int fdA = OpenRaw(p.sA);
     const int fdPeer = OpenRaw(p.sB);
     auto t0 = Clock::now();
-    const pid_t pidCat = Spawn({"cat", sFile}, -1, fdA);
-    bOk = ReadExactly(fdPeer, aData.size(), aData) && bOk;
-    Reap(pidCat, false);
+    bOk = RawTransfer(fdA, fdPeer, aData) && bOk;
     const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
-
-    const int fdNull = ::open("/dev/null", O_WRONLY);
     t0 = Clock::now();
-    const pid_t pidHead = Spawn({"head", "-c", std::to_string(aData.size())}, fdA, fdNull);
-    size_t i = 0;
-    while (i < aData.size()) {
-        const ssize_t r = ::write(fdPeer, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
-        if (r <= 0)
-            break;
-        i += static_cast<size_t>(r);
-    }
-    Reap(pidHead, false);
+    bOk = RawTransfer(fdPeer, fdA, aData) && bOk;
     const double dIn = std::chrono::duration<double>(Clock::now() - t0).count();
     if (getenv("VELMO_BENCH_VERBOSE"))
         std::fprintf(stderr, "reference: out %.3f s, in %.3f s, ok=%d\n", dOut, dIn, bOk);
-    ::close(fdNull);
     ::close(fdA);
     ::close(fdPeer);
     return dOut + dIn;
@@ -279,12 +285,6 @@ int main()
         x = x * 1103515245u + 12345u;
         b = static_cast<uint8_t>(x >> 16);
     }
-    const std::string sFile = "/tmp/velmo-bench-data-" + std::to_string(getpid());
-    {
-        FILE* f = fopen(sFile.c_str(), "wb");
-        fwrite(aData.data(), 1, aData.size(), f);
-        fclose(f);
-    }
     bool bOk = true;
     // Rounds interleave the two (alternating which goes first) so both see the same machine state; the figure
     // is the median of the per-round ratios, which a busy machine disturbs least.
@@ -293,27 +293,26 @@ int main()
     for (int i = 0; i < ROUNDS; ++i) {
         double dRef, dOurs;
         if (i % 2 == 0) {
-            dRef = ReferenceSeconds(aData, sFile, bOk);
+            dRef = ReferenceSeconds(aData, bOk);
             dOurs = OursSeconds(aData, bOk);
         } else {
             dOurs = OursSeconds(aData, bOk);
-            dRef = ReferenceSeconds(aData, sFile, bOk);
+            dRef = ReferenceSeconds(aData, bOk);
         }
         aRatios.push_back(dRef / dOurs);
         dOursSum += dOurs;
         dRefSum += dRef;
     }
-    std::filesystem::remove(sFile);
     std::sort(aRatios.begin(), aRatios.end());
     const double dRatio = aRatios[aRatios.size() / 2];
-    std::printf("serial transport: %.1f MB/s, cat/head reference: %.1f MB/s (mean over %d rounds, %zu bytes each way)\n",
+    std::printf("serial transport: %.1f MB/s, raw read/write reference: %.1f MB/s (mean over %d rounds, %zu bytes each way)\n",
                 2.0 * BYTES * ROUNDS / dOursSum / 1e6, 2.0 * BYTES * ROUNDS / dRefSum / 1e6, ROUNDS, BYTES);
     const double dLatency = MedianLatencyMs(bOk);
     if (!bOk) {
         std::fprintf(stderr, "benchmark data mismatch or port failure\n");
         return 1;
     }
-    std::printf("BENCH serial_throughput_vs_socat %.2f goal >=0.9\n", dRatio);
+    std::printf("BENCH serial_throughput_vs_raw %.2f goal >=0.9\n", dRatio);
     std::printf("BENCH serial_latency_ms %.3f goal <1\n", dLatency);
     return 0;
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
-# Serial transport: throughput against cat/head on the same kind of socat pty pair, and WriteData latency.
+# Serial transport: throughput against a plain read/write loop on the same kind of socat pty pair, and WriteData
+# latency.
 set -euo pipefail
 exec "$1/bench/transport/bench_serial_transport"

@@ -70,7 +70,7 @@ const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const std::strin
     if (Search.StartSearch(Params) != SEARCH_START_OK) return nullptr;
     while (Search.IsRunning()) {
         Search.Tick();
-        if (Search.IsRunning()) SleepMs(TERMINAL_TICK_MS);
+        if (Search.IsRunning()) Search.WaitForCompletion(TERMINAL_TICK_MS);
     }
     if (View.sArtNo.empty()) return nullptr;
     for (const auto& d : Defs)

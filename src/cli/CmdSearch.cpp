@@ -230,7 +230,7 @@ int RunSearch(const TSearchOptions& Opt)
     while (Session.IsRunning()) {
         Session.Tick();
         PrintNew();
-        if (Session.IsRunning()) SleepMs(SEARCH_TICK_MS);
+        if (Session.IsRunning()) Session.WaitForCompletion(SEARCH_TICK_MS);
     }
     PrintNew();
     if (Opt.bJson) {

@@ -175,12 +175,26 @@ void SearchSession::OpenPort(const std::string& sInterface, const std::vector<st
     }
     auto pThread = std::make_unique<ReaderThread>(true);
     pThread->Init(VelmoInterpreterSettings, pCom.get(), "Device", pIOAscii, pIOBinary);
+    pThread->SetCommandDoneNotify([this] {
+        {
+            std::lock_guard<std::mutex> Lock(mtxDone);
+            bDonePending = true;
+        }
+        cvDone.notify_all();
+    });
     pThread->ActiveIODataLog(Params.bIODataLog);
     pThread->IODataLogWithCommPort(Params.bIODataLog);
     pThread->Resume();
     if (pBaudList) pThread->SetBaudrates4AutoDetect(*pBaudList);
     Devices.push_back(std::move(pCom));
     DeviceReaderThreads.push_back(std::move(pThread));
+}
+
+void SearchSession::WaitForCompletion(uint32_t uMaxMs)
+{
+    std::unique_lock<std::mutex> Lock(mtxDone);
+    cvDone.wait_for(Lock, std::chrono::milliseconds(uMaxMs), [this] { return bDonePending; });
+    bDonePending = false;
 }
 
 void SearchSession::Create_COM_Objects()

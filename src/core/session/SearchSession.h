@@ -3,9 +3,11 @@
 // Owned by the session subsystem; the main window's 50 ms timer and the CLI both drive it through Tick().
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,10 @@ public:
     // One text per port of the last search that could not be opened: "cannot open <interface>: <reason>".
     const std::vector<std::string>& OpenFailures() const { return aOpenFailures; }
 
+    // A front end's wait between two Tick() calls: returns as soon as a search thread has completed a command
+    // (so its answer is collected and the next id handed over at once), at the latest after uMaxMs.
+    void WaitForCompletion(uint32_t uMaxMs);
+
     // Called while the session waits for its threads to end (e.g. the GUI's event processing).
     void SetWaitPump(std::function<void()> Pump) { WaitPump = std::move(Pump); }
 
@@ -131,6 +137,9 @@ private:
     int32_t iOpenedPorts = 0;
     std::vector<std::string> aOpenFailures;
     std::function<void()> WaitPump;
+    std::mutex mtxDone;
+    std::condition_variable cvDone;
+    bool bDonePending = false;
 };
 
 }  // namespace velmo
