@@ -225,6 +225,7 @@ void InterpreterClass::EmptyReadBuffer()
     iReadBufIndex = 0;
     iReadBufStartIndexElka = 0;
     iReadBufCopySynced = 0;
+    iIncompleteAtIndex = -1;
 }
 
 TInterpreterSettings InterpreterClass::MakeUsedInterpreter() const
@@ -459,6 +460,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         }
 
         iErrorResult = SendCmd_StrCmd(sSendData);
+        uCmdSentTick = TickCount();
         iTimeoutCnt = 0;
         iTotalTimeout = GetTotalTimeout4Cmd();
         sRequestData = TimeOfDayStr() + ": " + sSendData;
@@ -498,6 +500,15 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
                 iRet = AutoDetectStep();
             else
                 iRet = iErrorResult == 0 ? RET_VAL_SUCCESS : RET_VAL_ERROR;
+        }
+    }
+    if (iRet == RET_VAL_RUNNING) {
+        const int64_t iDeadline =
+            int64_t{CMD_DEADLINE_FACTOR} * std::max<int64_t>({iTimeoutLimit, iTotalTimeout, CMD_DEADLINE_MIN_MS});
+        if (static_cast<int64_t>(static_cast<uint32_t>(TickCount() - uCmdSentTick)) > iDeadline) {
+            iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
+            iCmdStep = SEND_CMD;
+            iRet = bSearchCmd ? AutoDetectStep() : RET_VAL_ERROR;
         }
     }
     sAutoDetectData = sAutoDetectInfoStr;

@@ -19,6 +19,11 @@ namespace velmo {
 class TMyComObject;
 
 // Results of InterpreterClass::ProcessCmd (also reachable as class members).
+// A command still collecting CMD_DEADLINE_FACTOR answer time-outs (at least CMD_DEADLINE_MIN_MS each) after it
+// was sent ends with a time-out, however often arriving lines restarted the answer time-out.
+inline constexpr int32_t CMD_DEADLINE_FACTOR = 10;
+inline constexpr int32_t CMD_DEADLINE_MIN_MS = 100;
+
 inline constexpr int32_t RET_VAL_ERROR = -1;
 inline constexpr int32_t RET_VAL_SUCCESS = 0;
 inline constexpr int32_t RET_VAL_RUNNING = 1;
@@ -214,6 +219,7 @@ protected:
 
     // ----- VELMO (Velmo.cpp): recognition and checks for types 1, 2 and 7 on bReadBufCopy.
     int32_t GetRes_Velmo(TInterpreterSettings& UsedInterpreter, int32_t iType);
+    int32_t GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter, int32_t iType);
     // Multi-line rule on a found termination; iEnd in/out. Returns 0 (complete) or 201.
     int32_t ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int32_t iTerminationsBefore, bool& bMultiLine);
     int32_t CheckVelmoAnswer(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine);
@@ -308,6 +314,12 @@ protected:
     std::string sTA1_Res;
     std::string sTA2_Res;
     int32_t iTotalTimeout = -1;
+    // When the running command was sent: a line that keeps sending restarts the answer time-out with every
+    // line, so the command also ends CMD_DEADLINE_FACTOR answer time-outs after it was sent.
+    uint32_t uCmdSentTick = 0;
+    // Receive-buffer fill at the last evaluation that found the answer incomplete (-1: none): without new
+    // bytes (and outside the multi-line settle time) the answer cannot have become complete.
+    int32_t iIncompleteAtIndex = -1;
     bool bIODataLogActive = false;
     bool bXMODEM_SEND_Cmd = false;
     bool bXMODEM_SYNC = false;

@@ -216,6 +216,19 @@ int32_t InterpreterClass::ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int3
 
 int32_t InterpreterClass::GetRes_Velmo(TInterpreterSettings& UsedInterpreter, int32_t iType)
 {
+    // The evaluation runs about every millisecond while an answer is awaited; the buffer is only scanned again
+    // when something arrived, or while a multi-line answer settles (that rule depends on time).
+    // The gateway's packets are decoded with their own state, so they are always looked at.
+    const bool bCacheable = iType != enELKA_KNX_GATEWAY_RS232_INTERPRETER;
+    if (bCacheable && iReadBufIndex == iIncompleteAtIndex && cMultiLineTimeout == 0)
+        return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const int32_t iRes = GetRes_VelmoScan(UsedInterpreter, iType);
+    iIncompleteAtIndex = bCacheable && iRes == WARNING_INTERPRETER_INCOMPLETE_TELE ? iReadBufIndex : -1;
+    return iRes;
+}
+
+int32_t InterpreterClass::GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter, int32_t iType)
+{
     // The receive buffer only grows until it is emptied, so only its new bytes need copying (a long answer
     // arriving in small pieces would otherwise be copied whole at every evaluation).
     if (iReadBufCopySynced > iReadBufIndex) iReadBufCopySynced = 0;

@@ -220,6 +220,29 @@ TEST(VelmoAnswerTiming, MultiLineAnswerIsTakenAfterTheLinesStop)
     EXPECT_GE(r.uMs, 550u);
 }
 
+// A noisy line sends a line every 30 ms for ever: each restarts the answer time-out, yet the command ends with a
+// time-out after its overall deadline instead of collecting for ever.
+TEST(VelmoAnswerTiming, EndlessLinesEndAtTheCommandDeadline)
+{
+    TInterpreterSettings s = VelmoSettings();
+    s.sEndeKennungAntwortMultiLine = "#0D#0A#0D";
+    s.iTimeoutRead = 100;
+    InterpRig Rig(s);
+    ASSERT_TRUE(Rig.Ok());
+    auto pSent = std::make_shared<bool>(false);
+    Rig.Peer.Start([pSent](std::string& rx, std::string& reply, int& iDelay) {
+        rx.clear();
+        *pSent = !*pSent;  // one line per turn of the peer's loop, so it can be stopped
+        if (!*pSent) return false;
+        iDelay = 30;
+        reply = "!00LL noise\r\n";
+        return true;
+    });
+    const TRunResult r = Rig.Run("LL", -1, 20000);
+    EXPECT_EQ(r.iRet, RET_VAL_ERROR);
+    EXPECT_EQ(r.iError, ERROR_INTERPRETER_CMD_TIMEOUT);
+}
+
 TEST(VelmoAnswerTiming, SingleLineAnswerWithMultiLineMarkerWaitsTheSettleTime)
 {
     TInterpreterSettings s = VelmoSettings();
