@@ -181,7 +181,8 @@ private slots:
     void helpAndChannelTableDocuments();
     void calibrationSendsTheComputedGainAndOffset();
     void safeWriteListsTheChangedFieldsWritesAndReadsBack();
-    void safeWriteWhoseReadBackDiffersOffersTheBackup();
+    void safeWriteThatFailsOffersTheBackup_data();
+    void safeWriteThatFailsOffersTheBackup();
     void screenshotsOfEveryPage();
 };
 
@@ -587,25 +588,46 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
 }
 
-void TestConfigWindow::safeWriteWhoseReadBackDiffersOffersTheBackup()
+void TestConfigWindow::safeWriteThatFailsOffersTheBackup_data()
 {
-    TBench b({"--logger-store", "alter"});  // the logger stores something else than it was sent
+    QTest::addColumn<QString>("sStore");
+    QTest::addColumn<QString>("sMessage");
+    QTest::addColumn<bool>("bRestore");
+    // The logger rejects the text at its closing checksum and keeps its old one: a failure, not a success.
+    QTest::newRow("refused") << QStringLiteral("refuse") << QStringLiteral("Parameter kann nicht gesetzt werden:")
+                             << false;
+    // The logger stores something else than it was sent.
+    QTest::newRow("read-back differs")
+        << QStringLiteral("alter")
+        << QStringLiteral("Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:") << true;
+}
+
+void TestConfigWindow::safeWriteThatFailsOffersTheBackup()
+{
+    QFETCH(QString, sStore);
+    QFETCH(QString, sMessage);
+    QFETCH(bool, bRestore);
+    TBench b({"--logger-store", sStore.toStdString()});
     TConfig_Form w(b.Folders());
     QVERIFY(OpenOnLogger(w));
     RenameFirstChannel(w, "PT100 neu");
     w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return true; };
-    b.Answers.bAnswerYes = true;  // write the backup back
+    b.Answers.bAnswerYes = bRestore;
     w.Write_CFG_Button->click();
     QVERIFY(Idle(w));
     QVERIFY(!b.Answers.Messages.isEmpty());
-    QVERIFY2(b.Answers.Messages[0].startsWith(
-                 QStringLiteral("Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:")),
-             qPrintable(b.Answers.Messages.join(QLatin1Char('|'))));
-    QCOMPARE(b.Answers.Questions.size(), 1);
+    QVERIFY2(b.Answers.Messages[0].startsWith(sMessage), qPrintable(b.Answers.Messages.join(QLatin1Char('|'))));
+    // The backup is offered in both cases.
+    QVERIFY(!b.Answers.Questions.isEmpty());
     QVERIFY(b.Answers.Questions[0].contains(QString::fromStdString(w.Session().SafeWriteBackupFile())));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(w.Session().SafeWriteBackupFile())));
     const int r = int(w.Session().SafeWriteResult());
-    QVERIFY2(r == int(TSafeWriteResult::enRestored) || r == int(TSafeWriteResult::enRestoreFailed),
-             qPrintable(QString::number(r)));
+    if (bRestore)
+        QVERIFY2(r == int(TSafeWriteResult::enRestored) || r == int(TSafeWriteResult::enRestoreFailed),
+                 qPrintable(QString::number(r)));
+    else
+        QCOMPARE(r, int(TSafeWriteResult::enWriteFailed));
+    QVERIFY(w.Session().SafeWriteResult() != TSafeWriteResult::enWritten);
 }
 
 void TestConfigWindow::screenshotsOfEveryPage()
