@@ -521,6 +521,12 @@ void TConfig_Form::RetranslateUi()
     // Channel labels carry the translated "Kanal" and the names of the language.
     if (pSession && !TreePage->Nodes().empty())
         TreePage->DisplayChannelConfiguration(*pSession, TreeEditor->iDevDescInd, TreeEditor->iChDescInd);
+    // The text page's labels and the thread's label follow the language too.
+    if (pSession && !pSession->ConfigText().empty()) {
+        TreePage->ShowConfigText(*pSession);
+        TreePage->ShowLoggerCrc(*pSession);
+    }
+    if (ReaderThread* p = pConnection ? pConnection->Thread() : nullptr) p->SetLanguage(IsGermanActive());
 }
 
 void TConfig_Form::changeEvent(QEvent* pEvent)
