@@ -116,6 +116,10 @@
         <source>Configuration</source>
         <translation>Configuration</translation>
     </message>
+    <message>
+        <source>Gerätedaten kopieren</source>
+        <translation>Gerätedaten kopieren</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TIO_Data_Form</name>
@@ -344,6 +348,38 @@
     <message>
         <source>Die Datei konnte nicht geöffnet werden:</source>
         <translation>Die Datei konnte nicht geöffnet werden:</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Suche wird abgebrochen …</source>
+        <translation>Suche wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>%1: fertig</source>
+        <translation>%1: fertig</translation>
+    </message>
+    <message>
+        <source>%1: ID %2</source>
+        <translation>%1: ID %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud</source>
+        <translation>%1: %2 Baud</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud, ID %3</source>
+        <translation>%1: %2 Baud, ID %3</translation>
+    </message>
+    <message>
+        <source>Probe %1 von %2</source>
+        <translation>Probe %1 von %2</translation>
+    </message>
+    <message>
+        <source>Schnittstellen werden geöffnet …</source>
+        <translation>Schnittstellen werden geöffnet …</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,10 @@
         <source>Configuration</source>
         <translation>Configuration</translation>
     </message>
+    <message>
+        <source>Gerätedaten kopieren</source>
+        <translation>Copy device details</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TIO_Data_Form</name>
@@ -344,6 +348,38 @@
     <message>
         <source>Die Datei konnte nicht geöffnet werden:</source>
         <translation>The file could not be opened:</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Suche wird abgebrochen …</source>
+        <translation>Cancelling the search …</translation>
+    </message>
+    <message>
+        <source>%1: fertig</source>
+        <translation>%1: done</translation>
+    </message>
+    <message>
+        <source>%1: ID %2</source>
+        <translation>%1: ID %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud</source>
+        <translation>%1: %2 baud</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud, ID %3</source>
+        <translation>%1: %2 baud, ID %3</translation>
+    </message>
+    <message>
+        <source>Probe %1 von %2</source>
+        <translation>Probe %1 of %2</translation>
+    </message>
+    <message>
+        <source>Schnittstellen werden geöffnet …</source>
+        <translation>Opening the ports …</translation>
     </message>
 </context>
 <context>

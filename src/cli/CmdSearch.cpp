@@ -1,6 +1,10 @@
 // velmo search: the device search of the main window, driven by the same search session.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -24,6 +28,40 @@ namespace velmo::cli {
 namespace {
 
 inline constexpr uint32_t SEARCH_TICK_MS = 50;  // the main window's search timer
+
+volatile std::sig_atomic_t bInterrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    bInterrupted = 1;
+}
+
+// The progress bar on stderr: only for a person at a terminal, never into a pipe, a file or beside --json.
+class TProgressBar {
+public:
+    explicit TProgressBar(bool bOn) : bOn(bOn && isatty(STDERR_FILENO) == 1) {}
+    void Show(const TSearchProgress& p)
+    {
+        if (!bOn) return;
+        winsize Size{};
+        const size_t uWidth = ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 1 ? Size.ws_col - 1 : 79;
+        const std::string sLine = SearchProgressLine(p, uWidth);
+        if (sLine.empty()) return;
+        std::cerr << '\r' << sLine << "\x1b[K" << std::flush;
+        bShown = true;
+    }
+    // Clears the line before other output, so a device block never lands behind the bar.
+    void Clear()
+    {
+        if (!bShown) return;
+        std::cerr << "\r\x1b[K" << std::flush;
+        bShown = false;
+    }
+
+private:
+    bool bOn;
+    bool bShown = false;
+};
 
 struct TSearchOptions {
     TChannelOptions Channel;
@@ -222,16 +260,34 @@ int RunSearch(const TSearchOptions& Opt)
         return EXIT_USAGE;
     }
     size_t uPrinted = 0;
+    TProgressBar Bar(!Opt.bJson);
     auto PrintNew = [&]() {
-        if (Opt.bJson) return;
+        if (Opt.bJson || uPrinted == Collector.aFound.size()) return;
+        Bar.Clear();
         for (; uPrinted < Collector.aFound.size(); ++uPrinted)
             std::cout << WithoutCR(Collector.aFound[uPrinted].sBlock) << '\n' << std::flush;
     };
+    // Ctrl+C cancels the search like the window's Cancel: every port's thread ends, what was found is reported.
+    bInterrupted = 0;
+    struct sigaction Old{}, On{};
+    On.sa_handler = OnInterrupt;
+    sigemptyset(&On.sa_mask);
+    sigaction(SIGINT, &On, &Old);
     while (Session.IsRunning()) {
+        if (bInterrupted) {
+            Bar.Clear();
+            Session.CancelSearch();
+            break;
+        }
         Session.Tick();
         PrintNew();
-        if (Session.IsRunning()) Session.WaitForCompletion(SEARCH_TICK_MS);
+        if (Session.IsRunning()) {
+            Bar.Show(Session.Progress());
+            Session.WaitForCompletion(SEARCH_TICK_MS);
+        }
     }
+    sigaction(SIGINT, &Old, nullptr);
+    Bar.Clear();
     PrintNew();
     if (Opt.bJson) {
         nlohmann::json a = nlohmann::json::array();
@@ -243,6 +299,10 @@ int RunSearch(const TSearchOptions& Opt)
     if (Log && !Log->flush()) {
         std::cerr << "velmo search: " << OutputFileErrorText(Opt.sLogFile, errno) << '\n';
         return EXIT_OUTPUT_FAILED;
+    }
+    if (Session.WasCancelled()) {
+        std::cerr << "velmo search: cancelled\n";
+        return EXIT_INTERRUPTED;
     }
     // Every port failed to open: nothing was searched.
     if (Collector.aFound.empty() && Session.OpenedPorts() == 0) return EXIT_USAGE;

@@ -67,6 +67,7 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
         bAutoDetectDeviceFound = false;
     }
     iAutoDetectIndex = 2;
+    iAutoDetectRounds.fetch_add(1, std::memory_order_relaxed);
     ResetAutoDetectRes(AutoDetectResult);
 
     const std::string sId = sBusId.empty() ? "99" : sBusId;
@@ -101,6 +102,7 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
         int32_t iRate = 0;
         if (!StrToIntDec(sRate, iRate)) iRate = DEFAULT_SEARCH_BAUDRATE;
         if (ComObj) ComObj->SetNewBaudrate(iRate);
+        iAutoDetectBaudrate.store(iRate, std::memory_order_relaxed);
         StrAutoDetectResult += "baudrate=" + sRate + CRLF;
         sAutoDetectInfoStr += CRLF + TEN_BLANKS + "AUTO-DETECTION: baudrate=" + sRate;
         slProcBaudrates.erase(slProcBaudrates.begin());

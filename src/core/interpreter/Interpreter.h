@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -108,6 +109,11 @@ public:
     ~InterpreterClass();
     InterpreterClass(const InterpreterClass&) = delete;
     InterpreterClass& operator=(const InterpreterClass&) = delete;
+
+    // Auto-detection progress for other threads (the search's progress line): the baud rate being tried (0 before
+    // the first) and the baud-rate rounds started since the interpreter was made (one per rate and command).
+    std::atomic<int32_t> iAutoDetectBaudrate{0};
+    std::atomic<int32_t> iAutoDetectRounds{0};
 
     // ----- life cycle and processing (Interpreter.cpp)
     void Init(TMyComObject* ComObject, const TInterpreterSettings& Interpreter);

@@ -534,6 +534,12 @@ void ReaderThread::UpdateInstValView()
     Views.pInstVal->UpdateInstValGrid(Rows, bRealign.exchange(false));
 }
 
+void ReaderThread::GetAutoDetectProgress(int32_t& iBaudrate, int32_t& iRounds) const
+{
+    iBaudrate = CmdInterpreter->iAutoDetectBaudrate.load(std::memory_order_relaxed);
+    iRounds = CmdInterpreter->iAutoDetectRounds.load(std::memory_order_relaxed);
+}
+
 void ReaderThread::AddIOData2Memo()
 {
     std::string sIn, sOut, sPort;

@@ -90,6 +90,8 @@ public:
     tXMODEM_SEND_INFO GetXmodemSendInfo() const;
     TInterpreterSettings GetSettings() const;
     std::string GetComPort() const;
+    // Where the auto-detection stands (any thread): the baud rate being tried and the rounds started so far.
+    void GetAutoDetectProgress(int32_t& iBaudrate, int32_t& iRounds) const;
     void GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const;
     // Column widths of the values grid are measured again at the next update.
     void Realign() { bRealign.store(true); }

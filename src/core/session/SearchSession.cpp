@@ -16,6 +16,31 @@ const std::string CREATE_COM_OBJECTS = "------------- Create COM Objects -------
 
 }  // namespace
 
+std::string SearchProgressLine(const TSearchProgress& p, size_t uWidth)
+{
+    if (p.aPorts.empty() || uWidth == 0) return {};
+    constexpr size_t BAR = 20;
+    const size_t uFilled =
+        p.iProbesTotal > 0 ? BAR * static_cast<size_t>(std::clamp(p.iProbesDone, 0, p.iProbesTotal)) /
+                                 static_cast<size_t>(p.iProbesTotal)
+                           : 0;
+    std::string s = "[" + std::string(uFilled, '#') + std::string(BAR - uFilled, '.') + "] " +
+                    std::to_string(p.iProbesDone) + "/" + std::to_string(p.iProbesTotal) + " ";
+    if (p.uDevicesFound > 0) s += std::to_string(p.uDevicesFound) + " found ";
+    for (size_t i = 0; i < p.aPorts.size(); ++i) {
+        const TSearchPortProgress& Port = p.aPorts[i];
+        s += (i ? ", " : " ") + Port.sPort;
+        if (Port.bDone) {
+            s += " done";
+            continue;
+        }
+        if (Port.iBaudrate > 0) s += " " + std::to_string(Port.iBaudrate) + " Bd";
+        if (!Port.sId.empty()) s += " ID " + Port.sId;
+    }
+    if (s.size() > uWidth) s = uWidth > 3 ? s.substr(0, uWidth - 3) + "..." : s.substr(0, uWidth);
+    return s;
+}
+
 SearchSession::SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii, ReaderIODataView* pIOBinary)
     : pView(pView), pIOAscii(pIOAscii), pIOBinary(pIOBinary)
 {
@@ -95,8 +120,10 @@ void SearchSession::Log(const std::string& s)
 
 int SearchSession::StartSearch(const TSearchParams& P)
 {
+    if (bStopping) return SEARCH_START_NO_PORT_CHECKED;
     if (iCmd == DEVICE_SEARCH) StopSearch();
     aDevParaDetails.clear();
+    bCancelled = false;
     iOpenedPorts = 0;
     aOpenFailures.clear();
     if (P.iSerialPortsPresent == 0) return SEARCH_START_NO_SERIAL_PORTS;
@@ -109,16 +136,58 @@ int SearchSession::StartSearch(const TSearchParams& P)
 
 void SearchSession::StopSearch()
 {
-    if (iCmd != DEVICE_SEARCH) return;
+    if (iCmd != DEVICE_SEARCH || bStopping) return;
+    // The wait below turns the front end's event loop: a second stop or a tick from there must not re-enter.
+    bStopping = true;
     FreeAndNil_DynamicComResources();
+    bStopping = false;
     iPortSearchStep = STEP_NO_STEP;
     iCmd = NO_CMD;
     if (pView) pView->SearchFinished();
 }
 
+void SearchSession::CancelSearch()
+{
+    if (iCmd != DEVICE_SEARCH || bStopping) return;
+    bCancelled = true;
+    Log("");
+    Log(DASHES);
+    Log("search cancelled by the user");
+    Log(DASHES);
+    StopSearch();
+}
+
+TSearchProgress SearchSession::Progress() const
+{
+    TSearchProgress p;
+    p.uDevicesFound = aDevParaDetails.size();
+    for (size_t i = 0; i < aPortNames.size() && i < DeviceReaderThreads.size(); ++i) {
+        TSearchPortProgress Port;
+        Port.sPort = aPortNames[i];
+        Port.bDone = bCmdsDone[i];
+        const int32_t iTotal = aiCmdsPerPort[i] * aiBaudsPerCmd[i];
+        p.iProbesTotal += iTotal;
+        if (Port.bDone) {
+            p.iProbesDone += iTotal;
+        } else {
+            int32_t iBaud = 0, iRounds = 0;
+            DeviceReaderThreads[i]->GetAutoDetectProgress(iBaud, iRounds);
+            // Rounds of the running command that are over: all started ones but the one in progress.
+            const int32_t iRunning = std::clamp(iRounds - aiRoundsBase[i] - 1, 0, aiBaudsPerCmd[i] - 1);
+            p.iProbesDone += std::min(iTotal, aiCmdsCollected[i] * aiBaudsPerCmd[i] + iRunning);
+            if (!Params.bEthernet) Port.iBaudrate = iBaud;
+            const std::string& sCmd = DevCmds[i].sCmd;
+            const size_t uPrefix = std::string(READER_CMD_AUTO_DEVICE_DETECTION).size();
+            if (sCmd.size() > uPrefix) Port.sId = sCmd.substr(uPrefix);
+        }
+        p.aPorts.push_back(Port);
+    }
+    return p;
+}
+
 void SearchSession::Tick()
 {
-    if (iCmd != DEVICE_SEARCH) return;
+    if (iCmd != DEVICE_SEARCH || bStopping) return;
     switch (iPortSearchStep) {
         case STEP_NO_STEP:
             StopSearch();
@@ -132,6 +201,9 @@ void SearchSession::Tick()
             for (size_t i = 0; i < DevCmds.size(); ++i) {
                 if (bCmdsDone[i]) continue;
                 if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
+                ++aiCmdsCollected[i];
+                int32_t iBaud = 0;
+                DeviceReaderThreads[i]->GetAutoDetectProgress(iBaud, aiRoundsBase[i]);
                 const std::string sIf = DeviceReaderThreads[i]->GetComPort();
                 Log("");
                 Log(DASHES);
@@ -153,9 +225,15 @@ void SearchSession::Tick()
     }
 }
 
-void SearchSession::OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList)
+void SearchSession::OpenPort(const std::string& sName, const std::string& sInterface,
+                             const std::vector<std::string>* pBaudList)
 {
     bCmdsDone.push_back(false);
+    aPortNames.push_back(sName);
+    aiCmdsPerPort.push_back(static_cast<int32_t>(SearchCmds(Params.bCheckIds, Params.sStartId, Params.sEndId).size()));
+    aiBaudsPerCmd.push_back(pBaudList && !pBaudList->empty() ? static_cast<int32_t>(pBaudList->size()) : 1);
+    aiCmdsCollected.push_back(0);
+    aiRoundsBase.push_back(0);
     TReaderCmd Cmd;
     Cmd.sCmd = READER_CMD_AUTO_DEVICE_DETECTION;
     Cmd.iInterpreterType = -1;
@@ -203,11 +281,12 @@ void SearchSession::Create_COM_Objects()
     Log(DASHES);
     Log(CREATE_COM_OBJECTS);
     if (Params.bEthernet) {
-        OpenPort(Params.sIpAddress + "," + Params.sIpPort, nullptr);
+        OpenPort(Params.sIpAddress + "," + Params.sIpPort, Params.sIpAddress + "," + Params.sIpPort, nullptr);
     } else {
         for (const std::string& sPort : Params.aPorts) {
             const std::vector<std::string> slBaud = BaudList4Port(Params.slBaudList, aFoundDevData, sPort);
-            OpenPort(SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits), &slBaud);
+            OpenPort(sPort, SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits),
+                     &slBaud);
         }
     }
     Log(CREATE_COM_OBJECTS);
@@ -298,6 +377,11 @@ void SearchSession::FreeAndNil_DynamicComResources()
     DevCmds.clear();
     bCmdsDone.clear();
     aiGlobIDCheckIndex.clear();
+    aPortNames.clear();
+    aiCmdsPerPort.clear();
+    aiBaudsPerCmd.clear();
+    aiCmdsCollected.clear();
+    aiRoundsBase.clear();
 }
 
 }  // namespace velmo

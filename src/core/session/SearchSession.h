@@ -65,6 +65,27 @@ struct TFoundDevData {
     std::string sBaudrate;
 };
 
+// Where one channel of a running search stands.
+struct TSearchPortProgress {
+    std::string sPort;       // "COM3", or "host,port" for a TCP search
+    int32_t iBaudrate = 0;   // the rate being tried; 0 before the first probe and on TCP
+    std::string sId;         // the bus id being tried (two digits); empty when the interpreter picks its own
+    bool bDone = false;      // nothing left to try (or the port did not open)
+};
+
+// The search's progress line: every channel, and probes done of all. A probe is one auto-detection command at
+// one baud rate on one channel (a TCP channel has one rate).
+struct TSearchProgress {
+    std::vector<TSearchPortProgress> aPorts;
+    int32_t iProbesDone = 0;
+    int32_t iProbesTotal = 0;
+    size_t uDevicesFound = 0;
+};
+
+// The progress as one terminal line of at most uWidth characters (velmo search on a terminal):
+// "[#####.....]  5/24  COM1 19200 Bd ID 02, COM3 done". Empty when nothing is open yet.
+std::string SearchProgressLine(const TSearchProgress& p, size_t uWidth);
+
 class SearchSession {
 public:
     SearchSession(SearchSessionView* pView, ReaderIODataView* pIOAscii = nullptr,
@@ -81,8 +102,17 @@ public:
     // One step of the engine; does nothing unless a search runs.
     void Tick();
     bool IsRunning() const { return iCmd == DEVICE_SEARCH; }
-    // Stops a running search at once (threads ended, resources freed, SearchFinished reported).
+    // Stops a running search at once (threads ended, resources freed, SearchFinished reported). Every port's
+    // thread is asked to end first and then all are awaited, so this takes at most one probe's time-out. Calls
+    // while it waits (from the wait pump) do nothing.
     void StopSearch();
+    // The user's cancel: StopSearch with a line in the search log.
+    void CancelSearch();
+    bool WasCancelled() const { return bCancelled; }
+    // The progress line of the running search (empty before the ports are opened).
+    TSearchProgress Progress() const;
+    // Reader threads the session holds (0 once a search is over).
+    size_t ThreadCount() const { return DeviceReaderThreads.size(); }
 
     const std::vector<TAutoDetectDevPara>& DevParaDetails() const { return aDevParaDetails; }
     const std::vector<TFoundDevData>& FoundDevData() const { return aFoundDevData; }
@@ -118,7 +148,7 @@ private:
     bool AllCmdsDone() const;
     void FreeAndNil_DynamicComResources();
     void Log(const std::string& s);
-    void OpenPort(const std::string& sInterface, const std::vector<std::string>* pBaudList);
+    void OpenPort(const std::string& sName, const std::string& sInterface, const std::vector<std::string>* pBaudList);
 
     SearchSessionView* pView;
     ReaderIODataView* pIOAscii;
@@ -140,6 +170,15 @@ private:
     std::mutex mtxDone;
     std::condition_variable cvDone;
     bool bDonePending = false;
+    bool bStopping = false;
+    bool bCancelled = false;
+    // Per channel, for the progress: its name, commands, rates per command, commands collected and the
+    // interpreter's round counter when the last command was collected.
+    std::vector<std::string> aPortNames;
+    std::vector<int32_t> aiCmdsPerPort;
+    std::vector<int32_t> aiBaudsPerCmd;
+    std::vector<int32_t> aiCmdsCollected;
+    std::vector<int32_t> aiRoundsBase;
 };
 
 }  // namespace velmo

@@ -10,6 +10,7 @@
 
 #include "app/FramingText.h"
 #include "app/Messages.h"
+#include "app/WindowGeometry.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
 
@@ -53,6 +54,7 @@ void TAbout_Form::SetAddresses(const QString& sWebAddr, const QString& sMailAddr
 
 void TAbout_Form::showEvent(QShowEvent* pEvent)
 {
+    KeepTitleVisible(this);
     Version_Label->setText(QStringLiteral("V") + sVersion);
     Highlight(nullptr);
     QDialog::showEvent(pEvent);

@@ -1,6 +1,11 @@
 #include "app/FoundDeviceGrid.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,8 +38,8 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& Opt, const QModelIndex& Index) const override
     {
-        // No selection shows: every cell is drawn on white.
-        p->fillRect(Opt.rect, Qt::white);
+        // Cells are drawn on white; the selected row (for copying) on a light tint, so the drawing stays readable.
+        p->fillRect(Opt.rect, (Opt.state & QStyle::State_Selected) ? QColor(225, 238, 252) : QColor(Qt::white));
         const auto* pDev = pGrid->Devices();
         const int iRow = Index.row();
         if (!pDev || iRow < 0 || static_cast<size_t>(iRow) >= pDev->size()) return;
@@ -71,9 +76,12 @@ private:
 TFoundDeviceGrid::TFoundDeviceGrid(QWidget* pParent) : QTableWidget(0, 4, pParent)
 {
     setItemDelegate(new TDeviceCellDelegate(this));
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // A row can be selected and its details copied (Ctrl+C or the context menu); a click gives the focus, the tab
+    // order skips the list.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::ClickFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setShowGrid(true);
@@ -248,6 +256,40 @@ void TFoundDeviceGrid::ManageButtons()
             if (!bShown) pCfg->hide();
         }
     }
+}
+
+QString TFoundDeviceGrid::DeviceDetailsText(const TAutoDetectDevPara& d)
+{
+    return ToQ(d.sName) + QStringLiteral("\r\n") + PropertyText(d);
+}
+
+bool TFoundDeviceGrid::CopyDeviceDetails(int iRow)
+{
+    if (!pDev || iRow < 0 || static_cast<size_t>(iRow) >= pDev->size()) return false;
+    QGuiApplication::clipboard()->setText(DeviceDetailsText((*pDev)[static_cast<size_t>(iRow)]));
+    return true;
+}
+
+void TFoundDeviceGrid::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    const int iRow = rowAt(pEvent->pos().y());
+    if (!pDev || iRow < 0 || static_cast<size_t>(iRow) >= pDev->size()) return;
+    selectRow(iRow);
+    QMenu Menu(this);
+    Menu.addAction(tr("Gerätedaten kopieren"), this, [this, iRow] { CopyDeviceDetails(iRow); });
+    if (ContextMenuHook)
+        ContextMenuHook(Menu);
+    else
+        Menu.exec(pEvent->globalPos());
+}
+
+void TFoundDeviceGrid::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->matches(QKeySequence::Copy) && currentIndex().isValid() && CopyDeviceDetails(currentIndex().row())) {
+        pEvent->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(pEvent);
 }
 
 void TFoundDeviceGrid::wheelEvent(QWheelEvent* pEvent)

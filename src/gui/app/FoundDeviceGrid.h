@@ -3,9 +3,11 @@
 // Owned by the desktop program; the records belong to the main window.
 #pragma once
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "interpreter/FoundDevice.h"
@@ -57,6 +59,12 @@ public:
     // The width a column needs for its caption and content; SizeColumns gives every column its natural width.
     int NaturalColumnWidth(int iCol) const;
     void SizeColumns();
+    // What "Copy device details" puts on the clipboard: the name line and the property block.
+    static QString DeviceDetailsText(const TAutoDetectDevPara& d);
+    // Copies the details of device iRow; false when there is none.
+    bool CopyDeviceDetails(int iRow);
+    // Test hook: gets the context menu instead of it being shown.
+    std::function<void(QMenu& Menu)> ContextMenuHook;
     // The picture a record shows: the built-in ones for the NimboSensorUS family, else its definition's.
     const QPixmap* PictureOf(const TAutoDetectDevPara& d) const;
 
@@ -67,6 +75,8 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtText.h"
+#include "app/WindowGeometry.h"
 
 namespace velmo::gui {
 
@@ -43,6 +44,7 @@ void TInfoDialog_Form::SetInfo(bool bOk, const std::string& sError, const QStrin
 
 void TInfoDialog_Form::showEvent(QShowEvent* pEvent)
 {
+    KeepTitleVisible(this);
     Ok_BitBtn->setIcon(QIcon());
     if (bSuccess) {
         Ok_BitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));

@@ -19,8 +19,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -92,7 +94,7 @@ TMainForm::TMainForm(const TDataFolders& Folders, const QString& sModuleFolder, 
 
     NimboPicture = DrawNimboPicture(false);
     NimboWssPicture = DrawNimboPicture(true);
-    setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(AppIcon());  // every window and dialog of the program
     sVersion = QStringLiteral(VELMO_VERSION_TEXT);
     BuildUi();
     SearchResults_StringGrid->SetDevices(&aDevParaDetails);
@@ -174,6 +176,7 @@ void TMainForm::BuildUi()
     ComPorts_CheckListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     Baudrates_CheckListBox = new QListWidget(grpPorts);
     Baudrates_CheckListBox->setMinimumWidth(84);
+    Baudrates_CheckListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // "115200" fits
     Baudrates_CheckListBox->setMaximumWidth(140);
     cbDataBits = new QComboBox(grpPorts);
     cbParity = new QComboBox(grpPorts);
@@ -288,6 +291,24 @@ void TMainForm::BuildUi()
     grpResults = new QGroupBox(pCentral);
     auto* pResults = new QVBoxLayout(grpResults);
     pResults->setContentsMargins(2, 2, 2, 2);
+    // The progress line of a running search with its Cancel, above the list that fills as devices are found.
+    ProgressRow = new QWidget(grpResults);
+    auto* pProgress = new QHBoxLayout(ProgressRow);
+    pProgress->setContentsMargins(2, 0, 2, 0);
+    lblProgress = new QLabel(ProgressRow);
+    lblProgress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pbProgress = new QProgressBar(ProgressRow);
+    pbProgress->setMaximumWidth(160);
+    pbProgress->setFormat(QStringLiteral("%v / %m"));
+    btnCancel = new QPushButton(ProgressRow);
+    pProgress->addWidget(lblProgress, 1);
+    pProgress->addWidget(pbProgress);
+    pProgress->addWidget(btnCancel);
+    ProgressRow->hide();
+    pResults->addWidget(ProgressRow);
+    connect(btnCancel, &QPushButton::clicked, this, &TMainForm::CancelSearch);
+    auto* pEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(pEscape, &QShortcut::activated, this, &TMainForm::CancelSearch);
     SearchResults_StringGrid = new TFoundDeviceGrid(grpResults);
     pResults->addWidget(SearchResults_StringGrid);
     pMain->addWidget(grpResults, 100);
@@ -409,10 +430,11 @@ void TMainForm::RetranslateUi()
     grpLog->setTitle(tr("Suchprotokoll"));
     grpResults->setTitle(tr("Gefundene Geräte"));
     SetSearchCaption();
+    btnCancel->setText(tr("Abbrechen"));
     SearchResults_StringGrid->RetranslateUi();
     // The developer's "Test" button comes last: it takes a letter only when one is left.
     AssignMnemonics({actSearch, actDetails, actTerminal, actKvr, actInfo, actHelp, actGerman, actEnglish, actTest},
-                    {rbSerial, rbEthernet, chkCheckId, chkStopAfterFirst, chkShowIOData});
+                    {rbSerial, rbEthernet, chkCheckId, chkStopAfterFirst, chkShowIOData, btnCancel});
 }
 
 void TMainForm::SetSearchCaption()
@@ -732,12 +754,58 @@ void TMainForm::StartSearch()
     SearchResults_StringGrid->setRowCount(1);
     Search_Button->hide();
     grpResults->show();
+    lblProgress->setText(tr("Schnittstellen werden geöffnet …"));
+    pbProgress->setValue(0);
+    ProgressRow->show();
+    btnCancel->setEnabled(true);
     SearchResults_StringGrid->viewport()->update();
 }
 
 void TMainForm::SearchTimerTimer()
 {
-    if (pSession->IsRunning()) pSession->Tick();
+    if (!pSession->IsRunning()) return;
+    pSession->Tick();
+    if (pSession->IsRunning()) UpdateProgress();
+}
+
+void TMainForm::CancelSearch()
+{
+    if (!pSession->IsRunning()) return;
+    // The timer rests while the threads end (the wait keeps the window turning).
+    SearchTimer->stop();
+    lblProgress->setText(tr("Suche wird abgebrochen …"));
+    pSession->CancelSearch();
+    SearchTimer->start();
+}
+
+QString TMainForm::ProgressText(const TSearchProgress& p) const
+{
+    QStringList Ports;
+    for (const TSearchPortProgress& Port : p.aPorts) {
+        if (Port.bDone)
+            Ports << tr("%1: fertig").arg(ToQ(Port.sPort));
+        else if (Port.iBaudrate == 0 && Port.sId.empty())
+            Ports << ToQ(Port.sPort);
+        else if (Port.iBaudrate == 0)
+            Ports << tr("%1: ID %2").arg(ToQ(Port.sPort), ToQ(Port.sId));
+        else if (Port.sId.empty())
+            Ports << tr("%1: %2 Baud").arg(ToQ(Port.sPort)).arg(Port.iBaudrate);
+        else
+            Ports << tr("%1: %2 Baud, ID %3").arg(ToQ(Port.sPort)).arg(Port.iBaudrate).arg(ToQ(Port.sId));
+    }
+    return tr("Probe %1 von %2").arg(std::min(p.iProbesDone + 1, p.iProbesTotal)).arg(p.iProbesTotal) +
+           QStringLiteral(" \u2013 ") + Ports.join(QStringLiteral(" \u00b7 "));
+}
+
+void TMainForm::UpdateProgress()
+{
+    const TSearchProgress p = pSession->Progress();
+    if (p.aPorts.empty()) return;
+    const QString sText = ProgressText(p);
+    lblProgress->setToolTip(sText);
+    lblProgress->setText(lblProgress->fontMetrics().elidedText(sText, Qt::ElideRight, lblProgress->width()));
+    pbProgress->setMaximum(std::max(1, p.iProbesTotal));
+    pbProgress->setValue(p.iProbesDone);
 }
 
 void TMainForm::SearchLogLine(const std::string& sLine)
@@ -773,6 +841,7 @@ void TMainForm::AddDevice2StringGrid(const std::string& sDescription)
 
 void TMainForm::SearchFinished()
 {
+    ProgressRow->hide();
     QApplication::restoreOverrideCursor();
     SetControlsEnabled(true);
     SearchResults_StringGrid->ManageButtons();

@@ -23,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -76,6 +77,8 @@ public:
     // Start-up initialisation (also after a language switch).
     void StartupInit();
     void StartSearch();
+    // Cancel of a running search (the progress line's button, Esc).
+    void CancelSearch();
     void SwitchLanguage(int iLanguageId);
     // Loads the module of the user's locale (German or English) when one lies beside the program.
     void LoadLocaleModule(QLocale::Language Lang = QLocale::system().language());
@@ -116,6 +119,10 @@ public:
     QPlainTextEdit* SearchLog_Memo;
     TWrapButton* Search_Button;
     TFoundDeviceGrid* SearchResults_StringGrid;
+    QWidget* ProgressRow;  // shown while a search runs
+    QLabel* lblProgress;
+    QProgressBar* pbProgress;
+    QPushButton* btnCancel;
     QTimer* SearchTimer;
 
     TIO_Data_Form* IO_Data_Form;
@@ -144,6 +151,8 @@ private:
     void BuildUi();
     void RetranslateUi();
     void SetSearchCaption();
+    void UpdateProgress();
+    QString ProgressText(const TSearchProgress& p) const;
     void OpenFile(const std::filesystem::path& File);
     void ReadINI();
     void ReadMainFormSettings();

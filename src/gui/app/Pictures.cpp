@@ -104,14 +104,43 @@ QPixmap DrawVelmoLogo()
 
 QIcon AppIcon()
 {
-    // The logo's mark: a white V on the blue disc (data/icons/velmo-device-utility.svg is the same design).
-    return IconFrom([](QPainter& p) {
+    // The desktop entry's icon (packaging/icons/velmo-device-utility.svg) drawn on its 256 grid: a weather mast with
+    // a cup anemometer above a signal trace, on a rounded blue tile.
+    QIcon Icon;
+    for (const int iSize : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap Pix(iSize, iSize);
+        Pix.fill(Qt::transparent);
+        QPainter p(&Pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(iSize / 256.0, iSize / 256.0);
+        QLinearGradient Tile(0, 8, 0, 248);
+        Tile.setColorAt(0, QColor(0x2f, 0x7f, 0xc1));
+        Tile.setColorAt(1, QColor(0x1b, 0x4f, 0x80));
         p.setPen(Qt::NoPen);
-        p.setBrush(VELMO_BLUE);
-        p.drawEllipse(QRectF(1, 1, 22, 22));
-        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(7, 7), QPointF(12, 18), QPointF(17, 7)}));
-    });
+        p.setBrush(Tile);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+        const QColor Light(0xe8, 0xee, 0xf5), Cup(0xff, 0xcc, 0x33);
+        p.setBrush(Light);
+        p.drawRoundedRect(QRectF(122, 84, 12, 112), 4, 4);
+        p.drawRoundedRect(QRectF(92, 190, 72, 12), 6, 6);
+        p.setPen(QPen(Light, 8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(128, 72), QPointF(70, 60));
+        p.drawLine(QPointF(128, 72), QPointF(186, 60));
+        p.drawLine(QPointF(128, 72), QPointF(128, 34));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Cup);
+        for (const QPointF c : {QPointF(70, 60), QPointF(186, 60), QPointF(128, 34)})
+            p.drawPie(QRectF(c.x() - 18, c.y() - 18, 36, 36), 0, 180 * 16);
+        p.drawEllipse(QPointF(128, 72), 12, 12);
+        p.setPen(QPen(QColor(0x7f, 0xe0, 0xa0), 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(30, 150), QPointF(58, 150), QPointF(70, 118), QPointF(86, 176),
+                                  QPointF(100, 134), QPointF(112, 150), QPointF(144, 150), QPointF(156, 126),
+                                  QPointF(170, 166), QPointF(182, 150), QPointF(226, 150)}));
+        p.end();
+        Icon.addPixmap(Pix);
+    }
+    return Icon;
 }
 
 QIcon ToolIcon(TToolIcon Kind)

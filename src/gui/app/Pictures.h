@@ -12,7 +12,7 @@ namespace velmo::gui {
 QPixmap DrawNimboPicture(bool bWithWss);
 // The Velmo logo of the About dialog.
 QPixmap DrawVelmoLogo();
-// The program's icon (window, task bar and the desktop entry's icon file are drawn from the same design).
+// The program's icon for its windows: the same design as the desktop entry's icon file.
 QIcon AppIcon();
 
 enum class TToolIcon { enSearch, enSettings, enTerminal, enLoggerConfig, enInfo, enHelp, enGerman, enEnglish, enTest };

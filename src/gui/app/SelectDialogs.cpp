@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtText.h"
+#include "app/WindowGeometry.h"
 #include "devicedefs/Types.h"
 #include "transport/SerialIO.h"
 
@@ -33,6 +34,12 @@ TSelectDialogBase::TSelectDialogBase(QWidget* pParent) : QDialog(pParent)
     pOk->setDefault(true);
     connect(pOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(pCancel, &QPushButton::clicked, this, [this] { done(-1); });
+}
+
+void TSelectDialogBase::showEvent(QShowEvent* pEvent)
+{
+    KeepTitleVisible(this);
+    QDialog::showEvent(pEvent);
 }
 
 void TSelectDialogBase::AddButtons()

@@ -23,6 +23,7 @@ public:
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     virtual void RetranslateUi();
     void AddButtons();
     QLabel* pPrompt;

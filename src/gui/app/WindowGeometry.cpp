@@ -1,5 +1,6 @@
 #include "app/WindowGeometry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <QScreen>
@@ -40,6 +41,19 @@ void SetSavedGeometry(QWidget* pWindow, const TWindowRect& Saved)
                          pWindow->frameGeometry().bottom() - pWindow->geometry().bottom());
     const QRect Available = pScreen ? pScreen->availableGeometry().marginsRemoved(Frame) : QRect();
     pWindow->setGeometry(FitToScreen(Saved, Available, pWindow->minimumSize()));
+}
+
+int TitleWidth(const QWidget* pDialog)
+{
+    // Title bars commonly use a bold face of the system font; icon and three buttons take some 140 pixels.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(pDialog->windowTitle()) + 140;
+}
+
+void KeepTitleVisible(QWidget* pDialog)
+{
+    pDialog->setMinimumWidth(std::max(pDialog->minimumWidth(), TitleWidth(pDialog)));
 }
 
 }  // namespace velmo::gui

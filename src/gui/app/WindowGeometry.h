@@ -15,5 +15,9 @@ namespace velmo::gui {
 QRect FitToScreen(const TWindowRect& Saved, const QRect& Available, const QSize& Minimum = QSize());
 // Sets the window's geometry to the saved rectangle, fitted to the available area of its screen.
 void SetSavedGeometry(QWidget* pWindow, const TWindowRect& Saved);
+// The width a dialog needs so that the window manager can show its whole title beside the title-bar buttons.
+int TitleWidth(const QWidget* pDialog);
+// Widens the dialog's minimum to TitleWidth (call before it is shown).
+void KeepTitleVisible(QWidget* pDialog);
 
 }  // namespace velmo::gui

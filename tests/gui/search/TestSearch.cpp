@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -16,6 +18,8 @@
 #include "app/FoundDeviceGrid.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "reader/IODataWindow.h"
+#include "reader/QtIODataView.h"
 
 using namespace velmo;
 using namespace velmo::gui;
@@ -53,6 +57,19 @@ QStringList Found(const TMainForm& w)
     return l;
 }
 
+// Threads of this process (the reader threads and serial workers of a search among them).
+int ThreadsNow()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+QString ScaleTag(const QWidget& w)
+{
+    return QStringLiteral("scale") + QString::number(qRound(w.devicePixelRatioF()));
+}
+
 }  // namespace
 
 class TestSearch : public QObject {
@@ -64,6 +81,9 @@ private slots:
     void ethernetSearch();
     void closesPromptlyDuringSearchWithSilentDevices();
     void screenshotsAfterDemoSearch();
+    void progressLineAndCancel();
+    void devicesAppearWhileTheSearchRuns();
+    void ioBlocksOfTwoPortsStayWhole();
 };
 
 void TestSearch::searchTwoPortsWithIdRange()
@@ -258,9 +278,16 @@ void TestSearch::screenshotsAfterDemoSearch()
     guitest::TAnswers Answers;
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
-    w.resize(1280, 960);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(898, 504);  // what a new user sees
+    auto Shot = [&](int iLanguage, const char* sWhen) {
+        QCoreApplication::processEvents();
+        const QString sFile = QStringLiteral(VELMO_BINARY_DIR "/screenshot-main-window-") + QLatin1String(sWhen) +
+                              (iLanguage == GERMAN ? QStringLiteral("-DEU-") : QStringLiteral("-ENG-")) + ScaleTag(w) +
+                              QStringLiteral(".png");
+        QVERIFY(w.grab().save(sFile));
+    };
     for (const int iLanguage : {GERMAN, ENGLISH}) {
         w.SwitchLanguage(iLanguage);
         w.actDetails->trigger();  // settings and the search log in view
@@ -271,19 +298,133 @@ void TestSearch::screenshotsAfterDemoSearch()
         w.edStartId->setText(QStringLiteral("0"));
         w.edEndId->setText(QStringLiteral("2"));
         w.edReadTimeout->setText(QStringLiteral("150"));
+        Shot(iLanguage, "before");
         w.StartSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(w.pbProgress->value() > 0, 60000);
+        QVERIFY(w.ProgressRow->isVisible());
+        Shot(iLanguage, "during");
         QVERIFY(WaitSearchEnd(w, 180));
         // The Modbus barometer answers more than one id of the range, so it may come twice.
         QStringList Distinct = Found(w);
         Distinct.removeDuplicates();
         QCOMPARE(Distinct.size(), 5);
+        QVERIFY(!w.ProgressRow->isVisible());
+        // The first row's buttons are in view at the default size, the settings area shown.
+        QVERIFY(w.SearchResults_StringGrid->PdfButton(0)->isVisible());
+        QVERIFY(w.SearchResults_StringGrid->TerminalButton(0)->isVisible());
         QTest::qWait(100);
-        const QString sFile = QStringLiteral(VELMO_BINARY_DIR) +
-                              (iLanguage == GERMAN ? QStringLiteral("/screenshot-main-window-DEU.png")
-                                                   : QStringLiteral("/screenshot-main-window-ENG.png"));
-        QVERIFY(w.grab().save(sFile));
+        Shot(iLanguage, "after");
     }
     w.SwitchLanguage(GERMAN);
+}
+
+void TestSearch::progressLineAndCancel()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSilentPty a(sDir + "/a");
+    guitest::TSilentPty b(sDir + "/b");
+    guitest::WriteSerialPorts(sDir, {{51, sDir + "/a"}, {52, sDir + "/b"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(100);
+    const int iThreadsBefore = ThreadsNow();  // Qt's own threads are up by now
+    ChooseSearch(w, {QStringLiteral("COM51"), QStringLiteral("COM52")},
+                 {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("57600"), QStringLiteral("115200")});
+    w.chkCheckId->setChecked(true);
+    w.edStartId->setText(QStringLiteral("1"));
+    w.edEndId->setText(QStringLiteral("3"));
+    w.edReadTimeout->setText(QStringLiteral("1000"));  // the whole search would take minutes
+    w.StartSearch();
+    QVERIFY(w.ProgressRow->isVisible());
+    QVERIFY(w.btnCancel->isVisible() && w.btnCancel->isEnabled());
+    // Port, baud rate and bus id being tried, and n of N probes: 2 ports x 3 ids x 4 rates.
+    QTRY_VERIFY_WITH_TIMEOUT(w.lblProgress->toolTip().contains(QStringLiteral("COM51: 9600 Baud, ID 01")), 10000);
+    QVERIFY(w.lblProgress->toolTip().contains(QStringLiteral("COM52: 9600 Baud, ID 01")));
+    QVERIFY(w.lblProgress->toolTip().startsWith(QStringLiteral("Probe 1 von 24")));
+    QCOMPARE(w.pbProgress->maximum(), 24);
+    QVERIFY(ThreadsNow() > iThreadsBefore);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    QVERIFY(!w.IsSearching());
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));  // one read time-out, side by side
+    QVERIFY(!w.ProgressRow->isVisible());
+    QVERIFY(w.ToolBar->isEnabled());
+    QCOMPARE(w.Search().ThreadCount(), size_t(0));
+    QTRY_COMPARE(ThreadsNow(), iThreadsBefore);
+    QVERIFY(w.SearchLog_Memo->toPlainText().contains(QStringLiteral("search cancelled by the user")));
+    // Esc cancels as well.
+    w.StartSearch();
+    QVERIFY(w.IsSearching());
+    QTest::qWait(200);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.IsSearching());
+}
+
+void TestSearch::devicesAppearWhileTheSearchRuns()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud",
+                       "19200", "--pty", sDir + "/a"},
+                      {sDir + "/a"});
+    guitest::TSilentPty Silent(sDir + "/s");
+    guitest::WriteSerialPorts(sDir, {{61, sDir + "/a"}, {62, sDir + "/s"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    ChooseSearch(w, {QStringLiteral("COM61"), QStringLiteral("COM62")},
+                 {QStringLiteral("19200"), QStringLiteral("9600"), QStringLiteral("57600"), QStringLiteral("115200")});
+    w.edReadTimeout->setText(QStringLiteral("400"));  // the silent port keeps the search going
+    w.StartSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(w.DevParaDetails().size() == 1, 20000);
+    QVERIFY(w.IsSearching());
+    QCOMPARE(w.SearchResults_StringGrid->rowCount(), 1);
+    QCOMPARE(w.DevParaDetails()[0].sName.str(), std::string("NIMBO SENSOR US NHTFB"));
+    QVERIFY(w.lblProgress->toolTip().contains(QStringLiteral("COM61: fertig")));
+    w.CancelSearch();
+    QCOMPARE(w.DevParaDetails().size(), size_t(1));  // what was found stays
+}
+
+void TestSearch::ioBlocksOfTwoPortsStayWhole()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud",
+                       "19200", "--pty", sDir + "/a", "--device",
+                       guitest::DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "1", "--baud", "19200",
+                       "--pty", sDir + "/b"},
+                      {sDir + "/a", sDir + "/b"});
+    guitest::WriteSerialPorts(sDir, {{71, sDir + "/a"}, {72, sDir + "/b"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    ChooseSearch(w, {QStringLiteral("COM71"), QStringLiteral("COM72")}, {QStringLiteral("19200")});
+    w.chkShowIOData->setChecked(true);
+    w.chkCheckId->setChecked(true);
+    w.edStartId->setText(QStringLiteral("0"));
+    w.edEndId->setText(QStringLiteral("1"));
+    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.StartSearch();
+    QVERIFY(WaitSearchEnd(w, 60));
+    QCOMPARE(Found(w).size(), 2);
+    // Header, data, empty line: each block whole, both ports present, whatever order the threads came in.
+    const QStringList Lines = w.IO_Data_Form->AsciiView()->Lines();
+    QVERIFY(Lines.size() > 12);
+    QCOMPARE(Lines.size() % 3, 0);
+    int iCom71 = 0, iCom72 = 0;
+    const QRegularExpression Header(
+        QStringLiteral("^(READ|WRITE) COM7[12],19200,[^(]*\\(\\d\\d:\\d\\d:\\d\\d:\\d{3} , \\d+Bytes \\):$"));
+    for (int i = 0; i < Lines.size(); i += 3) {
+        QVERIFY2(Header.match(Lines[i]).hasMatch(), qPrintable(Lines[i]));
+        QVERIFY2(!Header.match(Lines[i + 1]).hasMatch(), qPrintable(Lines[i + 1]));
+        QCOMPARE(Lines[i + 2], QString());
+        (Lines[i].contains(QStringLiteral("COM71")) ? iCom71 : iCom72)++;
+    }
+    QVERIFY(iCom71 > 0 && iCom72 > 0);
 }
 
 QTEST_MAIN(TestSearch)

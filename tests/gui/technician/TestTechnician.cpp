@@ -3,6 +3,8 @@
 // every caption and Qt's own texts, the About links react to the mouse, every button has its Alt letter.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,6 +24,8 @@
 
 #include "GuiTestUtil.h"
 #include "app/AboutDialog.h"
+#include "app/InfoDialog.h"
+#include "app/SelectDialogs.h"
 #include "app/FoundDeviceGrid.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -103,6 +107,8 @@ private slots:
     void everyButtonHasItsOwnAltLetter_data();
     void everyButtonHasItsOwnAltLetter();
     void keyboardShortcuts();
+    void copyDeviceDetailsFromTheList();
+    void dialogsShowTheirWholeTitle();
 };
 
 void TestTechnician::firstRowButtonsVisibleAtDefaultSize_data()
@@ -451,6 +457,61 @@ void TestTechnician::keyboardShortcuts()
     QTRY_VERIFY(w.SettingsArea->isVisible());  // a mnemonic clicks the button animated
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!w.isVisible());
+}
+
+void TestTechnician::copyDeviceDetailsFromTheList()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.AddDevice2StringGrid(Sample("Datalogger-KVR", KVR_ARTICLE_NO));
+    w.AddDevice2StringGrid(Sample("NIMBO SENSOR US NHTFB", "7.3100.00.000"));
+    w.grpResults->show();
+    w.Search_Button->hide();
+    QCoreApplication::processEvents();
+    TFoundDeviceGrid* g = w.SearchResults_StringGrid;
+    QStringList Actions;
+    g->ContextMenuHook = [&](QMenu& Menu) {
+        for (QAction* p : Menu.actions()) Actions << p->text();
+        Menu.actions().at(0)->trigger();
+    };
+    // The context menu over the second row copies that device.
+    const QRect Row1 = g->visualRect(g->model()->index(1, 1));
+    QContextMenuEvent Ev(QContextMenuEvent::Mouse, Row1.center(), g->viewport()->mapToGlobal(Row1.center()));
+    QApplication::sendEvent(g->viewport(), &Ev);
+    QCOMPARE(Actions, QStringList{QStringLiteral("Gerätedaten kopieren")});
+    const QString sCopied = QGuiApplication::clipboard()->text();
+    QVERIFY2(sCopied.startsWith(QStringLiteral("NIMBO SENSOR US NHTFB\r\nPort-Einstellungen\r\n")), qPrintable(sCopied));
+    QVERIFY(sCopied.contains(QStringLiteral("Art.-Nr.      : 7.3100.00.000")));
+    QVERIFY(g->selectionModel()->isRowSelected(1, QModelIndex()));
+    // A click selects a row, Ctrl+C copies it.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Datalogger-KVR\r\n")));
+}
+
+void TestTechnician::dialogsShowTheirWholeTitle()
+{
+    TAbout_Form About;
+    TInfoDialog_Form Info;
+    TSelectComPort_Form Port;
+    TSelect_IP_Or_COM_Form IpOrCom;
+    TSelectInterpreter_Form Interpreter;
+    TSelectBaudrate_Form Baud;
+    QFont Bold = QApplication::font();
+    Bold.setBold(true);
+    for (QDialog* p : std::initializer_list<QDialog*>{&About, &Info, &Port, &IpOrCom, &Interpreter, &Baud}) {
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        // Room for the whole title in a bold title-bar font, and for the title bar's icon and buttons.
+        QVERIFY2(p->width() >= QFontMetrics(Bold).horizontalAdvance(p->windowTitle()) + 100,
+                 qPrintable(p->windowTitle() + QStringLiteral(" ") + QString::number(p->width())));
+        p->hide();
+    }
 }
 
 QTEST_MAIN(TestTechnician)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,4 +226,76 @@ TEST(SearchEndToEnd, SearchStepsAreNotRetriedByTheThread)
     EXPECT_EQ(Dev.Count("99TF20"), 2u);
     EXPECT_TRUE(View.aFound.empty());
     EXPECT_TRUE(View.Logged("Error at command \"%AUTO_DETECT%\""));
+}
+
+TEST(SearchEndToEnd, ProgressCountsEveryProbeUpToTheTotal)
+{
+    PtyDevice A(226, nullptr), B(227, nullptr);  // silent: every probe runs to its time-out
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    TSearchParams P = Serial({"COM226", "COM227"}, {"9600", "19200"});
+    P.bCheckIds = true;
+    P.sStartId = "1";
+    P.sEndId = "2";
+    ASSERT_EQ(S.StartSearch(P), SEARCH_START_OK);
+    std::set<std::string> Seen;  // "port baud id"
+    int32_t iLastDone = 0, iTotal = 0;
+    const auto tEnd = steady_clock::now() + seconds(120);
+    while (S.IsRunning() && steady_clock::now() < tEnd) {
+        S.Tick();
+        const TSearchProgress p = S.Progress();
+        if (p.aPorts.empty()) continue;
+        ASSERT_EQ(p.aPorts.size(), 2u);
+        EXPECT_EQ(p.aPorts[0].sPort, "COM226");
+        EXPECT_GE(p.iProbesDone, iLastDone) << "progress never goes back";
+        EXPECT_LE(p.iProbesDone, p.iProbesTotal);
+        iLastDone = p.iProbesDone;
+        iTotal = p.iProbesTotal;
+        for (const auto& Port : p.aPorts)
+            if (!Port.bDone && Port.iBaudrate != 0)
+                Seen.insert(Port.sPort + " " + std::to_string(Port.iBaudrate) + " " + Port.sId);
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_FALSE(S.IsRunning());
+    // Two ports, two ids, two rates: eight probes, all counted by the end.
+    EXPECT_EQ(iTotal, 8);
+    EXPECT_EQ(iLastDone, 8);
+    for (const char* s : {"COM226 9600 01", "COM226 19200 01", "COM226 9600 02", "COM227 19200 02"})
+        EXPECT_TRUE(Seen.count(s)) << s;
+    EXPECT_EQ(S.ThreadCount(), 0u);
+    EXPECT_TRUE(S.Progress().aPorts.empty());
+}
+
+TEST(SearchEndToEnd, CancelEndsEveryPortWithinOneTimeout)
+{
+    PtyDevice A(228, nullptr), B(229, nullptr);
+    RecordingSearchView View;
+    SearchSession S(&View);
+    S.VelmoInterpreterSettings.iTimeoutRead = 1000;  // the whole search would take well over a minute
+    ASSERT_EQ(S.StartSearch(Serial({"COM228", "COM229"}, {"9600", "19200", "57600", "115200"})), SEARCH_START_OK);
+    const auto tRun = steady_clock::now() + milliseconds(600);
+    while (steady_clock::now() < tRun) {
+        S.Tick();
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    ASSERT_TRUE(S.IsRunning());
+    ASSERT_EQ(S.ThreadCount(), 2u);
+    const auto t0 = steady_clock::now();
+    S.CancelSearch();
+    const auto tCancel = duration_cast<milliseconds>(steady_clock::now() - t0);
+    EXPECT_FALSE(S.IsRunning());
+    EXPECT_LT(tCancel.count(), 3 * 1000) << "both ports end within one read time-out, side by side";
+    EXPECT_EQ(S.ThreadCount(), 0u);
+    EXPECT_TRUE(S.WasCancelled());
+    EXPECT_EQ(View.iFinished, 1);
+    EXPECT_TRUE(View.Logged("search cancelled by the user"));
+    // Nothing probes the ports any more, and a second cancel or a tick changes nothing.
+    const size_t nA = A.Requests().size(), nB = B.Requests().size();
+    S.CancelSearch();
+    S.Tick();
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(A.Requests().size(), nA);
+    EXPECT_EQ(B.Requests().size(), nB);
+    EXPECT_EQ(View.iFinished, 1);
 }

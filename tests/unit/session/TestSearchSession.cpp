@@ -96,3 +96,27 @@ TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone)
     EXPECT_TRUE(View.aFound.empty());
     EXPECT_EQ(S.OpenedPorts(), 0);
 }
+
+TEST(SearchSession, ProgressLineForTheTerminal)
+{
+    TSearchProgress p;
+    EXPECT_EQ(SearchProgressLine(p, 80), "") << "nothing open yet: no line";
+    p.aPorts = {{"COM1", 19200, "02", false}, {"COM3", 0, "", true}, {"COM4", 9600, "", false}};
+    p.iProbesDone = 6;
+    p.iProbesTotal = 24;
+    EXPECT_EQ(SearchProgressLine(p, 200),
+              "[#####...............] 6/24  COM1 19200 Bd ID 02, COM3 done, COM4 9600 Bd");
+    p.uDevicesFound = 2;
+    p.iProbesDone = 24;
+    EXPECT_EQ(SearchProgressLine(p, 200).substr(0, 39), "[####################] 24/24 2 found  C");
+    // Never wider than the terminal, and the cut is marked.
+    const std::string sNarrow = SearchProgressLine(p, 30);
+    EXPECT_EQ(sNarrow.size(), 30u);
+    EXPECT_EQ(sNarrow.substr(27), "...");
+    // Odd numbers (nothing to probe, more done than planned) never overrun the bar.
+    p.iProbesTotal = 0;
+    EXPECT_EQ(SearchProgressLine(p, 200).substr(0, 22), "[....................]");
+    p.iProbesTotal = 4;
+    p.iProbesDone = 9;
+    EXPECT_EQ(SearchProgressLine(p, 200).substr(0, 22), "[####################]");
+}
