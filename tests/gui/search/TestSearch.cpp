@@ -57,12 +57,23 @@ QStringList Found(const TMainForm& w)
     return l;
 }
 
-// Threads of this process (the reader threads and serial workers of a search among them).
+// Threads of this process (the reader threads and serial workers of a search among them); the workers of Qt's
+// thread pool come and go on their own and are not counted.
 int ThreadsNow()
 {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        n += guitest::ReadFile(e.path() / "comm").rfind("Thread (pooled)", 0) != 0;
     return n;
+}
+
+// Their names, for a failure message.
+QString ThreadNames()
+{
+    QStringList l;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        l << QString::fromStdString(guitest::ReadFile(e.path() / "comm")).trimmed();
+    return l.join(QLatin1Char(','));
 }
 
 QString ScaleTag(const QWidget& w)
@@ -330,7 +341,7 @@ void TestSearch::progressLineAndCancel()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(100);
-    const int iThreadsBefore = ThreadsNow();  // Qt's own threads are up by now
+    const int iThreadsBefore = ThreadsNow();
     ChooseSearch(w, {QStringLiteral("COM51"), QStringLiteral("COM52")},
                  {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("57600"), QStringLiteral("115200")});
     w.chkCheckId->setChecked(true);
@@ -354,7 +365,7 @@ void TestSearch::progressLineAndCancel()
     QVERIFY(!w.ProgressRow->isVisible());
     QVERIFY(w.ToolBar->isEnabled());
     QCOMPARE(w.Search().ThreadCount(), size_t(0));
-    QTRY_COMPARE(ThreadsNow(), iThreadsBefore);
+    QTRY_VERIFY2(ThreadsNow() == iThreadsBefore, qPrintable(ThreadNames()));
     QVERIFY(w.SearchLog_Memo->toPlainText().contains(QStringLiteral("search cancelled by the user")));
     // Esc cancels as well.
     w.StartSearch();
