@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,17 @@ inline TRun RunCli(const std::vector<std::string>& aArgs, const TRunOptions& Opt
         if (Opt.iAsUser >= 0 && (setgroups(0, nullptr) != 0 || setgid(Opt.iAsUser) != 0 || setuid(Opt.iAsUser) != 0))
             _exit(126);
         if (Opt.lAddressSpaceMb > 0) {
+#if defined(__SANITIZE_ADDRESS__)
+            // AddressSanitizer reserves terabytes of shadow memory, which an address-space limit forbids; its own
+            // allocation limit turns an unbounded allocation into an abort instead.
+            const std::string sAsan = std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
+                                      ":max_allocation_size_mb=" + std::to_string(Opt.lAddressSpaceMb);
+            setenv("ASAN_OPTIONS", sAsan.c_str(), 1);
+#else
             const rlim_t uBytes = static_cast<rlim_t>(Opt.lAddressSpaceMb) << 20;
             const rlimit Lim{uBytes, uBytes};
             setrlimit(RLIMIT_AS, &Lim);
+#endif
         }
         std::vector<std::string> aCopy = aArgs;
         std::string sBin = VELMO_CLI;
