@@ -56,6 +56,7 @@ struct TLists {
         SetChName_eng(&chPc[iWs], "WS");
         chPc[iWs].uChType = enChType_VECT;
         chPc[iWs].uMZ40_Type_Index = 1;
+        chPc[iWs].uTeleSepChar = ';';
         SetChName_ger(&chPc[iWd], "WR");
         SetChName_eng(&chPc[iWd], "WD");
         chPc[iWd].uMZ40_Type_Index = 2;
@@ -188,6 +189,8 @@ private slots:
     void FrameVisibilityBySource_data();
     void FrameVisibilityBySource();
     void FramePt100Ranges();
+    void EveryKindOfSettingSurvivesTheText_data();
+    void EveryKindOfSettingSurvivesTheText();
     void PolynomialThroughItsDialog();
     void FormulaThroughItsDialog();
     void WindCompanionChosen();
@@ -312,6 +315,87 @@ void TestLoggerEdit::FramePt100Ranges()
     // The source list shows the German names also in English.
     QVERIFY(Modules->Load(ENGLISH));
     QCOMPARE(qobject_cast<QComboBox*>(f.Control(enChSet_AdcChannel))->itemText(5), QString("rel. Feuchte"));
+}
+
+// A setting typed or chosen in the frame, the configuration text generated and decoded again: the decoded channel
+// holds what was entered.
+void TestLoggerEdit::EveryKindOfSettingSurvivesTheText_data()
+{
+    QTest::addColumn<QString>("sControl");
+    QTest::addColumn<QString>("sText");  // edit text, or the combo index / check state as a number
+    QTest::addColumn<int>("iField");     // what to compare (below)
+    QTest::addColumn<double>("dWant");
+    QTest::addColumn<bool>("bSensor");  // on the sensor's channel: telegram and Modbus settings are its own
+    QTest::newRow("German name") << "ChDesc_Name_ger_Edit" << "Aussen" << 0 << 0.0 << false;
+    QTest::newRow("English unit") << "ChDesc_Unit_eng_Edit" << "degF" << 1 << 0.0 << false;
+    QTest::newRow("maximum") << "ChDesc_MaxVal_Edit" << "-12.25" << 2 << -12.25 << false;
+    QTest::newRow("pre-scale") << "ChDesc_PreScale_Edit" << "0.001" << 3 << 1000.0 << false;
+    QTest::newRow("total digits") << "ChDesc_TotalDigits_Edit" << "7" << 4 << 7.0 << false;
+    QTest::newRow("counter maximum") << "ChDesc_MaxCntVal_Edit" << "4000000000" << 5 << 4e9 << false;
+    QTest::newRow("telegram position") << "ChDesc_TeleStartPos_Edit" << "513" << 6 << 513.0 << true;
+    QTest::newRow("separator") << "ChDesc_SepChar_Edit" << "," << 7 << double(',') << true;
+    QTest::newRow("register") << "ChDesc_ModbusRegAddr_Edit" << "40001" << 8 << 40001.0 << true;
+    QTest::newRow("storing interval") << "ChDesc_StoreIntervall_ComboBox" << "12" << 9 << 12.0 << false;
+    QTest::newRow("MZ40 type") << "ChDesc_MZ40_Types_ComboBox" << "6" << 10 << 6.0 << false;
+    QTest::newRow("input range") << "ChDesc_AdcChannelType_ComboBox" << "9" << 11 << 9.0 << false;
+    QTest::newRow("byte order") << "ChDesc_ModbusByteOrder_ComboBox" << "3" << 12 << 3.0 << true;
+    QTest::newRow("archiving off") << "ChDesc_ArchivationOnOff_CheckBox" << "0" << 13 << 0.0 << false;
+}
+
+void TestLoggerEdit::EveryKindOfSettingSurvivesTheText()
+{
+    QFETCH(QString, sControl);
+    QFETCH(QString, sText);
+    QFETCH(int, iField);
+    QFETCH(double, dWant);
+    QFETCH(bool, bSensor);
+    TLists l;
+    const int iCh = bSensor ? l.iWs : 0;
+    TKvrChSettings_Frame f;
+    f.InitPara(iCh, l.chPc.data(), l.chL.data(), l.DevOf(iCh), l.devPc.data());
+    f.SetAdvancedSettings(true);
+    QWidget* w = f.findChild<QWidget*>(sControl);
+    QVERIFY(w && w->isVisibleTo(&f) && w->isEnabled());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->selectAll();
+        QTest::keyClicks(e, sText);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(sText.toInt());
+    } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        b->setChecked(sText.toInt() != 0);
+    }
+    QVERIFY(IsKvrRed(w));
+    TChDescList ch = l.chPc;
+    std::string sIni;
+    for (const auto& line : GenerateKvrCfgINI(l.devPc.data(), ch.data(), l.genPc)) sIni += line + "\r\n";
+    TDevDescList dev{};
+    TChDescList dec{};
+    tKVR_GeneralSettings gen{};
+    DeInitDevDescList(dev.data());
+    DeInitChDescList(dec.data());
+    QCOMPARE(GetDevChaDescListsFromIniString(dev.data(), dec.data(), sIni, &gen), 0);
+    const ChannelDesc_t& c = dec[static_cast<size_t>(iCh)];
+    switch (iField) {
+    case 0: QCOMPARE(GetChName_ger(&c), FromQ(sText)); break;
+    case 1: QCOMPARE(GetChUnit_eng(&c), FromQ(sText)); break;
+    case 2: QCOMPARE(ScaledIntToReal(c.sMaxVal, c.uMaxVal_Scale), dWant); break;
+    case 3: QCOMPARE(double(c.sPreScaleGain), dWant); break;
+    case 4: QCOMPARE(double(c.uTotDigits), dWant); break;
+    case 5: QCOMPARE(double(c.uCntMaxVal), dWant); break;
+    case 6: QCOMPARE(double(c.uTeleStartPos), dWant); break;
+    case 7: QCOMPARE(double(c.uTeleSepChar), dWant); break;
+    case 8: QCOMPARE(double(c.uModbusRTU_RegAddr), dWant); break;
+    case 9: QCOMPARE(double(c.uCalcInt), dWant); break;
+    case 10: QCOMPARE(double(c.uMZ40_Type_Index), dWant); break;
+    case 11: QCOMPARE(double(c.uAdcCh_Type), dWant); break;
+    case 12: QCOMPARE(double(c.uModbusRTU_RegByteOrder), dWant); break;
+    case 13: QCOMPARE(double(c.uArchiving), dWant); break;
+    default: QFAIL("no such field");
+    }
+    // Nothing else of the channel changed on the way (archive numbers are the text's own).
+    ChannelDesc_t want = l.chPc[static_cast<size_t>(iCh)], got = c;
+    want.uArchIndex = got.uArchIndex = 0;
+    QVERIFY(!ChDescDiffers(want, got));
 }
 
 void TestLoggerEdit::PolynomialThroughItsDialog()
