@@ -320,6 +320,14 @@ void TMainForm::BuildUi()
     SearchTimer->setInterval(SEARCH_TIMER_MS);
     connect(SearchTimer, &QTimer::timeout, this, &TMainForm::SearchTimerTimer);
 
+    // Tab order as before the compact layout: ports, bus ids, time-outs, general boxes, search log.
+    QWidget* pPrev = edIpPort;
+    for (QWidget* p : std::initializer_list<QWidget*>{chkCheckId, edStartId, edEndId, edReadTimeout, edWriteTimeout,
+                                                      edAfterCmd, chkStopAfterFirst, chkShowIOData, SearchLog_Memo}) {
+        setTabOrder(pPrev, p);
+        pPrev = p;
+    }
+
     // Change handlers: each marks the settings as changed (the IP port field has none of its own).
     connect(chkCheckId, &QCheckBox::toggled, this, [this](bool b) {
         edStartId->setEnabled(b);

@@ -455,6 +455,15 @@ void TestTechnician::keyboardShortcuts()
     QVERIFY(w.SettingsArea->isHidden());
     QTest::keyClick(&w, static_cast<Qt::Key>(Qt::Key_A + (cSettings.unicode() - 'a')), Qt::AltModifier);
     QTRY_VERIFY(w.SettingsArea->isVisible());  // a mnemonic clicks the button animated
+    // The tab order of the settings: ports, bus ids, time-outs, general boxes, search log.
+    QList<QWidget*> Chain;
+    for (QWidget* p = w.edIpPort->nextInFocusChain(); p != w.edIpPort && Chain.size() < 200; p = p->nextInFocusChain())
+        if (p->focusPolicy() & Qt::TabFocus) Chain << p;
+    const QList<QWidget*> Expected{w.chkCheckId,     w.edStartId,  w.edEndId,
+                                   w.edReadTimeout,  w.edWriteTimeout, w.edAfterCmd,
+                                   w.chkStopAfterFirst, w.chkShowIOData, w.SearchLog_Memo};
+    QVERIFY(Chain.size() >= Expected.size());
+    QCOMPARE(Chain.mid(0, Expected.size()), Expected);
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!w.isVisible());
 }
