@@ -353,10 +353,13 @@ TEST_F(Cli, ErrorPathsNeverHang)
     EXPECT_NE(v.iExit, -1) << "velmo hung after the device vanished";
 }
 
+// A small stored configuration keeps each read of the logger short.
+const std::string kSmallConfig = std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-small-config.txt";
+
 TEST_F(Cli, LoggerConfigurationRoundTripWithAgreeingChecksums)
 {
     TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
-              Pty("ttyL")});
+              Pty("ttyL"), "--config", kSmallConfig});
     ASSERT_TRUE(Sim.Running());
     const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyL"), a), 120); };
     // The terminal reads a logger's configuration first; the typed command follows it.
@@ -445,8 +448,6 @@ TEST_F(Cli, SwitchToModbusAndBackThenIdentify)
     EXPECT_EQ(RunCli(With({"send"}, {"--id", "03", "SV"})).iExit, 0) << "VELMO again";
 }
 
-// A small stored configuration keeps each read of the logger short.
-const std::string kSmallConfig = std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-small-config.txt";
 
 std::string ReadAll(const std::string& sFile)
 {
