@@ -509,6 +509,66 @@ TEST_F(Cli, LoggerWriteConfigAsksShowsTheDifferenceKeepsBackupsAndVerifies)
     EXPECT_EQ(d2.sOut, sDiff);
 }
 
+// <pty.h> brings the libc termios, which clashes with the kernel's that the simulator helpers use.
+extern "C" int forkpty(int* pMaster, char* sName, const struct termios* pTermios, const struct winsize* pSize);
+
+// velmo on a terminal (a pty): waits for sPrompt, types sAnswer, collects everything until it ends.
+TRun RunOnTerminal(const std::vector<std::string>& aArgs, const std::string& sPrompt, const std::string& sAnswer)
+{
+    int fdMaster = -1;
+    const pid_t pid = forkpty(&fdMaster, nullptr, nullptr, nullptr);
+    if (pid < 0) return {};
+    if (pid == 0) {
+        std::vector<std::string> aCopy = aArgs;
+        std::string sBin = VELMO_CLI;
+        std::vector<char*> argv{sBin.data()};
+        for (auto& s : aCopy) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        execv(sBin.c_str(), argv.data());
+        _exit(127);
+    }
+    TRun r;
+    bool bAnswered = false;
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < End) {
+        pollfd p{fdMaster, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char a[4096];
+        const ssize_t n = read(fdMaster, a, sizeof a);
+        if (n <= 0) break;  // the program ended (EIO on the master)
+        r.sOut.append(a, static_cast<size_t>(n));
+        if (!bAnswered && r.sOut.find(sPrompt) != std::string::npos) {
+            const std::string sLine = sAnswer + "\n";
+            EXPECT_EQ(write(fdMaster, sLine.data(), sLine.size()), static_cast<ssize_t>(sLine.size()));
+            bAnswered = true;
+        }
+    }
+    int iStatus = 0;
+    if (waitpid(pid, &iStatus, WNOHANG) == 0) kill(pid, SIGKILL);
+    waitpid(pid, &iStatus, 0);
+    close(fdMaster);
+    r.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    return r;
+}
+
+TEST_F(Cli, LoggerWriteConfigAsksOnTheTerminal)
+{
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyL"), "--config", kSmallConfig});
+    ASSERT_TRUE(Sim.Running());
+    const std::string sNew = sDir + "/new.txt";
+    WriteAll(sNew, Replaced(ReadAll(kSmallConfig), "StName=KVR01", "StName=KVR07"));
+    const std::string sQuestion = "Write this configuration to the logger? [y/N]";
+    const TRun no = RunOnTerminal(LoggerArgs(Pty("ttyL"), {"write-config", sNew}), sQuestion, "n");
+    EXPECT_EQ(no.iExit, 5) << no.sOut;
+    EXPECT_NE(no.sOut.find("GenSett StName: KVR01 -> KVR07"), std::string::npos) << no.sOut;
+    const TRun yes = RunOnTerminal(LoggerArgs(Pty("ttyL"), {"write-config", sNew}), sQuestion, "y");
+    EXPECT_EQ(yes.iExit, 0) << yes.sOut;
+    EXPECT_NE(yes.sOut.find("written and read back equal"), std::string::npos) << yes.sOut;
+    // Now the logger holds the file.
+    EXPECT_EQ(RunCli(LoggerArgs(Pty("ttyL"), {"diff", sNew}), 60).iExit, 0);
+}
+
 TEST_F(Cli, LoggerWriteThatTheLoggerRefusesOrAltersFails)
 {
     struct TCase {
