@@ -236,6 +236,7 @@ protected:
     // Evaluate bReadBuf/iReadBufIndex; 0, 201 or a negative error.
     int32_t GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter);
     int32_t GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter);
+    int32_t GetRes_Modbus(std::string& sSendData, TInterpreterSettings& Interpreter, bool bTcp);
 
     // ----- KNX gateway (KnxGateway.cpp)
     // Type-7 step of GetRes before the VELMO recognition: runs the decoder once on iReadBufStartIndexElka; on a data

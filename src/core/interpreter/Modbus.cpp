@@ -89,25 +89,8 @@ TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint
 
 }  // namespace
 
-int32_t InterpreterClass::GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter)
-{
-    const TModbusRequest Req = MakeRequest(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr,
-                                           uModbusReq_RegCnt, uModbusReq_UnitID, uModbusReq_TransactionID,
-                                           uModbusReq_ProtocolID, uModbusReq_ReadDevIdCode,
-                                           uModbusReq_ReadDevIdMeiType, iResponseLen);
-    TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
-                      iModbusErrorResult};
-    const int32_t iRes = EvalModbusRtuAnswer(bReadBuf.data(), iReadBufIndex, Req, iTimeoutCnt, iTimeoutLimit,
-                                             Interpreter.ModbusRTU.aRegisterDef, aMODBUS_DeviceIdentification, Ans);
-    StrResult = std::move(Ans.StrResult);
-    StrParaResult = std::move(Ans.StrParaResult);
-    sSendData = std::move(Ans.sSendData);
-    sRecId = Ans.sRecId;
-    iModbusErrorResult = Ans.iModbusErrorResult;
-    return iRes;
-}
-
-int32_t InterpreterClass::GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter)
+// RTU and TCP answers differ only in their framing, which the codec's evaluation of each handles.
+int32_t InterpreterClass::GetRes_Modbus(std::string& sSendData, TInterpreterSettings& Interpreter, bool bTcp)
 {
     const TModbusRequest Req = MakeRequest(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr,
                                            uModbusReq_RegCnt, uModbusReq_UnitID, uModbusReq_TransactionID,
@@ -116,13 +99,25 @@ int32_t InterpreterClass::GetRes_ModbusTCP(std::string& sSendData, TInterpreterS
     TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
                       iModbusErrorResult};
     const int32_t iRes =
-        EvalModbusTcpAnswer(bReadBuf.data(), iReadBufIndex, Req, Interpreter.ModbusRTU.aRegisterDef, Ans);
+        bTcp ? EvalModbusTcpAnswer(bReadBuf.data(), iReadBufIndex, Req, Interpreter.ModbusRTU.aRegisterDef, Ans)
+             : EvalModbusRtuAnswer(bReadBuf.data(), iReadBufIndex, Req, iTimeoutCnt, iTimeoutLimit,
+                                   Interpreter.ModbusRTU.aRegisterDef, aMODBUS_DeviceIdentification, Ans);
     StrResult = std::move(Ans.StrResult);
     StrParaResult = std::move(Ans.StrParaResult);
     sSendData = std::move(Ans.sSendData);
     sRecId = Ans.sRecId;
     iModbusErrorResult = Ans.iModbusErrorResult;
     return iRes;
+}
+
+int32_t InterpreterClass::GetRes_ModbusRTU(std::string& sSendData, TInterpreterSettings& Interpreter)
+{
+    return GetRes_Modbus(sSendData, Interpreter, false);
+}
+
+int32_t InterpreterClass::GetRes_ModbusTCP(std::string& sSendData, TInterpreterSettings& Interpreter)
+{
+    return GetRes_Modbus(sSendData, Interpreter, true);
 }
 
 }  // namespace velmo
