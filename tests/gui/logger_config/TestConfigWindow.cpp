@@ -579,13 +579,44 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
     QVERIFY(!w.Session().CrcDiffers());
 
+    // The real confirmation dialog: one row per changed field and the backup path; "Yes" writes.
+    RenameFirstChannel(w, "PT100 B");
+    w.ConfirmWriteHook = nullptr;
+    int iRows = -1;
+    QStringList aRow;
+    bool bBackupShown = false;
+    QTimer Poll;
+    Poll.setInterval(20);
+    connect(&Poll, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog || pDialog == &w) return;
+        auto* pTable = pDialog->findChild<QTableWidget*>();
+        if (!pTable) return;
+        Poll.stop();
+        iRows = pTable->rowCount();
+        for (int c = 0; c < pTable->columnCount() && iRows > 0; ++c) aRow << pTable->item(0, c)->text();
+        for (QLabel* p : pDialog->findChildren<QLabel*>())
+            bBackupShown = bBackupShown || p->text().contains(QString::fromStdString(b.sDir + "/KvrBackup/"));
+        pDialog->grab().save(ScreenshotDir() + QStringLiteral("/config-write-confirm-DEU-x1.png"));
+        pDialog->accept();
+    });
+    Poll.start();
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    Poll.stop();
+    QCOMPARE(iRows, 1);
+    QCOMPARE(aRow, (QStringList{QStringLiteral("Channel0"), QStringLiteral("PT100 B"), QStringLiteral("Name_ger"),
+                                QStringLiteral("PT100 neu"), QStringLiteral("PT100 B")}));
+    QVERIFY(bBackupShown);
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
+
     // Answering "No" sends nothing.
     RenameFirstChannel(w, "PT100 alt");
     w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return false; };
     w.Write_CFG_Button->click();
     QVERIFY(Idle(w));
     QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enCancelled));
-    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
+    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 B"));
 }
 
 void TestConfigWindow::safeWriteThatFailsOffersTheBackup_data()
