@@ -719,4 +719,27 @@ TEST(CliUsage, HelpOnEveryCommandAndPortsList)
     EXPECT_EQ(RunCli({"send", "--interpreter", "NOPE", "--com", "COM1", "SV"}).iExit, 2);
 }
 
+// The simulated logger answers with the core's own text and CRC, so a round trip alone cannot see a fault there:
+// the logger holds a file written by hand from the format, whose CRC-16/MODBUS was worked out apart (38736).
+TEST_F(Cli, LoggerReadsAndWritesTheHandWrittenConfigurationUnchanged)
+{
+    const std::string sGolden = std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-golden-config.txt";
+    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+              Pty("ttyG"), "--config", sGolden});
+    ASSERT_TRUE(Sim.Running());
+    const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyG"), a), 60); };
+    const std::string sRead = sDir + "/read.txt";
+    const TRun r = Logger({"read-config", "-o", sRead});
+    ASSERT_EQ(r.iExit, 0) << r.sErr;
+    EXPECT_EQ(ReadAll(sRead), ReadAll(sGolden));
+    EXPECT_NE(r.sErr.find(" crc=38736 logger-crc=38736"), std::string::npos) << r.sErr;
+
+    const TRun w = Logger({"write-config", "--yes", sGolden});
+    ASSERT_EQ(w.iExit, 0) << w.sErr;
+    const TRun r2 = Logger({"read-config", "-o", sRead});
+    ASSERT_EQ(r2.iExit, 0) << r2.sErr;
+    EXPECT_EQ(ReadAll(sRead), ReadAll(sGolden));
+    EXPECT_NE(r2.sErr.find(" crc=38736 logger-crc=38736"), std::string::npos) << r2.sErr;
+}
+
 }  // namespace
