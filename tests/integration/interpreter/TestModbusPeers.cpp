@@ -24,6 +24,7 @@
 #include "devicedefs/Errors.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/ModbusCodec.h"
+#include "support/Peers.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"
 #include "transport/Tick.h"
@@ -82,60 +83,7 @@ std::vector<TModbusRTU_RegisterDef> Definitions(uint16_t uBase)
     return a;
 }
 
-fs::path TempDir()
-{
-    char sTmpl[] = "/tmp/velmo-modbus-XXXXXX";
-    const char* p = mkdtemp(sTmpl);
-    return p ? fs::path(p) : fs::path();
-}
-
-// A child process that dies with the test and is stopped by its pid.
-class TChild {
-public:
-    explicit TChild(std::vector<std::string> aArgs)
-    {
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            std::vector<char*> argv;
-            for (auto& s : aArgs) argv.push_back(s.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~TChild()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int st = 0;
-            waitpid(pid, &st, 0);
-        }
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid = -1;
-};
-
-// Two linked ptys: the interpreter opens A, the peer B.
-class TPtyPair {
-public:
-    explicit TPtyPair(const fs::path& Dir)
-        : A(Dir / "a"), B(Dir / "b"),
-          Socat({"/usr/bin/socat", "pty,raw,echo=0,link=" + A.string(), "pty,raw,echo=0,link=" + B.string()})
-    {
-        for (int i = 0; i < 200 && !(fs::exists(A) && fs::exists(B)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    bool Ok() const { return fs::exists(A) && fs::exists(B); }
-    fs::path A, B;
-
-private:
-    TChild Socat;
-};
+using TChild = peers::Child;
 
 // libmodbus RTU slave 1 with the register set at 30001 (input) and 40001 (holding).
 class TLibmodbusSlave {
@@ -271,17 +219,16 @@ const fs::path PEER_SCRIPT = fs::path(VELMO_SOURCE_DIR) / "tests/integration/int
 
 class ModbusRtuLibmodbus : public ::testing::Test {
 protected:
-    fs::path Dir = TempDir();
-    TPtyPair Pair{Dir};
+    peers::SocatPair Pair;
     std::unique_ptr<TLibmodbusSlave> Slave;
     std::unique_ptr<TMaster> M;
 
     void SetUp() override
     {
-        ASSERT_TRUE(Pair.Ok());
-        Slave = std::make_unique<TLibmodbusSlave>(Pair.B.string());
+        ASSERT_TRUE(Pair.bReady);
+        Slave = std::make_unique<TLibmodbusSlave>(Pair.sB);
         ASSERT_TRUE(Slave->Ok());
-        MapCom(241, Pair.A);
+        MapCom(241, Pair.sA);
         M = std::make_unique<TMaster>("COM241,19200,0,0,8,0,", "MODBUS RTU");
         ASSERT_EQ(M->iOpen, 0);
         M->Settings.ModbusRTU.aRegisterDef = Definitions(INPUT_BASE);
@@ -291,8 +238,6 @@ protected:
     {
         M.reset();
         Slave.reset();
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
     }
 };
 
@@ -423,12 +368,11 @@ TEST(ModbusTcpPymodbus, ReadsWritesAndTransactionIds)
 
 TEST(ModbusRtuPymodbus, DeviceIdentificationObjects)
 {
-    const fs::path Dir = TempDir();
     {
-        TPtyPair Pair(Dir);
-        ASSERT_TRUE(Pair.Ok());
-        TChild Server({"/usr/bin/python3", PEER_SCRIPT.string(), "rtu", Pair.B.string()});
-        MapCom(242, Pair.A);
+        peers::SocatPair Pair;
+        ASSERT_TRUE(Pair.bReady);
+        TChild Server({"/usr/bin/python3", PEER_SCRIPT.string(), "rtu", Pair.sB});
+        MapCom(242, Pair.sA);
         TMaster M("COM242,19200,0,0,8,0,", "MODBUS RTU");
         ASSERT_EQ(M.iOpen, 0);
 
@@ -457,8 +401,6 @@ TEST(ModbusRtuPymodbus, DeviceIdentificationObjects)
         ASSERT_EQ(r.iError, 0) << r.sSendData;
         EXPECT_EQ(Decoded(r.sSendData), DECODED_SET);
     }
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "Peers.h"
+#include "support/Peers.h"
 #include "devicedefs/Errors.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "Peers.h"
+#include "support/Peers.h"
 #include "devicedefs/Errors.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"

@@ -1,4 +1,4 @@
-// Real peers for the transport tests: socat pty pairs, raw pty ends, child processes, 127.0.0.1 servers.
+// Test support: real peers for the tests: socat pty pairs, raw pty ends, child processes, 127.0.0.1 servers.
 #pragma once
 
 #include <fcntl.h>
