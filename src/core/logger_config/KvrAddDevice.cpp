@@ -9,6 +9,13 @@ namespace velmo {
 
 namespace {
 
+// A channel's separator as the configuration text can carry it: "none" (0) is written as an empty value, which
+// every reader of the text takes for ';', so a new channel gets ';' and survives a write and read back unchanged.
+uint8_t StorableSepChar(uint8_t c)
+{
+    return c == 0 ? static_cast<uint8_t>(';') : c;
+}
+
 // Definition texts are UTF-8 inside the program; the logger's records hold ISO 8859-1.
 std::string ToRecordText(std::string_view sUtf8)
 {
@@ -170,7 +177,7 @@ int AddCh2ListEnd(ChannelDesc_t* pChList, const TModbusRTU_RegisterDef& rg, cons
     c.uTotDigits = static_cast<uint8_t>(fmt.bPreDotDigits + c.uPostDigits);
     c.uModbusRTU_RegAddr = rg.uRegAddr;
     c.uModbusRTU_DataType = rg.uDataType;
-    c.uTeleSepChar = 0;
+    c.uTeleSepChar = StorableSepChar(0);
     c.uMZ40_Type_Index = static_cast<uint8_t>(rg.iMZ40_TypeID);
     c.uMZ40_Unit_Index = static_cast<uint8_t>(rg.iMZ40_UnitID);
     StoreScaledReal(rg.dKvrMIN, c.sMinVal, c.uMinVal_Scale, false);
@@ -198,7 +205,7 @@ int AddCh2ListEnd(ChannelDesc_t* pChList, std::string_view sFormatGer, int iItem
     StoreScaledReal(0.0, c.sOffset, c.uOffset_Lcd_Scale, true);
     c.uPostDigits = static_cast<uint8_t>(StrToIntDef(eg.sPostDotDigits.str(), 1));
     c.uTotDigits = static_cast<uint8_t>(StrToIntDef(eg.sPreDotDigits.str(), 4) + c.uPostDigits);
-    c.uTeleSepChar = static_cast<uint8_t>(eg.cDezimalTrennzeichen);
+    c.uTeleSepChar = StorableSepChar(static_cast<uint8_t>(eg.cDezimalTrennzeichen));
     c.uMZ40_Type_Index = static_cast<uint8_t>(StrToIntDef(eg.sMz40_TypeID.str(), 0));
     c.uMZ40_Unit_Index = static_cast<uint8_t>(StrToIntDef(eg.sMz40_UnitID.str(), 0));
     SetChDescMinMax(&c, eg.sKvrMIN.str(), eg.sKvrMAX.str());

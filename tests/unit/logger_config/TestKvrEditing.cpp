@@ -2,8 +2,11 @@
 // companions, moving, difference marks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "logger_config/KvrAddDevice.h"
 #include "logger_config/KvrLists.h"
+#include "logger_config/KvrText.h"
 
 using namespace velmo;
 
@@ -142,11 +145,23 @@ TEST(KvrEditing, AddDeviceWithRegistersAndWithoutDefinition)
     EXPECT_EQ(c.uModbusRTU_DataType, 5);
     EXPECT_EQ(c.uPostDigits, 2);
     EXPECT_EQ(c.uTotDigits, 5);
-    EXPECT_EQ(c.uTeleSepChar, 0);
+    EXPECT_EQ(c.uTeleSepChar, ';');  // what the configuration text reads back for "no separator"
     EXPECT_DOUBLE_EQ(ScaledIntToReal(c.sMaxVal, c.uMaxVal_Scale), 75.5);
     EXPECT_DOUBLE_EQ(ScaledIntToReal(c.sGain_4, c.uGain4_Lcd_Scale), 1.0);
     EXPECT_EQ(l.ch[1].uPostDigits, 0);
     EXPECT_EQ(l.ch[1].uTotDigits, 3);
+
+    // The new channels survive the configuration text unchanged (an empty separator would come back as ';').
+    {
+        tKVR_GeneralSettings Gen{};
+        std::string sText;
+        for (const auto& sLine : GenerateKvrCfgINI(l.dev.data(), l.ch.data(), Gen)) sText += sLine + "\r\n";
+        TLists Back;
+        tKVR_GeneralSettings GenBack{};
+        ASSERT_EQ(GetDevChaDescListsFromIniString(Back.dev.data(), Back.ch.data(), sText, &GenBack), 0);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(std::memcmp(&Back.ch[k], &l.ch[k], sizeof(ChannelDesc_t)), 0) << "channel " << k;
+    }
 
     // a second device of the same definition on the same port gets another bus id
     const int iDev2 = Add_KVR_Device(l.dev.data(), l.ch.data(), {false, false}, "COM1", KVR_ADD_INTERPRETER_MODBUS_RTU,
