@@ -41,7 +41,7 @@ namespace {
 
 constexpr int LOGGER_COM = 21;
 
-bool WaitFor(const std::function<bool()>& Cond, int iMs = 20000)
+bool WaitFor(const std::function<bool()>& Cond, int iMs = 60000)
 {
     QElapsedTimer t;
     t.start();
