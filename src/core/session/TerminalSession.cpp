@@ -314,14 +314,20 @@ int TerminalSession::OpenCOM(bool bQuiet)
 
 void TerminalSession::CloseObjects()
 {
-    if (pReader) {
-        pReader->DetachViews();
-        pReader->Resume();
-        pReader->Terminate();
-        pReader->WaitFor();
-        pReader.reset();
+    // Taken out first: a front end's pump may call back into the session while the thread ends, and the channel
+    // must outlive the thread that uses it (locals end in reverse order).
+    std::unique_ptr<TMyComObject> OldDevice = std::move(Device);
+    std::unique_ptr<ReaderThread> OldReader = std::move(pReader);
+    if (OldReader) {
+        OldReader->DetachViews();
+        OldReader->Resume();
+        OldReader->Terminate();
+        // A view call the thread has in flight may need the front end's event loop to finish.
+        if (WaitPump)
+            OldReader->WaitFor(WaitPump);
+        else
+            OldReader->WaitFor();
     }
-    Device.reset();
 }
 
 bool TerminalSession::ChannelFailed() const { return bConnLost || (Device && Device->IsError()); }

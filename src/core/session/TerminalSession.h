@@ -153,6 +153,9 @@ public:
     // Called on the command thread whenever a command has completed (see ReaderThread::SetCommandDoneNotify);
     // set before Open.
     void SetCommandDoneNotify(std::function<void()> Fn) { CommandDoneNotify = std::move(Fn); }
+    // Called while the session waits for its command thread to end (the front end's event processing, so a view
+    // call that runs on its thread can complete); without it the session blocks.
+    void SetWaitPump(std::function<void()> Fn) { WaitPump = std::move(Fn); }
     // Prepares the protocol description for the device (no channel is opened yet).
     void SetDeviceDetails(const TTerminalDevice& Device);
     // The window is shown: opens the channel and the command thread; a logger's configuration is read first.
@@ -244,6 +247,7 @@ private:
 
     TerminalSessionView* pView;
     std::function<void()> CommandDoneNotify;
+    std::function<void()> WaitPump;
     std::string sLanguageMarker;
     TReaderViews Views;
 

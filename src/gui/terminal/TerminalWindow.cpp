@@ -101,6 +101,8 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     auto* pPortWatcher = new TPortWatcher(this);
     connect(pPortWatcher, &TPortWatcher::DeviceArrived, this, [this] { pSession->PortsChanged(); });
     pPortWatcher->SetActive(true);
+    // The thread's memo and label calls run on this thread: keep them turning while the thread ends.
+    pSession->SetWaitPump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5); });
     // A completed command is collected at once, not on the next timer tick.
     pSession->SetCommandDoneNotify([this] { QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection); });
 
@@ -269,6 +271,7 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
 
 TTerminal_Form::~TTerminal_Form()
 {
+    bClosing = true;  // no tick while the thread ends
     Timer1->stop();
     // The command thread reports into this window: it ends before the window goes.
     pSession->Close();
@@ -457,9 +460,14 @@ int TTerminal_Form::FormClose()
     return iResult;
 }
 
-void TTerminal_Form::done(int)
+void TTerminal_Form::done(int iResult)
 {
     if (bClosing) return;
+    if (bInTick) {
+        // A tick may be waiting for its command thread: close once it has returned.
+        QTimer::singleShot(0, this, [this, iResult] { done(iResult); });
+        return;
+    }
     bClosing = true;
     QDialog::done(FormClose());
 }

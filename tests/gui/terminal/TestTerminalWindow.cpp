@@ -255,6 +255,7 @@ private slots:
     void firmwareUpdateArrivesAtTheBootLoader();
     void failedFirmwareUpdateCollectsTheErrors();
     void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
+    void loggerShowsTheChannelsOfItsConfiguration();
     void replugCarriesOn();
     void screenshots();
 
@@ -703,6 +704,30 @@ void TestTerminal::replugCarriesOn()
     TypeCommand(w, QStringLiteral("03SV"));
     QVERIFY(WaitIdle(w));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
+    QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
+    w.done(0);
+}
+
+void TestTerminal::loggerShowsTheChannelsOfItsConfiguration()
+{
+    const char* kIni = "Velmo_8.4452_Datalogger-KVR.ini";
+    guitest::TSim Sim({"--device", guitest::DataFile(kIni), "--id", "0", "--baud", "9600", "--pty", Pty()}, {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kIni, "VELMO", "00", "9600"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The configuration read comes first; the window then polls with the logger's channels.
+    QVERIFY(w.Session().IsCommandPending());
+    QVERIFY(WaitIdle(w, 10000));
+    const int iPolls = w.InstValues_Form->UpdateCount();
+    QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() > iPolls, 10000);
+    QTableWidget* g = w.InstValues_Form->InstVal_StringGrid;
+    const int iEntries = int(w.Session().Settings().aConfigInstValues.size());
+    QVERIFY(iEntries >= 4);
+    QCOMPARE(g->rowCount(), iEntries);
+    QCOMPARE(g->item(0, 0)->text(), QStringLiteral("Uhrzeit"));
+    QCOMPARE(g->item(iEntries - 2, 0)->text(), QStringLiteral("Datum"));
     QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
     w.done(0);
 }
