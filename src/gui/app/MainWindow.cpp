@@ -850,6 +850,8 @@ void TMainForm::AddDevice2StringGrid(const std::string& sDescription)
 void TMainForm::SearchFinished()
 {
     ProgressRow->hide();
+    // The list takes the progress line's room now, so the first row's buttons are placed in the grown view.
+    grpResults->layout()->activate();
     QApplication::restoreOverrideCursor();
     SetControlsEnabled(true);
     SearchResults_StringGrid->ManageButtons();

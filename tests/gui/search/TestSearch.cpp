@@ -321,8 +321,8 @@ void TestSearch::screenshotsAfterDemoSearch()
         QCOMPARE(Distinct.size(), 5);
         QVERIFY(!w.ProgressRow->isVisible());
         // The first row's buttons are in view at the default size, the settings area shown.
-        QVERIFY(w.SearchResults_StringGrid->PdfButton(0)->isVisible());
-        QVERIFY(w.SearchResults_StringGrid->TerminalButton(0)->isVisible());
+        QTRY_VERIFY(w.SearchResults_StringGrid->PdfButton(0)->isVisible());
+        QTRY_VERIFY(w.SearchResults_StringGrid->TerminalButton(0)->isVisible());
         QTest::qWait(100);
         Shot(iLanguage, "after");
     }
