@@ -1,10 +1,12 @@
 // Shared option handling of the velmo commands.
 #include "CliCommon.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -146,6 +148,23 @@ std::string CheckBaudrates(const std::vector<std::string>& aBaudrates)
     }
     return {};
 }
+
+namespace {
+volatile std::sig_atomic_t g_iInterrupted = 0;
+extern "C" void OnVelmoInterrupt(int) { g_iInterrupted = 1; }
+}  // namespace
+
+void InstallInterruptHandlers()
+{
+    struct sigaction Sa {};
+    Sa.sa_handler = OnVelmoInterrupt;
+    sigemptyset(&Sa.sa_mask);
+    Sa.sa_flags = 0;  // no SA_RESTART: a wait for Enter ends too
+    sigaction(SIGINT, &Sa, nullptr);
+    sigaction(SIGTERM, &Sa, nullptr);
+}
+
+bool Interrupted() { return g_iInterrupted != 0; }
 
 std::string OutputFileErrorText(const std::string& sFileName, int iErrno)
 {

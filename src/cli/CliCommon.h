@@ -66,6 +66,12 @@ std::string CheckBaudrates(const std::vector<std::string>& aBaudrates);
 // "cannot write FILE: <reason>" for an errno value (reason in lower case, as for files that cannot be read).
 std::string OutputFileErrorText(const std::string& sFileName, int iErrno);
 
+// SIGINT and SIGTERM only raise a flag: the running command finishes what leaves the device consistent (the
+// closing "MD6" of an unlocked logger sequence, CAN CAN to a boot loader), the channel is closed and velmo exits
+// EXIT_INTERRUPTED with a message.
+void InstallInterruptHandlers();
+bool Interrupted();
+
 // Prints "ERROR <number> [<message>]" on stderr, the message from the error table.
 void PrintError(int iErrorNo);
 

@@ -204,6 +204,7 @@ void TCliTerminalView::ConnectionRestored(const std::string& sText) { std::cerr 
 void RunUntilIdle(TerminalSession& Session)
 {
     for (;;) {
+        if (Interrupted() && !Session.CancelRequested()) Session.RequestCancel();
         Session.Tick();
         if (!Session.IsSequenceRunning()) return;
         SleepMs(TERMINAL_TICK_MS);

@@ -113,6 +113,7 @@ void RunSequence(TLoggerSession& Session)
 {
     // The configuration window's timer, except that an answer is collected when it arrives.
     while (Session.Busy()) {
+        if (Interrupted() && !Session.CancelRequested()) Session.RequestCancel();
         Session.Tick();
         Session.WaitForCompletion(LOGGER_TICK_MS);
     }

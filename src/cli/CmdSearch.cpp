@@ -274,7 +274,7 @@ int RunSearch(const TSearchOptions& Opt)
     sigemptyset(&On.sa_mask);
     sigaction(SIGINT, &On, &Old);
     while (Session.IsRunning()) {
-        if (bInterrupted) {
+        if (bInterrupted || Interrupted()) {
             Bar.Clear();
             Session.CancelSearch();
             break;

@@ -58,6 +58,7 @@ int RunSend(const TSendOptions& Opt)
     RunUntilIdle(Session);
     bOpening = false;
     for (const auto& sCmd : Opt.aCmds) {
+        if (Interrupted()) break;
         Session.SendCommand(sCmd, LineEndingCode(Opt.sLineEnd));
         RunUntilIdle(Session);
     }

@@ -118,6 +118,7 @@ int RunValues(const TValuesOptions& Opt)
         // The logger's configuration read at opening runs through the session's ticks.
         uint32_t uStart = TickCount();
         while (!Printer.WaitForPolls(i, TERMINAL_TICK_MS)) {
+            if (Interrupted()) break;
             Session.Tick();
             if (Session.ChannelFailed() && Opt.bReconnect) {
                 uStart = TickCount();  // waiting for the adapter is no silence of the device
@@ -135,7 +136,7 @@ int RunValues(const TValuesOptions& Opt)
                 break;
             }
         }
-        if (iRes != EXIT_OK) break;
+        if (iRes != EXIT_OK || Interrupted()) break;
         if (!std::cout) break;  // standard output is gone; main reports it
         if (!Opt.sLogFile.empty() && Session.Reader()->InstValLogWriteError() != 0) break;
     }
@@ -146,7 +147,7 @@ int RunValues(const TValuesOptions& Opt)
         return EXIT_OUTPUT_FAILED;
     }
     // Polls that all came back without one valid value (a silent device, garbage, a closed peer) are a failure.
-    if (iRes == EXIT_OK && std::cout && Printer.ValidPolls() == 0) {
+    if (iRes == EXIT_OK && std::cout && !Interrupted() && Printer.ValidPolls() == 0) {
         std::cerr << "velmo values: no valid value in " << Printer.Polls() << " poll(s)\n";
         iRes = EXIT_COMMAND_FAILED;
     }

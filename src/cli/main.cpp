@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     velmo::cli::AddLoggerCommand(App);
     velmo::cli::AddSwitchCommand(App);
     velmo::cli::AddIdentifyCommand(App);
+    velmo::cli::InstallInterruptHandlers();
     int rc = 0;
     try {
         App.parse(argc, argv);
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::cerr << "velmo: " << e.what() << '\n';
         rc = velmo::cli::EXIT_USAGE;
+    }
+    if (velmo::cli::Interrupted()) {
+        std::cerr << "velmo: interrupted\n";
+        rc = velmo::cli::EXIT_INTERRUPTED;
     }
     // Output that never arrived (a full disk, a closed pipe) must not end as a success.
     errno = 0;

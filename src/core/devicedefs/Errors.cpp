@@ -82,6 +82,7 @@ constexpr std::array kErrorTexts{
     TErrorText{ERROR_INTERPRETER_MODBUS_WRITE_SINGLE_REG_NO_DATA, "Interpreter: Keine Datenbyte(s) im MODBUS Antwortframe für WriteSingleRegister"},
     TErrorText{ERROR_INTERPRETER_MODBUS_WRITE_SINGLE_REG_INV_LENGTH, "Interpreter: Anzahl Datenbyte(s) im MODBUS Antwortframe für WriteSingleRegister ist falsch"},
     TErrorText{ERROR_INTERPRETER_MODBUS_EXCEPTION, "Interpreter: MODBUS EXCEPTION empfangen"},
+    TErrorText{ERROR_INTERPRETER_XMODEM_CANCELLED, "Interpreter: XMODEM-Übertragung abgebrochen"},
     TErrorText{ERROR_FORMAT_STRING_TO_SHORT, "TypesUnit: Zeichenkette fuer Formatangabe ist zu kurz"},
     TErrorText{ERROR_SCRIPT_INVALID_INT_ARG, "ScriptInterpreterUnit: Ungueltiges Integer Argument"},
     TErrorText{ERROR_READER_THREAD_UNKNOWN_INST_VAL_ITEM, "ReaderThread: Unbekannter Bezeichner fuer Momentanwerteintrag"},

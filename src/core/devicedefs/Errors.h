@@ -140,6 +140,8 @@ inline constexpr int ERROR_INTERPRETER_MODBUS_READ_DEV_ID_WRONG_DEV_ID_CODE = -2
 inline constexpr int ERROR_INTERPRETER_MODBUS_READ_DEV_ID_WRONG_CONF_LEVEL = -238;
 inline constexpr int ERROR_INTERPRETER_MODBUS_READ_DEV_ID_WRONG_OBJ_LENGTH = -239;
 inline constexpr int ERROR_INTERPRETER_DECODE_INST_VAL_DATA = -240;
+// A firmware transfer stopped on request (CAN CAN sent to the boot loader).
+inline constexpr int ERROR_INTERPRETER_XMODEM_CANCELLED = -241;
 
 // The German message of an error number; "Unbekannter Fehler" for every number without one.
 std::string GetErrorString(int32_t iErrorNo);

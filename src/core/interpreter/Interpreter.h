@@ -121,6 +121,9 @@ public:
                        std::string& sSendData, std::string& sRequestData, std::string& sAutoDetectData,
                        TInterpreterSettings& Interpreter, uint32_t& cStartTickCount);
     void Reset();
+    // Asks a running XMODEM transfer to stop: its next step sends CAN CAN, so the boot loader leaves its receive
+    // loop, and the transfer command ends with ERROR_INTERPRETER_XMODEM_CANCELLED. Safe from any thread.
+    void CancelXmodem() { bXmodemCancel.store(true, std::memory_order_release); }
 
     // ----- results
     std::string GetResult() const { return StrResult; }
@@ -329,6 +332,7 @@ protected:
     int32_t iIncompleteAtIndex = -1;
     bool bIODataLogActive = false;
     bool bXMODEM_SEND_Cmd = false;
+    std::atomic<bool> bXmodemCancel{false};
     bool bXMODEM_SYNC = false;
     tXMODEM_SEND_BLOCK XmodemDataPacket;
     int32_t iXmodemDataIndex = 1;

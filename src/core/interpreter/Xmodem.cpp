@@ -106,6 +106,15 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
 int32_t InterpreterClass::ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount)
 {
     int32_t iRet = RET_VAL_RUNNING_XMODEM_SEND;
+    if (bXmodemCancel.exchange(false, std::memory_order_acq_rel)) {
+        // Two CAN end the receiver's loop, as XMODEM senders abort.
+        const std::string sCancel(2, static_cast<char>(CAN));
+        WriteData(sCancel);
+        sSendData = sCancel;
+        iErrorResult = ERROR_INTERPRETER_XMODEM_CANCELLED;
+        bXMODEM_SEND_Cmd = false;
+        return RET_VAL_ERROR;
+    }
     const int32_t iStep = XmodemStep(cStartTickCount);
     if (iStep == WARNING_INTERPRETER_SEND_XMODEM_PACKET) {
         const int32_t iRes = SendCmd_XmodemCmd(sSendData);

@@ -87,6 +87,11 @@ public:
     void ActiveIODataLog(bool bOn);
     void IODataLogWithCommPort(bool bOn) { bIODataLogWithCommPort.store(bOn); }
     int SetXmodemSendData(const std::string& sData);
+    // Stops a running firmware transfer (CAN CAN to the boot loader); safe from any thread.
+    void CancelXmodem()
+    {
+        if (CmdInterpreter) CmdInterpreter->CancelXmodem();
+    }
     tXMODEM_SEND_INFO GetXmodemSendInfo() const;
     TInterpreterSettings GetSettings() const;
     std::string GetComPort() const;

@@ -569,7 +569,12 @@ void TLoggerSession::Tick()
         if (!m_pChannel || iCFG_Cmd == enSeq_NONE || bCFG_Cmd_State != 1) return;
         m_bCollected = false;
         Step();
-        if (!Busy() && m_eSafe != TSafePhase::enIdle) SafeWriteNext();
+        if (!Busy() && m_eSafe != TSafePhase::enIdle) {
+            if (m_bCancel)
+                m_eSafe = TSafePhase::enIdle;  // an interrupted safe write starts no further phase
+            else
+                SafeWriteNext();
+        }
         if (!m_bCollected) return;
     }
 }
@@ -616,6 +621,12 @@ void TLoggerSession::StepLoggerState()
 void TLoggerSession::StepReadConfig()
 {
     if (Exec() != 1) return;
+    if (m_bCancel) {
+        m_view.ProgressClose();
+        m_bReadFailed = true;
+        End(true);
+        return;
+    }
     if (m_cmd.sCmd == "LC0") {
         m_view.ProgressStart(true, ParseKvrCfgSize(m_cmd.sCmdParaRes));
         SetCommand("LC1");
@@ -714,6 +725,10 @@ bool TLoggerSession::ListCommandDone()
         ParameterFailed(sCmd);
     }
     if (!slLoggerCmds.empty()) slLoggerCmds.erase(slLoggerCmds.begin());
+    // Interrupted: a sequence that unlocked the logger still sends its closing "MD6"; everything before it is
+    // dropped (a configuration transfer without "LC END CFG" leaves the logger's old configuration in force).
+    if (m_bCancel && !slLoggerCmds.empty())
+        slLoggerCmds = slLoggerCmds.back() == "MD6" ? TKvrLines{"MD6"} : TKvrLines{};
     if (slLoggerCmds.empty()) return false;
     SetCommand(slLoggerCmds.front());
     return true;

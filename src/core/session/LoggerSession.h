@@ -203,6 +203,10 @@ public:
         if (m_pChannel && Busy()) m_pChannel->WaitForCompletion(uMaxMs);
     }
     bool Busy() const { return iCFG_Cmd != enSeq_NONE; }
+    // Interrupt (Ctrl-C, or the window closed mid-sequence): the running command completes, an unlocked sequence
+    // still sends its closing "MD6", a configuration read stops; the caller keeps ticking until Busy() is false.
+    void RequestCancel() { m_bCancel = true; }
+    bool CancelRequested() const { return m_bCancel; }
     int RunningSequence() const { return iCFG_Cmd; }
 
     // Starting sequences; false when one is running or no logger is connected (nothing is queued).
@@ -318,6 +322,7 @@ private:
     TSafePhase m_eSafe = TSafePhase::enIdle;
     TSafeWriteResult m_eSafeResult = TSafeWriteResult::enNone;
     int m_iFailures = 0;            // messages shown since the phase began
+    bool m_bCancel = false;
     bool m_bReadFailed = false;     // the last configuration read did not arrive whole
     TKvrLines m_sent;               // what the write sends
     TKvrLines m_backup;             // the logger's configuration before the write

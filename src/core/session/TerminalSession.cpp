@@ -698,10 +698,26 @@ void TerminalSession::InitDevice_4_FW_Update()
 
 void TerminalSession::ResetDevice_After_FW_Update() { QueueFirmwareCommands(true); }
 
+void TerminalSession::RequestCancel()
+{
+    bCancelRequested = true;
+    SetPolling(false);
+    // A transfer stops with CAN CAN; the sequence then returns to the normal baud rate and switches fast boot
+    // back on, as after a failed transfer.
+    if (iFW_Update == 2 && pReader) pReader->CancelXmodem();
+}
+
 void TerminalSession::FirmwarePhaseStep()
 {
     switch (iFW_Update) {
         case 1:
+            if (bCancelRequested) {
+                // Stopped before the transfer: fast boot goes back on at once, nothing is sent to a boot loader.
+                iXMODEM_Send_Error = ERROR_INTERPRETER_XMODEM_CANCELLED;
+                ResetDevice_After_FW_Update();
+                iFW_Update = 3;
+                break;
+            }
             pReader->SetNewBaudrate(iBaudrate_4_Bootloader);
             iFW_Update = 2;
             pReader->SetXmodemSendData(sFW_Val);

@@ -178,6 +178,12 @@ public:
     // command is pending (a logger's configuration read after Open included) or an update runs.
     bool StartFirmwareUpdate(const std::string& sImage);
 
+    // Interrupt (Ctrl-C, or a window closed during a transfer): polling stops, a running firmware transfer is
+    // cancelled with CAN CAN and the update sequence ends the way that leaves the device usable (normal baud
+    // rate, fast boot on). The caller keeps ticking until IsSequenceRunning() is false, then closes.
+    void RequestCancel();
+    bool CancelRequested() const { return bCancelRequested; }
+
     // Automatic instantaneous-value polling (the window's check box).
     void SetPolling(bool bOn);
     // I/O data window and logging.
@@ -275,6 +281,7 @@ private:
 
     int iSwitchInterpreter = 0;
     int iFW_Update = 0;
+    bool bCancelRequested = false;
     int32_t iPW_4_CI = 0;
     int32_t iBaudrate_4_Bootloader = 9600;
     std::string sCmd_4_SavePara;

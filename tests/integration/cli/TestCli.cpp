@@ -295,6 +295,30 @@ TEST_F(Cli, FirmwareArrivesByteForByteAtTheBootLoader)
     EXPECT_EQ(sB.find_first_not_of('\x1A', sA.size()), std::string::npos);  // only the block padding follows
 }
 
+// Ctrl-C during the transfer: CAN CAN ends the boot loader's receive loop, the device is back at its own baud
+// rate with fast boot on, and velmo exits 130 with a message.
+TEST_F(Cli, InterruptDuringTheTransferLeavesTheDeviceUsable)
+{
+    const std::string sImage = sDir + "/fw.nsx", sReceived = sDir + "/received.bin";
+    std::ofstream(sImage, std::ios::binary) << std::string(20000, '\x5A');
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA"), "--image", sReceived, "--auto-restart"});
+    ASSERT_TRUE(Sim.Running());
+    TRunOptions Opt;
+    Opt.iTimeoutS = 120;
+    Opt.iSignal = SIGINT;
+    Opt.sSignalWhen = "packet ";
+    const TRun r = RunCli(Args({"firmware", "--com", Pty("ttyA"), "--baud", "19200", "--id", "00", "--article",
+                                "7.3100.00.000", "--file", sImage, "--yes"}),
+                          Opt);
+    EXPECT_EQ(r.iExit, 130) << r.sErr;
+    EXPECT_NE(r.sErr.find("velmo: interrupted"), std::string::npos) << r.sErr;
+    EXPECT_EQ(r.sErr.find("packet 157 of 157"), std::string::npos) << r.sErr;
+    EXPECT_FALSE(std::filesystem::exists(sReceived));  // the boot loader dropped the unfinished image
+    simtest::TPort Port(Pty("ttyA"), 19200);
+    EXPECT_EQ(Port.Ask("00FB\r", 300).substr(0, 6), "!00FB1");
+}
+
 TEST_F(Cli, FirmwareWithoutBootLoaderFailsWithTheCollectedErrors)
 {
     TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--id", "3", "--baud", "19200",

@@ -238,6 +238,32 @@ TEST(LoggerSession, WriteConfigurationGoesOnAfterAFailedCommand)
     EXPECT_EQ(f.session.PcCrc(), GetKvrCfgCrc(f.session.ConfigText()));
 }
 
+// Interrupted mid-transfer: the logger is locked again with "MD6", and without "LC END CFG" it keeps its old
+// configuration; an interrupted read stops without a checksum request.
+TEST(LoggerSession, InterruptedSequencesCloseTheUnlockedLogger)
+{
+    Fixture f;
+    f.session.LoadDefaultConfiguration();
+    ASSERT_TRUE(f.session.StartWriteConfig());
+    for (int i = 0; i < 10 && f.logger.sent.size() < 4; ++i) f.session.Tick();
+    ASSERT_GE(f.logger.sent.size(), 3u);
+    f.session.RequestCancel();
+    f.Run();
+    EXPECT_FALSE(f.session.Busy());
+    ASSERT_FALSE(f.logger.sent.empty());
+    EXPECT_EQ(f.logger.sent.back(), "MD6");
+    for (const auto& s : f.logger.sent) EXPECT_NE(s.rfind("LC END CFG", 0), 0u) << s;
+    EXPECT_LT(f.logger.sent.size(), BuildKvrCfgSendCommands(f.session.ConfigText()).size());
+
+    Fixture g;
+    ASSERT_TRUE(g.session.StartReadConfig());
+    g.session.Tick();
+    g.session.RequestCancel();
+    g.Run();
+    EXPECT_FALSE(g.session.Busy());
+    for (const auto& s : g.logger.sent) EXPECT_NE(s, "LC READ CRC CFG");
+}
+
 TEST(LoggerSession, StatePageSequences)
 {
     struct {
