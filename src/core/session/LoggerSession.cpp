@@ -3,6 +3,7 @@
 
 #include "session/DeviceConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
+#include "devicedefs/InputFile.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/TextBytes.h"
 #include "logger_config/KvrLists.h"
@@ -628,11 +630,27 @@ void TLoggerSession::StepReadConfig()
         return;
     }
     if (m_cmd.sCmd == "LC0") {
-        m_view.ProgressStart(true, ParseKvrCfgSize(m_cmd.sCmdParaRes));
+        m_iCfgAnnounced = ParseKvrCfgSize(m_cmd.sCmdParaRes);
+        m_tCfgReadStart = m_clock();
+        m_view.ProgressStart(true, m_iCfgAnnounced);
         SetCommand("LC1");
         return;
     }
     const bool bLast = m_rx.AddPiece(m_cmd.sCmdParaRes);
+    // A peer that keeps sending pieces must not hold the read for ever: the text may not grow far past the length
+    // the logger announced, and the whole read ends by a deadline from that length at a slow line's rate.
+    const size_t uAnnounced = m_iCfgAnnounced > 1 ? static_cast<size_t>(m_iCfgAnnounced) : 0;
+    const size_t uCap = uAnnounced ? std::min<size_t>(2 * uAnnounced + 4096, CONFIGURATION_FILE_MAX_BYTES)
+                                   : CONFIGURATION_FILE_MAX_BYTES;
+    const auto tDeadline = m_tCfgReadStart + std::chrono::milliseconds(10 * int64_t{KVR_TIMEOUT_READ_CFG}) +
+                           std::chrono::milliseconds(static_cast<int64_t>(uAnnounced) * 10 * 1000 / 1200);
+    if (!bLast && (m_rx.Text().size() > uCap || m_clock() > tDeadline)) {
+        m_view.ProgressClose();
+        m_bReadFailed = true;
+        Fail(std::string(MSG_CONFIG_READ_FAILED));
+        End(true);
+        return;
+    }
     if (!bLast) {
         m_view.ProgressStep(static_cast<int>(m_cmd.sCmdParaRes.size()));
         SetCommand("LC2");

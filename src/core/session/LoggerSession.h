@@ -323,6 +323,8 @@ private:
     TSafeWriteResult m_eSafeResult = TSafeWriteResult::enNone;
     int m_iFailures = 0;            // messages shown since the phase began
     bool m_bCancel = false;
+    int m_iCfgAnnounced = 0;  // length the logger announced for the configuration being read
+    std::chrono::steady_clock::time_point m_tCfgReadStart{};
     bool m_bReadFailed = false;     // the last configuration read did not arrive whole
     TKvrLines m_sent;               // what the write sends
     TKvrLines m_backup;             // the logger's configuration before the write

@@ -264,6 +264,27 @@ TEST(LoggerSession, InterruptedSequencesCloseTheUnlockedLogger)
     for (const auto& s : g.logger.sent) EXPECT_NE(s, "LC READ CRC CFG");
 }
 
+// A peer that answers every piece request with another long piece: the read ends as a failure once the text is
+// far past the announced length, and by a deadline when the pieces come slowly.
+TEST(LoggerSession, EndlessPiecesEndTheConfigurationRead)
+{
+    for (const bool bSlow : {false, true}) {
+        Fixture f;
+        f.logger.answers["LC0"] = {{"", bSlow ? "1000000" : "100", "", 0}};
+        f.logger.answers["LC1"] = {{"", std::string(120, 'x'), "", 0}};
+        f.logger.answers["LC2"] = {{"", std::string(120, 'x'), "", 0}};
+        ASSERT_TRUE(f.session.StartReadConfig());
+        for (int i = 0; i < 200000 && f.session.Busy(); ++i) {
+            f.session.Tick();
+            if (bSlow) f.now += std::chrono::seconds(1);
+        }
+        EXPECT_FALSE(f.session.Busy()) << bSlow;
+        EXPECT_LT(f.logger.sent.size(), bSlow ? 20000u : 100u) << bSlow;
+        ASSERT_FALSE(f.view.messages.empty());
+        EXPECT_EQ(f.view.messages.back(), std::string(MSG_CONFIG_READ_FAILED));
+    }
+}
+
 TEST(LoggerSession, StatePageSequences)
 {
     struct {
