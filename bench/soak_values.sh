@@ -30,7 +30,8 @@ run_one() {
             local rss cpu
             rss=$(awk '/VmRSS/ {print $2}' /proc/$v/status)
             cpu=$(awk -v tck="$TCK" '{printf "%.2f", ($14 + $15) / tck}' /proc/$v/stat)
-            [ -z "$first" ] && first=$rss
+            # The first sample is taken while velmo still starts up: growth counts from the second.
+            [ -z "$first" ] && [ "$t" -gt 0 ] && first=$rss
             echo "SOAK $fault t=$t rss_kb=$rss cpu_s=$cpu"
             last=$rss
         else
