@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <pty.h>
 
 #include <fstream>
 
 #include "support/Peers.h"
+#include "support/Pty.h"
 #include "devicedefs/Errors.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"
@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, SerialPty, testing::Values(9600, 115200));
 TEST(SerialPtyBaudrate, ChangeOnAnOpenPortWhileTrafficFlows)
 {
     // A pty of our own: its master side sees the rate the program sets.
-    int iMaster = -1, iSlave = -1;
-    char aName[128];
-    ASSERT_EQ(openpty(&iMaster, &iSlave, aName, nullptr, nullptr), 0);
-    ::close(iSlave);
-    SetPortMap(TPortMap({{22, aName}}));
+    velmo::test::TPty Pty(false);
+    ASSERT_TRUE(Pty.Ok());
+    Pty.CloseSlave();
+    const int iMaster = Pty.Master();
+    SetPortMap(TPortMap({{22, Pty.Path()}}));
     {
         TMyComObject o("COM22,9600,0,0,8,0,", "COM-Object", 1000);
         ASSERT_EQ(o.Open(), 0) << o.GetErrorString();
@@ -205,7 +205,6 @@ TEST(SerialPtyBaudrate, ChangeOnAnOpenPortWhileTrafficFlows)
         EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B115200));
     }
     SetPortMap(TPortMap());
-    ::close(iMaster);
 }
 
 TEST(SerialPtyPortMap, ComNumberFromTheProgramOptionsFile)
