@@ -259,6 +259,7 @@ void SearchSession::OpenPort(const std::string& sName, const std::string& sInter
             bDonePending = true;
         }
         cvDone.notify_all();
+        if (CompletionNotify) CompletionNotify();
     });
     pThread->ActiveIODataLog(Params.bIODataLog);
     pThread->IODataLogWithCommPort(Params.bIODataLog);

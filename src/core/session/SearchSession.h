@@ -125,6 +125,9 @@ public:
     // A front end's wait between two Tick() calls: returns as soon as a search thread has completed a command
     // (so its answer is collected and the next id handed over at once), at the latest after uMaxMs.
     void WaitForCompletion(uint32_t uMaxMs);
+    // The same moment for a front end with an event loop: called on a search thread (it must not block, e.g. post
+    // a Tick() to the GUI thread). Set before StartSearch.
+    void SetCompletionNotify(std::function<void()> Fn) { CompletionNotify = std::move(Fn); }
 
     // Called while the session waits for its threads to end (e.g. the GUI's event processing).
     void SetWaitPump(std::function<void()> Pump) { WaitPump = std::move(Pump); }
@@ -170,6 +173,7 @@ private:
     std::mutex mtxDone;
     std::condition_variable cvDone;
     bool bDonePending = false;
+    std::function<void()> CompletionNotify;
     bool bStopping = false;
     bool bCancelled = false;
     // Per channel, for the progress: its name, commands, rates per command, commands collected and the

@@ -80,6 +80,9 @@ TMainForm::TMainForm(const TDataFolders& Folders, const QString& sModuleFolder, 
     IO_Data_Form = new TIO_Data_Form(this);
     pSession = std::make_unique<SearchSession>(this, IO_Data_Form->AsciiView(), IO_Data_Form->BinaryView());
     pSession->SetWaitPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    // A probe's answer is collected (and the next id handed over) when it arrives, not on the next timer tick.
+    pSession->SetCompletionNotify(
+        [this] { QMetaObject::invokeMethod(this, &TMainForm::SearchTimerTimer, Qt::QueuedConnection); });
     About_Form = new TAbout_Form(this);
     InterpreterInfo_Form = new TInterpreterInfo_Form(this);
     SelectInterpreter_Form = new TSelectInterpreter_Form(this);
