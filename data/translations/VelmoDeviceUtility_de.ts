@@ -330,14 +330,6 @@
         <translation>7.310x.00.000_NimboSensorUS_d.pdf</translation>
     </message>
     <message>
-        <source>Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.</source>
-        <translation>Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar.</source>
-        <translation>Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>Passwort für den Parameter FB</source>
         <translation>Passwort für den Parameter FB</translation>
     </message>

@@ -330,14 +330,6 @@
         <translation>7.310x.00.000_NimboSensorUS_e.pdf</translation>
     </message>
     <message>
-        <source>Das Terminal-Fenster ist in dieser Version noch nicht verfügbar.</source>
-        <translation>The terminal window is not yet available in this version.</translation>
-    </message>
-    <message>
-        <source>Das Konfigurationsfenster des Datenloggers ist in dieser Version noch nicht verfügbar.</source>
-        <translation>The data logger configuration window is not yet available in this version.</translation>
-    </message>
-    <message>
         <source>Passwort für den Parameter FB</source>
         <translation>Password for the parameter FB</translation>
     </message>

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QTimeEdit>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -47,6 +49,9 @@
 namespace velmo::gui {
 
 namespace {
+
+// How long a close waits for the session to end a running sequence the way that leaves the logger consistent.
+constexpr qint64 CLOSE_CANCEL_MAX_MS = 30000;
 
 const QString CAPTION = QStringLiteral("Velmo Device Utility");
 
@@ -655,6 +660,25 @@ void TConfig_Form::closeEvent(QCloseEvent* pEvent)
 
 void TConfig_Form::done(int)
 {
+    if (bInTick) {
+        // A step may be waiting inside a message box: close once it has returned.
+        QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
+        return;
+    }
+    // Closed while a sequence runs: the session ends it the way that leaves the logger consistent (the command
+    // on the line completes, an unlocked list sequence still sends its closing lock command), with the window
+    // turning meanwhile.
+    if (pChannel && pSession->Busy()) {
+        pSession->RequestCancel();
+        QElapsedTimer t;
+        t.start();
+        while (pSession->Busy() && t.elapsed() < CLOSE_CANCEL_MAX_MS) {
+            Timer1Timer();
+            Timer1->stop();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+    }
     // The window closes with OK whichever way it was closed.
     Timer1->stop();
     DateTime_Timer->stop();

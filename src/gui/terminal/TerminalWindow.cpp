@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +44,9 @@
 namespace velmo::gui {
 
 namespace {
+
+// How long a close waits for the session to end a running sequence the way that leaves the device usable.
+constexpr qint64 CLOSE_CANCEL_MAX_MS = 30000;
 
 const QString kCaption = QStringLiteral("Velmo Device Utility");
 
@@ -467,6 +472,19 @@ void TTerminal_Form::done(int iResult)
         // A tick may be waiting for its command thread: close once it has returned.
         QTimer::singleShot(0, this, [this, iResult] { done(iResult); });
         return;
+    }
+    // Closed during a firmware update or a queued sequence: the session first leaves the device usable (a
+    // transfer cancelled with CAN CAN, the device back at its own rate, fast boot on), with the window turning.
+    if (pSession->IsSequenceRunning()) {
+        pSession->RequestCancel();
+        QElapsedTimer t;
+        t.start();
+        while (pSession->IsSequenceRunning() && t.elapsed() < CLOSE_CANCEL_MAX_MS) {
+            Timer1Timer();
+            Timer1->stop();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
     }
     bClosing = true;
     QDialog::done(FormClose());

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <mutex>
+#include <filesystem>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -253,6 +255,7 @@ private slots:
     void modbusRegisterPanelSession();
     void interpreterSwitchBothWays();
     void firmwareUpdateArrivesAtTheBootLoader();
+    void closingDuringTheTransferLeavesTheDeviceUsable();
     void failedFirmwareUpdateCollectsTheErrors();
     void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
     void loggerShowsTheChannelsOfItsConfiguration();
@@ -607,6 +610,36 @@ void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()
     QVERIFY(sGot.compare(0, sImage.size(), sImage) == 0);
     QVERIFY(sGot.find_first_not_of('\x1A', sImage.size()) == std::string::npos);
     w.done(0);
+}
+
+void TestTerminal::closingDuringTheTransferLeavesTheDeviceUsable()
+{
+    const std::string sReceived = sDir + "/received.bin";
+    std::string sImage(64 * 1024, '\0');
+    std::mt19937 Rng(7);
+    for (auto& c : sImage) c = static_cast<char>(Rng() & 0xFF);
+    const std::string sFile = sDir + "/fw.nsx";
+    guitest::WriteFile(sFile, sImage);
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--image", sReceived, "--auto-restart", "--faults", "delay=20"},
+                      {Pty()});
+    TTermAnswers Answers;
+    Answers.sOpenFile = QString::fromStdString(sFile);
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(WaitIdle(w));
+    QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.XMODEM_Info_Form->Actual_Paket_Edit->text().toInt() >= 3, 60000);
+    // Closed in the middle of the transfer: the close waits until the device is back.
+    w.done(0);
+    QVERIFY(!w.Session().IsSequenceRunning());
+    QVERIFY(!std::filesystem::exists(sReceived));  // the boot loader got CAN CAN, no image was written
+    // The device answers at its own rate again.
+    const std::string sCmd = std::string(VELMO_BINARY_DIR) + "/velmo send --defs " + VELMO_SOURCE_DIR +
+                             "/data --com " + Pty() + " --baud 19200 --id 03 --article 7.3100.00.000 SV >/dev/null";
+    QCOMPARE(std::system(sCmd.c_str()), 0);
 }
 
 void TestTerminal::failedFirmwareUpdateCollectsTheErrors()
