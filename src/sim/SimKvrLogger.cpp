@@ -49,13 +49,14 @@ void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSett
         int iDev, iPort, iBus, iType;
         const char *sReq, *sDesc;
     };
-    const TSensor SENSORS[] = {{1, 1, 0, 2, "TR6", "NSX"}, {2, 2, 1, 2, "TR2", "HTB"}};
+    // Port and interpreter numbers are the record's codes: COM1 = 0, COM2 = 1; VELMO = 0.
+    const TSensor SENSORS[] = {{1, 0, 0, 2, "TR6", "NSX"}, {2, 1, 1, 2, "TR2", "HTB"}};
     for (const TSensor& S : SENSORS) {
         DeviceDesc_t& D = Dev[S.iDev];
         D.uDevType = static_cast<uint8_t>(S.iType);
         D.uComPortNo = static_cast<uint8_t>(S.iPort);
         D.uComPortTyp = 0;
-        D.uInterpreterTyp = 1;
+        D.uInterpreterTyp = 0;
         D.uBusID = static_cast<uint8_t>(S.iBus);
         D.uTerminationTyp = 1;
         D.uDataFrame = 1;
@@ -85,6 +86,7 @@ void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSett
         SetFixedText(c.uChName_eng, C.sEng);
         SetFixedText(c.uChUnit_eng, C.sUnit);
         c.uChType = 1;
+        c.uAdcChannel = enAdcCh_COMMON_SENSOR;  // a value of the serial sensor's telegram
         c.uTotDigits = 5;
         c.uPostDigits = static_cast<uint8_t>(C.iPost);
         c.sPreScaleGain = 1000000;

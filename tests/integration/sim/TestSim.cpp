@@ -11,6 +11,7 @@
 #include "SimTestUtil.h"
 #include "support/Shell.h"
 #include "devicedefs/Crc.h"
+#include "logger_config/KvrModel.h"
 
 using namespace simtest;
 
@@ -320,8 +321,11 @@ TEST(SimLogger, ConfigurationTravelsBothWaysWithItsChecksum)
     std::vector<std::string> aCfg = ReadLoggerConfig(Port);
     ASSERT_GT(aCfg.size(), 50u);
     EXPECT_EQ(aCfg[0], "[Device0]");
-    EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=1"), aCfg.end());  // a sensor on COM1
-    EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=2"), aCfg.end());
+    // A sensor on COM1 and one on COM2 (the record's port codes 0 and 1), with their channels' source set, so
+    // the configuration tree shows them.
+    EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=0"), aCfg.end());
+    EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=1"), aCfg.end());
+    EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "AdcCh=" + std::to_string(velmo::enAdcCh_COMMON_SENSOR)), aCfg.end());
     EXPECT_EQ(Port.Ask("00LC READ CRC CFG\r"), "!00LC" + std::to_string(CrcOfLines(aCfg)) + "\r");
     // "LC" alone gives the whole text in lines, ended by an empty line.
     std::string sAll;
