@@ -25,6 +25,7 @@ int TLoggerConnection::Open(const TTerminalDevice& Device, const TLoggerConnecti
     }
     Reader = std::make_unique<ReaderThread>(true);
     if (Settings.sInterpreter == "MODBUS RTU") Reader->SetBinaryViewMode();
+    Reader->SetLanguage(Views.bGerman);
     Reader->Init(Settings, Com.get(), nullptr, Views.pLabel, "Device", Views.pIOAscii, Views.pIOBinary);
     if (Views.CommandDone) Reader->SetCommandDoneNotify(Views.CommandDone);
     Reader->SetBlockMode();  // no value polling between the sequence's commands

@@ -26,6 +26,7 @@ struct TLoggerConnectionViews {
     ReaderIODataView* pIOAscii = nullptr;
     ReaderIODataView* pIOBinary = nullptr;
     std::function<void()> CommandDone;
+    bool bGerman = true;  // the language of the texts the thread writes (the interface label is written on opening)
 };
 
 class TLoggerConnection {

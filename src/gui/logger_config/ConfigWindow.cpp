@@ -634,6 +634,7 @@ void TConfig_Form::OpenCOM()
     Views.pIOBinary = pIOData ? pIOData->BinaryView() : nullptr;
     // The thread's completion report brings the next step at once.
     Views.CommandDone = [this] { QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection); };
+    Views.bGerman = IsGermanActive();
     pConnection = std::make_unique<TLoggerConnection>();
     if (pConnection->Open(Device, Views) != 0) {
         pConnection.reset();

@@ -183,6 +183,7 @@ private slots:
     void safeWriteListsTheChangedFieldsWritesAndReadsBack();
     void safeWriteThatFailsOffersTheBackup_data();
     void safeWriteThatFailsOffersTheBackup();
+    void connectionLabelSpeaksTheProgramsLanguage();
     void screenshotsOfEveryPage();
 };
 
@@ -659,6 +660,19 @@ void TestConfigWindow::safeWriteThatFailsOffersTheBackup()
     else
         QCOMPARE(r, int(TSafeWriteResult::enWriteFailed));
     QVERIFY(w.Session().SafeWriteResult() != TSafeWriteResult::enWritten);
+}
+
+void TestConfigWindow::connectionLabelSpeaksTheProgramsLanguage()
+{
+    // The label is written when the port opens: in English when the program runs in English.
+    TBench b;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(Modules.Load(ENGLISH));
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    QVERIFY2(w.Connection_Status_Label->text().startsWith(QStringLiteral("Interface: ")),
+             qPrintable(w.Connection_Status_Label->text()));
+    QVERIFY(Modules.Load(GERMAN));
 }
 
 void TestConfigWindow::screenshotsOfEveryPage()
