@@ -751,10 +751,12 @@ void ReaderThread::ExecuteBody()
                             GetInstValFromString(Cmd2Process.sCmdParaRes, InstMeasVal,
                                                  static_cast<int32_t>(InstMeasVal.size()) - 1, Settings);
                         }
+                        // The result is published before the view hears of it, so whoever reacts to the view
+                        // reads the state that goes with it.
+                        iInstValError.store(0);
                         UpdateInstValView();
                         LogFile.WriteInstVal2LogFile(InstMeasVal);
                         iNewInstValuesAvailable.fetch_add(1);
-                        iInstValError.store(0);
                         if (Views.pIndicator && ViewsOn()) Views.pIndicator->SetIndicator(true);
                         iDelay = Settings.iPollIntervall - static_cast<int32_t>(cEndTick - cStartTickCount);
                         if (bBlockMode.load()) {
@@ -790,8 +792,8 @@ void ReaderThread::ExecuteBody()
                             std::lock_guard<std::mutex> VLock(mtxValues);
                             MarkInstValuesAsInvalid(InstMeasVal);
                         }
-                        UpdateInstValView();
                         iInstValError.store(iErr);
+                        UpdateInstValView();
                         iDelay = Settings.iPollIntervall;
                         if (bBlockMode.load()) {
                             iCmd.store(READER_THREAD_NO_CMD);
