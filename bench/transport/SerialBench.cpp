@@ -115,7 +115,7 @@ struct Pair {
 int InitPort(TSerialIOClass& s, int iCom)
 {
     SerialSettings Line;
-    Line.iComPort = iCom - 1;
+    Line.Port = SerialPortOf(iCom);
     Line.iBaudrate = 115200;
     return s.Init(Line);
 }

@@ -8,6 +8,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/TextBytes.h"
+#include "transport/PortMap.h"
 #include "transport/Tick.h"
 
 namespace velmo {
@@ -101,10 +102,20 @@ void TMyComObject::CloseSocket()
     SocketReadEv.reset();
 }
 
+TMyComObject::TMyComObject(const SerialSettings& Line, const std::string& sObjInfo, int32_t iTimeout_Write_EZCalibDll)
+    : strInterface(SerialSettings2ShortString(Line)),
+      IO_SerialSettings(Line),
+      bLineGiven(true),
+      iEZCalibrationApiDll_WaitTimeAfterWriteData(iTimeout_Write_EZCalibDll),
+      sObjectInfo(sObjInfo)
+{
+}
+
 int TMyComObject::Open(const std::string& sInterface)
 {
     sErrorStr.clear();
     strInterface = sInterface;
+    bLineGiven = false;
     return Open();
 }
 
@@ -114,13 +125,16 @@ int TMyComObject::Open()
     switch (ClassifyInterface(strInterface)) {
         case TInterfaceKind::ikSerial: {
             SerialSettings t = IO_SerialSettings;
-            std::string sWhy;
-            if (!TryString2SerialSettings(strInterface, t, &sWhy)) {
-                sErrorStr = sWhy;
-                return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
+            if (!bLineGiven) {
+                // A line named by its text: read it here, its port's device from the port map.
+                std::string sWhy;
+                if (!TryString2SerialSettings(strInterface, t, &sWhy)) {
+                    sErrorStr = sWhy;
+                    return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
+                }
+                t.Port = SerialPortOf(t.Port.iComNo);
+                IO_SerialSettings = t;
             }
-            t.iFlowControlDtr = 0;
-            IO_SerialSettings = t;
             auto pPort = std::make_unique<TSerialIOClass>();
             if (pPort->Init(t) != 0)
                 return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;

@@ -33,12 +33,17 @@ bool IsFixedWidthTcpInterface(const std::string& sInterface);
 
 class TMyComObject {
 public:
+    // A channel named by its interface text (settings files, command lines, TCP, the calibration library); a
+    // serial text is read on Open.
     TMyComObject(const std::string& sInterface, const std::string& sObjInfo, int32_t iTimeout_Write_EZCalibDll);
+    // A serial line handed over as it is (its interface text, shown in labels and logs, is made from it).
+    TMyComObject(const SerialSettings& Line, const std::string& sObjInfo, int32_t iTimeout_Write_EZCalibDll);
     ~TMyComObject();  // Destroy
     TMyComObject(const TMyComObject&) = delete;
     TMyComObject& operator=(const TMyComObject&) = delete;
 
     int Open();
+    // Opens the channel the text names (it replaces a line given to the constructor).
     int Open(const std::string& sInterface);
     int Close();
     // True when the bytes were accepted by the channel.
@@ -81,6 +86,7 @@ private:
     std::string strInterface;
     std::unique_ptr<TSerialIOClass> SerialIO;
     SerialSettings IO_SerialSettings;
+    bool bLineGiven = false;  // IO_SerialSettings came typed: strInterface is only its display form
     TCalibrationLibrary Calib;
     bool bEZCalibrationAPIinitialized = false;
     std::unique_ptr<TTcpClientSocket> Socket;

@@ -72,6 +72,11 @@ void SetPortMap(const TPortMap& tMap)
     pPortMap = std::move(p);
 }
 
+TSerialPort SerialPortOf(int32_t iComNo)
+{
+    return TSerialPort{iComNo, GetPortMap().PathOf(iComNo)};
+}
+
 void LoadPortMap(const std::filesystem::path& Folder)
 {
     SetPortMap(TPortMap(ReadSerialPortOverrides(Folder)));

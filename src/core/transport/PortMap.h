@@ -9,6 +9,7 @@
 
 #include "devicedefs/DataFolder.h"
 #include "devicedefs/ProgramSettings.h"
+#include "transport/SerialSettings.h"
 
 namespace velmo {
 
@@ -41,6 +42,9 @@ private:
 // The process-wide map (defaults until set). Thread-safe.
 TPortMap GetPortMap();
 void SetPortMap(const TPortMap& tMap);
+// COMn with its device path from the process-wide map (the path empty when the number is not mapped): where a
+// line named by its number (an interface text, a device block) gets its device.
+TSerialPort SerialPortOf(int32_t iComNo);
 // Sets the process-wide map from the defaults plus section [Serial Ports] of Folder/VelmoDeviceUtility.ini
 // (or of the options file the data folders name).
 void LoadPortMap(const std::filesystem::path& Folder);

@@ -123,42 +123,33 @@ bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb)
 
 int TSerialIOClass::Init(const SerialSettings& Line)
 {
-    const int32_t iCOMPort = Line.iComPort, iBaudrate = Line.iBaudrate, iParity = Line.iParity,
-                  iDataBits = Line.iDataBits, iStopBits = Line.iStopBits, iFlowControl = Line.iFlowControl,
-                  iFlowControlDtr = Line.iFlowControlDtr;
     iComPortNo = -1;
-    if (iCOMPort < 0 || iCOMPort >= PORTMAP_MAX_COM_NO)
+    if (Line.Port.iComNo < 1 || Line.Port.iComNo > PORTMAP_MAX_COM_NO)
         return -1;
-    const std::string sPath = GetPortMap().PathOf(iCOMPort + 1);
     // An open port keeps the path it was opened with.
     if (!IsOpen())
-        sComPort = sPath;
-    iComPortNo = iCOMPort + 1;
+        sComPort = Line.Port.sPath;
+    iComPortNo = Line.Port.iComNo;
 
-    if (!IsOpen() && !CommExists(iCOMPort))
+    if (!IsOpen() && !CommExists(sComPort))
         return -1;
-    if (!CheckBaudrate(iBaudrate))
+    if (!CheckBaudrate(Line.iBaudrate))
         return -2;
-    if (!CheckParity(iParity))
+    if (!CheckParity(static_cast<int32_t>(Line.eParity)))
         return -3;
-    if (!CheckDataBits(iDataBits))
+    if (!CheckDataBits(Line.iDataBits))
         return -4;
-    if (!CheckStopBits(iStopBits))
+    if (!CheckStopBits(static_cast<int32_t>(Line.eStopBits)))
         return -5;
-    if (!CheckFlowControl(iFlowControl))
+    if (!CheckFlowControl(static_cast<int32_t>(Line.eRts)))
         return -6;
     if (iWakeFd < 0)
         return -7;
     if (!tThread.joinable())
         return -8;
 
-    iComBaudrate = iBaudrate;
-    static const char* const aParity[] = {"N", "O", "E", "M", "S"};
-    const char* sStop = iStopBits == 1 ? "1.5" : iStopBits == 2 ? "2" : "1";
-    const char* sRts = iFlowControl == 0 ? "off" : iFlowControl == 2 ? "hs" : iFlowControl == 3 ? "tg" : "on";
-    const char* sDtr = iFlowControlDtr == 1 ? "on" : iFlowControlDtr == 2 ? "hs" : "off";
-    sCommMode = "baud=" + std::to_string(iBaudrate) + " parity=" + aParity[iParity] +
-                " data=" + std::to_string(iDataBits) + " stop=" + sStop + " rts=" + sRts + " dtr=" + sDtr;
+    iComBaudrate = Line.iBaudrate;
+    sCommMode = SerialModeText(Line);
     return 0;
 }
 

@@ -66,9 +66,9 @@ public:
     TSerialIOClass(const TSerialIOClass&) = delete;
     TSerialIOClass& operator=(const TSerialIOClass&) = delete;
 
-    // Takes the line's port, rate, framing and RTS/DTR modes (the record's time-outs, buffer sizes and overlapped
-    // flag have no meaning here). No port access. 0, or -1 port missing, -2 baud rate, -3 parity, -4 data bits,
-    // -5 stop bits, -6 flow control, -7/-8 worker events missing.
+    // Takes the line's port (its device path; the COM number is kept for display), rate, framing and RTS/DTR
+    // modes (the record's time-outs and overlapped flag have no meaning here). No port access. 0, or -1 port
+    // missing, -2 baud rate, -3 parity, -4 data bits, -5 stop bits, -6 flow control, -7/-8 worker events missing.
     int Init(const SerialSettings& Line);
     // 0, or -1 open failed, -2 not a serial device, -3 mode string rejected, -4 settings not applicable,
     // -5 port could not be prepared; sErrorStr says why.
@@ -86,6 +86,8 @@ public:
 
     // Port number n (0-based) is mapped to a path that exists and is a serial port.
     static bool CommExists(int32_t iComPort);
+    // The device node exists and is a serial port.
+    static bool CommExists(const std::string& sPath);
     static int GetComPortList(std::vector<std::string>& sl);
     static int GetBaudrateList(std::vector<std::string>& sl);
     static int GetParityListShort_DEU(std::vector<std::string>& sl);
@@ -134,7 +136,7 @@ private:
     std::atomic<int32_t> iSystemError{0};
     int32_t iComPortNo = -1;
     int32_t iComBaudrate = 0;
-    std::string sComPort;  // device path from the port map
+    std::string sComPort;  // device path of the line
     TDevCtrlBlock tDevCtrlBlock;
     std::string sCommMode;
     std::mutex WrSyncObj;

@@ -103,8 +103,11 @@ void TSerialIOClass::WakeWorker()
 
 bool TSerialIOClass::CommExists(int32_t iComPort)
 {
-    const TPortMap tMap = GetPortMap();
-    const std::string sPath = tMap.PathOf(iComPort + 1);
+    return CommExists(GetPortMap().PathOf(iComPort + 1));
+}
+
+bool TSerialIOClass::CommExists(const std::string& sPath)
+{
     if (sPath.empty())
         return false;
     struct stat st;

@@ -43,13 +43,13 @@ struct OwnPty {
 int Init(TSerialIOClass& s, int iBaud, int iData, int iStop)
 {
     SerialSettings Line;
-    Line.iComPort = 29;
+    Line.Port = SerialPortOf(30);
     Line.iBaudrate = iBaud;
-    Line.iParity = 0;
+    Line.eParity = TParity::paNone;
     Line.iDataBits = iData;
-    Line.iStopBits = iStop;
-    Line.iFlowControl = 0;
-    Line.iFlowControlDtr = 0;
+    Line.eStopBits = static_cast<TStopBits>(iStop);
+    Line.eRts = TRtsControl::rtsOff;
+    Line.eDtr = TDtrControl::dtrOff;
     return s.Init(Line);
 }
 

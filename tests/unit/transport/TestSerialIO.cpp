@@ -21,13 +21,13 @@ struct PtyOnCom9 {
 int InitSimple(TSerialIOClass& s, int iPort, int iBaud, int iParity, int iData, int iStop, int iFlow, int iDtr)
 {
     SerialSettings Line;
-    Line.iComPort = iPort;
+    Line.Port = SerialPortOf(iPort + 1);
     Line.iBaudrate = iBaud;
-    Line.iParity = iParity;
+    Line.eParity = static_cast<TParity>(iParity);
     Line.iDataBits = iData;
-    Line.iStopBits = iStop;
-    Line.iFlowControl = iFlow;
-    Line.iFlowControlDtr = iDtr;
+    Line.eStopBits = static_cast<TStopBits>(iStop);
+    Line.eRts = static_cast<TRtsControl>(iFlow);
+    Line.eDtr = static_cast<TDtrControl>(iDtr);
     return s.Init(Line);
 }
 
