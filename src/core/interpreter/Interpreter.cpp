@@ -67,7 +67,7 @@ void InterpreterClass::Init(TMyComObject* ComObject, const TInterpreterSettings&
 
 void InterpreterClass::Reset()
 {
-    iCmdStep = SEND_CMD;
+    iCmdStep = TCmdStep::SEND_CMD;
     iErrorResult = 0;
 }
 
@@ -431,7 +431,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
 
     const bool bSearchCmd = StartsWith(sCmd, READER_CMD_AUTO_DEVICE_DETECTION);
 
-    if (iCmdStep == SEND_CMD) {
+    if (iCmdStep == TCmdStep::SEND_CMD) {
         // 3. send
         cStartTickCount = TickCount();
         ReadData(false);
@@ -465,7 +465,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         iTotalTimeout = GetTotalTimeout4Cmd();
         sRequestData = TimeOfDayStr() + ": " + sSendData;
         if (iErrorResult == 0) {
-            iCmdStep = GET_CMD_RESULT;
+            iCmdStep = TCmdStep::GET_CMD_RESULT;
             iRet = RET_VAL_SEND_CMD;
         } else if (bSearchCmd) {
             // a probe that cannot be sent counts as a failed probe, so the search state never stays half-used
@@ -495,7 +495,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         if (iErrorResult > 0) {
             iRet = RET_VAL_RUNNING;
         } else {
-            iCmdStep = SEND_CMD;
+            iCmdStep = TCmdStep::SEND_CMD;
             if (bSearchCmd)
                 iRet = AutoDetectStep();
             else
@@ -507,7 +507,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
             int64_t{CMD_DEADLINE_FACTOR} * std::max<int64_t>({iTimeoutLimit, iTotalTimeout, CMD_DEADLINE_MIN_MS});
         if (static_cast<int64_t>(static_cast<uint32_t>(TickCount() - uCmdSentTick)) > iDeadline) {
             iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
-            iCmdStep = SEND_CMD;
+            iCmdStep = TCmdStep::SEND_CMD;
             iRet = bSearchCmd ? AutoDetectStep() : RET_VAL_ERROR;
         }
     }

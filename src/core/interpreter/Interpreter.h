@@ -33,6 +33,9 @@ inline constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = 3;
 inline constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = 4;
 inline constexpr int32_t RET_VAL_SUCCESS_BINARY = 10;  // binary-mode result; never produced in text mode
 
+// The step counter of ProcessCmd: a command goes out, then its answer is collected.
+enum class TCmdStep : int32_t { SEND_CMD = 1, GET_CMD_RESULT = 2 };
+
 inline constexpr const char* READER_CMD_AUTO_DEVICE_DETECTION = "%AUTO_DETECT%";
 inline constexpr const char* READER_CMD_XMODEM_SEND = "%XMODEM_SEND%";
 inline constexpr const char* DUMMY_CMD_4_TERMINAL_MODE = "%DUMMY_CMD_4_TERMINAL_MODE%";
@@ -86,9 +89,6 @@ public:
     static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = velmo::RET_VAL_RUNNING_AUTO_DETECT;
     static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = velmo::RET_VAL_RUNNING_XMODEM_SEND;
     static constexpr int32_t RET_VAL_SUCCESS_BINARY = velmo::RET_VAL_SUCCESS_BINARY;
-    // The two values of the step counter.
-    static constexpr int32_t SEND_CMD = 1;
-    static constexpr int32_t GET_CMD_RESULT = 2;
     static constexpr int32_t DEFAULT_TIMEOUT = 250;
     static constexpr int32_t READ_BUF_SIZE = 524288;
     static constexpr int32_t MAX_STR_IN_BUUFER_LENGTH = 1000;
@@ -271,7 +271,7 @@ protected:
     TMyComObject* ComObj = nullptr;
     uint32_t cMultiLineTimeout = 0;
     int32_t iSearchDevicesPara = SEARCH_4_ALL_DEVICES;
-    int32_t iCmdStep = SEND_CMD;
+    TCmdStep iCmdStep = TCmdStep::SEND_CMD;
     std::string sAutoDetectInfoStr;
     int32_t iReadBufIndex = 0;
     int32_t iReadBufCopyIndex = 0;

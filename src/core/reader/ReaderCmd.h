@@ -24,10 +24,8 @@ struct TReaderCmd {
     bool bFirstCall = false;        // ask ExecCmd for the overlap report on the first hand-over
 };
 
-// Command kinds of the reader thread.
-inline constexpr int READER_THREAD_NO_CMD = 0;
-inline constexpr int READER_THREAD_DEF_CMD = 1;
-inline constexpr int READER_THREAD_SPEC_CMD = 2;
+// Command kinds of the reader thread: nothing, the polled default command, a handed-over command.
+enum class TReaderThreadCmd { READER_THREAD_NO_CMD = 0, READER_THREAD_DEF_CMD = 1, READER_THREAD_SPEC_CMD = 2 };
 
 inline constexpr int DEFAULT_INST_VAL_POLL_INT = 1000;  // ms
 

@@ -17,6 +17,9 @@
 
 namespace velmo {
 
+using enum TReaderThreadCmd;
+using enum TCmdHandOver;
+
 namespace {
 
 std::string TimeText() { return LocalTimeText("%H:%M:%S"); }
@@ -32,7 +35,7 @@ std::string Demangle(const char* pcName)
     return s;
 }
 
-const char* CmdKindText(int iCmd)
+const char* CmdKindText(TReaderThreadCmd iCmd)
 {
     switch (iCmd) {
         case READER_THREAD_NO_CMD:
@@ -244,7 +247,7 @@ void ReaderThread::PauseGate(std::unique_lock<std::mutex>& ChannelLock)
 int ReaderThread::ExecCmd(TReaderCmd& Cmd)
 {
     if (Cmd.bFirstCall) {
-        if (iCmdDone.load(std::memory_order_acquire) != 0 && Views.pIOAscii && ViewsOn()) {
+        if (iCmdDone.load(std::memory_order_acquire) != enFree && Views.pIOAscii && ViewsOn()) {
             const std::string sSep(65, '/');
             const TIOTextStyle Style;
             Views.pIOAscii->AddFormattedText(sSep + "\n", Style);
@@ -256,17 +259,17 @@ int ReaderThread::ExecCmd(TReaderCmd& Cmd)
         Cmd.bFirstCall = false;
     }
     switch (iCmdDone.load(std::memory_order_acquire)) {
-        case 0:
+        case enFree:
             NewCmd = Cmd;
             // The slot is marked busy before the thread can see the command, so a fast finish (2) is never
             // overwritten by the hand-over's own store.
-            iCmdDone.store(1, std::memory_order_release);
+            iCmdDone.store(enHandedOver, std::memory_order_release);
             bNewCmd.store(true, std::memory_order_release);
             Wake();
             return 0;
-        case 2:
+        case enFinished:
             Cmd = NewCmd;
-            iCmdDone.store(0, std::memory_order_release);
+            iCmdDone.store(enFree, std::memory_order_release);
             return 1;
         default:
             return 0;
@@ -277,8 +280,8 @@ bool ReaderThread::WaitCmdDone(uint32_t uMaxMs)
 {
     std::unique_lock<std::mutex> Lock(mtxDone);
     return cvDone.wait_for(Lock, std::chrono::milliseconds(uMaxMs), [this] {
-        return iCmdDone.load(std::memory_order_acquire) == 2 || bTerminated.load(std::memory_order_acquire);
-    }) && iCmdDone.load(std::memory_order_acquire) == 2;
+        return iCmdDone.load(std::memory_order_acquire) == enFinished || bTerminated.load(std::memory_order_acquire);
+    }) && iCmdDone.load(std::memory_order_acquire) == enFinished;
 }
 
 int ReaderThread::SetNewBaudrate(int32_t iBaudrate)
@@ -665,7 +668,7 @@ void ReaderThread::ExecuteBody()
                     NewCmd = Cmd2Process;
                     SetCmd2Process();
                     iRetryCnt = 0;
-                    iCmdDone.store(2, std::memory_order_release);
+                    iCmdDone.store(enFinished, std::memory_order_release);
                     if (CommandDoneNotify) CommandDoneNotify();
                     {
                         // Taken once so a waiter between its check and its wait cannot miss the notification.
@@ -698,7 +701,7 @@ void ReaderThread::ExecuteBody()
         }
 
         // 4. Execution.
-        const int iKind = iCmd.load();
+        const TReaderThreadCmd iKind = iCmd.load();
         if (iDelay > 0 && !(iKind == READER_THREAD_DEF_CMD && bDefInFlight)) {
             if (iKind == READER_THREAD_NO_CMD) {
                 int iRes;

@@ -31,6 +31,10 @@ inline constexpr uint32_t READER_THREAD_MAX_IDLE_WAIT_MS = 100;
 // The longest sleep while a sent poll waits for its answer (bytes wake the thread at once).
 inline constexpr uint32_t READER_THREAD_ANSWER_WAIT_MS = 20;
 
+// The command hand-over between a caller and the thread: enFree -> enHandedOver (ExecCmd) -> enFinished (the
+// thread) -> enFree (ExecCmd collected it).
+enum class TCmdHandOver { enFree = 0, enHandedOver = 1, enFinished = 2 };
+
 class ReaderThread {
 public:
     // All callers create the thread suspended; it starts with Resume().
@@ -150,13 +154,13 @@ private:
     bool bHasDefCmd = false;
     bool bStartOnInit = false;
 
-    // Hand-over. The GUI writes NewCmd only while iCmdDone is 0, the thread only before it stores 2.
+    // Hand-over. The GUI writes NewCmd only while iCmdDone is enFree, the thread only before it stores enFinished.
     TReaderCmd NewCmd;
     std::atomic<bool> bNewCmd{false};
-    std::atomic<int> iCmdDone{0};
+    std::atomic<TCmdHandOver> iCmdDone{TCmdHandOver::enFree};
     std::mutex mtxDone;
     std::condition_variable cvDone;
-    std::atomic<int> iCmd{READER_THREAD_NO_CMD};
+    std::atomic<TReaderThreadCmd> iCmd{TReaderThreadCmd::READER_THREAD_NO_CMD};
     std::atomic<int> iProcCmdRes{RET_VAL_SUCCESS};
 
     // Flags set by the GUI, read by the thread on its next pass.

@@ -121,7 +121,7 @@ void SearchSession::Log(const std::string& s)
 int SearchSession::StartSearch(const TSearchParams& P)
 {
     if (bStopping) return SEARCH_START_NO_PORT_CHECKED;
-    if (iCmd == DEVICE_SEARCH) StopSearch();
+    if (iCmd == TSearchCmd::DEVICE_SEARCH) StopSearch();
     aDevParaDetails.clear();
     bCancelled = false;
     iOpenedPorts = 0;
@@ -129,26 +129,26 @@ int SearchSession::StartSearch(const TSearchParams& P)
     if (P.iSerialPortsPresent == 0) return SEARCH_START_NO_SERIAL_PORTS;
     if (!P.bEthernet && P.aPorts.empty()) return SEARCH_START_NO_PORT_CHECKED;
     Params = P;
-    iPortSearchStep = STEP_INIT_COM;
-    iCmd = DEVICE_SEARCH;
+    iPortSearchStep = TPortSearchStep::STEP_INIT_COM;
+    iCmd = TSearchCmd::DEVICE_SEARCH;
     return SEARCH_START_OK;
 }
 
 void SearchSession::StopSearch()
 {
-    if (iCmd != DEVICE_SEARCH || bStopping) return;
+    if (iCmd != TSearchCmd::DEVICE_SEARCH || bStopping) return;
     // The wait below turns the front end's event loop: a second stop or a tick from there must not re-enter.
     bStopping = true;
     FreeAndNil_DynamicComResources();
     bStopping = false;
-    iPortSearchStep = STEP_NO_STEP;
-    iCmd = NO_CMD;
+    iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
+    iCmd = TSearchCmd::NO_CMD;
     if (pView) pView->SearchFinished();
 }
 
 void SearchSession::CancelSearch()
 {
-    if (iCmd != DEVICE_SEARCH || bStopping) return;
+    if (iCmd != TSearchCmd::DEVICE_SEARCH || bStopping) return;
     bCancelled = true;
     Log("");
     Log(DASHES);
@@ -187,17 +187,17 @@ TSearchProgress SearchSession::Progress() const
 
 void SearchSession::Tick()
 {
-    if (iCmd != DEVICE_SEARCH || bStopping) return;
+    if (iCmd != TSearchCmd::DEVICE_SEARCH || bStopping) return;
     switch (iPortSearchStep) {
-        case STEP_NO_STEP:
+        case TPortSearchStep::STEP_NO_STEP:
             StopSearch();
             break;
-        case STEP_INIT_COM:
+        case TPortSearchStep::STEP_INIT_COM:
             Create_COM_Objects();
             SetResetID_2_DevCmds();
-            iPortSearchStep = STEP_SEARCH_4_VELMO_DEVICE;
+            iPortSearchStep = TPortSearchStep::STEP_SEARCH_4_VELMO_DEVICE;
             break;
-        case STEP_SEARCH_4_VELMO_DEVICE:
+        case TPortSearchStep::STEP_SEARCH_4_VELMO_DEVICE:
             for (size_t i = 0; i < DevCmds.size(); ++i) {
                 if (bCmdsDone[i]) continue;
                 if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
@@ -217,8 +217,8 @@ void SearchSession::Tick()
                 else if (!(Params.bStopAfterFirst && !aDevParaDetails.empty()))
                     DeviceReaderThreads[i]->ExecCmd(DevCmds[i]);  // the next id goes out now, not a tick later
             }
-            if (AllCmdsDone()) iPortSearchStep = STEP_NO_STEP;
-            if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = STEP_NO_STEP;
+            if (AllCmdsDone()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
+            if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
             break;
         default:
             break;

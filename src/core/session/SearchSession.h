@@ -20,11 +20,9 @@ namespace velmo {
 
 class TMyComObject;
 
-inline constexpr int NO_CMD = 0;
-inline constexpr int DEVICE_SEARCH = 1;
-inline constexpr int STEP_NO_STEP = 0;
-inline constexpr int STEP_INIT_COM = 1;
-inline constexpr int STEP_SEARCH_4_VELMO_DEVICE = 2;
+// Whether a search runs, and where it stands.
+enum class TSearchCmd { NO_CMD = 0, DEVICE_SEARCH = 1 };
+enum class TPortSearchStep { STEP_NO_STEP = 0, STEP_INIT_COM = 1, STEP_SEARCH_4_VELMO_DEVICE = 2 };
 
 inline constexpr int SEARCH_START_OK = 0;
 inline constexpr int SEARCH_START_NO_SERIAL_PORTS =
@@ -101,7 +99,7 @@ public:
     int StartSearch(const TSearchParams& Params);
     // One step of the engine; does nothing unless a search runs.
     void Tick();
-    bool IsRunning() const { return iCmd == DEVICE_SEARCH; }
+    bool IsRunning() const { return iCmd == TSearchCmd::DEVICE_SEARCH; }
     // Stops a running search at once (threads ended, resources freed, SearchFinished reported). Every port's
     // thread is asked to end first and then all are awaited, so this takes at most one probe's time-out. Calls
     // while it waits (from the wait pump) do nothing.
@@ -157,8 +155,8 @@ private:
     ReaderIODataView* pIOAscii;
     ReaderIODataView* pIOBinary;
     TSearchParams Params;
-    int iCmd = NO_CMD;
-    int iPortSearchStep = STEP_NO_STEP;
+    TSearchCmd iCmd = TSearchCmd::NO_CMD;
+    TPortSearchStep iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
     std::vector<std::unique_ptr<TMyComObject>> Devices;
     std::vector<std::unique_ptr<ReaderThread>> DeviceReaderThreads;
     std::vector<TReaderCmd> DevCmds;
