@@ -63,7 +63,7 @@ void TPolynomData::SetPolynomParaDetails(const ChannelDesc_t* pCh)
         bScaleInd[static_cast<size_t>(k)] = *r.pScale & SCALE_MASK;
         dDef[static_cast<size_t>(k)] = ScaledIntToReal(*r.pValue, *r.pScale);
         SetValueText(k, FormatCoefficient(dDef[static_cast<size_t>(k)]));
-        m_sUnit[static_cast<size_t>(k)] = Latin1ToUtf8(GetFixedText(r.pUnit, CH_UNIT_LENGTH));
+        aUnitTexts[static_cast<size_t>(k)] = Latin1ToUtf8(GetFixedText(r.pUnit, CH_UNIT_LENGTH));
     }
 }
 
@@ -75,7 +75,7 @@ void TPolynomData::GetPolynomParaDetails(ChannelDesc_t* pCh) const
         const TKvrCoefRef r = GetCoefRef(c, k);
         // UpdateGainAndScale; values the logger cannot hold never get here (the field refuses them).
         StoreScaledReal(dDef[static_cast<size_t>(k)], *r.pValue, *r.pScale, true);
-        SetFixedText(r.pUnit, CH_UNIT_LENGTH, Utf8ToLatin1(m_sUnit[static_cast<size_t>(k)]));
+        SetFixedText(r.pUnit, CH_UNIT_LENGTH, Utf8ToLatin1(aUnitTexts[static_cast<size_t>(k)]));
     }
     *pCh = c;
 }
@@ -85,11 +85,11 @@ bool TPolynomData::SetValueText(int iCoef, std::string_view sText)
     const size_t i = Idx(iCoef);
     const double d = ParseCoefficient(sText);
     if (d == POLY_NO_NUMBER || GetGainScaleValue(d) < 0) {
-        m_sValue[i] = FormatCoefficient(dDef[i]);
+        aValueTexts[i] = FormatCoefficient(dDef[i]);
         return false;
     }
     dDef[i] = d;
-    m_sValue[i] = std::string(sText);
+    aValueTexts[i] = std::string(sText);
     return true;
 }
 
@@ -133,13 +133,13 @@ void TPolynomData::PT100Settings()
 
 std::string TPolynomData::PolynomLine() const
 {
-    return m_sValue[0] + "*x^4 + " + m_sValue[1] + "*x^3 + " + m_sValue[2] + "*x^2 + " + m_sValue[3] + "*x + " +
-           m_sValue[4];
+    return aValueTexts[0] + "*x^4 + " + aValueTexts[1] + "*x^3 + " + aValueTexts[2] + "*x^2 + " + aValueTexts[3] +
+           "*x + " + aValueTexts[4];
 }
 
 std::string TPolynomData::UnitOfY() const
 {
-    return "(" + sUnit_of_x + (Invert(4) ? ") / (" : ") * (") + m_sUnit[4] + ")";
+    return "(" + sUnit_of_x + (Invert(4) ? ") / (" : ") * (") + aUnitTexts[4] + ")";
 }
 
 std::array<std::string, 3> TPolynomData::ViewLines() const
@@ -158,10 +158,10 @@ std::array<bool, NUM_POLY_COEF> TPolynomData::UnitWarnings() const
     std::array<bool, NUM_POLY_COEF> w = {};
     std::vector<size_t> used;
     for (size_t k = 0; k < NUM_POLY_COEF; ++k)
-        if (ParseCoefficient(m_sValue[k]) != 0.0) used.push_back(k);
+        if (ParseCoefficient(aValueTexts[k]) != 0.0) used.push_back(k);
     bool bDiffer = false;
     for (size_t k : used)
-        if (m_sUnit[k] != m_sUnit[used[0]]) bDiffer = true;
+        if (aUnitTexts[k] != aUnitTexts[used[0]]) bDiffer = true;
     if (bDiffer)
         for (size_t k : used) w[k] = true;
     return w;

@@ -30,15 +30,15 @@ public:
     // The value-change handler: a number becomes the coefficient; anything else (and a value the logger cannot
     // hold) puts the current value back into the field. Returns true when the value was taken.
     bool SetValueText(int iCoef, std::string_view sText);
-    void SetUnitText(int iCoef, std::string_view sUnit) { m_sUnit[Idx(iCoef)] = std::string(sUnit); }
+    void SetUnitText(int iCoef, std::string_view sUnit) { aUnitTexts[Idx(iCoef)] = std::string(sUnit); }
     void SetInvert(int iCoef, bool b);
     void SetLcd(int iCoef, bool b);
 
     void DefaultSettings();  // y = x
     void PT100Settings();
 
-    const std::string& ValueText(int iCoef) const { return m_sValue[Idx(iCoef)]; }
-    const std::string& UnitText(int iCoef) const { return m_sUnit[Idx(iCoef)]; }
+    const std::string& ValueText(int iCoef) const { return aValueTexts[Idx(iCoef)]; }
+    const std::string& UnitText(int iCoef) const { return aUnitTexts[Idx(iCoef)]; }
     double Value(int iCoef) const { return dDef[Idx(iCoef)]; }
     bool Invert(int iCoef) const;
     bool Lcd(int iCoef) const;
@@ -55,8 +55,8 @@ public:
 
 private:
     static size_t Idx(int i) { return static_cast<size_t>(i < 0 ? 0 : i >= NUM_POLY_COEF ? NUM_POLY_COEF - 1 : i); }
-    std::array<std::string, NUM_POLY_COEF> m_sValue;
-    std::array<std::string, NUM_POLY_COEF> m_sUnit;
+    std::array<std::string, NUM_POLY_COEF> aValueTexts;
+    std::array<std::string, NUM_POLY_COEF> aUnitTexts;
     std::string sUnit_of_x;
 };
 

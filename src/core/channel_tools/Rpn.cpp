@@ -207,8 +207,8 @@ std::string_view OperatorTemplate(int iOp)
 
 void TFormelInput::InitForm(const ChannelDesc_t* pList, int iChIndex, bool bGerman)
 {
-    m_operands.clear();
-    m_rpn.clear();
+    aOperands.clear();
+    aRpn.clear();
     slChNameList.clear();
     iChDescInd = iChIndex;
     if (pList) {
@@ -220,7 +220,7 @@ void TFormelInput::InitForm(const ChannelDesc_t* pList, int iChIndex, bool bGerm
             ReplaceChar(sName, ' ', '_');
             // A name that is empty or reads as an operator could never be told apart: it gets its index too.
             if (sName.empty() || IsOperator(sName) >= 0 || IsStrInOperandList(sName)) sName += "_Ch" + std::to_string(i);
-            m_operands.push_back(std::move(sName));
+            aOperands.push_back(std::move(sName));
         }
     }
     if (pList && iChIndex >= 0 && iChIndex < MAX_NUM_CHANNELS) {
@@ -237,11 +237,11 @@ void TFormelInput::InitForm(const ChannelDesc_t* pList, int iChIndex, bool bGerm
                 const std::string sRef = "Ch" + std::to_string(n);
                 for (size_t k = 0; k < slChNameList.size(); ++k)
                     if (slChNameList[k] == sRef) {
-                        sToken = m_operands[k];
+                        sToken = aOperands[k];
                         break;
                     }
             }
-            m_rpn.push_back(std::move(sToken));
+            aRpn.push_back(std::move(sToken));
             sToken.clear();
         }
         RPN_2_Formel();
@@ -251,7 +251,7 @@ void TFormelInput::InitForm(const ChannelDesc_t* pList, int iChIndex, bool bGerm
 std::string TFormelInput::Get_RPN_Formula() const
 {
     std::string s;
-    for (const auto& line : m_rpn) {
+    for (const auto& line : aRpn) {
         const int k = IsOperator(line) >= 0 ? -1 : GetStrOperandEntry(line);
         s += (k >= 0 && static_cast<size_t>(k) < slChNameList.size()) ? slChNameList[static_cast<size_t>(k)] : line;
         s.push_back(' ');
@@ -263,26 +263,26 @@ std::string TFormelInput::Get_RPN_Formula_Record() const { return Utf8ToLatin1(G
 
 std::string TFormelInput::Get_Formula() const
 {
-    const size_t n = m_sFormula.find_first_of("\r\n");
-    return n == std::string::npos ? m_sFormula : m_sFormula.substr(0, n);
+    const size_t n = sFormula.find_first_of("\r\n");
+    return n == std::string::npos ? sFormula : sFormula.substr(0, n);
 }
 
 void TFormelInput::RPN_2_Formel()
 {
-    m_sFormula.clear();
-    std::string s = RPN_2_Infix(m_rpn);
-    if (!s.empty()) m_sFormula = std::move(s);
+    sFormula.clear();
+    std::string s = RPN_2_Infix(aRpn);
+    if (!s.empty()) sFormula = std::move(s);
 }
 
-void TFormelInput::Generate_RPN_List() { Infix_2_RPN(Get_Formula(), m_rpn, m_operands); }
+void TFormelInput::Generate_RPN_List() { Infix_2_RPN(Get_Formula(), aRpn, aOperands); }
 
 bool TFormelInput::IsStrInOperandList(std::string_view sName) const { return GetStrOperandEntry(sName) >= 0; }
 
 int TFormelInput::GetStrOperandEntry(std::string_view sText) const
 {
     if (sText.empty()) return -1;
-    for (size_t i = 0; i < m_operands.size(); ++i)
-        if (m_operands[i] == sText) return static_cast<int>(i);
+    for (size_t i = 0; i < aOperands.size(); ++i)
+        if (aOperands[i] == sText) return static_cast<int>(i);
     return -1;
 }
 
@@ -292,13 +292,13 @@ void TFormelInput::InsertAtCaret(std::string_view sText, size_t uCaret)
     std::string sLine = Get_Formula();
     if (uCaret > sLine.size()) uCaret = sLine.size();
     sLine.insert(uCaret, sText);
-    m_sFormula = std::move(sLine);
+    sFormula = std::move(sLine);
 }
 
 bool TFormelInput::InsertOperand(int iOperand, size_t uCaret)
 {
-    if (iOperand < 0 || static_cast<size_t>(iOperand) >= m_operands.size()) return false;
-    InsertAtCaret(m_operands[static_cast<size_t>(iOperand)], uCaret);
+    if (iOperand < 0 || static_cast<size_t>(iOperand) >= aOperands.size()) return false;
+    InsertAtCaret(aOperands[static_cast<size_t>(iOperand)], uCaret);
     return true;
 }
 

@@ -74,11 +74,11 @@ public:
     bool InsertOperand(int iOperand, size_t uCaret);
     bool InsertOperator(int iOperator, size_t uCaret);
 
-    void SetFormulaText(std::string s) { m_sFormula = std::move(s); }
-    const std::string& FormulaText() const { return m_sFormula; }
-    const TTokenList& OperandList() const { return m_operands; }
+    void SetFormulaText(std::string s) { sFormula = std::move(s); }
+    const std::string& FormulaText() const { return sFormula; }
+    const TTokenList& OperandList() const { return aOperands; }
     const TTokenList& ChNameList() const { return slChNameList; }
-    const TTokenList& RpnList() const { return m_rpn; }
+    const TTokenList& RpnList() const { return aRpn; }
 
     int iChDescInd = -1;
 
@@ -86,9 +86,9 @@ private:
     void InsertAtCaret(std::string_view sText, size_t uCaret);
 
     TTokenList slChNameList;  // entry i: "ChN" of operand i
-    TTokenList m_operands;
-    TTokenList m_rpn;
-    std::string m_sFormula;
+    TTokenList aOperands;
+    TTokenList aRpn;
+    std::string sFormula;
 };
 
 }  // namespace velmo

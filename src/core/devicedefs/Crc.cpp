@@ -30,15 +30,16 @@ constexpr std::array<uint16_t, 256> MakeForwardTable(uint16_t uPoly)
     return a;
 }
 
-constexpr auto kModbusTable = MakeReflectedTable(0xA001);
-constexpr auto kXmodemTable = MakeForwardTable(0x1021);
+constexpr auto MODBUS_CRC_TABLE = MakeReflectedTable(0xA001);
+constexpr auto XMODEM_CRC_TABLE = MakeForwardTable(0x1021);
 
 }  // namespace
 
 uint16_t CRC_16(uint16_t uStart, size_t uCount, const uint8_t* pData)
 {
     uint16_t crc = uStart;
-    for (size_t i = 0; i < uCount; ++i) crc = static_cast<uint16_t>((crc >> 8) ^ kModbusTable[(crc ^ pData[i]) & 0xFFu]);
+    for (size_t i = 0; i < uCount; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ MODBUS_CRC_TABLE[(crc ^ pData[i]) & 0xFFu]);
     return crc;
 }
 
@@ -51,7 +52,7 @@ uint16_t CRC16_XModem(const uint8_t* pData, size_t len, uint16_t uStart)
 {
     uint16_t crc = uStart;
     for (size_t i = 0; i < len; ++i)
-        crc = static_cast<uint16_t>((crc << 8) ^ kXmodemTable[((crc >> 8) ^ pData[i]) & 0xFFu]);
+        crc = static_cast<uint16_t>((crc << 8) ^ XMODEM_CRC_TABLE[((crc >> 8) ^ pData[i]) & 0xFFu]);
     return crc;
 }
 

@@ -13,20 +13,20 @@ namespace velmo {
 
 namespace {
 
-constexpr std::string_view kSecVelmo = "VelmoDeviceUtility";
-constexpr std::string_view kSecDevice = "Device";
-constexpr std::string_view kSecExtraCols = "Datenbank Extra Spalten";
-constexpr std::string_view kSecModbus = "MODBUS EINSTELLUNGEN";
-constexpr std::string_view kSecModbusStatus = "MODBUS EINSTELLUNGEN_Definition Sensorstatus";
-constexpr std::string_view kSecModbusRegs = "MODBUS REGISTER";
-constexpr std::string_view kSecCmds = "Befehle";
+constexpr std::string_view SEC_VELMO = "VelmoDeviceUtility";
+constexpr std::string_view SEC_DEVICE = "Device";
+constexpr std::string_view SEC_EXTRA_COLS = "Datenbank Extra Spalten";
+constexpr std::string_view SEC_MODBUS = "MODBUS EINSTELLUNGEN";
+constexpr std::string_view SEC_MODBUS_STATUS = "MODBUS EINSTELLUNGEN_Definition Sensorstatus";
+constexpr std::string_view SEC_MODBUS_REGS = "MODBUS REGISTER";
+constexpr std::string_view SEC_CMDS = "Befehle";
 
-constexpr int kMaxTelegram = 100;
-constexpr int kMaxTeleFormat = 500;
-constexpr int kMaxStatusBit = 64;
-constexpr int kMaxExtraCol = 100;
-constexpr int kMaxRegister = 1000;
-constexpr int kMaxCommand = 1000;
+constexpr int MAX_TELEGRAM = 100;
+constexpr int MAX_TELE_FORMAT = 500;
+constexpr int MAX_STATUS_BIT = 64;
+constexpr int MAX_EXTRA_COL = 100;
+constexpr int MAX_REGISTER = 1000;
+constexpr int MAX_COMMAND = 1000;
 
 // Texts from files are UTF-8 inside the program; a cut must not split a character.
 ShortStr ToShort(std::string_view s)
@@ -46,14 +46,14 @@ bool LooksLikeNumber(std::string_view s)
 class TDefReader {
 public:
     TDefReader(const TIniFile& Ini, std::string_view sFileName, std::vector<std::string>* pErrors)
-        : m_Ini(Ini), m_sFileName(sFileName), m_pErrors(pErrors)
+        : SourceIni(Ini), sFile(sFileName), pFaults(pErrors)
     {
     }
 
     // The value, or false when the key is missing or "?".
     bool Get(std::string_view sSection, std::string_view sKey, std::string& sValue) const
     {
-        sValue = m_Ini.ReadString(sSection, sKey, "?");
+        sValue = SourceIni.ReadString(sSection, sKey, "?");
         return sValue != "?";
     }
 
@@ -101,31 +101,31 @@ public:
         std::string s;
         if (!Get(sSection, sKey, s)) return -1;
         // Numbers too large even for 64 bits read as the marker, and count as out of range.
-        constexpr int64_t kNoNumber = INT64_MIN;
-        const int64_t iAddr = StrToInt64Def(s, kNoNumber);
+        constexpr int64_t NO_NUMBER = INT64_MIN;
+        const int64_t iAddr = StrToInt64Def(s, NO_NUMBER);
         if (iAddr >= -1 && iAddr <= MODBUS_REGISTER_ADDRESS_MAX) return static_cast<int32_t>(iAddr);
-        if (iAddr == kNoNumber && !LooksLikeNumber(s)) return -1;
+        if (iAddr == NO_NUMBER && !LooksLikeNumber(s)) return -1;
         Fault(sSection, sKey, ERROR_WRONG_INTERPRETER_MODBUS_REGISTER_ADDRESS);
         return -1;
     }
 
     void Fault(std::string_view sSection, std::string_view sKey, int32_t iError)
     {
-        if (m_pErrors) m_pErrors->push_back(MakeDeviceIniErrorEntry(m_sFileName, sSection, sKey, iError));
+        if (pFaults) pFaults->push_back(MakeDeviceIniErrorEntry(sFile, sSection, sKey, iError));
     }
 
-    const TIniFile& Ini() const { return m_Ini; }
+    const TIniFile& Ini() const { return SourceIni; }
 
 private:
-    const TIniFile& m_Ini;
-    std::string_view m_sFileName;
-    std::vector<std::string>* m_pErrors;
+    const TIniFile& SourceIni;
+    std::string_view sFile;
+    std::vector<std::string>* pFaults;
 };
 
 void ReadDeviceSection(TDefReader& R, TDeviceParam& Para)
 {
     TInterpreterSettings& S = Para.InterpreterSettings;
-    const std::string_view D = kSecDevice;
+    const std::string_view D = SEC_DEVICE;
     R.Text(D, "Name", ERROR_WRONG_DEVICE_NAME, Para.sName);
     R.Text(D, "Interpreter", ERROR_WRONG_DEVICE_INTERPRETER, S.sInterpreter);
     R.Text(D, "Endekennung", ERROR_WRONG_INTERPRETER_TERMINATION, S.sEndeKennung);
@@ -167,7 +167,7 @@ void ReadStatusBits(const TDefReader& R, std::string_view sSection, std::vector<
                     std::vector<TStatusConfig>& aEng)
 {
     std::string s;
-    for (int k = 0; k <= kMaxStatusBit; ++k) {
+    for (int k = 0; k <= MAX_STATUS_BIT; ++k) {
         const std::string n = std::to_string(k);
         if (!R.Get(sSection, "Index des Status" + n, s)) break;
         TStatusConfig St;
@@ -186,13 +186,13 @@ void ReadStatusBits(const TDefReader& R, std::string_view sSection, std::vector<
 void ReadTelegrams(const TDefReader& R, TInterpreterSettings& S)
 {
     std::string s;
-    for (int n = 0; n <= kMaxTelegram; ++n) {
+    for (int n = 0; n <= MAX_TELEGRAM; ++n) {
         const std::string sSection = "Telegramm" + std::to_string(n);
         if (!R.Ini().SectionExists(sSection)) continue;
         TVelmoTelegramm Deu, Eng;
         Deu.iTeleNr = R.Get(sSection, "Telegrammnummer", s) ? StrToIntDef(s, -1) : 0;
         Eng.iTeleNr = Deu.iTeleNr;
-        for (int k = 0; k <= kMaxTeleFormat; ++k) {
+        for (int k = 0; k <= MAX_TELE_FORMAT; ++k) {
             const std::string sK = std::to_string(k);
             if (!R.Get(sSection, "Formatierung" + sK, s)) break;
             Deu.aConfigInstValues.push_back(ToShort(s));
@@ -212,7 +212,7 @@ void ReadTelegrams(const TDefReader& R, TInterpreterSettings& S)
 
 void ReadModbus(TDefReader& R, TInterpreterSettings& S)
 {
-    const std::string_view M = kSecModbus;
+    const std::string_view M = SEC_MODBUS;
     R.Number(M, "SlaveAdresse", ERROR_WRONG_INTERPRETER_MODBUS_SLAVE_ADDRESS, 1, S.ModbusRTU.iSlaveAddress);
     R.Number(M, "MBAP-Header Transaction ID", ERROR_WRONG_INTERPRETER_MODBUS_MBAP_HEADER_TRANSACTION_ID, 0,
              S.ModbusMBAP_Header.uTransaction_ID);
@@ -225,16 +225,16 @@ void ReadModbus(TDefReader& R, TInterpreterSettings& S)
     S.ModbusRTU.iPollEndAddress = R.RegisterAddress(M, "Poll-End-Address");
     S.ModbusRTU.iRegAddrSensorstatus = R.RegisterAddress(M, "Sensorstatus Adresse");
 
-    if (R.Ini().SectionExists(kSecModbusStatus))
-        ReadStatusBits(R, kSecModbusStatus, S.ModbusRTU.aConfigSensorStatus, S.ModbusRTU.aConfigSensorStatus_ENG);
+    if (R.Ini().SectionExists(SEC_MODBUS_STATUS))
+        ReadStatusBits(R, SEC_MODBUS_STATUS, S.ModbusRTU.aConfigSensorStatus, S.ModbusRTU.aConfigSensorStatus_ENG);
 
-    for (int n = 0; n <= kMaxRegister; ++n) {
+    for (int n = 0; n <= MAX_REGISTER; ++n) {
         const std::string sN = std::to_string(n);
-        if (!R.Get(kSecModbusRegs, "Register" + sN, s)) break;
+        if (!R.Get(SEC_MODBUS_REGS, "Register" + sN, s)) break;
         TModbusRTU_RegisterDef Reg;
         SetModbusRTUSingleFormatEntry2Record(Reg, s);
         S.ModbusRTU.aRegisterDef.push_back(std::move(Reg));
-        if (R.Get(kSecModbusRegs, "Register_ENG_" + sN, s)) {
+        if (R.Get(SEC_MODBUS_REGS, "Register_ENG_" + sN, s)) {
             auto& aEng = S.ModbusRTU.aRegisterDef_ENG;
             if (aEng.size() < static_cast<size_t>(n) + 1) aEng.resize(static_cast<size_t>(n) + 1);
             SetModbusRTUSingleFormatEntry2Record(aEng[static_cast<size_t>(n)], s);
@@ -297,10 +297,10 @@ int ReadDeviceINI(const TIniFile& Ini, std::string_view sFileName, TDeviceParam&
     TDefReader R(Ini, sFileName, pErrors);
     TInterpreterSettings& S = Para.InterpreterSettings;
     ReadDeviceSection(R, Para);
-    ReadNumberedList(R, kSecExtraCols, "Spaltenbezeichnung", kMaxExtraCol, S.aConfigExtraDBaseCols, nullptr);
+    ReadNumberedList(R, SEC_EXTRA_COLS, "Spaltenbezeichnung", MAX_EXTRA_COL, S.aConfigExtraDBaseCols, nullptr);
     ReadTelegrams(R, S);
     ReadModbus(R, S);
-    ReadNumberedList(R, kSecCmds, "Formatierung Befehl", kMaxCommand, S.aConfigCmds, &S.aConfigCmds_ENG);
+    ReadNumberedList(R, SEC_CMDS, "Formatierung Befehl", MAX_COMMAND, S.aConfigCmds, &S.aConfigCmds_ENG);
     return ERROR_NO_ERROR;
 }
 
@@ -351,7 +351,7 @@ void SelectDefaultTelegram(TInterpreterSettings& Settings)
 bool ReadIniDevice(const TIniFile& Ini, const std::filesystem::path& FileName, TIniDevice& Device,
                    std::vector<std::string>* pErrors)
 {
-    const std::string_view V = kSecVelmo;
+    const std::string_view V = SEC_VELMO;
     if (!Ini.SectionExists(V) || !Ini.ValueExists(V, "Name") || !Ini.ValueExists(V, "Velmo article number") ||
         !Ini.ValueExists(V, "Picture"))
         return false;
@@ -410,8 +410,8 @@ std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder
         TIniFile Ini;
         // A file that cannot be read is skipped like any other faulty file, and logged.
         if (!Ini.LoadFromFile(File)) {
-            WriteDeviceIniErrorLog(LogFolder,
-                                   {MakeDeviceIniErrorEntry(File.string(), kSecVelmo, "", ERROR_DEVICE_INI_FILE_NOT_READABLE)});
+            WriteDeviceIniErrorLog(
+                LogFolder, {MakeDeviceIniErrorEntry(File.string(), SEC_VELMO, "", ERROR_DEVICE_INI_FILE_NOT_READABLE)});
             continue;
         }
         if (!ReadIniDevice(Ini, File, Dev, &aErrors)) continue;

@@ -9,10 +9,10 @@ namespace velmo {
 namespace {
 
 // Code points of the bytes 0x80..0x9F in Windows-1252; the five unassigned bytes keep their C1 value.
-constexpr std::array<char32_t, 32> kCp1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> CP1252_HIGH_CODES{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& s, char32_t c)
 {
@@ -76,12 +76,12 @@ constexpr TSingleByteHigh MakeHighTable(bool bCp1252)
     TSingleByteHigh a{};
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char32_t>(0x80 + i);
     if (bCp1252)
-        for (size_t i = 0; i < kCp1252High.size(); ++i) a[i] = kCp1252High[i];
+        for (size_t i = 0; i < CP1252_HIGH_CODES.size(); ++i) a[i] = CP1252_HIGH_CODES[i];
     return a;
 }
 
-constexpr TSingleByteHigh kCp1252 = MakeHighTable(true);
-constexpr TSingleByteHigh kLatin1 = MakeHighTable(false);
+constexpr TSingleByteHigh CP1252_HIGH = MakeHighTable(true);
+constexpr TSingleByteHigh LATIN1_HIGH = MakeHighTable(false);
 
 // The byte of a code point in the code, or -1.
 int SingleByte(const TSingleByteHigh& Code, char32_t c)
@@ -144,11 +144,11 @@ bool IsValidUtf8(std::string_view sBytes)
     return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(kCp1252, sBytes); }
+std::string Cp1252ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(CP1252_HIGH, sBytes); }
 
 std::string Utf8ToCp1252(std::string_view sUtf8, bool* pbAllFit)
 {
-    return Utf8ToSingleByte(kCp1252, sUtf8, pbAllFit);
+    return Utf8ToSingleByte(CP1252_HIGH, sUtf8, pbAllFit);
 }
 
 bool FitsCp1252(std::string_view sUtf8)
@@ -156,17 +156,17 @@ bool FitsCp1252(std::string_view sUtf8)
     char32_t c;
     for (size_t i = 0; i < sUtf8.size();) {
         const size_t n = DecodeUtf8At(sUtf8, i, c);
-        if (n == 0 || SingleByte(kCp1252, c) < 0) return false;
+        if (n == 0 || SingleByte(CP1252_HIGH, c) < 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string Latin1ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(kLatin1, sBytes); }
+std::string Latin1ToUtf8(std::string_view sBytes) { return SingleByteToUtf8(LATIN1_HIGH, sBytes); }
 
 std::string Utf8ToLatin1(std::string_view sUtf8, bool* pbAllFit)
 {
-    return Utf8ToSingleByte(kLatin1, sUtf8, pbAllFit);
+    return Utf8ToSingleByte(LATIN1_HIGH, sUtf8, pbAllFit);
 }
 
 std::string DecodeFileText(std::string_view sFileBytes)

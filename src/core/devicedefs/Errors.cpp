@@ -14,7 +14,7 @@ struct TErrorText {
     std::string_view sText;
 };
 
-constexpr std::array kErrorTexts{
+constexpr std::array ERROR_TEXTS{
     TErrorText{ERROR_NO_ERROR, "Kein Fehler"},
     TErrorText{WARNING_INTERPRETER_INCOMPLETE_TELE, "Interpreter: Telegramm ist nicht komplett"},
     TErrorText{ERROR_WRONG_DEVICE_NAME, "INI-Dateizugriff: Falscher Geraetename"},
@@ -93,9 +93,9 @@ constexpr std::array kErrorTexts{
 
 std::string GetErrorString(int32_t iErrorNo)
 {
-    const auto it = std::find_if(kErrorTexts.begin(), kErrorTexts.end(),
+    const auto it = std::find_if(ERROR_TEXTS.begin(), ERROR_TEXTS.end(),
                                  [iErrorNo](const TErrorText& e) { return e.iNo == iErrorNo; });
-    return std::string(it != kErrorTexts.end() ? it->sText : std::string_view("Unbekannter Fehler"));
+    return std::string(it != ERROR_TEXTS.end() ? it->sText : std::string_view("Unbekannter Fehler"));
 }
 
 }  // namespace velmo

@@ -23,9 +23,9 @@ int64_t StrToInt64Def(std::string_view s, int64_t iDefault)
 
 int32_t StrToIntDef(std::string_view s, int32_t iDefault)
 {
-    constexpr int64_t kBad = std::numeric_limits<int64_t>::min();
-    const int64_t i = StrToInt64Def(s, kBad);
-    if (i == kBad || i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+    constexpr int64_t PARSE_FAILED = std::numeric_limits<int64_t>::min();
+    const int64_t i = StrToInt64Def(s, PARSE_FAILED);
+    if (i == PARSE_FAILED || i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
         return iDefault;
     return static_cast<int32_t>(i);
 }
@@ -79,19 +79,19 @@ int SplitIntoFields(std::string_view sEntry, TRec& Rec, ShortStr TRec::*const (&
     });
 }
 
-ShortStr TFormatEntry::*const kFormatFields[] = {
+ShortStr TFormatEntry::*const FORMAT_FIELDS[] = {
     &TFormatEntry::sBezeichnerStr, &TFormatEntry::sPreText,        &TFormatEntry::sFormatTypeStr,
     nullptr /* separator */,       &TFormatEntry::sModbusRegAddr,  &TFormatEntry::sModbusByteOrder,
     &TFormatEntry::sPreDotDigits,  &TFormatEntry::sPostDotDigits,  &TFormatEntry::sMz40_TypeID,
     &TFormatEntry::sMz40_UnitID,   &TFormatEntry::sKvrAdd2Archive, &TFormatEntry::sKvrMIN,
     &TFormatEntry::sKvrMAX};
 
-ShortStr TCmdFormatEntry::*const kCmdFields[] = {
+ShortStr TCmdFormatEntry::*const CMD_FIELDS[] = {
     &TCmdFormatEntry::sBefehl,          &TCmdFormatEntry::sBeschreibungStr, &TCmdFormatEntry::sTypWertStr,
     &TCmdFormatEntry::sMinWertStr,      &TCmdFormatEntry::sMaxWertStr,      &TCmdFormatEntry::sModbusRegAddrStr,
     &TCmdFormatEntry::sTotalTimeoutStr, &TCmdFormatEntry::sExportableStr};
 
-ShortStr TModbusRTUFormatEntry::*const kRegFields[] = {
+ShortStr TModbusRTUFormatEntry::*const REG_FIELDS[] = {
     &TModbusRTUFormatEntry::sRegAddress,     &TModbusRTUFormatEntry::sName,        &TModbusRTUFormatEntry::sParaName,
     &TModbusRTUFormatEntry::sUnit,           &TModbusRTUFormatEntry::sMultiplier,  &TModbusRTUFormatEntry::sType,
     &TModbusRTUFormatEntry::sByteOrder,      &TModbusRTUFormatEntry::sMz40_TypeID, &TModbusRTUFormatEntry::sMz40_UnitID,
@@ -105,8 +105,8 @@ int GetFormatEntries(std::string_view sFormatEntry, TFormatEntry& Entry)
     return SplitEntry(sFormatEntry, [&](size_t uPos, const ShortStr& sField) {
         if (uPos == 3)
             Entry.cDezimalTrennzeichen = sField.empty() ? '\0' : sField[0];
-        else if (uPos < std::size(kFormatFields))
-            Entry.*kFormatFields[uPos] = sField;
+        else if (uPos < std::size(FORMAT_FIELDS))
+            Entry.*FORMAT_FIELDS[uPos] = sField;
     });
 }
 
@@ -150,7 +150,7 @@ int SetFormatEntries2String(std::string_view sBezeichnerStr, std::string_view sP
 
 int GetCmdFormatEntries(std::string_view sCmdFormatEntry, TCmdFormatEntry& Entry)
 {
-    return SplitIntoFields(sCmdFormatEntry, Entry, kCmdFields);
+    return SplitIntoFields(sCmdFormatEntry, Entry, CMD_FIELDS);
 }
 
 int GetCmdFormatEntries(std::string_view sCmdFormatEntry, ShortStr& sBefehl, ShortStr& sBeschreibungStr,
@@ -185,7 +185,7 @@ int SetCmdFormatEntries2String(std::string_view sBefehl, std::string_view sBesch
 
 int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, TModbusRTUFormatEntry& Entry)
 {
-    return SplitIntoFields(sRegFormatEntry, Entry, kRegFields);
+    return SplitIntoFields(sRegFormatEntry, Entry, REG_FIELDS);
 }
 
 int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, ShortStr& sRegAddress, ShortStr& sName,
@@ -373,9 +373,9 @@ int CheckIntArg(std::string_view s)
         const bool bOk = (c >= '0' && c <= '9') || c == ' ' || (i == 0 && (c == '+' || c == '-'));
         if (!bOk) return ERROR_SCRIPT_INVALID_INT_ARG;
     }
-    constexpr int64_t kBad = std::numeric_limits<int64_t>::min();
+    constexpr int64_t PARSE_FAILED = std::numeric_limits<int64_t>::min();
     // The smallest 64-bit value is a valid argument too; tell it apart from the failure marker.
-    if (StrToInt64Def(s, kBad) == kBad && StrToInt64Def(s, 0) == 0) return ERROR_SCRIPT_INVALID_INT_ARG;
+    if (StrToInt64Def(s, PARSE_FAILED) == PARSE_FAILED && StrToInt64Def(s, 0) == 0) return ERROR_SCRIPT_INVALID_INT_ARG;
     return ERROR_NO_ERROR;
 }
 
@@ -556,9 +556,9 @@ ShortStr GetModbusRTUFormatEntryName(int32_t iIndex, std::string_view sLanguage)
 
 std::string_view MODBUS_ReadDevId_Get_ObjName_Description(uint8_t uObjId)
 {
-    static constexpr std::string_view kNames[] = {"VendorName",  "ProductCode", "MajorMinorRevision", "VendorUrl",
-                                                  "ProductName", "ModelName",   "UserApplicationName"};
-    if (uObjId < std::size(kNames)) return kNames[uObjId];
+    static constexpr std::string_view OBJ_NAMES[] = {"VendorName",  "ProductCode", "MajorMinorRevision", "VendorUrl",
+                                                     "ProductName", "ModelName",   "UserApplicationName"};
+    if (uObjId < std::size(OBJ_NAMES)) return OBJ_NAMES[uObjId];
     if (uObjId < 128) return "Reserved";
     return "Privateobjects may be optionally definde. The range [0x80 - 0xFF] is Product dependant.";
 }

@@ -133,10 +133,10 @@ void TIniFile::LoadFromText(std::string_view sText)
 std::string TIniFile::ToText() const
 {
     std::string s;
-    for (size_t i = 0; i < m_aSections.size(); ++i) {
+    for (size_t i = 0; i < aSections.size(); ++i) {
         if (i > 0) s += "\r\n";
-        s += '[' + m_aSections[i].sName + "]\r\n";
-        for (const auto& [k, v] : m_aSections[i].aKeys) s += k + '=' + v + "\r\n";
+        s += '[' + aSections[i].sName + "]\r\n";
+        for (const auto& [k, v] : aSections[i].aKeys) s += k + '=' + v + "\r\n";
     }
     return s;
 }
@@ -166,27 +166,27 @@ void TIniFile::TSection::RebuildIndex()
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view sSection) const
 {
-    const auto it = m_SectionIndex.find(Lower(sSection));
-    return it == m_SectionIndex.end() ? nullptr : &m_aSections[it->second];
+    const auto it = SectionIndex.find(Lower(sSection));
+    return it == SectionIndex.end() ? nullptr : &aSections[it->second];
 }
 
 TIniFile::TSection* TIniFile::FindSection(std::string_view sSection)
 {
-    const auto it = m_SectionIndex.find(Lower(sSection));
-    return it == m_SectionIndex.end() ? nullptr : &m_aSections[it->second];
+    const auto it = SectionIndex.find(Lower(sSection));
+    return it == SectionIndex.end() ? nullptr : &aSections[it->second];
 }
 
 TIniFile::TSection& TIniFile::AddSection(std::string sName)
 {
-    m_SectionIndex.emplace(Lower(sName), m_aSections.size());
-    m_aSections.push_back(TSection{std::move(sName), {}, {}});
-    return m_aSections.back();
+    SectionIndex.emplace(Lower(sName), aSections.size());
+    aSections.push_back(TSection{std::move(sName), {}, {}});
+    return aSections.back();
 }
 
 void TIniFile::RebuildIndex()
 {
-    m_SectionIndex.clear();
-    for (size_t i = 0; i < m_aSections.size(); ++i) m_SectionIndex.emplace(Lower(m_aSections[i].sName), i);
+    SectionIndex.clear();
+    for (size_t i = 0; i < aSections.size(); ++i) SectionIndex.emplace(Lower(aSections[i].sName), i);
 }
 
 bool TIniFile::SectionExists(std::string_view sSection) const
@@ -231,9 +231,9 @@ void TIniFile::WriteInteger(std::string_view sSection, std::string_view sKey, in
 
 void TIniFile::EraseSection(std::string_view sSection)
 {
-    const auto it = m_SectionIndex.find(Lower(sSection));
-    if (it == m_SectionIndex.end()) return;
-    m_aSections.erase(m_aSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const auto it = SectionIndex.find(Lower(sSection));
+    if (it == SectionIndex.end()) return;
+    aSections.erase(aSections.begin() + static_cast<std::ptrdiff_t>(it->second));
     RebuildIndex();
 }
 
@@ -250,7 +250,7 @@ void TIniFile::DeleteKey(std::string_view sSection, std::string_view sKey)
 std::vector<std::string> TIniFile::ReadSections() const
 {
     std::vector<std::string> a;
-    for (const TSection& S : m_aSections) a.push_back(S.sName);
+    for (const TSection& S : aSections) a.push_back(S.sName);
     return a;
 }
 

@@ -54,8 +54,8 @@ public:
 
     void Clear()
     {
-        m_aSections.clear();
-        m_SectionIndex.clear();
+        aSections.clear();
+        SectionIndex.clear();
     }
 
 private:
@@ -73,8 +73,8 @@ private:
     TSection& AddSection(std::string sName);
     void RebuildIndex();
 
-    std::vector<TSection> m_aSections;
-    std::unordered_map<std::string, size_t> m_SectionIndex;
+    std::vector<TSection> aSections;
+    std::unordered_map<std::string, size_t> SectionIndex;
 };
 
 // Case-insensitive comparison of ASCII letters (section and key names).

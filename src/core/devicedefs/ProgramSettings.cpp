@@ -10,18 +10,18 @@ namespace velmo {
 
 namespace {
 
-constexpr std::string_view kSecGeneralOpt = "GENERAL";
-constexpr std::string_view kSecSerialPorts = "Serial Ports";
+constexpr std::string_view SEC_GENERAL_OPT = "GENERAL";
+constexpr std::string_view SEC_SERIAL_PORTS = "Serial Ports";
 
-constexpr std::string_view kSecEthernet = "Ethernet";
-constexpr std::string_view kSecComPorts = "Checked COM Ports";
-constexpr std::string_view kSecBaudrates = "Checked Baudrates";
-constexpr std::string_view kSecBusAddr = "Bus addresses";
-constexpr std::string_view kSecTimeouts = "Timeouts";
-constexpr std::string_view kSecGeneral = "General";
-constexpr std::string_view kSecWindows = "Window Settings";
+constexpr std::string_view SEC_ETHERNET = "Ethernet";
+constexpr std::string_view SEC_COM_PORTS = "Checked COM Ports";
+constexpr std::string_view SEC_BAUDRATES = "Checked Baudrates";
+constexpr std::string_view SEC_BUS_ADDR = "Bus addresses";
+constexpr std::string_view SEC_TIMEOUTS = "Timeouts";
+constexpr std::string_view SEC_GENERAL = "General";
+constexpr std::string_view SEC_WINDOWS = "Window Settings";
 
-constexpr int kMaxComNo = 255;
+constexpr int MAX_COM_NO = 255;
 
 bool Exists(const std::filesystem::path& p)
 {
@@ -37,19 +37,19 @@ const char* BoolText(bool b)
 void ReadRect(const TIniFile& Ini, std::string_view sForm, TWindowRect& R)
 {
     const std::string s(sForm);
-    R.iTop = Ini.ReadInteger(kSecWindows, s + " Top", R.iTop);
-    R.iLeft = Ini.ReadInteger(kSecWindows, s + " Left", R.iLeft);
-    R.iWidth = Ini.ReadInteger(kSecWindows, s + " Width", R.iWidth);
-    R.iHeight = Ini.ReadInteger(kSecWindows, s + " Height", R.iHeight);
+    R.iTop = Ini.ReadInteger(SEC_WINDOWS, s + " Top", R.iTop);
+    R.iLeft = Ini.ReadInteger(SEC_WINDOWS, s + " Left", R.iLeft);
+    R.iWidth = Ini.ReadInteger(SEC_WINDOWS, s + " Width", R.iWidth);
+    R.iHeight = Ini.ReadInteger(SEC_WINDOWS, s + " Height", R.iHeight);
 }
 
 void WriteRect(TIniFile& Ini, std::string_view sForm, const TWindowRect& R)
 {
     const std::string s(sForm);
-    Ini.WriteInteger(kSecWindows, s + " Top", R.iTop);
-    Ini.WriteInteger(kSecWindows, s + " Left", R.iLeft);
-    Ini.WriteInteger(kSecWindows, s + " Width", R.iWidth);
-    Ini.WriteInteger(kSecWindows, s + " Height", R.iHeight);
+    Ini.WriteInteger(SEC_WINDOWS, s + " Top", R.iTop);
+    Ini.WriteInteger(SEC_WINDOWS, s + " Left", R.iLeft);
+    Ini.WriteInteger(SEC_WINDOWS, s + " Width", R.iWidth);
+    Ini.WriteInteger(SEC_WINDOWS, s + " Height", R.iHeight);
 }
 
 std::vector<std::string> SectionValues(const TIniFile& Ini, std::string_view sSection)
@@ -73,13 +73,13 @@ void WriteCheckList(TIniFile& Ini, std::string_view sSection, std::string_view s
 std::vector<TSerialPortOverride> ReadSerialPortOverrides(const TIniFile& Ini)
 {
     std::vector<TSerialPortOverride> a;
-    for (const auto& [sKey, sValue] : Ini.ReadSectionValues(kSecSerialPorts)) {
+    for (const auto& [sKey, sValue] : Ini.ReadSectionValues(SEC_SERIAL_PORTS)) {
         if (sKey.size() < 4 || !SameText(std::string_view(sKey).substr(0, 3), "COM")) continue;
         const std::string_view sNo = std::string_view(sKey).substr(3);
         if (sNo.front() < '1' || sNo.front() > '9') continue;  // digits only, no sign, no leading zero
         const int32_t iNo = StrToIntDef(sNo, -1);
         const std::string_view sPath = TrimSpaceTab(sValue);
-        if (iNo < 1 || iNo > kMaxComNo || sPath.empty()) continue;
+        if (iNo < 1 || iNo > MAX_COM_NO || sPath.empty()) continue;
         // A later entry for the same number wins, as a reader going down the file would expect.
         bool bReplaced = false;
         for (auto& o : a)
@@ -107,7 +107,7 @@ std::vector<TSerialPortOverride> ReadSerialPortOverrides(const TDataFolders& Fol
 TProgramOptions ReadProgramOptions(const TIniFile& Ini)
 {
     TProgramOptions O;
-    O.bShowTestButton = Ini.ReadString(kSecGeneralOpt, "Test Button", "?") == "1";
+    O.bShowTestButton = Ini.ReadString(SEC_GENERAL_OPT, "Test Button", "?") == "1";
     O.aSerialPortOverrides = ReadSerialPortOverrides(Ini);
     // An empty value keeps the default: the logger would refuse an empty access command.
     if (const std::string s = Ini.ReadString("KVR", "Access Command", ""); !s.empty()) O.sKvrAccessCmd = s;
@@ -146,18 +146,18 @@ std::filesystem::path FindSurfaceSettingsFile(const std::filesystem::path& Folde
 TSurfaceSettings ReadSurfaceSettings(const TIniFile& Ini)
 {
     TSurfaceSettings S;
-    S.sIPAddress = Ini.ReadString(kSecEthernet, "IP-address", S.sIPAddress);
-    S.sPortNo = Ini.ReadString(kSecEthernet, "port-no", S.sPortNo);
-    S.aCheckedComPorts = SectionValues(Ini, kSecComPorts);
-    S.aCheckedBaudrates = SectionValues(Ini, kSecBaudrates);
-    S.bCheckID = Ini.ReadString(kSecBusAddr, "Check ID", "FALSE") == "TRUE";
-    S.sStartID = Ini.ReadString(kSecBusAddr, "Start ID", S.sStartID);
-    S.sEndID = Ini.ReadString(kSecBusAddr, "End ID", S.sEndID);
-    S.sReadTimeout = Ini.ReadString(kSecTimeouts, "Read", S.sReadTimeout);
-    S.sWriteTimeout = Ini.ReadString(kSecTimeouts, "Write", S.sWriteTimeout);
-    S.sAfterCmdTimeout = Ini.ReadString(kSecTimeouts, "After command", S.sAfterCmdTimeout);
-    S.bStopAfter1FoundDevice = Ini.ReadString(kSecGeneral, "Stop after 1 found device", "FALSE") == "TRUE";
-    S.bShowIOData = Ini.ReadString(kSecGeneral, "Show I/O data", "FALSE") == "TRUE";
+    S.sIPAddress = Ini.ReadString(SEC_ETHERNET, "IP-address", S.sIPAddress);
+    S.sPortNo = Ini.ReadString(SEC_ETHERNET, "port-no", S.sPortNo);
+    S.aCheckedComPorts = SectionValues(Ini, SEC_COM_PORTS);
+    S.aCheckedBaudrates = SectionValues(Ini, SEC_BAUDRATES);
+    S.bCheckID = Ini.ReadString(SEC_BUS_ADDR, "Check ID", "FALSE") == "TRUE";
+    S.sStartID = Ini.ReadString(SEC_BUS_ADDR, "Start ID", S.sStartID);
+    S.sEndID = Ini.ReadString(SEC_BUS_ADDR, "End ID", S.sEndID);
+    S.sReadTimeout = Ini.ReadString(SEC_TIMEOUTS, "Read", S.sReadTimeout);
+    S.sWriteTimeout = Ini.ReadString(SEC_TIMEOUTS, "Write", S.sWriteTimeout);
+    S.sAfterCmdTimeout = Ini.ReadString(SEC_TIMEOUTS, "After command", S.sAfterCmdTimeout);
+    S.bStopAfter1FoundDevice = Ini.ReadString(SEC_GENERAL, "Stop after 1 found device", "FALSE") == "TRUE";
+    S.bShowIOData = Ini.ReadString(SEC_GENERAL, "Show I/O data", "FALSE") == "TRUE";
     ReadRect(Ini, "MainForm", S.MainForm);
     ReadRect(Ini, "TerminalForm", S.TerminalForm);
     ReadRect(Ini, "MeasValForm", S.MeasValForm);
@@ -186,18 +186,18 @@ void ApplyCheckedEntries(const std::vector<std::string>& aValues, TCheckList& Li
 void WriteSurfaceSettings(TIniFile& Ini, const TSurfaceSettings& S, const TCheckList& ComPorts,
                           const TCheckList& Baudrates)
 {
-    Ini.WriteString(kSecEthernet, "IP-address", S.sIPAddress);
-    Ini.WriteString(kSecEthernet, "port-no", S.sPortNo);
-    WriteCheckList(Ini, kSecComPorts, "COM_Port", ComPorts);
-    WriteCheckList(Ini, kSecBaudrates, "Baudrate", Baudrates);
-    Ini.WriteString(kSecBusAddr, "Check ID", BoolText(S.bCheckID));
-    Ini.WriteString(kSecBusAddr, "Start ID", S.sStartID);
-    Ini.WriteString(kSecBusAddr, "End ID", S.sEndID);
-    Ini.WriteString(kSecTimeouts, "Read", S.sReadTimeout);
-    Ini.WriteString(kSecTimeouts, "Write", S.sWriteTimeout);
-    Ini.WriteString(kSecTimeouts, "After command", S.sAfterCmdTimeout);
-    Ini.WriteString(kSecGeneral, "Stop after 1 found device", BoolText(S.bStopAfter1FoundDevice));
-    Ini.WriteString(kSecGeneral, "Show I/O data", BoolText(S.bShowIOData));
+    Ini.WriteString(SEC_ETHERNET, "IP-address", S.sIPAddress);
+    Ini.WriteString(SEC_ETHERNET, "port-no", S.sPortNo);
+    WriteCheckList(Ini, SEC_COM_PORTS, "COM_Port", ComPorts);
+    WriteCheckList(Ini, SEC_BAUDRATES, "Baudrate", Baudrates);
+    Ini.WriteString(SEC_BUS_ADDR, "Check ID", BoolText(S.bCheckID));
+    Ini.WriteString(SEC_BUS_ADDR, "Start ID", S.sStartID);
+    Ini.WriteString(SEC_BUS_ADDR, "End ID", S.sEndID);
+    Ini.WriteString(SEC_TIMEOUTS, "Read", S.sReadTimeout);
+    Ini.WriteString(SEC_TIMEOUTS, "Write", S.sWriteTimeout);
+    Ini.WriteString(SEC_TIMEOUTS, "After command", S.sAfterCmdTimeout);
+    Ini.WriteString(SEC_GENERAL, "Stop after 1 found device", BoolText(S.bStopAfter1FoundDevice));
+    Ini.WriteString(SEC_GENERAL, "Show I/O data", BoolText(S.bShowIOData));
     WriteRect(Ini, "MainForm", S.MainForm);
     WriteRect(Ini, "TerminalForm", S.TerminalForm);
     WriteRect(Ini, "MeasValForm", S.MeasValForm);

@@ -9,7 +9,7 @@ std::string ReadableBytes(std::string_view sBytes)
     static constexpr std::array<const char*, 32> aNames{
         "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
         "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
     if (sBytes.empty()) return "<none>";
     std::string s;
     for (const unsigned char c : sBytes) {
@@ -21,7 +21,7 @@ std::string ReadableBytes(std::string_view sBytes)
         else if (c == 0x7F)
             s += "DEL";
         else if (c > 0x7F)
-            s += std::string("#") + kHex[c >> 4] + kHex[c & 0x0F];
+            s += std::string("#") + HEX_DIGITS[c >> 4] + HEX_DIGITS[c & 0x0F];
         else
             s += static_cast<char>(c);
     }

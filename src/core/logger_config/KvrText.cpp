@@ -298,12 +298,12 @@ std::string FieldText(const char (&field)[N])
 
 class TFieldWriter {
 public:
-    explicit TFieldWriter(TKvrFields& fields) : m_fields(fields) {}
-    void Key(std::string_view sKey, std::string_view sValue) { m_fields.push_back({sKey, std::string(sValue)}); }
+    explicit TFieldWriter(TKvrFields& fields) : aFields(fields) {}
+    void Key(std::string_view sKey, std::string_view sValue) { aFields.push_back({sKey, std::string(sValue)}); }
     void Num(std::string_view sKey, int64_t v) { Key(sKey, std::to_string(v)); }
 
 private:
-    TKvrFields& m_fields;
+    TKvrFields& aFields;
 };
 
 template <size_t N>
@@ -626,14 +626,14 @@ bool ParseKvrCfgCrc(std::string_view sParam, uint16_t& uCrc)
 
 bool TKvrCfgReceiver::AddPiece(std::string_view sPiece)
 {
-    for (char c : sPiece) m_sText.push_back(c == KVR_LINE_JOIN ? '\r' : c);
+    for (char c : sPiece) sText.push_back(c == KVR_LINE_JOIN ? '\r' : c);
     return sPiece.size() <= 2;
 }
 
 TKvrLines TKvrCfgReceiver::Lines() const
 {
     TKvrLines lines;
-    DecodeLoggerConfiguration2StringList(m_sText, lines);
+    DecodeLoggerConfiguration2StringList(sText, lines);
     return lines;
 }
 

@@ -190,14 +190,14 @@ bool ParseKvrCfgCrc(std::string_view sParam, uint16_t& uCrc);
 
 class TKvrCfgReceiver {
 public:
-    void Clear() { m_sText.clear(); }
+    void Clear() { sText.clear(); }
     // Appends one piece (0x06 becomes CR); returns true when it was the last one (2 characters or fewer).
     bool AddPiece(std::string_view sPiece);
-    const std::string& Text() const { return m_sText; }
+    const std::string& Text() const { return sText; }
     TKvrLines Lines() const;  // split at CR, LF dropped, text after the last CR not used
 
 private:
-    std::string m_sText;
+    std::string sText;
 };
 
 // Lines of an answer text: every CR ends a line, LF is dropped, text after the last CR is not used.
