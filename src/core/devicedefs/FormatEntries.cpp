@@ -5,6 +5,9 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
@@ -97,6 +100,55 @@ ShortStr TModbusRTUFormatEntry::*const REG_FIELDS[] = {
     &TModbusRTUFormatEntry::sByteOrder,      &TModbusRTUFormatEntry::sMz40_TypeID, &TModbusRTUFormatEntry::sMz40_UnitID,
     &TModbusRTUFormatEntry::sKvrAdd2Archive, &TModbusRTUFormatEntry::sKvrMIN,      &TModbusRTUFormatEntry::sKvrMAX};
 
+// The fields of a record into the caller's variables, in table order (a null field is left to the caller).
+template <typename TRec, size_t N>
+void CopyFields(const TRec& Rec, ShortStr TRec::*const (&aFields)[N], ShortStr* const (&aOut)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (aFields[i]) *aOut[i] = Rec.*aFields[i];
+}
+
+// A field of a Modbus request entry: a hex number cut to its width (all ones when missing or no number), or the
+// data text.
+using TModbusEntrySlot = std::variant<uint8_t*, uint16_t*, std::string*>;
+
+int SplitModbusEntry(std::string_view sEntry, std::initializer_list<TModbusEntrySlot> aSlots)
+{
+    for (const TModbusEntrySlot& Slot : aSlots) {
+        std::visit(
+            [](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    p->clear();
+                else
+                    *p = std::numeric_limits<T>::max();
+            },
+            Slot);
+    }
+    return SplitEntry(sEntry, [&](size_t uPos, const ShortStr& f) {
+        if (uPos >= aSlots.size()) return;
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    *p = f.str();
+                else
+                    *p = static_cast<T>(HexStrToIntDef(f, std::numeric_limits<T>::max()));
+            },
+            aSlots.begin()[uPos]);
+    });
+}
+
+// The hex fields of a request entry, each followed by ';'. A request that carries no data (not 06/10) ends in an
+// empty data field.
+std::string ModbusEntryText(std::initializer_list<std::pair<uint32_t, int>> aFields, uint8_t uFctCode)
+{
+    std::string s;
+    for (const auto& [uValue, iDigits] : aFields) (s += HexText(uValue, iDigits)) += ';';
+    if (uFctCode != 0x06 && uFctCode != 0x10) s += ';';
+    return s;
+}
+
 }  // namespace
 
 int GetFormatEntries(std::string_view sFormatEntry, TFormatEntry& Entry)
@@ -118,19 +170,12 @@ int GetFormatEntries(std::string_view sFormatEntry, ShortStr& sBezeichnerStr, Sh
 {
     TFormatEntry E;
     const int iRes = GetFormatEntries(sFormatEntry, E);
-    sBezeichnerStr = E.sBezeichnerStr;
-    sPreText = E.sPreText;
-    sFormatTypeStr = E.sFormatTypeStr;
+    ShortStr* const aOut[] = {&sBezeichnerStr, &sPreText,         &sFormatTypeStr,  nullptr /* separator */,
+                              &sModbusRegAddr, &sModbusByteOrder, &sPreDotDigits,   &sPostDotDigits,
+                              &sMz40_TypeID,   &sMz40_UnitID,     &sKvrAdd2Archive, &sKvrMIN,
+                              &sKvrMAX};
+    CopyFields(E, FORMAT_FIELDS, aOut);
     cDezimalTrennzeichen = E.cDezimalTrennzeichen;
-    sModbusRegAddr = E.sModbusRegAddr;
-    sModbusByteOrder = E.sModbusByteOrder;
-    sPreDotDigits = E.sPreDotDigits;
-    sPostDotDigits = E.sPostDotDigits;
-    sMz40_TypeID = E.sMz40_TypeID;
-    sMz40_UnitID = E.sMz40_UnitID;
-    sKvrAdd2Archive = E.sKvrAdd2Archive;
-    sKvrMIN = E.sKvrMIN;
-    sKvrMAX = E.sKvrMAX;
     return iRes;
 }
 
@@ -159,14 +204,9 @@ int GetCmdFormatEntries(std::string_view sCmdFormatEntry, ShortStr& sBefehl, Sho
 {
     TCmdFormatEntry E;
     const int iRes = GetCmdFormatEntries(sCmdFormatEntry, E);
-    sBefehl = E.sBefehl;
-    sBeschreibungStr = E.sBeschreibungStr;
-    sTypWertStr = E.sTypWertStr;
-    sMinWertStr = E.sMinWertStr;
-    sMaxWertStr = E.sMaxWertStr;
-    sModbusRegAddrStr = E.sModbusRegAddrStr;
-    sTotalTimeoutStr = E.sTotalTimeoutStr;
-    sExportableStr = E.sExportableStr;
+    ShortStr* const aOut[] = {&sBefehl,     &sBeschreibungStr,  &sTypWertStr,      &sMinWertStr,
+                              &sMaxWertStr, &sModbusRegAddrStr, &sTotalTimeoutStr, &sExportableStr};
+    CopyFields(E, CMD_FIELDS, aOut);
     return iRes;
 }
 
@@ -195,18 +235,9 @@ int GetModbusRTUFormatEntries(std::string_view sRegFormatEntry, ShortStr& sRegAd
 {
     TModbusRTUFormatEntry E;
     const int iRes = GetModbusRTUFormatEntries(sRegFormatEntry, E);
-    sRegAddress = E.sRegAddress;
-    sName = E.sName;
-    sParaName = E.sParaName;
-    sUnit = E.sUnit;
-    sMultiplier = E.sMultiplier;
-    sType = E.sType;
-    sByteOrder = E.sByteOrder;
-    sMz40_TypeID = E.sMz40_TypeID;
-    sMz40_UnitID = E.sMz40_UnitID;
-    sKvrAdd2Archive = E.sKvrAdd2Archive;
-    sKvrMIN = E.sKvrMIN;
-    sKvrMAX = E.sKvrMAX;
+    ShortStr* const aOut[] = {&sRegAddress, &sName,        &sParaName,    &sUnit,           &sMultiplier, &sType,
+                              &sByteOrder,  &sMz40_TypeID, &sMz40_UnitID, &sKvrAdd2Archive, &sKvrMIN,     &sKvrMAX};
+    CopyFields(E, REG_FIELDS, aOut);
     return iRes;
 }
 
@@ -251,88 +282,29 @@ int SetModbusRTUSingleFormatEntry2Record(TModbusRTU_RegisterDef& RegDef, std::st
 int GetModbusEntries(std::string_view sEntry, uint8_t& uSlaveAddress, uint8_t& uFctCode, std::string& sData,
                      uint16_t& uRegCount, uint16_t& uRegAddress)
 {
-    uSlaveAddress = 0xFF;
-    uFctCode = 0xFF;
-    sData.clear();
-    uRegCount = 0xFFFF;
-    uRegAddress = 0xFFFF;
-    return SplitEntry(sEntry, [&](size_t uPos, const ShortStr& f) {
-        switch (uPos) {
-            case 0:
-                uSlaveAddress = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
-                break;
-            case 1:
-                uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 2:
-                uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
-                break;
-            case 3:
-                uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 4:
-                sData = f.str();
-                break;
-            default:
-                break;
-        }
-    });
+    return SplitModbusEntry(sEntry, {&uSlaveAddress, &uRegAddress, &uFctCode, &uRegCount, &sData});
 }
 
 int SetModbusEntries(uint8_t uSlaveAddress, uint8_t uFctCode, std::string_view /*sData*/, uint16_t uRegCount,
                      uint16_t uRegAddress, std::string& sEntry)
 {
-    sEntry = HexText(uSlaveAddress, 2) + ";" + HexText(uRegAddress, 4) + ";" + HexText(uFctCode, 2) + ";" +
-             HexText(uRegCount, 4) + ";";
-    if (uFctCode != 0x06 && uFctCode != 0x10) sEntry += ';';
+    sEntry = ModbusEntryText({{uSlaveAddress, 2}, {uRegAddress, 4}, {uFctCode, 2}, {uRegCount, 4}}, uFctCode);
     return ERROR_NO_ERROR;
 }
 
 int GetModbusMBAPEntries(std::string_view sEntry, uint16_t& uTransactionID, uint16_t& uProtocolID, std::string& sData,
                          uint16_t& uRegCount, uint16_t& uRegAddress, uint8_t& uFctCode, uint8_t& uUnitID)
 {
-    uTransactionID = 0xFFFF;
-    uProtocolID = 0xFFFF;
-    sData.clear();
-    uRegCount = 0xFFFF;
-    uRegAddress = 0xFFFF;
-    uFctCode = 0xFF;
-    uUnitID = 0xFF;
-    return SplitEntry(sEntry, [&](size_t uPos, const ShortStr& f) {
-        switch (uPos) {
-            case 0:
-                uTransactionID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 1:
-                uProtocolID = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 2:
-                uUnitID = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
-                break;
-            case 3:
-                uRegAddress = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 4:
-                uFctCode = static_cast<uint8_t>(HexStrToIntDef(f, 0xFF));
-                break;
-            case 5:
-                uRegCount = static_cast<uint16_t>(HexStrToIntDef(f, 0xFFFF));
-                break;
-            case 6:
-                sData = f.str();
-                break;
-            default:
-                break;
-        }
-    });
+    return SplitModbusEntry(sEntry,
+                            {&uTransactionID, &uProtocolID, &uUnitID, &uRegAddress, &uFctCode, &uRegCount, &sData});
 }
 
 int SetModbusMBAPEntries(uint16_t uTransactionID, uint16_t uProtocolID, std::string_view /*sData*/, uint16_t uRegCount,
                          uint16_t uRegAddress, uint8_t uFctCode, uint8_t uUnitID, std::string& sEntry)
 {
-    sEntry = HexText(uTransactionID, 4) + ";" + HexText(uProtocolID, 4) + ";" + HexText(uUnitID, 2) + ";" +
-             HexText(uRegAddress, 4) + ";" + HexText(uFctCode, 2) + ";" + HexText(uRegCount, 4) + ";";
-    if (uFctCode != 0x06 && uFctCode != 0x10) sEntry += ';';
+    sEntry = ModbusEntryText(
+        {{uTransactionID, 4}, {uProtocolID, 4}, {uUnitID, 2}, {uRegAddress, 4}, {uFctCode, 2}, {uRegCount, 4}},
+        uFctCode);
     return ERROR_NO_ERROR;
 }
 
