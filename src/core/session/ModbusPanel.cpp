@@ -22,28 +22,28 @@ std::string IntegerData(std::string_view sData)
 
 std::string ValueText(uint8_t uType, const TModbusValue& v)
 {
+    std::string_view sKind;
     switch (uType) {
         case enU8:
-            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U8)";
         case enU16:
-            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U16)";
         case enU32:
-            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U32)";
         case enU64:
-            return "Ganzzahl ohne VZ: " + ModbusValueText(uType, v) + " (U64)";
+            sKind = "Ganzzahl ohne VZ: ";
+            break;
         case enS8:
-            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S8)";
         case enS16:
-            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S16)";
         case enS32:
-            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S32)";
         case enS64:
-            return "Ganzzahl mit VZ: " + ModbusValueText(uType, v) + " (S64)";
+            sKind = "Ganzzahl mit VZ: ";
+            break;
         case enMB_FLOAT:
-            return "Fließkomma: " + ModbusValueText(uType, v) + " (FLOAT)";
+            sKind = "Fließkomma: ";
+            break;
         default:
             return {};
     }
+    return std::string(sKind) + ModbusValueText(uType, v) + " (" +
+           std::string(aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES[uType]) + ")";
 }
 
 // The whole answer read in the default byte order of its width.
