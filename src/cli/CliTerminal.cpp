@@ -143,6 +143,13 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
     return MakeTerminalDevice(d, pDef, true);
 }
 
+std::optional<TTerminalDevice> PrepareCliTerminalDevice(const TDeviceOptions& Opt)
+{
+    const TDataFolders Folders = ResolveFolders(Opt.Channel);
+    LoadProgramPortMap(Folders);
+    return MakeCliTerminalDevice(Opt, Folders);
+}
+
 void TCliTerminalView::ShowMessage(const std::string& sText)
 {
     // A failed command is reported once, as its ERROR line.
@@ -209,6 +216,17 @@ void RunUntilIdle(TerminalSession& Session)
         if (!Session.IsSequenceRunning()) return;
         SleepMs(TERMINAL_TICK_MS);
     }
+}
+
+bool OpenAndSettle(TerminalSession& Session, bool bPolling)
+{
+    if (const int iOpen = Session.Open(); iOpen != 0) {
+        PrintError(iOpen);
+        return false;
+    }
+    if (!bPolling) Session.SetPolling(false);
+    RunUntilIdle(Session);
+    return true;
 }
 
 }  // namespace velmo::cli

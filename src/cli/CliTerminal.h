@@ -27,6 +27,9 @@ void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt);
 
 // The terminal's device for the options; nullopt (and a message on stderr) when the options cannot name one.
 std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, const TDataFolders& Folders);
+// The same for a command that needs nothing else of the folders: resolves them and loads the program's port map
+// first.
+std::optional<TTerminalDevice> PrepareCliTerminalDevice(const TDeviceOptions& Opt);
 
 // A terminal view for a program without a window: messages on stderr, questions answered as configured.
 class TCliTerminalView : public TerminalSessionView {
@@ -58,5 +61,10 @@ private:
 
 // Ticks the session until it has nothing pending (a command, a queue or a firmware phase).
 void RunUntilIdle(TerminalSession& Session);
+
+// Opens the session (its device details set) and lets it finish what the terminal does on opening (a logger's
+// configuration read); value polling is switched off first unless bPolling. False, the error printed, when the
+// device does not open.
+bool OpenAndSettle(TerminalSession& Session, bool bPolling);
 
 }  // namespace velmo::cli

@@ -51,9 +51,7 @@ int RunFirmware(const TFirmwareOptions& Opt)
         std::cerr << "velmo firmware: " << sError << '\n';
         return EXIT_USAGE;
     }
-    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
-    LoadProgramPortMap(Folders);
-    auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    auto Device = PrepareCliTerminalDevice(Opt.Device);
     if (!Device) return EXIT_USAGE;
     if (!Opt.bForce) {
         if (const std::string sBad = CheckFirmwareImage(Opt.sFile, sImage, Device->sFile_Ext); !sBad.empty()) {
@@ -80,11 +78,7 @@ int RunFirmware(const TFirmwareOptions& Opt)
     };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
-    if (const int iOpen = Session.Open(); iOpen != 0) {
-        PrintError(iOpen);
-        return EXIT_USAGE;
-    }
-    RunUntilIdle(Session);  // a logger first reads its configuration
+    if (!OpenAndSettle(Session, true)) return EXIT_USAGE;  // a logger first reads its configuration
     if (!Session.StartFirmwareUpdate(sImage)) {
         std::cerr << "velmo firmware: the update could not be started\n";
         Session.Close();

@@ -49,9 +49,7 @@ int RunIdentify(TIdentifyOptions Opt)
     }
     // Slave 0 is the broadcast, which nobody answers: without --id the first slave is asked.
     if (!Opt.bIdGiven) Opt.Device.sId = "1";
-    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
-    LoadProgramPortMap(Folders);
-    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    const auto Device = PrepareCliTerminalDevice(Opt.Device);
     if (!Device) return EXIT_USAGE;
 
     TIdentifyView View;
@@ -62,12 +60,7 @@ int RunIdentify(TIdentifyOptions Opt)
     };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
-    if (const int iOpen = Session.Open(); iOpen != 0) {
-        PrintError(iOpen);
-        return EXIT_USAGE;
-    }
-    Session.SetPolling(false);
-    RunUntilIdle(Session);
+    if (!OpenAndSettle(Session, false)) return EXIT_USAGE;
     bOpening = false;
     Session.SendModbusRequest(Opt.Device.sId, MODBUS_FCT_READ_DEV_ID, "", "", "", DevIdCode(Opt.sCode));
     RunUntilIdle(Session);

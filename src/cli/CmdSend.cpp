@@ -29,9 +29,7 @@ int LineEndingCode(const std::string& s)
 
 int RunSend(const TSendOptions& Opt)
 {
-    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
-    LoadProgramPortMap(Folders);
-    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    const auto Device = PrepareCliTerminalDevice(Opt.Device);
     if (!Device) return EXIT_USAGE;
 
     TCliTerminalView View;
@@ -49,13 +47,8 @@ int RunSend(const TSendOptions& Opt)
     };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
-    if (const int iOpen = Session.Open(); iOpen != 0) {
-        PrintError(iOpen);
-        return EXIT_USAGE;
-    }
     // Only the commands given are sent: no value polling in between.
-    Session.SetPolling(false);
-    RunUntilIdle(Session);
+    if (!OpenAndSettle(Session, false)) return EXIT_USAGE;
     bOpening = false;
     for (const auto& sCmd : Opt.aCmds) {
         if (Interrupted()) break;

@@ -40,9 +40,7 @@ int RunSwitch(TSwitchOptions Opt)
         std::cerr << "velmo switch: --to " << Opt.sTo << " needs a device that speaks " << sFrom << " now\n";
         return EXIT_USAGE;
     }
-    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
-    LoadProgramPortMap(Folders);
-    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    const auto Device = PrepareCliTerminalDevice(Opt.Device);
     if (!Device) return EXIT_USAGE;
 
     TSwitchView View;
@@ -58,12 +56,7 @@ int RunSwitch(TSwitchOptions Opt)
         std::cerr << "velmo switch: this device cannot change its interpreter\n";
         return EXIT_USAGE;
     }
-    if (const int iOpen = Session.Open(); iOpen != 0) {
-        PrintError(iOpen);
-        return EXIT_USAGE;
-    }
-    Session.SetPolling(false);
-    RunUntilIdle(Session);  // what the terminal does on opening
+    if (!OpenAndSettle(Session, false)) return EXIT_USAGE;
     iFailed = 0;
     if (!Session.StartInterpreterSwitch()) {
         std::cerr << "velmo switch: not switched" << (Opt.bYes ? "" : " (give --yes to confirm)") << '\n';

@@ -80,9 +80,7 @@ private:
 
 int RunValues(const TValuesOptions& Opt)
 {
-    const TDataFolders Folders = ResolveFolders(Opt.Device.Channel);
-    LoadProgramPortMap(Folders);
-    const auto Device = MakeCliTerminalDevice(Opt.Device, Folders);
+    const auto Device = PrepareCliTerminalDevice(Opt.Device);
     if (!Device) return EXIT_USAGE;
 
     TCliTerminalView View;
