@@ -24,14 +24,13 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QTimeEdit>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/CloseWhileRunning.h"
 #include "app/Language.h"
 #include "app/Messages.h"
 #include "app/QtText.h"
@@ -49,9 +48,6 @@
 namespace velmo::gui {
 
 namespace {
-
-// How long a close waits for the session to end a running sequence the way that leaves the logger consistent.
-constexpr qint64 CLOSE_CANCEL_MAX_MS = 30000;
 
 const QString CAPTION = QStringLiteral("Velmo Device Utility");
 
@@ -669,16 +665,12 @@ void TConfig_Form::done(int)
     // Closed while a sequence runs: the session ends it the way that leaves the logger consistent (the command
     // on the line completes, an unlocked list sequence still sends its closing lock command), with the window
     // turning meanwhile.
-    if (pChannel && pSession->Busy()) {
-        pSession->RequestCancel();
-        QElapsedTimer t;
-        t.start();
-        while (pSession->Busy() && t.elapsed() < CLOSE_CANCEL_MAX_MS) {
-            Timer1Timer();
-            Timer1->stop();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
+    if (pChannel) {
+        EndSequenceBeforeClose([this] { return pSession->Busy(); }, [this] { pSession->RequestCancel(); },
+                               [this] {
+                                   Timer1Timer();
+                                   Timer1->stop();
+                               });
     }
     // The window closes with OK whichever way it was closed.
     Timer1->stop();

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/CloseWhileRunning.h"
 #include "app/InterpreterInfoWindow.h"
 #include "app/Language.h"
 #include "app/Messages.h"
@@ -44,9 +43,6 @@
 namespace velmo::gui {
 
 namespace {
-
-// How long a close waits for the session to end a running sequence the way that leaves the device usable.
-constexpr qint64 CLOSE_CANCEL_MAX_MS = 30000;
 
 const QString kCaption = QStringLiteral("Velmo Device Utility");
 
@@ -475,17 +471,11 @@ void TTerminal_Form::done(int iResult)
     }
     // Closed during a firmware update or a queued sequence: the session first leaves the device usable (a
     // transfer cancelled with CAN CAN, the device back at its own rate, fast boot on), with the window turning.
-    if (pSession->IsSequenceRunning()) {
-        pSession->RequestCancel();
-        QElapsedTimer t;
-        t.start();
-        while (pSession->IsSequenceRunning() && t.elapsed() < CLOSE_CANCEL_MAX_MS) {
-            Timer1Timer();
-            Timer1->stop();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-    }
+    EndSequenceBeforeClose([this] { return pSession->IsSequenceRunning(); }, [this] { pSession->RequestCancel(); },
+                           [this] {
+                               Timer1Timer();
+                               Timer1->stop();
+                           });
     bClosing = true;
     QDialog::done(FormClose());
 }
