@@ -203,6 +203,63 @@ TEST(FormatEntries, ModbusTcpRequestEntries)
     EXPECT_EQ(uFct, 255);
 }
 
+// The positional forms hand out exactly the record's fields, each to its own output, in entry order.
+TEST(FormatEntries, PositionalFormsMatchTheRecordForms)
+{
+    const std::string sLine = "f0;f1;f2;f3;f4;f5;f6;f7;f8;f9;f10;f11;f12;f13;";
+
+    TFormatEntry F;
+    GetFormatEntries(sLine, F);
+    ShortStr f[12];
+    char c = '?';
+    GetFormatEntries(sLine, f[0], f[1], f[2], c, f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]);
+    const ShortStr* aF[] = {&F.sBezeichnerStr,   &F.sPreText,        &F.sFormatTypeStr, &F.sModbusRegAddr,
+                            &F.sModbusByteOrder, &F.sPreDotDigits,   &F.sPostDotDigits, &F.sMz40_TypeID,
+                            &F.sMz40_UnitID,     &F.sKvrAdd2Archive, &F.sKvrMIN,        &F.sKvrMAX};
+    for (size_t i = 0; i < std::size(f); ++i) {
+        EXPECT_EQ(f[i], *aF[i]) << i;
+        EXPECT_EQ(f[i], "f" + std::to_string(i < 3 ? i : i + 1)) << i;
+    }
+    EXPECT_EQ(c, 'f');
+
+    TCmdFormatEntry C;
+    GetCmdFormatEntries(sLine, C);
+    ShortStr k[8];
+    GetCmdFormatEntries(sLine, k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]);
+    const ShortStr* aC[] = {&C.sBefehl,     &C.sBeschreibungStr,  &C.sTypWertStr,      &C.sMinWertStr,
+                            &C.sMaxWertStr, &C.sModbusRegAddrStr, &C.sTotalTimeoutStr, &C.sExportableStr};
+    for (size_t i = 0; i < std::size(k); ++i) {
+        EXPECT_EQ(k[i], *aC[i]) << i;
+        EXPECT_EQ(k[i], "f" + std::to_string(i)) << i;
+    }
+
+    TModbusRTUFormatEntry R;
+    GetModbusRTUFormatEntries(sLine, R);
+    ShortStr r[12];
+    GetModbusRTUFormatEntries(sLine, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11]);
+    const ShortStr* aR[] = {&R.sRegAddress,  &R.sName,           &R.sParaName,  &R.sUnit,
+                            &R.sMultiplier,  &R.sType,           &R.sByteOrder, &R.sMz40_TypeID,
+                            &R.sMz40_UnitID, &R.sKvrAdd2Archive, &R.sKvrMIN,    &R.sKvrMAX};
+    for (size_t i = 0; i < std::size(r); ++i) {
+        EXPECT_EQ(r[i], *aR[i]) << i;
+        EXPECT_EQ(r[i], "f" + std::to_string(i)) << i;
+    }
+}
+
+// A request field wider than its variable keeps the low digits; a field the entry does not reach stays all ones.
+TEST(FormatEntries, ModbusRequestFieldsAreCutToTheirWidth)
+{
+    uint8_t uSlave = 0, uFct = 0;
+    uint16_t uCount = 0, uAddr = 0;
+    std::string sData = "old";
+    ASSERT_EQ(GetModbusEntries("1F7;12345;", uSlave, uFct, sData, uCount, uAddr), 0);
+    EXPECT_EQ(uSlave, 0xF7);
+    EXPECT_EQ(uAddr, 0x2345);
+    EXPECT_EQ(uFct, 0xFF);
+    EXPECT_EQ(uCount, 0xFFFF);
+    EXPECT_EQ(sData, "");
+}
+
 TEST(FormatEntries, EscapeDecoding)
 {
     const struct {
