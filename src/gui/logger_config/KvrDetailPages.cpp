@@ -30,6 +30,48 @@ void FillCombo(QComboBox* c, const std::vector<std::string>& items)
     for (const auto& s : items) c->addItem(ToQ(s));
 }
 
+// Builds a page's controls: each one named, and every change of it reported to the page's Changed.
+template <typename TPage>
+class TPageControls {
+public:
+    TPageControls(TPage* p, void (TPage::*pChanged)()) : pPage(p), pOnChange(pChanged) {}
+    QComboBox* Combo(const QString& sName) const
+    {
+        auto* c = new QComboBox(pPage);
+        c->setObjectName(sName);
+        QObject::connect(c, &QComboBox::currentIndexChanged, pPage, pOnChange);
+        return c;
+    }
+    QLineEdit* Edit(const QString& sName, int iMax) const
+    {
+        auto* e = new QLineEdit(pPage);
+        e->setObjectName(sName);
+        e->setMaxLength(iMax);
+        QObject::connect(e, &QLineEdit::textChanged, pPage, pOnChange);
+        return e;
+    }
+    QCheckBox* Check(const QString& sName) const
+    {
+        auto* c = new QCheckBox(pPage);
+        c->setObjectName(sName);
+        QObject::connect(c, &QCheckBox::toggled, pPage, pOnChange);
+        return c;
+    }
+
+private:
+    TPage* pPage;
+    void (TPage::*pOnChange)();
+};
+
+// A control's caption: the text of its label, or a check box's own text.
+void SetCaption(QLabel* pLabel, QWidget* pCtrl, const QString& sText)
+{
+    if (pLabel)
+        pLabel->setText(sText);
+    else
+        static_cast<QCheckBox*>(pCtrl)->setText(sText);
+}
+
 }  // namespace
 
 bool IsKvrRed(const QWidget* w) { return w && w->property(KVR_RED_PROPERTY).toBool(); }
@@ -55,53 +97,35 @@ void SetKvrRed(QWidget* w, bool bRed)
 
 TKvrDevDescPage::TKvrDevDescPage(QWidget* pParent) : QWidget(pParent)
 {
-    auto combo = [this](const char* n) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(n);
-        connect(c, &QComboBox::currentIndexChanged, this, &TKvrDevDescPage::Changed);
-        return c;
-    };
-    auto edit = [this](const char* n, int iMax) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        e->setMaxLength(iMax);
-        connect(e, &QLineEdit::textChanged, this, &TKvrDevDescPage::Changed);
-        return e;
-    };
-    auto check = [this](const char* n) {
-        auto* c = new QCheckBox(this);
-        c->setObjectName(n);
-        connect(c, &QCheckBox::toggled, this, &TKvrDevDescPage::Changed);
-        return c;
-    };
-    DevType_ComboBox = combo("DevType_ComboBox");
+    const TPageControls<TKvrDevDescPage> New(this, &TKvrDevDescPage::Changed);
+    DevType_ComboBox = New.Combo("DevType_ComboBox");
     FillCombo(DevType_ComboBox, DevTypes);
-    ComPortNo_ComboBox = combo("ComPortNo_ComboBox");
+    ComPortNo_ComboBox = New.Combo("ComPortNo_ComboBox");
     FillCombo(ComPortNo_ComboBox, ComPortNo);
-    ComPortType_ComboBox = combo("ComPortType_ComboBox");
+    ComPortType_ComboBox = New.Combo("ComPortType_ComboBox");
     FillCombo(ComPortType_ComboBox, ComPortType);
-    InterpreterType_ComboBox = combo("InterpreterType_ComboBox");
+    InterpreterType_ComboBox = New.Combo("InterpreterType_ComboBox");
     FillCombo(InterpreterType_ComboBox, InterpreterTypes);
-    BusID_Edit = edit("BusID_Edit", 3);
+    BusID_Edit = New.Edit("BusID_Edit", 3);
     BusID_Edit->setValidator(new QIntValidator(0, 255, this));
-    ReqCmd_Edit = edit("ReqCmd_Edit", REQ_CMD_MAX_LEN);
-    DescStr_Edit = edit("DescStr_Edit", DESC_STR_MAX_LEN);
-    DevTermination_ComboBox = combo("DevTermination_ComboBox");
+    ReqCmd_Edit = New.Edit("ReqCmd_Edit", REQ_CMD_MAX_LEN);
+    DescStr_Edit = New.Edit("DescStr_Edit", DESC_STR_MAX_LEN);
+    DevTermination_ComboBox = New.Combo("DevTermination_ComboBox");
     FillCombo(DevTermination_ComboBox, TerminationTypes);
-    DevDataFrame_ComboBox = combo("DevDataFrame_ComboBox");
+    DevDataFrame_ComboBox = New.Combo("DevDataFrame_ComboBox");
     FillCombo(DevDataFrame_ComboBox, DataFrameTypes);
-    DevChecksum_ComboBox = combo("DevChecksum_ComboBox");
+    DevChecksum_ComboBox = New.Combo("DevChecksum_ComboBox");
     FillCombo(DevChecksum_ComboBox, ChecksumTypes);
-    DevSepCharTele_Edit = edit("DevSepCharTele_Edit", 1);
-    DevSepCharChks_Edit = edit("DevSepCharChks_Edit", 1);
-    DevStartCharChks_Edit = edit("DevStartCharChks_Edit", 3);
+    DevSepCharTele_Edit = New.Edit("DevSepCharTele_Edit", 1);
+    DevSepCharChks_Edit = New.Edit("DevSepCharChks_Edit", 1);
+    DevStartCharChks_Edit = New.Edit("DevStartCharChks_Edit", 3);
     DevStartCharChks_Edit->setValidator(new QIntValidator(0, 255, this));
-    DevTimeout_ComboBox = combo("DevTimeout_ComboBox");
+    DevTimeout_ComboBox = New.Combo("DevTimeout_ComboBox");
     FillCombo(DevTimeout_ComboBox, DevTimeoutItems());
-    DevDelayAfterReceive_ComboBox = combo("DevDelayAfterReceive_ComboBox");
+    DevDelayAfterReceive_ComboBox = New.Combo("DevDelayAfterReceive_ComboBox");
     FillCombo(DevDelayAfterReceive_ComboBox, DevDelayItems());
-    DevSepCharChks_AfterChks_CheckBox = check("DevSepCharChks_AfterChks_CheckBox");
-    DevAutoTele_CheckBox = check("DevAutoTele_CheckBox");
+    DevSepCharChks_AfterChks_CheckBox = New.Check("DevSepCharChks_AfterChks_CheckBox");
+    DevAutoTele_CheckBox = New.Check("DevAutoTele_CheckBox");
 
     aCtrl = {DevType_ComboBox,        ComPortNo_ComboBox,    ComPortType_ComboBox,
              InterpreterType_ComboBox, BusID_Edit,           ReqCmd_Edit,
@@ -131,19 +155,14 @@ TKvrDevDescPage::TKvrDevDescPage(QWidget* pParent) : QWidget(pParent)
 
 void TKvrDevDescPage::RetranslateUi()
 {
-    const char* const kTexts[] = {
+    const char* const CAPTIONS[] = {
         QT_TR_NOOP("Gerätetyp:"),        QT_TR_NOOP("Schnittstelle:"),      QT_TR_NOOP("Schnittstellenart:"),
         QT_TR_NOOP("Interpreter:"),      QT_TR_NOOP("Bus-ID:"),             QT_TR_NOOP("Abfragekommando:"),
         QT_TR_NOOP("Bezeichnung:"),      QT_TR_NOOP("Kommandoabschluss:"),  QT_TR_NOOP("Telegrammrahmen:"),
         QT_TR_NOOP("Prüfsumme:"),        QT_TR_NOOP("Trennzeichen Telegramm:"), QT_TR_NOOP("Trennzeichen Prüfsumme:"),
         QT_TR_NOOP("Prüfsumme ab Zeichen:"), QT_TR_NOOP("Timeout:"),       QT_TR_NOOP("Pause nach Empfang:"),
         QT_TR_NOOP("Trennzeichen nach der Prüfsumme"), QT_TR_NOOP("Automatische Telegrammausgabe")};
-    for (size_t k = 0; k < aCtrl.size(); ++k) {
-        if (aLabel[k])
-            aLabel[k]->setText(tr(kTexts[k]));
-        else
-            static_cast<QCheckBox*>(aCtrl[k])->setText(tr(kTexts[k]));
-    }
+    for (size_t k = 0; k < aCtrl.size(); ++k) SetCaption(aLabel[k], aCtrl[k], tr(CAPTIONS[k]));
 }
 
 void TKvrDevDescPage::changeEvent(QEvent* e)
@@ -229,47 +248,29 @@ void TKvrDevDescPage::UpdateDifferenciesDevDescView()
 
 TKvrGenSettingsPage::TKvrGenSettingsPage(QWidget* pParent) : QWidget(pParent)
 {
-    auto combo = [this](const QString& n) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(n);
-        connect(c, &QComboBox::currentIndexChanged, this, &TKvrGenSettingsPage::Changed);
-        return c;
-    };
-    auto edit = [this](const char* n, int iMax) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        e->setMaxLength(iMax);
-        connect(e, &QLineEdit::textChanged, this, &TKvrGenSettingsPage::Changed);
-        return e;
-    };
-    auto check = [this](const char* n) {
-        auto* c = new QCheckBox(this);
-        c->setObjectName(n);
-        connect(c, &QCheckBox::toggled, this, &TKvrGenSettingsPage::Changed);
-        return c;
-    };
-    COM_USB_BR_ComboBox = combo("COM_USB_BR_ComboBox");
+    const TPageControls<TKvrGenSettingsPage> New(this, &TKvrGenSettingsPage::Changed);
+    COM_USB_BR_ComboBox = New.Combo("COM_USB_BR_ComboBox");
     FillCombo(COM_USB_BR_ComboBox, TBaudrates_USB_str);
     COM_USB_BR_ComboBox->setCurrentIndex(7);
-    COM_USB_Framing_ComboBox = combo("COM_USB_Framing_ComboBox");
+    COM_USB_Framing_ComboBox = New.Combo("COM_USB_Framing_ComboBox");
     FillCombo(COM_USB_Framing_ComboBox, TFramings_COM_USB_From_KVR_str);
-    COM1_BR_ComboBox = combo("COM1_BR_ComboBox");
+    COM1_BR_ComboBox = New.Combo("COM1_BR_ComboBox");
     FillCombo(COM1_BR_ComboBox, TBaudrates_COM1_str);
     COM1_BR_ComboBox->setCurrentIndex(3);
-    COM1_Framing_ComboBox = combo("COM1_Framing_ComboBox");
+    COM1_Framing_ComboBox = New.Combo("COM1_Framing_ComboBox");
     FillCombo(COM1_Framing_ComboBox, TFramings_COM1_From_KVR_str);
-    COM2_BR_ComboBox = combo("COM2_BR_ComboBox");
+    COM2_BR_ComboBox = New.Combo("COM2_BR_ComboBox");
     FillCombo(COM2_BR_ComboBox, TBaudrates_COM2_str);
     COM2_BR_ComboBox->setCurrentIndex(3);
-    COM2_Framing_ComboBox = combo("COM2_Framing_ComboBox");
+    COM2_Framing_ComboBox = New.Combo("COM2_Framing_ComboBox");
     FillCombo(COM2_Framing_ComboBox, TFramings_COM2_From_KVR_str);
-    IP_address_Edit = edit("IP_address_Edit", 15);
-    IP_subnetmask_Edit = edit("IP_subnetmask_Edit", 15);
-    IP_gateway_Edit = edit("IP_gateway_Edit", 15);
-    Station_Name_Edit = edit("Station_Name_Edit", STATION_NAME_LEN);
-    PowerDown_CheckBox = check("PowerDown_CheckBox");
-    LINUX_Board_available_CheckBox = check("LINUX_Board_available_CheckBox");
-    DisplayOff_ComboBox = combo("DisplayOff_ComboBox");
+    IP_address_Edit = New.Edit("IP_address_Edit", 15);
+    IP_subnetmask_Edit = New.Edit("IP_subnetmask_Edit", 15);
+    IP_gateway_Edit = New.Edit("IP_gateway_Edit", 15);
+    Station_Name_Edit = New.Edit("Station_Name_Edit", STATION_NAME_LEN);
+    PowerDown_CheckBox = New.Check("PowerDown_CheckBox");
+    LINUX_Board_available_CheckBox = New.Check("LINUX_Board_available_CheckBox");
+    DisplayOff_ComboBox = New.Combo("DisplayOff_ComboBox");
     FillCombo(DisplayOff_ComboBox, DisplayOffTypes);
     for (size_t i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
@@ -281,7 +282,7 @@ TKvrGenSettingsPage::TKvrGenSettingsPage(QWidget* pParent) : QWidget(pParent)
         }
         DateTimePicker_TimeSlice_Begin[i]->setObjectName("DateTimePicker_TimeSlice_" + n + "_Begin");
         DateTimePicker_TimeSlice_End[i]->setObjectName("DateTimePicker_TimeSlice_" + n + "_End");
-        TimeSlice_Output_ComboBox[i] = combo("TimeSlice" + n + "_Output_ComboBox");
+        TimeSlice_Output_ComboBox[i] = New.Combo("TimeSlice" + n + "_Output_ComboBox");
         FillCombo(TimeSlice_Output_ComboBox[i], TimeSliceOutputTypes);
     }
     aCtrl = {COM_USB_BR_ComboBox, COM_USB_Framing_ComboBox, COM1_BR_ComboBox, COM1_Framing_ComboBox,
@@ -334,19 +335,14 @@ TKvrGenSettingsPage::TKvrGenSettingsPage(QWidget* pParent) : QWidget(pParent)
 
 void TKvrGenSettingsPage::RetranslateUi()
 {
-    const char* const kTexts[] = {QT_TR_NOOP("USB-Baudrate:"),  QT_TR_NOOP("USB-Datenformat:"),
+    const char* const CAPTIONS[] = {QT_TR_NOOP("USB-Baudrate:"),  QT_TR_NOOP("USB-Datenformat:"),
                                   QT_TR_NOOP("COM1-Baudrate:"), QT_TR_NOOP("COM1-Datenformat:"),
                                   QT_TR_NOOP("COM2-Baudrate:"), QT_TR_NOOP("COM2-Datenformat:"),
                                   QT_TR_NOOP("IP-Adresse:"),    QT_TR_NOOP("Subnetzmaske:"),
                                   QT_TR_NOOP("Gateway:"),       QT_TR_NOOP("Stationsname:"),
                                   QT_TR_NOOP("Stromsparmodus"), QT_TR_NOOP("LINUX-Board vorhanden"),
                                   QT_TR_NOOP("Display ausschalten:")};
-    for (size_t k = 0; k < std::size(kTexts); ++k) {
-        if (aLabel[k])
-            aLabel[k]->setText(tr(kTexts[k]));
-        else
-            static_cast<QCheckBox*>(aCtrl[k])->setText(tr(kTexts[k]));
-    }
+    for (size_t k = 0; k < std::size(CAPTIONS); ++k) SetCaption(aLabel[k], aCtrl[k], tr(CAPTIONS[k]));
     pBeginLabel->setText(tr("Beginn"));
     pEndLabel->setText(tr("Ende"));
     pOutputLabel->setText(tr("Ausgang"));

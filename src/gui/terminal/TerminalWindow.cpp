@@ -44,7 +44,7 @@ namespace velmo::gui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Velmo Device Utility");
+const QString CAPTION = QStringLiteral("Velmo Device Utility");
 
 // Pieces of the session's composed texts that the language module translates.
 constexpr const char* aTextFragments[] = {
@@ -637,7 +637,7 @@ void TTerminal_Form::FW_Update_ButtonClick()
     if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return;
     QFile f(sFile);
     if (!f.open(QIODevice::ReadOnly)) {
-        velmo::gui::ShowMessage(this, kCaption, tr("Die Datei kann nicht gelesen werden:") + QStringLiteral("\n") +
+        velmo::gui::ShowMessage(this, CAPTION, tr("Die Datei kann nicht gelesen werden:") + QStringLiteral("\n") +
                                                     sFile + QStringLiteral("\n") + f.errorString());
         return;
     }
@@ -663,7 +663,7 @@ void TTerminal_Form::ShowInterpreterDetails()
 // ---------------------------------------------------------------------------------------------------------------
 // What the session shows
 
-void TTerminal_Form::ShowMessage(const std::string& sText) { velmo::gui::ShowMessage(this, kCaption, Tr(sText)); }
+void TTerminal_Form::ShowMessage(const std::string& sText) { velmo::gui::ShowMessage(this, CAPTION, Tr(sText)); }
 
 bool TTerminal_Form::AskYesNo(const std::string& sCaption, const std::string& sQuestion)
 {
@@ -680,7 +680,7 @@ std::optional<std::string> TTerminal_Form::AskText(const std::string& sCaption, 
 
 void TTerminal_Form::ConfirmDeviceRestart(const std::string& sText)
 {
-    velmo::gui::ShowMessage(this, kCaption, Tr(sText));
+    velmo::gui::ShowMessage(this, CAPTION, Tr(sText));
 }
 
 void TTerminal_Form::FirmwareResult(bool bSuccess, const std::string& sHeadline, const std::string& sDetails)
