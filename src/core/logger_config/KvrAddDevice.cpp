@@ -64,28 +64,31 @@ void SetCommon(ChannelDesc_t& c, int iItem, int iDevIndex)
     c.uActive = 1;
 }
 
+// The line ends in the order both the termination and the data-frame codes number them.
+constexpr std::string_view LINE_ENDS[] = {"", "\r", "\n", "\r\n", "\n\r"};
+static_assert(enTerm_NONE == 0 && enTerm_CR == 1 && enTerm_LF == 2 && enTerm_CR_LF == 3 && enTerm_LF_CR == 4);
+static_assert(enDataFrame_NONE == 0 && enDataFrame_CR == 1 && enDataFrame_LF == 2 && enDataFrame_CR_LF == 3 &&
+              enDataFrame_LF_CR == 4);
+
+// The code of a definition's end mark (escaped text) by LINE_ENDS; iOther for any other mark.
+int LineEndCode(std::string_view sEndMark, int iOther)
+{
+    const std::string s = ParseString(sEndMark);
+    for (size_t i = 0; i < std::size(LINE_ENDS); ++i)
+        if (s == LINE_ENDS[i]) return static_cast<int>(i);
+    return iOther;
+}
+
 }  // namespace
 
 int KvrTerminationFromEndMark(std::string_view sEndeKennung)
 {
-    const std::string s = ParseString(sEndeKennung);
-    if (s.empty()) return enTerm_NONE;
-    if (s == "\r") return enTerm_CR;
-    if (s == "\n") return enTerm_LF;
-    if (s == "\r\n") return enTerm_CR_LF;
-    if (s == "\n\r") return enTerm_LF_CR;
-    return enTerm_CR;
+    return LineEndCode(sEndeKennung, enTerm_CR);
 }
 
 int KvrDataFrameFromEndMark(std::string_view sEndeKennungAntwort)
 {
-    const std::string s = ParseString(sEndeKennungAntwort);
-    if (s.empty()) return enDataFrame_NONE;
-    if (s == "\r") return enDataFrame_CR;
-    if (s == "\n") return enDataFrame_LF;
-    if (s == "\r\n") return enDataFrame_CR_LF;
-    if (s == "\n\r") return enDataFrame_LF_CR;
-    return enDataFrame_NONE;
+    return LineEndCode(sEndeKennungAntwort, enDataFrame_NONE);
 }
 
 std::vector<int> KvrDevTypeSelection(std::string_view sRoot)
