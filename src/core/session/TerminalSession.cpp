@@ -16,6 +16,8 @@
 
 namespace velmo {
 
+using enum TFirmwarePhase;
+
 namespace {
 
 constexpr const char* kLoggerName = "Datalogger-KVR";
@@ -250,8 +252,8 @@ int TerminalSession::Open(const TReaderViews& Views_)
     bConnLost = false;
     iBaudOnTheFly = 0;
     Adapter = TAdapterIdentity{};
-    iSwitchInterpreter = 0;
-    iFW_Update = 0;
+    bSwitchInterpreter = false;
+    iFW_Update = enIdle;
     bRead_KVR_Config = false;
     const int iRes = OpenCOM();
     if (Dev.sName.str() == kLoggerName && pReader) {
@@ -361,8 +363,8 @@ void TerminalSession::ConnectionLostNow()
     // failure once.
     Queue.clear();
     const std::string sText = ConnectionText(true);
-    if (iFW_Update != 0) {
-        iFW_Update = 0;
+    if (iFW_Update != enIdle) {
+        iFW_Update = enIdle;
         if (pView) {
             pView->FirmwareProgressWindow(false);
             pView->FirmwareResult(false, TERMINAL_FW_FAILED, sFW_Update_Errors + sText + "\r\n");
@@ -406,7 +408,7 @@ int TerminalSession::Close()
     bNewDeviceCmd = false;
     bConnLost = false;
     CloseObjects();
-    return iSwitchInterpreter == 1 ? 1 : 2;
+    return bSwitchInterpreter ? 1 : 2;
 }
 
 std::string TerminalSession::ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding)
@@ -500,7 +502,7 @@ void TerminalSession::Tick()
     if (!bNewDeviceCmd || !pReader) return;
     if (pReader->ExecCmd(DevCmd) == 1) {
         CommandDone();
-    } else if (iFW_Update == 2) {
+    } else if (iFW_Update == enTransferring) {
         ShowTransfer(false);
     }
 }
@@ -508,9 +510,9 @@ void TerminalSession::Tick()
 void TerminalSession::CommandDone()
 {
     if (pView) pView->CommandCompleted(DevCmd);
-    if (iFW_Update == 2) iXMODEM_Send_Error = DevCmd.iError;
+    if (iFW_Update == enTransferring) iXMODEM_Send_Error = DevCmd.iError;
     if (DevCmd.iError == 0) {
-        if (iFW_Update == 2) ShowTransfer(true);
+        if (iFW_Update == enTransferring) ShowTransfer(true);
         if (bRead_KVR_Config) {
             if (DecodeLoggerConfiguration2StringList(DevCmd.sCmdRes, slLoggerCfg_LC) == 0) ReadLoggerConfigurationDone();
         } else if (IsVelmo()) {
@@ -529,7 +531,7 @@ void TerminalSession::CommandDone()
         if (pView) pView->ShowMessage(ModbusExceptionText(DevCmd.iModbusException));
     } else if (DevCmd.iError != 0 && !IsSuppressingTag(sCurrentTag)) {
         const std::string sText = ErrorText(DevCmd.sCmd, DevCmd.iError);
-        if (iFW_Update != 0)
+        if (iFW_Update != enIdle)
             sFW_Update_Errors += sText + "\r\n";
         else if (!IsAscii() && pView)
             pView->ShowMessage(sText);
@@ -540,9 +542,9 @@ void TerminalSession::CommandDone()
         SleepMs(TERMINAL_QUEUE_PAUSE_MS);
     } else {
         bNewDeviceCmd = false;
-        if (iSwitchInterpreter == 1) {
+        if (bSwitchInterpreter) {
             if (pView) pView->CloseRequested();
-        } else if (iFW_Update >= 1 && iFW_Update <= 3) {
+        } else if (iFW_Update != enIdle) {
             FirmwarePhaseStep();
         }
     }
@@ -656,7 +658,7 @@ bool TerminalSession::StartInterpreterSwitch()
     }
     if (Queue.empty()) return false;
     StartQueue();
-    iSwitchInterpreter = 1;
+    bSwitchInterpreter = true;
     return true;
 }
 
@@ -665,13 +667,13 @@ bool TerminalSession::StartInterpreterSwitch()
 
 bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
 {
-    if (bNewDeviceCmd || iFW_Update != 0 || bConnLost) return false;  // the running command or update owns DevCmd
+    if (bNewDeviceCmd || iFW_Update != enIdle || bConnLost) return false;  // the running command or update owns DevCmd
     sFW_Update_Errors.clear();
     sFW_Val = sImage;
     if (!pReader) return false;
     SetPolling(false);
     InitDevice_4_FW_Update();
-    return iFW_Update == 1;
+    return iFW_Update == enPreparing;
 }
 
 void TerminalSession::QueueFirmwareCommands(bool bAfterTransfer)
@@ -693,7 +695,7 @@ void TerminalSession::QueueFirmwareCommands(bool bAfterTransfer)
 void TerminalSession::InitDevice_4_FW_Update()
 {
     QueueFirmwareCommands(false);
-    if (bNewDeviceCmd) iFW_Update = 1;
+    if (bNewDeviceCmd) iFW_Update = enPreparing;
 }
 
 void TerminalSession::ResetDevice_After_FW_Update() { QueueFirmwareCommands(true); }
@@ -704,22 +706,22 @@ void TerminalSession::RequestCancel()
     SetPolling(false);
     // A transfer stops with CAN CAN; the sequence then returns to the normal baud rate and switches fast boot
     // back on, as after a failed transfer.
-    if (iFW_Update == 2 && pReader) pReader->CancelXmodem();
+    if (iFW_Update == enTransferring && pReader) pReader->CancelXmodem();
 }
 
 void TerminalSession::FirmwarePhaseStep()
 {
     switch (iFW_Update) {
-        case 1:
+        case enPreparing:
             if (bCancelRequested) {
                 // Stopped before the transfer: fast boot goes back on at once, nothing is sent to a boot loader.
                 iXMODEM_Send_Error = ERROR_INTERPRETER_XMODEM_CANCELLED;
                 ResetDevice_After_FW_Update();
-                iFW_Update = 3;
+                iFW_Update = enResetting;
                 break;
             }
             pReader->SetNewBaudrate(iBaudrate_4_Bootloader);
-            iFW_Update = 2;
+            iFW_Update = enTransferring;
             pReader->SetXmodemSendData(sFW_Val);
             DevCmd.sCmd = READER_CMD_XMODEM_SEND;
             DevCmd.iInterpreterType = -1;
@@ -727,23 +729,23 @@ void TerminalSession::FirmwarePhaseStep()
             if (pView) pView->FirmwareProgressWindow(true);
             bNewDeviceCmd = true;
             break;
-        case 2:
+        case enTransferring:
             if (pView) pView->FirmwareProgressWindow(false);
             pReader->SetNewBaudrate(StrToIntDef(Dev.sBaudrate.str(), 9600));
             ResetDevice_After_FW_Update();
             SleepMs(TERMINAL_FW_RESET_PAUSE_MS);
-            iFW_Update = 3;
+            iFW_Update = enResetting;
             break;
-        case 3:
+        case enResetting:
             if (pView) {
                 if (iXMODEM_Send_Error == 0)
                     pView->FirmwareResult(true, TERMINAL_FW_SUCCESS, "");
                 else
                     pView->FirmwareResult(false, TERMINAL_FW_FAILED, sFW_Update_Errors);
             }
-            iFW_Update = 0;
+            iFW_Update = enIdle;
             break;
-        default: break;
+        case enIdle: break;
     }
 }
 

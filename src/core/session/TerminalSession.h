@@ -35,6 +35,14 @@ enum enLineEndings : int32_t {
     enLFCR_LINE_END = 4,
 };
 
+// Phases of a firmware update.
+enum class TFirmwarePhase {
+    enIdle = 0,
+    enPreparing = 1,     // unlock and fast boot off
+    enTransferring = 2,  // the image goes to the boot loader
+    enResetting = 3,     // normal baud rate, fast boot back on, then the result
+};
+
 inline constexpr uint32_t TERMINAL_QUEUE_PAUSE_MS = 500;     // between two queued commands
 inline constexpr uint32_t TERMINAL_FW_RESET_PAUSE_MS = 2000;  // after the transfer, before the reset commands
 inline constexpr int32_t TERMINAL_LOGGER_READ_TIMEOUT = 4000;
@@ -201,8 +209,8 @@ public:
     // Serial devices have arrived (udev): the next tick looks for the lost adapter at once.
     void PortsChanged() { bLookNow = true; }
     bool IsCommandPending() const { return bNewDeviceCmd; }
-    bool IsSequenceRunning() const { return bNewDeviceCmd || iFW_Update != 0; }
-    int FirmwarePhase() const { return iFW_Update; }
+    bool IsSequenceRunning() const { return bNewDeviceCmd || iFW_Update != TFirmwarePhase::enIdle; }
+    TFirmwarePhase FirmwarePhase() const { return iFW_Update; }
     bool PollingEnabled() const { return bPollingCheckEnabled; }
     bool PollingChecked() const { return bPollingChecked; }
     bool SwitchButtonVisible() const { return bSwitchButtonVisible; }
@@ -279,8 +287,8 @@ private:
     TChDescList ChannelDescList_Logger{};
     TDevDescList DeviceDescList_Logger{};
 
-    int iSwitchInterpreter = 0;
-    int iFW_Update = 0;
+    bool bSwitchInterpreter = false;  // an interpreter switch has started; the window closes after it
+    TFirmwarePhase iFW_Update = TFirmwarePhase::enIdle;
     bool bCancelRequested = false;
     int32_t iPW_4_CI = 0;
     int32_t iBaudrate_4_Bootloader = 9600;

@@ -591,7 +591,7 @@ void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()
     QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
     QCOMPARE(Answers.OpenFilters, QStringList{QStringLiteral("firmware files (*.nsx)")});
     QVERIFY(!w.Disable_AutoInstValues_CheckBox->isChecked());
-    QCOMPARE(w.Session().FirmwarePhase(), 1);
+    QCOMPARE(w.Session().FirmwarePhase(), velmo::TFirmwarePhase::enPreparing);
     QTRY_COMPARE_WITH_TIMEOUT(Answers.iResults, 1, 60000);
     QVERIFY(bProgressShownAfterRestart);
     QVERIFY(!w.XMODEM_Info_Form->isVisible());

@@ -551,7 +551,7 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     EXPECT_TRUE(Session.FirmwareButtonVisible());
     ASSERT_EQ(Session.Open(), 0);
     ASSERT_TRUE(Session.StartFirmwareUpdate(sImage));
-    EXPECT_EQ(Session.FirmwarePhase(), 1);
+    EXPECT_EQ(Session.FirmwarePhase(), TFirmwarePhase::enPreparing);
     ASSERT_TRUE(Pump(Session, [&] { return View.iResults > 0; }, 90000));
 
     EXPECT_EQ(View.Commands(), c.aCommands);
@@ -563,7 +563,7 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     EXPECT_EQ(View.sFwHeadline, "Firmware Update war erfolgreich!");
     EXPECT_EQ(View.sFwDetails, "");
     EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
-    EXPECT_EQ(Session.FirmwarePhase(), 0);
+    EXPECT_EQ(Session.FirmwarePhase(), TFirmwarePhase::enIdle);
 
     // Progress: the bar's maximum is taken on packet 1 only; the last report is the completed transfer.
     const int iPackets = static_cast<int>((sImage.size() + 127) / 128);
