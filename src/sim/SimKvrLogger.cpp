@@ -9,8 +9,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "KvrDemoConfigText.h"
+#include "SimCrc.h"
 #include "devicedefs/FormatEntries.h"
-#include "logger_config/KvrLists.h"
 #include "logger_config/KvrModel.h"
 
 namespace velmo {
@@ -40,68 +41,13 @@ bool ToInt(std::string_view s, int64_t& v)
     return !s.empty() && v != INT64_MIN;
 }
 
-// A typical configuration: the default one with a NimboSensorUS on COM1 and a hygro-thermo sensor on COM2.
-void BuildDemoConfiguration(TDevDescList& Dev, TChDescList& Ch, tKVR_GeneralSettings& Gen)
+// The logger's checksum of its configuration text: CRC-16/MODBUS over the bytes of every line, line ends not
+// counted.
+uint16_t ConfigCrc(const TKvrLines& aLines)
 {
-    SetDefaultConfiguration(Dev.data(), Ch.data(), &Gen);
-    SetFixedText(Gen.uStationName, "KVR01");
-    struct TSensor {
-        int iDev, iPort, iBus, iType;
-        const char *sReq, *sDesc;
-    };
-    // Port and interpreter numbers are the record's codes: COM1 = 0, COM2 = 1; VELMO = 0.
-    const TSensor SENSORS[] = {{1, 0, 0, 2, "TR6", "NSX"}, {2, 1, 1, 2, "TR2", "HTB"}};
-    for (const TSensor& S : SENSORS) {
-        DeviceDesc_t& D = Dev[S.iDev];
-        D.uDevType = static_cast<uint8_t>(S.iType);
-        D.uComPortNo = static_cast<uint8_t>(S.iPort);
-        D.uComPortTyp = 0;
-        D.uInterpreterTyp = 0;
-        D.uBusID = static_cast<uint8_t>(S.iBus);
-        D.uTerminationTyp = 1;
-        D.uDataFrame = 1;
-        D.uSepCharTele = ';';
-        D.uSepCharChecksum = '*';
-        D.uTimeout = 10;
-        SetFixedText(D.uReqCmd, S.sReq);
-        SetFixedText(D.uDescStr, S.sDesc);
-    }
-    struct TChannel {
-        int iDev, iPos, iPost;
-        const char *sGer, *sUnit, *sEng;
-    };
-    const TChannel CHANNELS[] = {
-        {1, 1, 1, "Windgeschw.", "m/s", "Wind speed"},   {1, 2, 0, "Windrichtung", "\xB0", "Wind direction"},
-        {1, 3, 1, "Lufttemperatur", "\xB0" "C", "Air temp."}, {1, 4, 1, "rel. Feuchte", "%", "Rel. humidity"},
-        {1, 5, 1, "Luftdruck", "hPa", "Air pressure"},  {2, 1, 1, "Temp. HTB", "\xB0" "C", "Temp. HTB"},
-        {2, 2, 1, "Feuchte HTB", "%", "Humidity HTB"}};
-    int iCh = 0;
-    while (iCh < MAX_NUM_CHANNELS && Ch[iCh].uChType != 0) ++iCh;
-    for (const TChannel& C : CHANNELS) {
-        if (iCh >= MAX_NUM_CHANNELS) break;
-        ChannelDesc_t& c = Ch[iCh++];
-        c = ChannelDesc_t{};
-        SetFixedText(c.uChName_ger, C.sGer);
-        SetFixedText(c.uChUnit_ger, C.sUnit);
-        SetFixedText(c.uChName_eng, C.sEng);
-        SetFixedText(c.uChUnit_eng, C.sUnit);
-        c.uChType = 1;
-        c.uAdcChannel = enAdcCh_COMMON_SENSOR;  // a value of the serial sensor's telegram
-        c.uTotDigits = 5;
-        c.uPostDigits = static_cast<uint8_t>(C.iPost);
-        c.sPreScaleGain = 1000000;
-        c.sGain_4 = 1000000;
-        c.uTeleStartPos = static_cast<uint16_t>(C.iPos);
-        c.uTeleLen = 0;
-        c.uTeleSepChar = ';';
-        c.uDevDescIndex = static_cast<uint8_t>(C.iDev);
-        c.uChDescIndex = 255;
-        c.uCh_WD_WS_DescIndex = 255;
-        c.uCalcInt = 6;
-        c.uMeasInt = 2;
-        c.uArchiving = 1;
-        c.uActive = 1;
-    }
+    uint16_t uCrc = 0xFFFF;
+    for (const std::string& sLine : aLines) uCrc = SimCrc16Modbus(sLine, uCrc);
+    return uCrc;
 }
 
 }  // namespace
@@ -114,21 +60,27 @@ TSimKvrLogger::TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
         bLoaded = ReadKvrCfgTextFile(Cfg.sConfigFile, m_aConfig);
         if (!bLoaded) std::fprintf(stderr, "velmo-sim: %s cannot be read, the logger starts with its demo configuration\n", Cfg.sConfigFile.c_str());
     }
-    if (bLoaded) {
-        std::string sText;
-        for (const std::string& s : m_aConfig) sText += s + "\r\n";
-        DeInitDevDescList(m_aDevices.data());
-        DeInitChDescList(m_aChannels.data());
-        GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
-    } else {
-        BuildDemoConfiguration(m_aDevices, m_aChannels, m_Gen);
-        m_aConfig = GenerateKvrCfgINI(m_aDevices.data(), m_aChannels.data(), m_Gen);
-    }
+    // The demo: a NimboSensorUS on COM1 and a hygro-thermo sensor on COM2 beside the logger's own channels.
+    if (!bLoaded) m_aConfig = SplitKvrText(KvrDemoConfigText());
+    TakeStoredConfig();
     for (const char* s : CAL_PARAMS) {
         m_aCal[std::string(s) + "_G"] = "1000000";
         m_aCal[std::string(s) + "_O"] = "0";
     }
     for (const char* s : {"AIN1_CFG", "AIN2_CFG", "AIN3_CFG"}) m_aInputMode[s] = "2";
+}
+
+uint16_t TSimKvrLogger::StoredCrc() const { return ConfigCrc(m_aConfig); }
+
+// The devices, channels and general settings of the stored text: what the telegram, the state page and the
+// readings are made of.
+void TSimKvrLogger::TakeStoredConfig()
+{
+    std::string sText;
+    for (const std::string& s : m_aConfig) sText += s + "\r\n";
+    DeInitDevDescList(m_aDevices.data());
+    DeInitChDescList(m_aChannels.data());
+    GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
 }
 
 std::string TSimKvrLogger::TransferText() const
@@ -408,7 +360,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
             m_aIncoming.clear();
             Echo(m_bWriting ? sArg : " LOCKED");
         } else if (sArg.rfind(" END CFG", 0) == 0) {
-            uint16_t uCrc = GetKvrCfgCrc(m_aIncoming);
+            uint16_t uCrc = ConfigCrc(m_aIncoming);
             int64_t iSent = -1;
             ToInt(sArg.substr(8), iSent);
             // The text is taken only when its checksum is right; the answer names the checksum the logger found.
@@ -420,11 +372,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
             if (m_bWriting && iSent == uCrc) {
                 m_aConfig = m_aIncoming;
                 if (m_sStore == "alter" && !m_aConfig.empty()) m_aConfig.back() += "9";
-                std::string sText;
-                for (const std::string& s : m_aConfig) sText += s + "\r\n";
-                DeInitDevDescList(m_aDevices.data());
-                DeInitChDescList(m_aChannels.data());
-                GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
+                TakeStoredConfig();
             }
             m_bWriting = false;
             Echo(" END CFG " + std::to_string(uCrc));

@@ -17,7 +17,7 @@ public:
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
 
     const TKvrLines& StoredConfig() const { return m_aConfig; }
-    uint16_t StoredCrc() const { return GetKvrCfgCrc(m_aConfig); }
+    uint16_t StoredCrc() const;
     uint32_t MmCfg() const { return m_uMmCfg; }
     // The configuration as it travels in "LC1"/"LC2" answers: every line followed by 0x06.
     std::string TransferText() const;
@@ -34,6 +34,7 @@ private:
     std::string AdcAnswer(TSimTime Now) const;
     double PathInput(int iSource, TSimTime Now) const;
     std::time_t LoggerTime() const;
+    void TakeStoredConfig();
 
     TKvrLines m_aConfig;
     TDevDescList m_aDevices{};

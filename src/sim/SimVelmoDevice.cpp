@@ -11,7 +11,7 @@
 #include <ctime>
 #include <functional>
 
-#include "devicedefs/Crc.h"
+#include "SimCrc.h"
 #include "devicedefs/TextBytes.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
@@ -814,7 +814,7 @@ void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vect
         } else {
             // Unknown function: the frame ends where a CRC fits.
             for (size_t n = 4; n <= std::min<size_t>(m_sRxBuf.size(), 256); ++n)
-                if (CRC_16(std::string_view(m_sRxBuf).substr(0, n - 2)) == (B(n - 2) | (B(n - 1) << 8))) {
+                if (SimCrc16Modbus(std::string_view(m_sRxBuf).substr(0, n - 2)) == (B(n - 2) | (B(n - 1) << 8))) {
                     L = n;
                     break;
                 }
@@ -822,7 +822,7 @@ void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vect
         }
         if (m_sRxBuf.size() < L) return;
         std::string_view sFrame = std::string_view(m_sRxBuf).substr(0, L);
-        if (CRC_16(sFrame.substr(0, L - 2)) != (B(L - 2) | (B(L - 1) << 8))) {
+        if (SimCrc16Modbus(sFrame.substr(0, L - 2)) != (B(L - 2) | (B(L - 1) << 8))) {
             m_sRxBuf.erase(0, 1);  // not a frame start: look for the next one
             continue;
         }
@@ -835,7 +835,7 @@ void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vect
         // Address 0 is a broadcast for writes; a read sent to 0 is answered under the device's own address.
         if (!ModbusPdu(sPdu, uAddr == 0 && (uFc == 6 || uFc == 16), sAnswer)) continue;
         std::string sAdu = std::string(1, static_cast<char>(uOwn)) + sAnswer;
-        uint16_t uCrc = CRC_16(sAdu);
+        uint16_t uCrc = SimCrc16Modbus(sAdu);
         sAdu += static_cast<char>(uCrc & 0xFF);
         sAdu += static_cast<char>(uCrc >> 8);
         aOut.push_back({sAdu, 3});

@@ -1,7 +1,7 @@
 // XMODEM-CRC receiver (see SimXmodem.h).
 #include "SimXmodem.h"
 
-#include "devicedefs/Crc.h"
+#include "SimCrc.h"
 
 namespace velmo {
 
@@ -43,7 +43,7 @@ std::string TSimXmodemReceiver::Feed(std::string_view sBytes)
         std::string_view sData = std::string_view(m_sBuf).substr(3, uData);
         uint16_t uCrc = static_cast<uint16_t>((static_cast<uint8_t>(m_sBuf[3 + uData]) << 8) |
                                               static_cast<uint8_t>(m_sBuf[4 + uData]));
-        bool bOk = static_cast<uint8_t>(uBlk ^ uInv) == 0xFF && CRC16_XModem(sData) == uCrc;
+        bool bOk = static_cast<uint8_t>(uBlk ^ uInv) == 0xFF && SimCrc16Xmodem(sData) == uCrc;
         if (!bOk) {
             ++m_uNaks;
             sOut += static_cast<char>(NAK);

@@ -743,27 +743,42 @@ TEST(CliUsage, HelpOnEveryCommandAndPortsList)
     EXPECT_EQ(RunCli({"send", "--interpreter", "NOPE", "--com", "COM1", "SV"}).iExit, 2);
 }
 
-// The simulated logger answers with the core's own text and CRC, so a round trip alone cannot see a fault there:
-// the logger holds a file written by hand from the format, whose CRC-16/MODBUS was worked out apart (38736).
+// A round trip alone cannot see a fault of the program's generator or CRC when both ends share them: the logger
+// holds a text written apart from the generator (a file written by hand from the format, or the simulator's own
+// demo text), whose CRC-16/MODBUS was worked out bit by bit (38736, 54121). velmo must read those bytes, name that
+// CRC, and write them back unchanged.
 TEST_F(Cli, LoggerReadsAndWritesTheHandWrittenConfigurationUnchanged)
 {
-    const std::string sGolden = std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-golden-config.txt";
-    TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
-              Pty("ttyG"), "--config", sGolden});
-    ASSERT_TRUE(Sim.Running());
-    const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyG"), a), 60); };
-    const std::string sRead = sDir + "/read.txt";
-    const TRun r = Logger({"read-config", "-o", sRead});
-    ASSERT_EQ(r.iExit, 0) << r.sErr;
-    EXPECT_EQ(ReadAll(sRead), ReadAll(sGolden));
-    EXPECT_NE(r.sErr.find(" crc=38736 logger-crc=38736"), std::string::npos) << r.sErr;
+    struct TCase {
+        std::string sFile;
+        bool bDemo;  // the logger's own demo text (no --config)
+        std::string sCrc;
+    };
+    const TCase CASES[] = {{std::string(VELMO_SOURCE_DIR) + "/tests/data/kvr-golden-config.txt", false, "38736"},
+                           {std::string(VELMO_SOURCE_DIR) + "/src/sim/KvrDemoConfig.txt", true, "54121"}};
+    for (const TCase& c : CASES) {
+        SCOPED_TRACE(c.sFile);
+        std::vector<std::string> aSim = {"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
+                                         "--baud", "115200", "--pty", Pty(c.bDemo ? "ttyD" : "ttyG")};
+        if (!c.bDemo) aSim.insert(aSim.end(), {"--config", c.sFile});
+        TSim Sim(aSim);
+        ASSERT_TRUE(Sim.Running());
+        const auto Logger = [&](std::vector<std::string> a) {
+            return RunCli(LoggerArgs(Pty(c.bDemo ? "ttyD" : "ttyG"), a), 60);
+        };
+        const std::string sRead = sDir + "/read.txt";
+        const TRun r = Logger({"read-config", "-o", sRead});
+        ASSERT_EQ(r.iExit, 0) << r.sErr;
+        EXPECT_EQ(ReadAll(sRead), ReadAll(c.sFile));
+        EXPECT_NE(r.sErr.find(" crc=" + c.sCrc + " logger-crc=" + c.sCrc), std::string::npos) << r.sErr;
 
-    const TRun w = Logger({"write-config", "--yes", sGolden});
-    ASSERT_EQ(w.iExit, 0) << w.sErr;
-    const TRun r2 = Logger({"read-config", "-o", sRead});
-    ASSERT_EQ(r2.iExit, 0) << r2.sErr;
-    EXPECT_EQ(ReadAll(sRead), ReadAll(sGolden));
-    EXPECT_NE(r2.sErr.find(" crc=38736 logger-crc=38736"), std::string::npos) << r2.sErr;
+        const TRun w = Logger({"write-config", "--yes", c.sFile});
+        ASSERT_EQ(w.iExit, 0) << w.sErr;
+        const TRun r2 = Logger({"read-config", "-o", sRead});
+        ASSERT_EQ(r2.iExit, 0) << r2.sErr;
+        EXPECT_EQ(ReadAll(sRead), ReadAll(c.sFile));
+        EXPECT_NE(r2.sErr.find(" crc=" + c.sCrc + " logger-crc=" + c.sCrc), std::string::npos) << r2.sErr;
+    }
 }
 
 }  // namespace

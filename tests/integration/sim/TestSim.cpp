@@ -9,12 +9,14 @@
 #include <sstream>
 
 #include "SimTestUtil.h"
+#include "support/Bytes.h"
 #include "support/Shell.h"
 #include "devicedefs/Crc.h"
 #include "logger_config/KvrModel.h"
 
 using namespace simtest;
 
+using velmo::test::Bytes;
 using velmo::test::RunShell;
 
 namespace {
@@ -38,13 +40,6 @@ std::string Rtu(uint8_t uSlave, const std::string& sPdu)
     std::string s = std::string(1, static_cast<char>(uSlave)) + sPdu;
     uint16_t c = velmo::CRC_16(s);
     return s + static_cast<char>(c & 0xFF) + static_cast<char>(c >> 8);
-}
-
-std::string Bytes(std::initializer_list<int> a)
-{
-    std::string s;
-    for (int b : a) s += static_cast<char>(b);
-    return s;
 }
 
 // "70 0x.. " words of a 64-bit value, most significant first, as decimal register values.
@@ -327,6 +322,15 @@ TEST(SimLogger, ConfigurationTravelsBothWaysWithItsChecksum)
     EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "ComPortNo=1"), aCfg.end());
     EXPECT_NE(std::find(aCfg.begin(), aCfg.end(), "AdcCh=" + std::to_string(velmo::enAdcCh_COMMON_SENSOR)), aCfg.end());
     EXPECT_EQ(Port.Ask("00LC READ CRC CFG\r"), "!00LC" + std::to_string(CrcOfLines(aCfg)) + "\r");
+    // The demo text is the simulator's own file, not what the program's generator makes; its CRC-16/MODBUS is
+    // worked out apart, bit by bit.
+    const std::vector<std::string> aDemo =
+        velmo::test::TextLines(velmo::test::ReadFileBytes(std::string(VELMO_SOURCE_DIR) + "/src/sim/KvrDemoConfig.txt"));
+    EXPECT_EQ(aCfg, aDemo);
+    uint16_t uDemoCrc = 0xFFFF;
+    for (const std::string& s : aDemo) uDemoCrc = velmo::test::Crc16ModbusBitwise(s, uDemoCrc);
+    EXPECT_EQ(uDemoCrc, 54121);
+    EXPECT_EQ(Port.Ask("00LC READ CRC CFG\r"), "!00LC54121\r");
     // "LC" alone gives the whole text in lines, ended by an empty line.
     std::string sAll;
     for (const std::string& s : aCfg) sAll += s + "\r\n";

@@ -1,6 +1,5 @@
 // The configuration text against a file written by hand from the format (tests/data/kvr-golden-config.txt), so a
-// fault of the generator, the decoder or the checksum is not hidden by the same code on both ends of a round trip
-// (the simulated logger answers with the core's own text and CRC).
+// fault of the generator, the decoder or the checksum is not hidden by the same code on both ends of a round trip.
 #include <gtest/gtest.h>
 
 #include <fstream>
