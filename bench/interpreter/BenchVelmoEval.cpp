@@ -27,7 +27,7 @@ public:
     int32_t EvaluateOnce(TInterpreterSettings& Caller)
     {
         // the state of a sent command whose answer arrived at once
-        iCmdStep = GET_CMD_RESULT;
+        iCmdStep = TCmdStep::GET_CMD_RESULT;
         std::memcpy(bReadBuf.data(), sTelegram.data(), sTelegram.size());
         iReadBufIndex = static_cast<int32_t>(sTelegram.size());
         std::string sSend, sReq, sAuto;
