@@ -160,7 +160,7 @@ double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
     tPeer.join();
     const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
 
-    // In: the peer writes, the caller drains ReadFifo waiting on the receive event.
+    // In: the peer writes, the caller drains the receive FIFO waiting on the receive event.
     t0 = Clock::now();
     std::thread tWriter([&] {
         size_t i = 0;
@@ -176,7 +176,7 @@ double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
     while (uGot < aData.size()) {
         uint32_t n = 0;
         if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) {
-            if (!s->ReadDataEvent.WaitFor(2000))
+            if (!s->GetReadDataEvent().WaitFor(2000))
                 break;
             continue;
         }

@@ -280,7 +280,7 @@ int TerminalSession::OpenCOM(bool bQuiet)
         return iOpen;
     }
     // What finds the adapter again after a re-plug (the serial number must be read while it is there).
-    if (Device->GetSerialIO() && !bQuiet) Adapter = CurrentAdapterIdentity(Device->GetComPortNo());
+    if (Device->IsSerialConnection() && !bQuiet) Adapter = CurrentAdapterIdentity(Device->GetComPortNo());
     TInterpreterSettings& s = *pInterprSettings;
     const int32_t t = RequiredReadTimeout(s, Dev.sBaudrate.str());
     if (t > 0 && s.iTimeoutRead < t && !bQuiet) {
@@ -495,7 +495,7 @@ void TerminalSession::Tick()
         LookForLostAdapter();
         return;
     }
-    if (pReader && Device && Device->GetSerialIO() && Device->IsError()) {
+    if (pReader && Device && Device->IsSerialConnection() && Device->IsError()) {
         ConnectionLostNow();
         return;
     }

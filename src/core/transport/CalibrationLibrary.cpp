@@ -3,7 +3,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "devicedefs/Errors.h"
+#include "transport/Tick.h"
 
 namespace velmo {
 
@@ -74,6 +78,82 @@ void TCalibrationLibrary::Unload()
     EZCUninitialize = nullptr;
     EZ_Program_Mode = nullptr;
     EZCDefaultInit = nullptr;
+}
+
+TCalibrationChannel::~TCalibrationChannel()
+{
+    if (Lib.IsLoaded()) {
+        Lib.EZCClose();
+        Lib.Unload();
+    }
+}
+
+int TCalibrationChannel::Open(std::string&)
+{
+    bInitialized = false;
+    return Lib.Load(sPath);
+}
+
+bool TCalibrationChannel::Write(const uint8_t* pbBuf, int32_t iSize)
+{
+    if (!IsOpen())
+        return false;
+    // The library's entry point takes a writable buffer.
+    std::vector<uint8_t> aCopy(pbBuf, pbBuf + std::max(iSize, 0));
+    return Lib.EZCWriteCalibrationData(aCopy.data(), iSize) == 0;
+}
+
+int TCalibrationChannel::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool, TReadTicks tTicks)
+{
+    if (!IsOpen())
+        return ERROR_COM_OBJECT_NO_READ_EVENT;
+    const uint32_t uSince = TickCount() - tTicks.uWriteTick;
+    if (uSince < EZCALIBRATION_API_DLL_READ_PAUSE_MS)
+        SleepMs(EZCALIBRATION_API_DLL_READ_PAUSE_MS - uSince);
+    const uint32_t uCap = std::min<uint32_t>(uMax, EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ);
+    const uint32_t uStart = TickCount();
+    const int iResult = Lib.EZCReadCalibrationData(pbBuf, static_cast<int>(uCap));
+    const uint32_t uTook = TickCount() - uStart;
+    if (uTook != 0)
+        tTicks.iTimeoutCnt += static_cast<int32_t>(uTook);
+    else if (iResult != 0)
+        tTicks.iTimeoutCnt += 25;
+    if (iResult != 0)
+        return ERROR_COM_OBJECT_EZCALIBRATION_API_READ_FAILED;
+    if (pbBuf) {
+        uint8_t* pEnd = pbBuf + uCap;
+        uint8_t* pCr = std::find(pbBuf, pEnd, uint8_t{13});
+        uNumBytesRead = pCr == pEnd ? 0 : static_cast<uint32_t>(pCr - pbBuf) + 1;
+    }
+    return 1;
+}
+
+int TCalibrationChannel::SetRate(int32_t)
+{
+    return ERROR_COM_OBJECT_INVALID_INTERFACE;
+}
+
+int TCalibrationChannel::Initialize()
+{
+    const int r = Lib.EZCInitialize();
+    if (r != 0)
+        return r;
+    bInitialized = true;
+    char sEmpty[1] = {0};
+    if (Lib.EZCOpenA(sEmpty, 0xFFFF) != 0)
+        return ERROR_COM_OBJECT_EZCALIBRATION_API_OPEN_FAILED;
+    return 0;
+}
+
+int TCalibrationChannel::Shutdown()
+{
+    if (Lib.EZCClose() != 0)
+        return ERROR_COM_OBJECT_EZCALIBRATION_API_CLOSE_FAILED;
+    if (Lib.EZCUninitialize() != 0)
+        return ERROR_COM_OBJECT_EZCALIBRATION_API_UNINIT_FAILED;
+    bInitialized = false;
+    Lib.Unload();
+    return 0;
 }
 
 }  // namespace velmo

@@ -1,11 +1,17 @@
-// The calibration library, loaded at run time with its eight entry points.
-// Owned by transport; the communication object drives it.
+// The calibration library, loaded at run time with its eight entry points, and TCalibrationChannel, the library
+// as the communication object's channel. Owned by transport.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "transport/Channel.h"
+
 namespace velmo {
+
+inline constexpr int32_t EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ = 254;
+// Pause between a write to the calibration library and the read of its answer.
+inline constexpr uint32_t EZCALIBRATION_API_DLL_READ_PAUSE_MS = 500;
 
 using TEZCOpenA = int (*)(const char* sName, int iParam);
 using TEZCClose = int (*)();
@@ -48,6 +54,42 @@ public:
 
 private:
     std::string sLoadError;
+};
+
+// The library as a channel: opening loads it, Initialize/Shutdown start and end its session; it carries bytes
+// only while loaded and initialised. A read first sleeps out EZCALIBRATION_API_DLL_READ_PAUSE_MS after the
+// write, then hands out one answer up to its carriage return and adds the call's time to the time-out count.
+// Close leaves it loaded: the library's session ends with Shutdown or the channel's end.
+class TCalibrationChannel final : public TChannel {
+public:
+    static constexpr TInterfaceKind KIND = TInterfaceKind::ikCalibrationLibrary;
+
+    explicit TCalibrationChannel(std::string sLibraryPath) : sPath(std::move(sLibraryPath)) {}
+    ~TCalibrationChannel() override;
+
+    TInterfaceKind Kind() const override { return KIND; }
+    // TCalibrationLibrary::Load's result.
+    int Open(std::string& sErrorStr) override;
+    void Close() override {}
+    bool IsOpen() const override { return Lib.IsLoaded() && bInitialized; }
+    bool Write(const uint8_t* pbBuf, int32_t iSize) override;
+    int Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait, TReadTicks tTicks) override;
+    TEvent* ReceiveEvent() override { return nullptr; }
+    int SetRate(int32_t iBaudrate) override;
+    bool IsError() const override { return false; }
+    std::string ErrorText() const override { return std::string(); }
+
+    bool IsLoaded() const { return Lib.IsLoaded(); }
+    bool IsInitialized() const { return bInitialized; }
+    // EZCInitialize's own code, or ERROR_COM_OBJECT_EZCALIBRATION_API_OPEN_FAILED (initialised all the same).
+    int Initialize();
+    // 0 and unloaded, or ERROR_COM_OBJECT_EZCALIBRATION_API_CLOSE_FAILED / _UNINIT_FAILED (stays loaded).
+    int Shutdown();
+
+private:
+    std::string sPath;
+    TCalibrationLibrary Lib;
+    bool bInitialized = false;
 };
 
 }  // namespace velmo

@@ -1,7 +1,6 @@
 // Communication object (see ComObject.h).
 #include "transport/ComObject.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -83,24 +82,7 @@ TMyComObject::TMyComObject(const std::string& sInterface, const std::string& sOb
 {
 }
 
-TMyComObject::~TMyComObject()
-{
-    SerialIO.reset();
-    CloseSocket();
-    if (Calib.IsLoaded()) {
-        Calib.EZCClose();
-        Calib.Unload();
-    }
-}
-
-void TMyComObject::CloseSocket()
-{
-    if (Socket) {
-        Socket->Close();  // joins the I/O thread: inactive afterwards
-        Socket.reset();
-    }
-    SocketReadEv.reset();
-}
+TMyComObject::~TMyComObject() = default;
 
 TMyComObject::TMyComObject(const SerialSettings& Line, const std::string& sObjInfo, int32_t iTimeout_Write_EZCalibDll)
     : strInterface(SerialSettings2ShortString(Line)),
@@ -122,6 +104,8 @@ int TMyComObject::Open(const std::string& sInterface)
 int TMyComObject::Open()
 {
     Close();
+    // The old channel goes before the new one opens (a library reloaded from the same file is one handle).
+    Channel.reset();
     switch (ClassifyInterface(strInterface)) {
         case TInterfaceKind::ikSerial: {
             SerialSettings t = IO_SerialSettings;
@@ -135,50 +119,31 @@ int TMyComObject::Open()
                 t.Port = SerialPortOf(t.Port.iComNo);
                 IO_SerialSettings = t;
             }
-            auto pPort = std::make_unique<TSerialIOClass>();
-            if (pPort->Init(t) != 0)
-                return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
-            const int r = pPort->Open();
-            sErrorStr = pPort->GetErrorString();
-            // A port that failed to open is not kept: IsComOpen must not report it as open.
-            if (r != 0)
-                return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;
-            pPort->CtrlPin(SETRTS);
-            SerialIO = std::move(pPort);
-            return 0;
+            Channel = std::make_unique<TSerialChannel>(t);
+            break;
         }
         case TInterfaceKind::ikCalibrationLibrary:
-            bEZCalibrationAPIinitialized = false;
-            return Calib.Load(strInterface);
+            Channel = std::make_unique<TCalibrationChannel>(strInterface);
+            break;
         case TInterfaceKind::ikTcp: {
             std::string sHost;
             int32_t iPort = SOCKET_DEFAULT_PORT;
             ParseTcpInterface(strInterface, sHost, iPort);
-            SocketReadEv = std::make_unique<TReadFunc>();
-            SocketReadEv->ConnectEvent.Reset();
-            Socket = std::make_unique<TTcpClientSocket>(*SocketReadEv);
-            if (!Socket->Open(sHost, iPort)) {
-                Socket.reset();
-                SocketReadEv.reset();
-            }
-            bSocketConnected = false;
-            if (SocketReadEv)
-                sErrorStr = SocketReadEv->GetErrorStr();
-            return 0;
+            Channel = std::make_unique<TTcpChannel>(sHost, iPort);
+            break;
         }
     }
-    return ERROR_COM_OBJECT_INVALID_INTERFACE;
+    return Channel ? Channel->Open(sErrorStr) : ERROR_COM_OBJECT_INVALID_INTERFACE;
 }
 
 int TMyComObject::Close()
 {
     // Whatever is open goes, even when the interface text was replaced in the meantime.
-    const bool bHadSerial = SerialIO != nullptr;
-    const bool bHadSocket = Socket != nullptr;
-    SerialIO.reset();
-    CloseSocket();
+    const bool bHadOpen = Channel && Channel->IsOpen() && Channel->Kind() != TInterfaceKind::ikCalibrationLibrary;
+    if (Channel)
+        Channel->Close();
     const TInterfaceKind eKind = ClassifyInterface(strInterface);
-    if (bHadSerial || bHadSocket || eKind == TInterfaceKind::ikSerial)
+    if (bHadOpen || eKind == TInterfaceKind::ikSerial)
         return 0;
     if (IsFixedWidthTcpInterface(strInterface) || eKind == TInterfaceKind::ikCalibrationLibrary)
         return 0;
@@ -188,136 +153,87 @@ int TMyComObject::Close()
 bool TMyComObject::WriteData(const uint8_t* pbBuf, int32_t iSize)
 {
     cWriteDataTickCount = TickCount();
-    if (!pbBuf)
-        return false;
-    if (SerialIO)
-        return SerialIO->WriteData(pbBuf, iSize);
-    if (Socket) {
-        if (!Socket->Connected() || !SocketReadEv || SocketReadEv->GetSocketError() != 0)
-            return false;
-        return Socket->SendBuf(pbBuf, iSize) == iSize;
-    }
-    if (Calib.IsLoaded() && bEZCalibrationAPIinitialized) {
-        std::vector<uint8_t> aCopy(pbBuf, pbBuf + std::max(iSize, 0));
-        return Calib.EZCWriteCalibrationData(aCopy.data(), iSize) == 0;
-    }
-    return false;
+    return pbBuf && Channel && Channel->Write(pbBuf, iSize);
 }
 
 int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt, bool bWait)
 {
     cNumBytesRead = 0;
-    auto Bookkeeping = [&] {
-        cReadDataTickCount = TickCount();
-        iTimeoutCnt = static_cast<int32_t>(cReadDataTickCount - cWriteDataTickCount);
-    };
-    // Bytes left by a short read are taken at once; otherwise wait up to 1 ms for the next batch.
-    auto TakeFromFifo = [&](TFiFoMem& tFifo, TEvent& tEvent) {
-        if (tFifo.DataInBuffer() || (bWait && tEvent.WaitFor(1)))
-            tFifo.Read(pbBuf, pbBuf ? uMax : 0, cNumBytesRead);
-    };
-
-    if (SerialIO) {
-        TakeFromFifo(SerialIO->ReadFifo, SerialIO->ReadDataEvent);
-        int r = 0;
-        if (cNumBytesRead == 0 && SerialIO->IsLineLost())
-            r = ERROR_COM_OBJECT_WAIT_FOR_READ_DATA;
-        Bookkeeping();
-        return r;
-    }
-    if (Socket && SocketReadEv) {
-        int r = 0;
-        if (!bSocketConnected) {
-            // Gives a fresh connection time to come up before the first real read.
-            SocketReadEv->ConnectEvent.WaitFor(SOCKET_CONNECT_WAIT_MS);
-            bSocketConnected = true;
-            r = ERROR_COM_OBJECT_NO_READ_EVENT;
-        } else {
-            TakeFromFifo(SocketReadEv->ReadFifo, SocketReadEv->ReadDataEvent);
-        }
-        // Bytes the peer sent before it closed are still handed out; the close is reported once they are taken.
-        const int32_t iErr = SocketReadEv->GetSocketError();
-        if (iErr != 0 && (cNumBytesRead == 0 || iErr != MapSocketError(ENOTCONN)))
-            r = iErr;
-        Bookkeeping();
-        return r;
-    }
-    if (Calib.IsLoaded() && bEZCalibrationAPIinitialized) {
-        const uint32_t uSince = TickCount() - cWriteDataTickCount;
-        if (uSince < EZCALIBRATION_API_DLL_READ_PAUSE_MS)
-            SleepMs(EZCALIBRATION_API_DLL_READ_PAUSE_MS - uSince);
-        const uint32_t uCap = std::min<uint32_t>(uMax, EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ);
-        const uint32_t uStart = TickCount();
-        const int iResult = Calib.EZCReadCalibrationData(pbBuf, static_cast<int>(uCap));
-        const uint32_t uTook = TickCount() - uStart;
-        if (uTook != 0)
-            iTimeoutCnt += static_cast<int32_t>(uTook);
-        else if (iResult != 0)
-            iTimeoutCnt += 25;
-        if (iResult != 0)
-            return ERROR_COM_OBJECT_EZCALIBRATION_API_READ_FAILED;
-        if (pbBuf) {
-            uint8_t* pEnd = pbBuf + uCap;
-            uint8_t* pCr = std::find(pbBuf, pEnd, uint8_t{13});
-            cNumBytesRead = pCr == pEnd ? 0 : static_cast<uint32_t>(pCr - pbBuf) + 1;
-        }
-        return 1;
-    }
-    return ERROR_COM_OBJECT_NO_READ_EVENT;
+    if (!Channel)
+        return ERROR_COM_OBJECT_NO_READ_EVENT;
+    return Channel->Read(pbBuf, uMax, cNumBytesRead, bWait, TReadTicks{cWriteDataTickCount, cReadDataTickCount, iTimeoutCnt});
 }
 
 int TMyComObject::SetNewBaudrate(int32_t iBaudrate)
 {
-    if (!SerialIO || ClassifyInterface(strInterface) != TInterfaceKind::ikSerial)
+    if (!Channel || !Channel->IsOpen() || Channel->Kind() != TInterfaceKind::ikSerial)
         return ERROR_COM_OBJECT_INVALID_INTERFACE;
+    // The interface text follows the rate even when the port refuses it.
     IO_SerialSettings.iBaudrate = iBaudrate;
     strInterface = SerialSettings2String(IO_SerialSettings);
-    const SerialSettings& t = IO_SerialSettings;
-    if (SerialIO->Init(t) != 0 ||
-        SerialIO->ReInitWhilePortIsOpen() != 0) {
-        sErrorStr = SerialIO->GetErrorString();
-        return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;
-    }
-    return 0;
+    const int r = Channel->SetRate(iBaudrate);
+    if (r != 0)
+        sErrorStr = Channel->ErrorText();
+    return r;
 }
 
 bool TMyComObject::IsComOpen() const
 {
-    return SerialIO || Socket || (Calib.IsLoaded() && bEZCalibrationAPIinitialized);
+    return Channel && Channel->IsOpen();
+}
+
+bool TMyComObject::IsSocketConnection() const
+{
+    const TTcpChannel* p = As<TTcpChannel>();
+    return p && p->IsOpen();
+}
+
+bool TMyComObject::IsSerialConnection() const
+{
+    const TSerialChannel* p = As<TSerialChannel>();
+    return p && p->IsOpen();
 }
 
 int32_t TMyComObject::SocketState() const
 {
-    return Socket && SocketReadEv ? SocketReadEv->GetSocketConnected() : SOCKET_INVALID;
+    const TTcpChannel* p = As<TTcpChannel>();
+    return p ? p->State() : SOCKET_INVALID;
 }
 
 bool TMyComObject::IsError() const
 {
-    if (Socket && SocketReadEv && SocketReadEv->GetSocketError() != 0)
-        return true;
-    return SerialIO && SerialIO->GetSystemError() != 0;
+    return Channel && Channel->IsError();
 }
 
 std::string TMyComObject::GetErrorString()
 {
-    if (Socket && SocketReadEv)
-        sErrorStr = SocketReadEv->GetErrorStr();
+    if (Channel && Channel->ErrorTextIsLive())
+        sErrorStr = Channel->ErrorText();
     return sErrorStr;
 }
 
 int32_t TMyComObject::GetComPortNo() const
 {
-    return SerialIO ? SerialIO->GetComPortNo() : -1;
+    const TSerialChannel* p = As<TSerialChannel>();
+    return p ? p->GetComPortNo() : -1;
 }
 
 int32_t TMyComObject::GetComPortBaudrate() const
 {
-    return SerialIO ? SerialIO->GetComPortBaudrate() : -1;
+    const TSerialChannel* p = As<TSerialChannel>();
+    return p ? p->GetComPortBaudrate() : -1;
 }
 
 std::string TMyComObject::GetComPortFramingShort() const
 {
-    return SerialIO ? SerialIO->GetComPortFramingShort() : std::string();
+    const TSerialChannel* p = As<TSerialChannel>();
+    return p ? p->GetComPortFramingShort() : std::string();
+}
+
+double TMyComObject::GetSerialWorkerCpuSeconds() const
+{
+    const TSerialChannel* p = As<TSerialChannel>();
+    return p ? p->GetWorkerCpuSeconds() : -1;
 }
 
 void TMyComObject::ResetWriteDataTickCount()
@@ -327,38 +243,31 @@ void TMyComObject::ResetWriteDataTickCount()
 
 TEvent* TMyComObject::GetReadDataEvent()
 {
-    if (SerialIO)
-        return &SerialIO->ReadDataEvent;
-    if (SocketReadEv)
-        return &SocketReadEv->ReadDataEvent;
-    return nullptr;
+    return Channel ? Channel->ReceiveEvent() : nullptr;
+}
+
+bool TMyComObject::Is_Int_EZCalibrationApiDll() const
+{
+    const TCalibrationChannel* p = As<TCalibrationChannel>();
+    return p && p->IsLoaded();
+}
+
+bool TMyComObject::IsEZCalibrationAPIinitialized() const
+{
+    const TCalibrationChannel* p = As<TCalibrationChannel>();
+    return p && p->IsInitialized();
 }
 
 int TMyComObject::OpenEZCalibrationAPI()
 {
-    if (!Calib.IsLoaded())
-        return 0;
-    const int r = Calib.EZCInitialize();
-    if (r != 0)
-        return r;
-    bEZCalibrationAPIinitialized = true;
-    char sEmpty[1] = {0};
-    if (Calib.EZCOpenA(sEmpty, 0xFFFF) != 0)
-        return ERROR_COM_OBJECT_EZCALIBRATION_API_OPEN_FAILED;
-    return 0;
+    TCalibrationChannel* p = As<TCalibrationChannel>();
+    return p && p->IsLoaded() ? p->Initialize() : 0;
 }
 
 int TMyComObject::CloseEZCalibrationAPI()
 {
-    if (!Calib.IsLoaded())
-        return 0;
-    if (Calib.EZCClose() != 0)
-        return ERROR_COM_OBJECT_EZCALIBRATION_API_CLOSE_FAILED;
-    if (Calib.EZCUninitialize() != 0)
-        return ERROR_COM_OBJECT_EZCALIBRATION_API_UNINIT_FAILED;
-    bEZCalibrationAPIinitialized = false;
-    Calib.Unload();
-    return 0;
+    TCalibrationChannel* p = As<TCalibrationChannel>();
+    return p && p->IsLoaded() ? p->Shutdown() : 0;
 }
 
 }  // namespace velmo

@@ -1,5 +1,6 @@
 // The one channel object the rest of the program talks to: a serial port, a TCP connection or the
-// calibration library, chosen by the interface string. Owned by transport.
+// calibration library, chosen by the interface string. It holds one TChannel and keeps the tick counters and the
+// error text; the channel does the rest. Owned by transport.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "transport/CalibrationLibrary.h"
+#include "transport/Channel.h"
 #include "transport/Event.h"
 #include "transport/SerialIO.h"
 #include "transport/SerialSettings.h"
@@ -14,14 +16,7 @@
 
 namespace velmo {
 
-inline constexpr int32_t EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ = 254;
-// Pause between a write to the calibration library and the read of its answer.
-inline constexpr uint32_t EZCALIBRATION_API_DLL_READ_PAUSE_MS = 500;
-// Longest wait of the first read of a fresh TCP connection.
-inline constexpr uint32_t SOCKET_CONNECT_WAIT_MS = 250;
 inline constexpr int32_t SOCKET_DEFAULT_PORT = 23;
-
-enum class TInterfaceKind { ikSerial, ikCalibrationLibrary, ikTcp };
 
 // Classifies an interface string: serial (>= 5 characters containing "COM"), calibration library path, else TCP.
 TInterfaceKind ClassifyInterface(const std::string& sInterface);
@@ -55,7 +50,8 @@ public:
     int SetNewBaudrate(int32_t iBaudrate);
 
     bool IsComOpen() const;
-    bool IsSocketConnection() const { return Socket != nullptr; }
+    bool IsSocketConnection() const;
+    bool IsSerialConnection() const;
     int32_t SocketState() const;
     bool IsError() const;
     std::string GetErrorString();
@@ -72,26 +68,27 @@ public:
 
     int OpenEZCalibrationAPI();
     int CloseEZCalibrationAPI();
-    bool Is_Int_EZCalibrationApiDll() const { return Calib.IsLoaded(); }
-    bool IsEZCalibrationAPIinitialized() const { return bEZCalibrationAPIinitialized; }
+    bool Is_Int_EZCalibrationApiDll() const;
+    bool IsEZCalibrationAPIinitialized() const;
     int32_t Get_TO_After_WriteData_EZCalibrationApiDll() const { return iEZCalibrationApiDll_WaitTimeAfterWriteData; }
 
     const std::string& GetObjectInfo() const { return sObjectInfo; }
     const SerialSettings& GetSerialSettings() const { return IO_SerialSettings; }
-    TSerialIOClass* GetSerialIO() { return SerialIO.get(); }
+    // The serial worker's CPU time; -1 without an open serial port.
+    double GetSerialWorkerCpuSeconds() const;
 
 private:
-    void CloseSocket();
+    // The channel as its own kind; nullptr when another kind (or none) is held.
+    template <class TKindChannel>
+    TKindChannel* As() const
+    {
+        return Channel && Channel->Kind() == TKindChannel::KIND ? static_cast<TKindChannel*>(Channel.get()) : nullptr;
+    }
 
     std::string strInterface;
-    std::unique_ptr<TSerialIOClass> SerialIO;
     SerialSettings IO_SerialSettings;
     bool bLineGiven = false;  // IO_SerialSettings came typed: strInterface is only its display form
-    TCalibrationLibrary Calib;
-    bool bEZCalibrationAPIinitialized = false;
-    std::unique_ptr<TTcpClientSocket> Socket;
-    std::unique_ptr<TReadFunc> SocketReadEv;
-    bool bSocketConnected = false;
+    std::unique_ptr<TChannel> Channel;
     uint32_t cWriteDataTickCount = 0;
     uint32_t cReadDataTickCount = 0;
     int32_t iEZCalibrationApiDll_WaitTimeAfterWriteData = 0;

@@ -62,15 +62,19 @@ bool TFiFoMem::DataInBuffer() const
     return USART_RxHead.load(std::memory_order_acquire) != USART_RxTail.load(std::memory_order_acquire);
 }
 
-}  // namespace velmo
-
-namespace velmo {
-
 uint32_t TFiFoMem::FreeSpace() const
 {
     const uint32_t uHead = USART_RxHead.load(std::memory_order_relaxed);
     const uint32_t uTail = USART_RxTail.load(std::memory_order_acquire);
     return (uTail - uHead - 1) & FIFO_INDEX_MASK;
+}
+
+uint32_t ReadReceived(TFiFoMem& tFifo, TEvent& tEvent, uint8_t* pbBuf, uint32_t uMax, bool bWait)
+{
+    uint32_t uNumBytesRead = 0;
+    if (tFifo.DataInBuffer() || (bWait && tEvent.WaitFor(FIFO_RECEIVE_WAIT_MS)))
+        tFifo.Read(pbBuf, uMax, uNumBytesRead);
+    return uNumBytesRead;
 }
 
 }  // namespace velmo

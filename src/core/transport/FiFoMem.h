@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "transport/Event.h"
+
 namespace velmo {
 
 class TFiFoMem {
@@ -37,5 +39,12 @@ private:
     uint8_t bMem[FIFO_MEM_SIZE];
     int32_t iMemSize;
 };
+
+// How long a waiting read gives the receive event to report the next batch.
+inline constexpr uint32_t FIFO_RECEIVE_WAIT_MS = 1;
+
+// A channel's read from its receive FIFO: bytes left by a short read are taken at once; otherwise, with bWait,
+// tEvent (set by the producer after each batch) is given FIFO_RECEIVE_WAIT_MS. Returns the count taken.
+uint32_t ReadReceived(TFiFoMem& tFifo, TEvent& tEvent, uint8_t* pbBuf, uint32_t uMax, bool bWait);
 
 }  // namespace velmo

@@ -2,6 +2,7 @@
 // The OS side (open, termios2, worker) is in SerialPortPosix.cpp.
 #include "transport/SerialIO.h"
 
+#include "devicedefs/Errors.h"
 #include "transport/PortMap.h"
 
 namespace velmo {
@@ -166,9 +167,10 @@ bool TSerialIOClass::WriteData(const uint8_t* pbBuf, int32_t iSize)
     return bResult;
 }
 
-bool TSerialIOClass::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead)
+bool TSerialIOClass::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait)
 {
-    return ReadFifo.Read(pbBuf, uMax, uNumBytesRead) > 0;
+    uNumBytesRead = ReadReceived(ReadFifo, ReadDataEvent, pbBuf, uMax, bWait);
+    return uNumBytesRead > 0;
 }
 
 std::string TSerialIOClass::GetComPortFraming() const
@@ -260,6 +262,41 @@ bool TSerialIOClass::CheckStopBits(int32_t iStopBits)
 bool TSerialIOClass::CheckFlowControl(int32_t iFlowControl)
 {
     return iFlowControl >= 0 && iFlowControl <= 3;
+}
+
+int TSerialChannel::Open(std::string& sErrorStr)
+{
+    auto pNew = std::make_unique<TSerialIOClass>();
+    if (pNew->Init(tLine) != 0)
+        return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
+    const int r = pNew->Open();
+    sErrorStr = pNew->GetErrorString();
+    // A port that failed to open is not kept: the channel must not report it as open.
+    if (r != 0)
+        return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;
+    pNew->CtrlPin(SETRTS);
+    pPort = std::move(pNew);
+    return 0;
+}
+
+int TSerialChannel::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait, TReadTicks tTicks)
+{
+    if (!pPort)
+        return ERROR_COM_OBJECT_NO_READ_EVENT;
+    pPort->ReadData(pbBuf, uMax, uNumBytesRead, bWait);
+    const int r = uNumBytesRead == 0 && pPort->IsLineLost() ? ERROR_COM_OBJECT_WAIT_FOR_READ_DATA : 0;
+    tTicks.Stamp();
+    return r;
+}
+
+int TSerialChannel::SetRate(int32_t iBaudrate)
+{
+    if (!pPort)
+        return ERROR_COM_OBJECT_INVALID_INTERFACE;
+    tLine.iBaudrate = iBaudrate;
+    if (pPort->Init(tLine) != 0 || pPort->ReInitWhilePortIsOpen() != 0)
+        return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;
+    return 0;
 }
 
 }  // namespace velmo

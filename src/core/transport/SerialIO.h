@@ -6,11 +6,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "transport/Channel.h"
 #include "transport/Event.h"
 #include "transport/FiFoMem.h"
 #include "transport/SerialSettings.h"
@@ -79,7 +81,10 @@ public:
     int ReInitWhilePortIsOpen();
 
     bool WriteData(const uint8_t* pbBuf, int32_t iSize);
-    bool ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead);
+    // Takes what the worker has received (see ReadReceived for bWait); true when bytes came.
+    bool ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait = false);
+    // Set whenever received bytes are ready (auto-reset); a reader may wait on it instead of polling ReadData.
+    TEvent& GetReadDataEvent() { return ReadDataEvent; }
     // Driver queue byte counts (0 and 0 when they cannot be read).
     bool DataInBuffer(uint32_t& uInQue, uint32_t& uOutQue);
     int CtrlPin(uint32_t uFunction);
@@ -120,16 +125,15 @@ public:
     // The worker's CPU time (for diagnosis and the tests that check it does not spin).
     double GetWorkerCpuSeconds() const;
 
-    // Set whenever received bytes enter ReadFifo (auto-reset).
-    TEvent ReadDataEvent{false};
-    TFiFoMem ReadFifo;
-
 private:
     void Execute();
     void ServePort(int fd);
     void WakeWorker();
     int ApplySettings(int fd);
 
+    // Set whenever received bytes enter ReadFifo (auto-reset).
+    TEvent ReadDataEvent{false};
+    TFiFoMem ReadFifo;
     std::string sErrorStr;
     uint8_t bReadBuf[TFiFoMem::FIFO_MEM_SIZE];
     uint8_t bWriteBuf[TFiFoMem::FIFO_MEM_SIZE];
@@ -150,6 +154,38 @@ private:
     std::condition_variable cvState;
     TFiFoMem WriteFifo;
     std::thread tThread;
+};
+
+// The serial port as the communication object's channel: opened with RTS raised; a read that finds nothing on a
+// line that went away reports it.
+class TSerialChannel final : public TChannel {
+public:
+    static constexpr TInterfaceKind KIND = TInterfaceKind::ikSerial;
+
+    explicit TSerialChannel(const SerialSettings& Line) : tLine(Line) {}
+
+    TInterfaceKind Kind() const override { return KIND; }
+    // 0, ERROR_COM_OBJECT_INIT_SERIAL_FAILED (settings refused, no text) or ERROR_COM_OBJECT_OPEN_SERIAL_FAILED.
+    int Open(std::string& sErrorStr) override;
+    void Close() override { pPort.reset(); }
+    bool IsOpen() const override { return pPort != nullptr; }
+    bool Write(const uint8_t* pbBuf, int32_t iSize) override { return pPort && pPort->WriteData(pbBuf, iSize); }
+    int Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait, TReadTicks tTicks) override;
+    TEvent* ReceiveEvent() override { return pPort ? &pPort->GetReadDataEvent() : nullptr; }
+    int SetRate(int32_t iBaudrate) override;
+    bool IsError() const override { return pPort && pPort->GetSystemError() != 0; }
+    std::string ErrorText() const override { return pPort ? pPort->GetErrorString() : std::string(); }
+
+    // -1 / -1 / "" while closed.
+    int32_t GetComPortNo() const { return pPort ? pPort->GetComPortNo() : -1; }
+    int32_t GetComPortBaudrate() const { return pPort ? pPort->GetComPortBaudrate() : -1; }
+    std::string GetComPortFramingShort() const { return pPort ? pPort->GetComPortFramingShort() : std::string(); }
+    // The worker's CPU time, -1 while closed (diagnosis and the tests that check it does not spin).
+    double GetWorkerCpuSeconds() const { return pPort ? pPort->GetWorkerCpuSeconds() : -1; }
+
+private:
+    SerialSettings tLine;
+    std::unique_ptr<TSerialIOClass> pPort;
 };
 
 }  // namespace velmo

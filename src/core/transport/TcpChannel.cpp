@@ -16,6 +16,8 @@
 #include <condition_variable>
 #include <memory>
 
+#include "devicedefs/Errors.h"
+
 namespace velmo {
 
 int GetSystemErrorString(int iErrorCode, char* sBuf, size_t uBufSize)
@@ -96,9 +98,10 @@ void TReadFunc::SocketRead(TTcpClientSocket& Socket)
     }
 }
 
-bool TReadFunc::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead)
+bool TReadFunc::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait)
 {
-    return ReadFifo.Read(pbBuf, uMax, uNumBytesRead) > 0;
+    uNumBytesRead = ReadReceived(ReadFifo, ReadDataEvent, pbBuf, uMax, bWait);
+    return uNumBytesRead > 0;
 }
 
 std::string TReadFunc::GetErrorStr() const
@@ -356,6 +359,62 @@ void TTcpClientSocket::Execute(std::string sHost, int32_t iPort)
         }
     }
     Finish(true);
+}
+
+int TTcpChannel::Open(std::string& sErrorStr)
+{
+    Close();
+    pSink = std::make_unique<TReadFunc>();
+    pSocket = std::make_unique<TTcpClientSocket>(*pSink);
+    bConnectWaited = false;
+    if (!pSocket->Open(sHost, iPort)) {
+        pSocket.reset();
+        pSink.reset();
+        return 0;
+    }
+    sErrorStr = pSink->GetErrorStr();
+    return 0;
+}
+
+void TTcpChannel::Close()
+{
+    if (pSocket) {
+        pSocket->Close();  // joins the I/O thread: the sink gets no more events
+        pSocket.reset();
+    }
+    pSink.reset();
+}
+
+bool TTcpChannel::Write(const uint8_t* pbBuf, int32_t iSize)
+{
+    if (!IsOpen() || !pSocket->Connected() || pSink->GetSocketError() != 0)
+        return false;
+    return pSocket->SendBuf(pbBuf, iSize) == iSize;
+}
+
+int TTcpChannel::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait, TReadTicks tTicks)
+{
+    if (!IsOpen())
+        return ERROR_COM_OBJECT_NO_READ_EVENT;
+    int r = 0;
+    if (!bConnectWaited) {
+        // Gives a fresh connection time to come up before the first real read.
+        pSink->WaitForConnect(SOCKET_CONNECT_WAIT_MS);
+        bConnectWaited = true;
+        r = ERROR_COM_OBJECT_NO_READ_EVENT;
+    } else {
+        pSink->Read(pbBuf, uMax, uNumBytesRead, bWait);
+    }
+    const int32_t iErr = pSink->GetSocketError();
+    if (iErr != 0 && (uNumBytesRead == 0 || iErr != MapSocketError(ENOTCONN)))
+        r = iErr;
+    tTicks.Stamp();
+    return r;
+}
+
+int TTcpChannel::SetRate(int32_t)
+{
+    return ERROR_COM_OBJECT_INVALID_INTERFACE;
 }
 
 }  // namespace velmo

@@ -137,7 +137,7 @@ TEST_P(SerialPty, AReaderThatFallsBehindLosesNothing)
     EXPECT_EQ(aGot.size(), aIn.size());
     EXPECT_TRUE(aGot == aIn);
     // While it waited for room the worker did not spin.
-    EXPECT_LT(o.GetSerialIO()->GetWorkerCpuSeconds(), 0.3);
+    EXPECT_LT(o.GetSerialWorkerCpuSeconds(), 0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SerialPty, testing::Values(9600, 115200));
@@ -268,11 +268,10 @@ TEST(SerialPtyUnplug, PeerVanishesMidTransfer)
     EXPECT_TRUE(o->IsError());
 
     // The worker must not spin on the dead descriptor.
-    TSerialIOClass* pPort = o->GetSerialIO();
-    ASSERT_NE(pPort, nullptr);
-    const double dCpu0 = pPort->GetWorkerCpuSeconds();
+    const double dCpu0 = o->GetSerialWorkerCpuSeconds();
+    ASSERT_GE(dCpu0, 0);
     SleepMs(1000);
-    const double dCpu1 = pPort->GetWorkerCpuSeconds();
+    const double dCpu1 = o->GetSerialWorkerCpuSeconds();
     EXPECT_LT(dCpu1 - dCpu0, 0.05);
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -289,9 +288,9 @@ TEST(SerialPtyIdle, OpenPortWithoutTrafficUsesNoCpu)
     {
         TMyComObject o("COM26,9600,0,0,8,0,", "COM-Object", 1000);
         ASSERT_EQ(o.Open(), 0);
-        const double dCpu0 = o.GetSerialIO()->GetWorkerCpuSeconds();
+        const double dCpu0 = o.GetSerialWorkerCpuSeconds();
         SleepMs(500);
-        EXPECT_LT(o.GetSerialIO()->GetWorkerCpuSeconds() - dCpu0, 0.01);
+        EXPECT_LT(o.GetSerialWorkerCpuSeconds() - dCpu0, 0.01);
     }
     SetPortMap(TPortMap());
 }

@@ -131,7 +131,7 @@ TEST(ComObject, ErrorEventTextsOfTheSink)
     EXPECT_EQ(iCode, 0);
     EXPECT_EQ(f.GetSocketError(), ERR_COM_SOCKET_CONNECTION_REFUSED);
     EXPECT_EQ(f.GetErrorStr(), "Error code=" + std::to_string(ECONNREFUSED) + "  Error string=Connection refused");
-    EXPECT_TRUE(f.ConnectEvent.IsSet());
+    EXPECT_TRUE(f.WaitForConnect(0));
     iCode = 0;
     f.ClientSocketError(s, TSocketErrorKind::eeGeneral, iCode);
     EXPECT_EQ(f.GetSocketError(), ERR_COM_UNKNOWN_SOCKET_ERROR);
