@@ -1,13 +1,12 @@
-// Interface strings come from settings files and device blocks: the serial settings parser, the mode-string
-// parser and the TCP address reader must survive any bytes, and a parsed record must print back to a text
-// that parses to the same record.
+// Interface strings come from settings files and device blocks: the serial settings parser and the TCP address
+// reader must survive any bytes, a parsed record must print back to a text that parses to the same record, and
+// its mode texts must be made whatever numbers it holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "transport/ComObject.h"
-#include "transport/SerialIO.h"
 #include "transport/SerialSettings.h"
 
 using namespace velmo;
@@ -20,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         SerialSettings tBack;
         if (!TryString2SerialSettings(SerialSettings2String(t), tBack) || !(tBack == t))
             abort();
+        SerialSettings tShort;
+        if (!TryString2SerialSettings(SerialSettings2ShortString(t), tShort) || tShort.Port != t.Port ||
+            tShort.iBaudrate != t.iBaudrate || tShort.eParity != t.eParity || tShort.eRts != t.eRts)
+            abort();
+        if (SerialModeText(t).empty() || SerialOpenModeText(t).empty())
+            abort();
     }
-    std::string sMode = s;
-    PrepareFlowControl(sMode);
-    TDevCtrlBlock tDcb;
-    BuildCommDCB(sMode, tDcb);
     std::string sHost;
     int32_t iPort = 0;
     ParseTcpInterface(s, sHost, iPort);

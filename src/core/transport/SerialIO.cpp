@@ -1,4 +1,4 @@
-// Serial port: settings checks, mode string, list helpers and the FIFO side of the interface.
+// Serial port: settings checks, list helpers and the FIFO side of the interface.
 // The OS side (open, termios2, worker) is in SerialPortPosix.cpp.
 #include "transport/SerialIO.h"
 
@@ -6,121 +6,6 @@
 #include "transport/PortMap.h"
 
 namespace velmo {
-
-namespace {
-
-std::vector<std::string> SplitAtSpaces(const std::string& s)
-{
-    std::vector<std::string> aTokens;
-    std::string sToken;
-    for (char c : s) {
-        if (c == ' ') {
-            if (!sToken.empty())
-                aTokens.push_back(sToken);
-            sToken.clear();
-        } else {
-            sToken += c;
-        }
-    }
-    if (!sToken.empty())
-        aTokens.push_back(sToken);
-    return aTokens;
-}
-
-}  // namespace
-
-uint32_t PrepareFlowControl(std::string& sCommMode)
-{
-    sCommMode += ' ';
-    uint32_t uFlags = 0;
-    size_t uCut = std::string::npos;
-    size_t uPos = 0;
-    while (uPos < sCommMode.size()) {
-        const size_t uEnd = sCommMode.find(' ', uPos);
-        const std::string sToken = sCommMode.substr(uPos, uEnd - uPos);
-        if (sToken == "rts=hs") {
-            uFlags |= DCB_RTS_CONTROL_HANDSHAKE | DCB_OUTX_CTS_FLOW;
-            if (uCut == std::string::npos)
-                uCut = uPos;
-        } else if (sToken == "rts=tg") {
-            uFlags |= DCB_RTS_CONTROL_TOGGLE | DCB_OUTX_CTS_FLOW;
-            if (uCut == std::string::npos)
-                uCut = uPos;
-        } else if (sToken == "dtr=hs") {
-            uFlags |= DCB_DTR_CONTROL_HANDSHAKE | DCB_OUTX_DSR_FLOW;
-        }
-        if (uEnd == std::string::npos)
-            break;
-        uPos = uEnd + 1;
-    }
-    if (uCut != std::string::npos)
-        sCommMode.erase(uCut);
-    return uFlags;
-}
-
-bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb)
-{
-    TDevCtrlBlock t;
-    // Without a token the lines stay raised, as the mode command does it.
-    t.RtsMode = 1;
-    t.DtrMode = 1;
-    bool bBaud = false;
-    for (const std::string& sToken : SplitAtSpaces(sCommMode)) {
-        const size_t uEq = sToken.find('=');
-        if (uEq == std::string::npos || uEq == 0 || uEq + 1 == sToken.size())
-            return false;
-        const std::string sKey = sToken.substr(0, uEq);
-        const std::string sVal = sToken.substr(uEq + 1);
-        if (sKey == "baud") {
-            uint64_t uBaud = 0;
-            for (char c : sVal) {
-                if (c < '0' || c > '9' || uBaud > 100000000)
-                    return false;
-                uBaud = uBaud * 10 + static_cast<uint64_t>(c - '0');
-            }
-            if (uBaud == 0)
-                return false;
-            t.BaudRate = static_cast<uint32_t>(uBaud);
-            bBaud = true;
-        } else if (sKey == "parity") {
-            static const std::string sLetters = "NOEMS";
-            const size_t uIdx = sVal.size() == 1 ? sLetters.find(sVal[0]) : std::string::npos;
-            if (uIdx == std::string::npos)
-                return false;
-            t.Parity = static_cast<uint8_t>(uIdx);
-        } else if (sKey == "data") {
-            if (sVal.size() != 1 || sVal[0] < '4' || sVal[0] > '8')
-                return false;
-            t.ByteSize = static_cast<uint8_t>(sVal[0] - '0');
-        } else if (sKey == "stop") {
-            if (sVal == "1")
-                t.StopBits = 0;
-            else if (sVal == "1.5")
-                t.StopBits = 1;
-            else if (sVal == "2")
-                t.StopBits = 2;
-            else
-                return false;
-        } else if (sKey == "rts" || sKey == "dtr") {
-            uint8_t uMode;
-            if (sVal == "on")
-                uMode = 1;
-            else if (sVal == "off")
-                uMode = 0;
-            else if (sVal == "hs" && sKey == "dtr")
-                uMode = 2;
-            else
-                return false;  // RTS handshake and toggle arrive as flags, never as tokens
-            (sKey == "rts" ? t.RtsMode : t.DtrMode) = uMode;
-        } else {
-            return false;
-        }
-    }
-    if (!bBaud)
-        return false;
-    tDcb = t;
-    return true;
-}
 
 int TSerialIOClass::Init(const SerialSettings& Line)
 {
@@ -150,6 +35,7 @@ int TSerialIOClass::Init(const SerialSettings& Line)
         return -8;
 
     iComBaudrate = Line.iBaudrate;
+    tLine = Line;
     sCommMode = SerialModeText(Line);
     return 0;
 }

@@ -29,14 +29,6 @@ inline constexpr uint32_t CLRDTR = 6;
 inline constexpr uint32_t SETBREAK = 8;
 inline constexpr uint32_t CLRBREAK = 9;
 
-// Control-block flags collected by the flow-control preparation.
-inline constexpr uint32_t DCB_OUTX_CTS_FLOW = 0x0004;
-inline constexpr uint32_t DCB_OUTX_DSR_FLOW = 0x0008;
-inline constexpr uint32_t DCB_DTR_CONTROL_HANDSHAKE = 0x0020;
-inline constexpr uint32_t DCB_RTS_CONTROL_HANDSHAKE = 0x2000;
-inline constexpr uint32_t DCB_RTS_CONTROL_TOGGLE = 0x3000;
-inline constexpr uint32_t DCB_RTS_CONTROL_MASK = 0x3000;
-
 // Worker commands (iRestart).
 inline constexpr int32_t SERIAL_WORKER_END = 0;
 inline constexpr int32_t SERIAL_WORKER_IDLE = 1;
@@ -44,22 +36,6 @@ inline constexpr int32_t SERIAL_WORKER_RUN = 2;
 
 // Upper bound of one read from the device into the worker's receive buffer.
 inline constexpr uint32_t SERIAL_READ_CHUNK = 4096;
-
-// The port settings a mode string describes (what BuildCommDCB made of it).
-struct TDevCtrlBlock {
-    uint32_t BaudRate = 0;
-    uint8_t Parity = 0;    // 0..4
-    uint8_t ByteSize = 8;  // 4..8
-    uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
-    uint8_t RtsMode = 0;   // 0 off, 1 on
-    uint8_t DtrMode = 0;   // 0 off, 1 on, 2 handshake
-    uint32_t Flags = 0;    // DCB_* flags from the flow-control preparation
-};
-
-// Appends a space, collects the handshake/toggle flags and cuts an "rts=hs"/"rts=tg" token and everything after it.
-uint32_t PrepareFlowControl(std::string& sCommMode);
-// Parses a mode string "baud=B parity=P data=D stop=S [rts=on|off] [dtr=on|off|hs]"; false when it is malformed.
-bool BuildCommDCB(const std::string& sCommMode, TDevCtrlBlock& tDcb);
 
 class TSerialIOClass {
 public:
@@ -72,12 +48,12 @@ public:
     // modes (the record's time-outs and overlapped flag have no meaning here). No port access. 0, or -1 port
     // missing, -2 baud rate, -3 parity, -4 data bits, -5 stop bits, -6 flow control, -7/-8 worker events missing.
     int Init(const SerialSettings& Line);
-    // 0, or -1 open failed, -2 not a serial device, -3 mode string rejected, -4 settings not applicable,
-    // -5 port could not be prepared; sErrorStr says why.
+    // Opens the line's device and sets the line up as Init took it. 0, or -1 open failed, -2 not a serial device,
+    // -4 settings not applicable, -5 port could not be prepared; sErrorStr says why.
     int Open();
     bool Close();
-    // Applies a mode string rebuilt by Init to the open port: 0, -1 not open, -2 mode string rejected,
-    // -3 settings not applicable.
+    // Applies the line Init took last to the open port (a new rate): 0, -1 not open, -3 settings not applicable
+    // (the port keeps its old settings).
     int ReInitWhilePortIsOpen();
 
     bool WriteData(const uint8_t* pbBuf, int32_t iSize);
@@ -115,7 +91,8 @@ public:
     std::string GetErrorString() const { return sErrorStr; }
     const std::string& GetCommMode() const { return sCommMode; }
     const std::string& GetDevicePath() const { return sComPort; }
-    const TDevCtrlBlock& GetDevCtrlBlock() const { return tDevCtrlBlock; }
+    // The line the open port runs with.
+    const SerialSettings& GetAppliedLine() const { return tApplied; }
     int32_t GetSystemError() const { return iSystemError.load(std::memory_order_relaxed); }
     bool IsOpen() const { return CommHandle.load(std::memory_order_acquire) >= 0; }
     // The device went away under the open port (adapter pulled, peer closed): reads and writes fail from now on.
@@ -129,7 +106,7 @@ private:
     void Execute();
     void ServePort(int fd);
     void WakeWorker();
-    int ApplySettings(int fd);
+    int ApplySettings(int fd, const SerialSettings& Line);
 
     // Set whenever received bytes enter ReadFifo (auto-reset).
     TEvent ReadDataEvent{false};
@@ -141,8 +118,9 @@ private:
     int32_t iComPortNo = -1;
     int32_t iComBaudrate = 0;
     std::string sComPort;  // device path of the line
-    TDevCtrlBlock tDevCtrlBlock;
-    std::string sCommMode;
+    SerialSettings tLine;     // what Init took
+    SerialSettings tApplied;  // what the open port runs with
+    std::string sCommMode;    // the mode text of tLine, shown in I/O headers and device blocks
     std::mutex WrSyncObj;
     std::atomic<bool> bRestartThread{true};
     std::atomic<int32_t> iRestart{SERIAL_WORKER_IDLE};

@@ -133,22 +133,26 @@ bool TSerialIOClass::CommExists(const std::string& sPath)
     return bTty;
 }
 
-int TSerialIOClass::ApplySettings(int fd)
+int TSerialIOClass::ApplySettings(int fd, const SerialSettings& Line)
 {
-    const TDevCtrlBlock& d = tDevCtrlBlock;
     auto Fail = [&](const std::string& sWhy, int iErr) {
         sErrorStr = "TCSETS2(" + sComPort + "): " + sWhy;
         iSystemError = iErr;
         return -1;
     };
-    if (d.ByteSize < 5)
-        return Fail(std::to_string(d.ByteSize) + " data bits are not available on this platform", EINVAL);
+    const int32_t iData = Line.iDataBits;
+    const uint32_t uBaud = static_cast<uint32_t>(Line.iBaudrate);
+    // RTS handshake and RTS toggle are modes of the driver, not states of the line.
+    const bool bRtsHandshake = Line.eRts == TRtsControl::rtsHandshake;
+    const bool bRtsToggle = Line.eRts == TRtsControl::rtsToggle;
+    if (iData < 5)
+        return Fail(std::to_string(iData) + " data bits are not available on this platform", EINVAL);
     // A UART makes 1.5 stop bits only from the two-stop-bit setting with 5 data bits, and then never 2.
-    if (d.StopBits == 1 && d.ByteSize != 5)
+    if (Line.eStopBits == TStopBits::sbOneAndHalf && iData != 5)
         return Fail("1.5 stop bits need 5 data bits", EINVAL);
-    if (d.StopBits == 2 && d.ByteSize == 5)
+    if (Line.eStopBits == TStopBits::sbTwo && iData == 5)
         return Fail("2 stop bits are not available with 5 data bits", EINVAL);
-    if ((d.Flags & DCB_OUTX_DSR_FLOW) || d.DtrMode == 2)
+    if (Line.eDtr == TDtrControl::dtrHandshake)
         return Fail("DTR/DSR handshake is not available on this platform", EINVAL);
 
     struct termios2 tio;
@@ -159,36 +163,35 @@ int TSerialIOClass::ApplySettings(int fd)
     tio.c_lflag = 0;
     // Standard rates keep their classic code so that other tools reading the port see them; the rest
     // (14400, 56000, 128000, 256000, ...) go as a free rate.
-    tio.c_cflag = CREAD | CLOCAL | StandardRateCode(d.BaudRate);
-    static const tcflag_t aSize[] = {CS5, CS5, CS5, CS5, CS5, CS5, CS6, CS7, CS8};
-    tio.c_cflag |= aSize[d.ByteSize];
-    switch (d.Parity) {
-        case 1: tio.c_cflag |= PARENB | PARODD; break;
-        case 2: tio.c_cflag |= PARENB; break;
-        case 3: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case 4: tio.c_cflag |= PARENB | CMSPAR; break;
-        default: break;
+    tio.c_cflag = CREAD | CLOCAL | StandardRateCode(uBaud);
+    static const tcflag_t aSize[] = {CS5, CS6, CS7, CS8};
+    tio.c_cflag |= aSize[std::clamp(iData, 5, 8) - 5];
+    switch (Line.eParity) {
+        case TParity::paOdd: tio.c_cflag |= PARENB | PARODD; break;
+        case TParity::paEven: tio.c_cflag |= PARENB; break;
+        case TParity::paMark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+        case TParity::paSpace: tio.c_cflag |= PARENB | CMSPAR; break;
+        case TParity::paNone: break;
     }
-    if (d.StopBits != 0)
+    if (Line.eStopBits != TStopBits::sbOne)
         tio.c_cflag |= CSTOPB;
-    const uint32_t uRts = d.Flags & DCB_RTS_CONTROL_MASK;
-    if (uRts == DCB_RTS_CONTROL_HANDSHAKE)
+    if (bRtsHandshake)
         tio.c_cflag |= CRTSCTS;
     for (auto& c : tio.c_cc)
         c = 0;
-    tio.c_ispeed = d.BaudRate;
-    tio.c_ospeed = d.BaudRate;
+    tio.c_ispeed = uBaud;
+    tio.c_ospeed = uBaud;
     if (ioctl(fd, TCSETS2, &tio) != 0)
-        return Fail("baud rate " + std::to_string(d.BaudRate) + ": " + ErrnoText(errno), errno);
+        return Fail("baud rate " + std::to_string(uBaud) + ": " + ErrnoText(errno), errno);
     struct termios2 tBack;
     if (ioctl(fd, TCGETS2, &tBack) != 0)
         return Fail(ErrnoText(errno), errno);
-    if (std::fabs(static_cast<double>(tBack.c_ospeed) - d.BaudRate) > BAUD_TOLERANCE * d.BaudRate)
-        return Fail("baud rate " + std::to_string(d.BaudRate) + " is not available on " + sComPort +
+    if (std::fabs(static_cast<double>(tBack.c_ospeed) - uBaud) > BAUD_TOLERANCE * uBaud)
+        return Fail("baud rate " + std::to_string(uBaud) + " is not available on " + sComPort +
                         " (the port runs at " + std::to_string(tBack.c_ospeed) + ")",
                     EINVAL);
 
-    if (uRts == DCB_RTS_CONTROL_TOGGLE) {
+    if (bRtsToggle) {
         // RTS high while sending: the kernel's RS-485 mode.
         struct serial_rs485 rs485;
         memset(&rs485, 0, sizeof rs485);
@@ -196,13 +199,15 @@ int TSerialIOClass::ApplySettings(int fd)
         if (ioctl(fd, TIOCSRS485, &rs485) != 0)
             return Fail("RTS toggle (RS-485 mode) is not available on " + sComPort + ": " + ErrnoText(errno), errno);
     }
-    if (uRts != DCB_RTS_CONTROL_HANDSHAKE && uRts != DCB_RTS_CONTROL_TOGGLE) {
+    if (!bRtsHandshake && !bRtsToggle) {
         int iBit = TIOCM_RTS;
-        if (ioctl(fd, d.RtsMode ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
+        if (ioctl(fd, Line.eRts == TRtsControl::rtsOn ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
             return Fail("RTS: " + ErrnoText(errno), errno);
     }
+    // Under RTS handshake or toggle the mode names no DTR state, and DTR stays raised.
+    const bool bDtr = bRtsHandshake || bRtsToggle || Line.eDtr == TDtrControl::dtrOn;
     int iBit = TIOCM_DTR;
-    if (ioctl(fd, d.DtrMode != 0 ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
+    if (ioctl(fd, bDtr ? TIOCMBIS : TIOCMBIC, &iBit) != 0 && !NoModemLines(errno))
         return Fail("DTR: " + ErrnoText(errno), errno);
     return 0;
 }
@@ -242,19 +247,10 @@ int TSerialIOClass::Open()
         sErrorStr = "TIOCEXCL(" + sComPort + "): " + ErrnoText(iSystemError);
         return -5;
     }
-    std::string sMode = sCommMode;
-    const uint32_t uFlags = PrepareFlowControl(sMode);
-    sCommMode = sMode;
-    TDevCtrlBlock tDcb;
-    if (sMode.size() >= 128 || !BuildCommDCB(sMode, tDcb)) {
-        iSystemError = EINVAL;
-        sErrorStr = "mode text rejected: " + sMode;
-        return -3;
-    }
-    tDcb.Flags |= uFlags;
-    tDevCtrlBlock = tDcb;
-    if (ApplySettings(fd) != 0)
+    sCommMode = SerialOpenModeText(tLine);
+    if (ApplySettings(fd, tLine) != 0)
         return -4;
+    tApplied = tLine;
 
     ReadFifo.Init();
     WriteFifo.Init();
@@ -271,28 +267,17 @@ int TSerialIOClass::ReInitWhilePortIsOpen()
     const int fd = CommHandle.load();
     if (fd < 0)
         return -1;
-    std::string sMode = sCommMode;
-    const uint32_t uFlags = PrepareFlowControl(sMode);
-    sCommMode = sMode;
-    TDevCtrlBlock tDcb;
-    if (sMode.size() >= 128 || !BuildCommDCB(sMode, tDcb)) {
-        iSystemError = EINVAL;
-        sErrorStr = "mode text rejected: " + sMode;
-        return -2;
-    }
-    tDcb.Flags |= uFlags;
-    const TDevCtrlBlock tOld = tDevCtrlBlock;
-    tDevCtrlBlock = tDcb;
-    if (ApplySettings(fd) != 0) {
+    sCommMode = SerialOpenModeText(tLine);
+    if (ApplySettings(fd, tLine) != 0) {
         // The driver may have taken part of it (a rate it rounded): put the line back as it was.
         const std::string sWhy = sErrorStr;
         const int32_t iErr = iSystemError;
-        tDevCtrlBlock = tOld;
-        ApplySettings(fd);
+        ApplySettings(fd, tApplied);
         sErrorStr = sWhy;
         iSystemError = iErr;
         return -3;
     }
+    tApplied = tLine;
     return 0;
 }
 
