@@ -20,10 +20,12 @@
 
 namespace velmo {
 
-int TReaderThreadCmdChannel::ExecCmd(TReaderCmd& Cmd) { return m_thread.ExecCmd(Cmd); }
-void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs) { m_thread.SetReadTimeout(iMs); }
-void TReaderThreadCmdChannel::SetWriteTimeout(int32_t iMs) { m_thread.SetWriteTimeout(iMs); }
-void TReaderThreadCmdChannel::WaitForCompletion(uint32_t uMaxMs) { m_thread.WaitCmdDone(uMaxMs); }
+using enum TLoggerSeq;
+
+int TReaderThreadCmdChannel::ExecCmd(TReaderCmd& Cmd) { return Thread.ExecCmd(Cmd); }
+void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs) { Thread.SetReadTimeout(iMs); }
+void TReaderThreadCmdChannel::SetWriteTimeout(int32_t iMs) { Thread.SetWriteTimeout(iMs); }
+void TReaderThreadCmdChannel::WaitForCompletion(uint32_t uMaxMs) { Thread.WaitCmdDone(uMaxMs); }
 
 const std::array<TKvrCalRow, 10> KvrCalRows = {{
     {"Analog In 1 (buffer off)", "AIN1_BOFF_G", "AIN1_BOFF_O", "Abgleich Analog IN1 (buffer off)",
@@ -148,53 +150,53 @@ int32_t KvrOpenComReadTimeout(const TInterpreterSettings& s, std::string_view sB
 
 // --- session ---------------------------------------------------------------------------------------------------
 
-TLoggerSession::TLoggerSession(ILoggerCmdChannel* pChannel, TLoggerSessionView& view, int32_t iTimeoutBak,
+TLoggerSession::TLoggerSession(ILoggerCmdChannel* pCmdChannel, TLoggerSessionView& SessionView, int32_t iTimeoutBak,
                                std::string sKvrCfgFolder)
-    : m_pChannel(pChannel),
-      m_view(view),
+    : pChannel(pCmdChannel),
+      View(SessionView),
       iTimeoutWrite_BAK(iTimeoutBak),
-      m_sFolder(std::move(sKvrCfgFolder)),
-      m_clock([] { return std::chrono::steady_clock::now(); })
+      sFolder(std::move(sKvrCfgFolder)),
+      Clock([] { return std::chrono::steady_clock::now(); })
 {
     DeInitDevDescList(DeviceDescList_Logger.data());
     DeInitDevDescList(DeviceDescList_PC.data());
     DeInitChDescList(ChannelDescList_Logger.data());
     DeInitChDescList(ChannelDescList_PC.data());
-    m_cmd.iInterpreterType = -1;
+    Cmd.iInterpreterType = -1;
 }
 
 void TLoggerSession::SetCommand(std::string sCmd)
 {
-    m_cmd.sCmd = std::move(sCmd);
-    m_cmd.iError = 0;
+    Cmd.sCmd = std::move(sCmd);
+    Cmd.iError = 0;
 }
 
 void TLoggerSession::SetTimeouts(int32_t iMs)
 {
-    m_pChannel->SetReadTimeout(iMs);
-    m_pChannel->SetWriteTimeout(iMs);
+    pChannel->SetReadTimeout(iMs);
+    pChannel->SetWriteTimeout(iMs);
 }
 
 void TLoggerSession::End(bool bRestoreTimeouts)
 {
-    m_view.SetBusy(false);
+    View.SetBusy(false);
     if (bRestoreTimeouts) SetTimeouts(iTimeoutWrite_BAK);
     iCFG_Cmd = enSeq_NONE;
-    bCFG_Cmd_State = 0;
+    bCFG_Cmd_State = false;
     slLoggerCmds.clear();
 }
 
 void TLoggerSession::SetText(TKvrLines lines)
 {
-    m_text = std::move(lines);
-    wCRC_PC = GetKvrCfgCrc(m_text);
-    m_view.ConfigTextChanged();
+    slCfgText = std::move(lines);
+    wCRC_PC = GetKvrCfgCrc(slCfgText);
+    View.ConfigTextChanged();
 }
 
 void TLoggerSession::Fail(const std::string& sText)
 {
-    ++m_iFailures;
-    m_view.ShowMessage(sText);
+    ++iFailures;
+    View.ShowMessage(sText);
 }
 
 void TLoggerSession::ParameterFailed(const std::string& sCmd, const std::string& sAnswer)
@@ -203,56 +205,56 @@ void TLoggerSession::ParameterFailed(const std::string& sCmd, const std::string&
          (sAnswer.empty() ? std::string() : "\r\n" + Latin1ToUtf8(sAnswer)));
 }
 
-void TLoggerSession::StartList(int iSeq, TKvrLines cmds, int32_t iTimeout)
+void TLoggerSession::StartList(TLoggerSeq iSeq, TKvrLines cmds, int32_t iTimeout)
 {
-    m_view.SetBusy(true);
+    View.SetBusy(true);
     slLoggerCmds = std::move(cmds);
-    m_cmd.iInterpreterType = 2;
+    Cmd.iInterpreterType = 2;
     SetCommand(slLoggerCmds.empty() ? std::string() : slLoggerCmds.front());
     if (iTimeout > 0) SetTimeouts(iTimeout);
     iCFG_Cmd = iSeq;
-    bCFG_Cmd_State = 1;
+    bCFG_Cmd_State = true;
 }
 
 bool TLoggerSession::StartOnShow()
 {
     if (!CanStart()) return false;
-    m_view.SetBusy(true);
+    View.SetBusy(true);
     bOnFirstShowReadSettings = true;
     SetCommand("LL");
     iCFG_Cmd = enSeq_LOGGER_STATE;
-    bCFG_Cmd_State = 1;
+    bCFG_Cmd_State = true;
     return true;
 }
 
 void TLoggerSession::StartStateRead(int32_t iTimeout)
 {
-    m_view.SetBusy(true);
-    m_cmd.iInterpreterType = 2;
+    View.SetBusy(true);
+    Cmd.iInterpreterType = 2;
     SetCommand("LL");
     SetTimeouts(iTimeout);
     iCFG_Cmd = enSeq_LOGGER_STATE;
-    bCFG_Cmd_State = 1;
+    bCFG_Cmd_State = true;
 }
 
 void TLoggerSession::StartConfigRead(int32_t iTimeout)
 {
-    m_view.SetBusy(true);
-    m_rx.Clear();
-    m_bReadFailed = false;
+    View.SetBusy(true);
+    CfgReceiver.Clear();
+    bReadFailed = false;
     SetText({});
-    m_cmd.iInterpreterType = 2;
+    Cmd.iInterpreterType = 2;
     SetCommand("LC0");
     SetTimeouts(iTimeout);
     iCFG_Cmd = enSeq_READ_CFG;
-    bCFG_Cmd_State = 1;
+    bCFG_Cmd_State = true;
 }
 
 void TLoggerSession::StartCfgWrite(const TKvrLines& lines)
 {
     SetText(lines);
-    TKvrLines cmds = BuildKvrCfgSendCommands(m_text, m_sAccess);
-    m_view.ProgressStart(false, static_cast<int>(cmds.size()));
+    TKvrLines cmds = BuildKvrCfgSendCommands(slCfgText, sAccess);
+    View.ProgressStart(false, static_cast<int>(cmds.size()));
     StartList(enSeq_WRITE_CFG, std::move(cmds), KVR_TIMEOUT_WRITE_CFG);
 }
 
@@ -283,37 +285,37 @@ bool TLoggerSession::StartWriteConfig()
 bool TLoggerSession::StartSafeWriteConfig()
 {
     if (!CanStart()) return false;
-    m_diff.clear();
-    m_sBackupFile.clear();
-    m_backup.clear();
-    m_sent = GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC);
+    aDiff.clear();
+    sBackupFile.clear();
+    slBackup.clear();
+    slSent = GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC);
     // A control byte would end a line or join two in the transfer: the logger would store another text.
-    if (const std::string sField = KvrCfgControlByteField(m_sent); !sField.empty()) {
-        m_view.ShowMessage(std::string(MSG_CONTROL_BYTE) + "\r\n" + sField);
+    if (const std::string sField = KvrCfgControlByteField(slSent); !sField.empty()) {
+        View.ShowMessage(std::string(MSG_CONTROL_BYTE) + "\r\n" + sField);
         FinishSafeWrite(TSafeWriteResult::enRefused);
         return false;
     }
-    m_eSafeResult = TSafeWriteResult::enRunning;
-    m_eSafe = TSafePhase::enState;
-    m_iFailures = 0;
+    eSafeResult = TSafeWriteResult::enRunning;
+    eSafePhase = TSafePhase::enState;
+    iFailures = 0;
     StartStateRead(KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
 void TLoggerSession::FinishSafeWrite(TSafeWriteResult r)
 {
-    m_eSafe = TSafePhase::enIdle;
-    m_eSafeResult = r;
-    m_view.SafeWriteFinished(r);
+    eSafePhase = TSafePhase::enIdle;
+    eSafeResult = r;
+    View.SafeWriteFinished(r);
 }
 
 void TLoggerSession::SafeWriteFailed(TSafeWriteResult r, const std::string& sReason)
 {
-    if (!m_sBackupFile.empty() && m_view.OfferRestore(sReason, m_sBackupFile)) {
-        m_eSafeResult = r;
-        m_eSafe = TSafePhase::enRestoreWrite;
-        m_iFailures = 0;
-        StartCfgWrite(m_backup);
+    if (!sBackupFile.empty() && View.OfferRestore(sReason, sBackupFile)) {
+        eSafeResult = r;
+        eSafePhase = TSafePhase::enRestoreWrite;
+        iFailures = 0;
+        StartCfgWrite(slBackup);
         return;
     }
     FinishSafeWrite(r);
@@ -322,69 +324,69 @@ void TLoggerSession::SafeWriteFailed(TSafeWriteResult r, const std::string& sRea
 // Called when a step of the safe write has ended: checks it and starts the next.
 void TLoggerSession::SafeWriteNext()
 {
-    const bool bFailed = m_iFailures > 0;
-    m_iFailures = 0;
-    switch (m_eSafe) {
+    const bool bFailed = iFailures > 0;
+    iFailures = 0;
+    switch (eSafePhase) {
     case TSafePhase::enIdle: return;
     case TSafePhase::enState:
         // The state only names the backup (HW-ID); a failed state read does not stop the write.
-        m_eSafe = TSafePhase::enBackupRead;
+        eSafePhase = TSafePhase::enBackupRead;
         StartConfigRead(KVR_TIMEOUT_READ_CFG);
         return;
     case TSafePhase::enBackupRead: {
-        if (m_bReadFailed) {
-            m_view.ShowMessage(std::string(MSG_BACKUP_FAILED));
+        if (bReadFailed) {
+            View.ShowMessage(std::string(MSG_BACKUP_FAILED));
             FinishSafeWrite(TSafeWriteResult::enBackupFailed);
             return;
         }
-        m_backup = m_text;
+        slBackup = slCfgText;
         std::string sHwId = "unknown";
         for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
             if (TrimBoth(slLoggerStatus[i]) == "HW-ID") sHwId = TrimBoth(slLoggerStatus[i + 1]);
-        m_sBackupFile = WriteKvrLoggerBackup(m_sFolder, GetFixedText(GeneralSettings_Logger.uStationName), sHwId,
-                                             m_backup, std::time(nullptr));
-        if (m_sBackupFile.empty()) {
-            m_view.ShowMessage(std::string(MSG_BACKUP_FAILED));
+        sBackupFile = WriteKvrLoggerBackup(sFolder, GetFixedText(GeneralSettings_Logger.uStationName), sHwId,
+                                             slBackup, std::time(nullptr));
+        if (sBackupFile.empty()) {
+            View.ShowMessage(std::string(MSG_BACKUP_FAILED));
             FinishSafeWrite(TSafeWriteResult::enBackupFailed);
             return;
         }
-        m_diff = KvrDiff(LoggerConfig(), PcConfig());
-        if (!m_view.ConfirmConfigWrite(m_diff, m_sBackupFile)) {
+        aDiff = KvrDiff(LoggerConfig(), PcConfig());
+        if (!View.ConfirmConfigWrite(aDiff, sBackupFile)) {
             FinishSafeWrite(TSafeWriteResult::enCancelled);
             return;
         }
-        m_eSafe = TSafePhase::enWrite;
-        StartCfgWrite(m_sent);
+        eSafePhase = TSafePhase::enWrite;
+        StartCfgWrite(slSent);
         return;
     }
     case TSafePhase::enWrite:
     case TSafePhase::enRestoreWrite:
         if (bFailed) {
-            if (m_eSafe == TSafePhase::enWrite)
+            if (eSafePhase == TSafePhase::enWrite)
                 SafeWriteFailed(TSafeWriteResult::enWriteFailed, std::string(MSG_PARAMETER_FAILED));
             else
                 FinishSafeWrite(TSafeWriteResult::enRestoreFailed);
             return;
         }
-        m_eSafe = m_eSafe == TSafePhase::enWrite ? TSafePhase::enVerifyRead : TSafePhase::enRestoreVerify;
+        eSafePhase = eSafePhase == TSafePhase::enWrite ? TSafePhase::enVerifyRead : TSafePhase::enRestoreVerify;
         StartConfigRead(KVR_TIMEOUT_READ_CFG);
         return;
     case TSafePhase::enVerifyRead:
     case TSafePhase::enRestoreVerify: {
-        const TKvrLines& expected = m_eSafe == TSafePhase::enVerifyRead ? m_sent : m_backup;
+        const TKvrLines& expected = eSafePhase == TSafePhase::enVerifyRead ? slSent : slBackup;
         const uint16_t uCrc = GetKvrCfgCrc(expected);
         std::string sWhy;
-        if (m_bReadFailed) sWhy = std::string(MSG_CONFIG_READ_FAILED);
-        else if (m_text != expected) sWhy = "Text (" + std::to_string(GetKvrCfgLength(m_text)) + " / " +
+        if (bReadFailed) sWhy = std::string(MSG_CONFIG_READ_FAILED);
+        else if (slCfgText != expected) sWhy = "Text (" + std::to_string(GetKvrCfgLength(slCfgText)) + " / " +
                                             std::to_string(GetKvrCfgLength(expected)) + " Byte(s))";
         else if (wCRC_LOGGER != uCrc) sWhy = "CRC " + FormatKvrCrc(wCRC_LOGGER) + " / " + FormatKvrCrc(uCrc);
-        if (m_eSafe == TSafePhase::enRestoreVerify) {
+        if (eSafePhase == TSafePhase::enRestoreVerify) {
             FinishSafeWrite(sWhy.empty() ? TSafeWriteResult::enRestored : TSafeWriteResult::enRestoreFailed);
             return;
         }
         if (!sWhy.empty()) {
             const std::string sReason = std::string(MSG_VERIFY_FAILED) + "\r\n" + sWhy;
-            m_view.ShowMessage(sReason);
+            View.ShowMessage(sReason);
             SafeWriteFailed(TSafeWriteResult::enVerifyFailed, sReason);
             return;
         }
@@ -397,20 +399,20 @@ void TLoggerSession::SafeWriteNext()
 bool TLoggerSession::StartReadMmCfg()
 {
     if (!CanStart()) return false;
-    m_view.SetBusy(true);
-    m_view.TeleOutputWordUnread();
-    m_cmd.iInterpreterType = 2;
+    View.SetBusy(true);
+    View.TeleOutputWordUnread();
+    Cmd.iInterpreterType = 2;
     SetCommand("mm_CFG");
     iCFG_Cmd = enSeq_READ_MM_CFG;
-    bCFG_Cmd_State = 1;
+    bCFG_Cmd_State = true;
     return true;
 }
 
 bool TLoggerSession::StartWriteMmCfg()
 {
     if (!CanStart()) return false;
-    m_view.TeleOutputWordUnread();
-    StartList(enSeq_WRITE_MM_CFG, {m_sAccess, "mm_CFG" + std::to_string(uSetting_mm_cfg_PC), "MD6"}, 0);
+    View.TeleOutputWordUnread();
+    StartList(enSeq_WRITE_MM_CFG, {sAccess, "mm_CFG" + std::to_string(uSetting_mm_cfg_PC), "MD6"}, 0);
     return true;
 }
 
@@ -418,38 +420,38 @@ bool TLoggerSession::StartStoreStop(bool bStop)
 {
     if (!CanStart()) return false;
     StartList(bStop ? enSeq_STORE_STOP_SET : enSeq_STORE_STOP_RESET,
-              {m_sAccess, bStop ? "STOP_ST1" : "STOP_ST0", "MD6"}, 0);
+              {sAccess, bStop ? "STOP_ST1" : "STOP_ST0", "MD6"}, 0);
     return true;
 }
 
 bool TLoggerSession::StartDeleteArchives()
 {
     if (!CanStart()) return false;
-    if (!m_view.Confirm(std::string(MSG_DELETE_ARCHIVES) + "\r\n\r\n")) return false;
-    StartList(enSeq_DELETE_ARCHIVES, {m_sAccess, "DEL_MEM1", "MD6"}, 0);
+    if (!View.Confirm(std::string(MSG_DELETE_ARCHIVES) + "\r\n\r\n")) return false;
+    StartList(enSeq_DELETE_ARCHIVES, {sAccess, "DEL_MEM1", "MD6"}, 0);
     // Only the write time-out is raised here; the end sets both back.
-    m_pChannel->SetWriteTimeout(KVR_TIMEOUT_STATE_PAGE);
+    pChannel->SetWriteTimeout(KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
 bool TLoggerSession::StartResetLogger()
 {
     if (!CanStart()) return false;
-    StartList(enSeq_RESET_LOGGER, {m_sResetAccess, "RS1"}, 0);
+    StartList(enSeq_RESET_LOGGER, {sResetAccess, "RS1"}, 0);
     return true;
 }
 
 bool TLoggerSession::StartSetDate(int iYear, int iMonth, int iDay)
 {
     if (!CanStart()) return false;
-    StartList(enSeq_SET_DATE_TIME, {m_sAccess, KvrDateCmd(iYear, iMonth, iDay), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+    StartList(enSeq_SET_DATE_TIME, {sAccess, KvrDateCmd(iYear, iMonth, iDay), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
 bool TLoggerSession::StartSetTime(int iHour, int iMinute, int iSecond)
 {
     if (!CanStart()) return false;
-    StartList(enSeq_SET_DATE_TIME, {m_sAccess, KvrTimeCmd(iHour, iMinute, iSecond), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+    StartList(enSeq_SET_DATE_TIME, {sAccess, KvrTimeCmd(iHour, iMinute, iSecond), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     return true;
 }
 
@@ -469,7 +471,7 @@ bool TLoggerSession::StartReadCalTable()
 bool TLoggerSession::StartSetCalDefaults(int iRow)
 {
     if (!CanStart() || iRow < 0 || iRow > 10) return false;
-    TKvrLines cmds = {m_sAccess};
+    TKvrLines cmds = {sAccess};
     for (int r = 1; r <= 10; ++r) {
         if (iRow != 0 && r != iRow) continue;
         const TKvrCalRow& row = KvrCalRows[static_cast<size_t>(r - 1)];
@@ -488,7 +490,7 @@ bool TLoggerSession::StartCalibration(int iRow)
     const int iCh = GetChListIndexByChType(ChannelDescList_PC.data(), row.iSource);
     if (iCh < 0) return false;
     std::string sValue;
-    if (!m_view.AskValue(std::string(row.sCaption), std::string(row.sPrompt1), sValue)) return false;
+    if (!View.AskValue(std::string(row.sCaption), std::string(row.sPrompt1), sValue)) return false;
     aCalVal.iCalStep = 0;
     aCalVal.sChName = GetChName_ger(&ChannelDescList_PC[static_cast<size_t>(iCh)]);
     aCalVal.sAdcChName = std::string(row.sAdcName);
@@ -497,15 +499,15 @@ bool TLoggerSession::StartCalibration(int iRow)
     aCalVal.sHeader = std::string(row.sCaption);
     aCalVal.sPrompt = std::string(row.sPrompt2);
     aCalVal.dRefVal[0] = ToNumber(sValue);
-    m_iCalRequests = 0;
-    m_bPausing = false;
+    iCalRequests = 0;
+    bPausing = false;
     if (!row.sInputModeCmd.empty()) {
-        StartList(enSeq_CALIBRATION, {m_sAccess, std::string(row.sInputModeCmd), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
+        StartList(enSeq_CALIBRATION, {sAccess, std::string(row.sInputModeCmd), "MD6"}, KVR_TIMEOUT_STATE_PAGE);
     } else {
-        m_view.SetBusy(true);
+        View.SetBusy(true);
         slLoggerCmds.clear();
         iCFG_Cmd = enSeq_CALIBRATION;
-        bCFG_Cmd_State = 1;
+        bCFG_Cmd_State = true;
     }
     return true;
 }
@@ -515,10 +517,10 @@ bool TLoggerSession::StartCalibration(int iRow)
 int TLoggerSession::LoadConfigFile(const std::string& sFileName)
 {
     TKvrLines lines;
-    m_loadProblems.clear();
+    aLoadProblems.clear();
     if (!ReadKvrCfgTextFile(sFileName, lines)) return -1;
     TKvrConfig Check;
-    m_loadProblems = DecodeCompleteKvrConfig(lines, Check);
+    aLoadProblems = DecodeCompleteKvrConfig(lines, Check);
     DeInitDevDescList(DeviceDescList_Logger.data());
     DeInitDevDescList(DeviceDescList_PC.data());
     DeInitChDescList(ChannelDescList_Logger.data());
@@ -532,8 +534,8 @@ int TLoggerSession::LoadConfigFile(const std::string& sFileName)
     DeviceDescList_PC = DeviceDescList_Logger;
     ChannelDescList_PC = ChannelDescList_Logger;
     GeneralSettings_PC = GeneralSettings_Logger;
-    m_view.ConfigurationLoaded();
-    return m_loadProblems.empty() ? 0 : -3;
+    View.ConfigurationLoaded();
+    return aLoadProblems.empty() ? 0 : -3;
 }
 
 int TLoggerSession::SaveConfigFile(const std::string& sFileName)
@@ -559,8 +561,8 @@ void TLoggerSession::WorkingCopyEdited()
 
 int TLoggerSession::Exec()
 {
-    const int iRes = m_pChannel->ExecCmd(m_cmd);
-    if (iRes == 1) m_bCollected = true;
+    const int iRes = pChannel->ExecCmd(Cmd);
+    if (iRes == 1) bCollected = true;
     return iRes;
 }
 
@@ -568,16 +570,16 @@ void TLoggerSession::Tick()
 {
     // A step that collected an answer is followed by the step that hands over the next command.
     for (int i = 0; i < 2; ++i) {
-        if (!m_pChannel || iCFG_Cmd == enSeq_NONE || bCFG_Cmd_State != 1) return;
-        m_bCollected = false;
+        if (!pChannel || iCFG_Cmd == enSeq_NONE || !bCFG_Cmd_State) return;
+        bCollected = false;
         Step();
-        if (!Busy() && m_eSafe != TSafePhase::enIdle) {
-            if (m_bCancel)
-                m_eSafe = TSafePhase::enIdle;  // an interrupted safe write starts no further phase
+        if (!Busy() && eSafePhase != TSafePhase::enIdle) {
+            if (bCancel)
+                eSafePhase = TSafePhase::enIdle;  // an interrupted safe write starts no further phase
             else
                 SafeWriteNext();
         }
-        if (!m_bCollected) return;
+        if (!bCollected) return;
     }
 }
 
@@ -595,25 +597,25 @@ void TLoggerSession::Step()
 
 void TLoggerSession::StepLoggerState()
 {
-    m_cmd.sCmd = "LL";
+    Cmd.sCmd = "LL";
     if (Exec() != 1) return;
     TKvrLines state;
-    if (m_cmd.iError != 0 || DecodeLoggerState2StringList(m_cmd.sCmdRes, state) != 0) {
+    if (Cmd.iError != 0 || DecodeLoggerState2StringList(Cmd.sCmdRes, state) != 0) {
         Fail(std::string(MSG_LOGGER_STATE_FAILED));
     } else {
         slLoggerStatus = std::move(state);
         for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
             if (TrimBoth(slLoggerStatus[i]) == "HW-ID")
-                m_sHwIdLabel = "Datalogger-KVR (HW-ID=" + TrimBoth(slLoggerStatus[i + 1]) + ")";
-        m_view.LoggerStateRead();
+                sHwIdLabel = "Datalogger-KVR (HW-ID=" + TrimBoth(slLoggerStatus[i + 1]) + ")";
+        View.LoggerStateRead();
     }
     if (bOnFirstShowReadSettings) {
         bOnFirstShowReadSettings = false;
-        m_rx.Clear();
+        CfgReceiver.Clear();
         SetText({});
         SetCommand("LC0");
-        m_pChannel->SetReadTimeout(KVR_TIMEOUT_READ_CFG);
-        m_cmd.iInterpreterType = 2;
+        pChannel->SetReadTimeout(KVR_TIMEOUT_READ_CFG);
+        Cmd.iInterpreterType = 2;
         iCFG_Cmd = enSeq_READ_CFG;
         return;
     }
@@ -623,111 +625,111 @@ void TLoggerSession::StepLoggerState()
 void TLoggerSession::StepReadConfig()
 {
     if (Exec() != 1) return;
-    if (m_bCancel) {
-        m_view.ProgressClose();
-        m_bReadFailed = true;
+    if (bCancel) {
+        View.ProgressClose();
+        bReadFailed = true;
         End(true);
         return;
     }
-    if (m_cmd.sCmd == "LC0") {
-        m_iCfgAnnounced = ParseKvrCfgSize(m_cmd.sCmdParaRes);
-        m_tCfgReadStart = m_clock();
-        m_view.ProgressStart(true, m_iCfgAnnounced);
+    if (Cmd.sCmd == "LC0") {
+        iCfgAnnounced = ParseKvrCfgSize(Cmd.sCmdParaRes);
+        tCfgReadStart = Clock();
+        View.ProgressStart(true, iCfgAnnounced);
         SetCommand("LC1");
         return;
     }
-    const bool bLast = m_rx.AddPiece(m_cmd.sCmdParaRes);
+    const bool bLast = CfgReceiver.AddPiece(Cmd.sCmdParaRes);
     // A peer that keeps sending pieces must not hold the read for ever: the text may not grow far past the length
     // the logger announced, and the whole read ends by a deadline from that length at a slow line's rate.
-    const size_t uAnnounced = m_iCfgAnnounced > 1 ? static_cast<size_t>(m_iCfgAnnounced) : 0;
+    const size_t uAnnounced = iCfgAnnounced > 1 ? static_cast<size_t>(iCfgAnnounced) : 0;
     const size_t uCap = uAnnounced ? std::min<size_t>(2 * uAnnounced + 4096, CONFIGURATION_FILE_MAX_BYTES)
                                    : CONFIGURATION_FILE_MAX_BYTES;
-    const auto tDeadline = m_tCfgReadStart + std::chrono::milliseconds(10 * int64_t{KVR_TIMEOUT_READ_CFG}) +
+    const auto tDeadline = tCfgReadStart + std::chrono::milliseconds(10 * int64_t{KVR_TIMEOUT_READ_CFG}) +
                            std::chrono::milliseconds(static_cast<int64_t>(uAnnounced) * 10 * 1000 / 1200);
-    if (!bLast && (m_rx.Text().size() > uCap || m_clock() > tDeadline)) {
-        m_view.ProgressClose();
-        m_bReadFailed = true;
+    if (!bLast && (CfgReceiver.Text().size() > uCap || Clock() > tDeadline)) {
+        View.ProgressClose();
+        bReadFailed = true;
         Fail(std::string(MSG_CONFIG_READ_FAILED));
         End(true);
         return;
     }
     if (!bLast) {
-        m_view.ProgressStep(static_cast<int>(m_cmd.sCmdParaRes.size()));
+        View.ProgressStep(static_cast<int>(Cmd.sCmdParaRes.size()));
         SetCommand("LC2");
         return;
     }
-    m_view.ProgressClose();
-    SetText(m_rx.Lines());
-    WriteKvrCfgINI(m_sFolder, m_text);
-    if (m_cmd.iError != 0 && m_cmd.iError != ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER) {
-        m_bReadFailed = true;
+    View.ProgressClose();
+    SetText(CfgReceiver.Lines());
+    WriteKvrCfgINI(sFolder, slCfgText);
+    if (Cmd.iError != 0 && Cmd.iError != ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER) {
+        bReadFailed = true;
         Fail(std::string(MSG_CONFIG_READ_FAILED));
     } else {
         DeInitDevDescList(DeviceDescList_Logger.data());
         DeInitChDescList(ChannelDescList_Logger.data());
         std::string sText;
-        for (const auto& l : m_text) sText += l + "\r\n";
+        for (const auto& l : slCfgText) sText += l + "\r\n";
         if (GetDevChaDescListsFromIniString(DeviceDescList_Logger.data(), ChannelDescList_Logger.data(), sText,
                                             &GeneralSettings_Logger) != 0) {
             Fail(std::string(MSG_CONFIG_READ_FAILED));
-        } else if (m_eSafe == TSafePhase::enIdle) {
+        } else if (eSafePhase == TSafePhase::enIdle) {
             DeviceDescList_PC = DeviceDescList_Logger;
             ChannelDescList_PC = ChannelDescList_Logger;
             GeneralSettings_PC = GeneralSettings_Logger;
-            m_view.ConfigurationLoaded();
+            View.ConfigurationLoaded();
         }
     }
     // Every read ends with the logger's checksum.
-    m_cmd.iInterpreterType = 2;
+    Cmd.iInterpreterType = 2;
     SetCommand("LC READ CRC CFG");
     iCFG_Cmd = enSeq_LOGGER_CRC;
-    m_pChannel->SetReadTimeout(iTimeoutWrite_BAK);
+    pChannel->SetReadTimeout(iTimeoutWrite_BAK);
 }
 
 void TLoggerSession::StepLoggerCrc()
 {
     if (Exec() != 1) return;
-    if (m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) {
+    if (Cmd.iError == 0 || Cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) {
         int64_t v = -1;
-        if (!ParseInt64(m_cmd.sCmdParaRes, v)) v = -1;
+        if (!ParseInt64(Cmd.sCmdParaRes, v)) v = -1;
         wCRC_LOGGER = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
     }
-    m_view.CrcCompared();
+    View.CrcCompared();
     End(false);
 }
 
 void TLoggerSession::StepReadMmCfg()
 {
     if (Exec() != 1) return;
-    if ((m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) && m_cmd.sCmdRes.size() > 9) {
+    if ((Cmd.iError == 0 || Cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) && Cmd.sCmdRes.size() > 9) {
         int64_t v = -1;
-        if (!ParseInt64(std::string_view(m_cmd.sCmdRes).substr(9), v)) v = -1;
+        if (!ParseInt64(std::string_view(Cmd.sCmdRes).substr(9), v)) v = -1;
         if (v != -1) uSetting_mm_cfg_Logger = static_cast<uint32_t>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
     }
     uSetting_mm_cfg_PC = uSetting_mm_cfg_Logger;
-    m_view.TeleOutputWordRead();
+    View.TeleOutputWordRead();
     End(false);
 }
 
 bool TLoggerSession::ListCommandDone()
 {
-    const std::string sCmd = slLoggerCmds.empty() ? m_cmd.sCmd : slLoggerCmds.front();
-    const bool bOk = m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
+    const std::string sCmd = slLoggerCmds.empty() ? Cmd.sCmd : slLoggerCmds.front();
+    const bool bOk = Cmd.iError == 0 || Cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
     if (iCFG_Cmd == enSeq_DELETE_ARCHIVES && sCmd == "DEL_MEM1") {
-        if (TrimBoth(m_cmd.sInBuffer) != KVR_DEL_MEM_ANSWER) ParameterFailed(sCmd);
+        if (TrimBoth(Cmd.sInBuffer) != KVR_DEL_MEM_ANSWER) ParameterFailed(sCmd);
     } else if (iCFG_Cmd == enSeq_RESET_LOGGER && sCmd == "RS1") {
         // The logger restarts instead of answering.
     } else if (iCFG_Cmd == enSeq_WRITE_CFG && sCmd.rfind("LC END CFG", 0) == 0) {
         // Only the echo confirms the text: any other answer means the logger kept its old configuration.
-        if (m_cmd.iError != 0) ParameterFailed(sCmd, TrimBoth(m_cmd.sInBuffer));
+        if (Cmd.iError != 0) ParameterFailed(sCmd, TrimBoth(Cmd.sInBuffer));
     } else if (iCFG_Cmd == enSeq_READ_CAL_TABLE) {
         const int k = iAnalogCalParaIndex++;
-        const size_t uBlank = m_cmd.sCmdRes.find(' ');
+        const size_t uBlank = Cmd.sCmdRes.find(' ');
         // An answer without a value is a failed read: the cell keeps what it showed.
         if (!bOk || uBlank == std::string::npos) {
             ParameterFailed(sCmd);
         } else {
-            const std::string sValue = m_cmd.sCmdRes.substr(uBlank);
+            const std::string sValue = Cmd.sCmdRes.substr(uBlank);
             int64_t v = 0;
             char buf[64];
             if (k % 2 == 0) {
@@ -737,7 +739,7 @@ bool TLoggerSession::ListCommandDone()
                 if (!ParseInt64(sValue, v)) v = 0;
                 std::snprintf(buf, sizeof buf, "%d", static_cast<int32_t>(static_cast<uint32_t>(v)));
             }
-            m_view.CalTableCell(k / 2 + 1, k % 2 == 0 ? 1 : 2, buf);
+            View.CalTableCell(k / 2 + 1, k % 2 == 0 ? 1 : 2, buf);
         }
     } else if (!bOk) {
         ParameterFailed(sCmd);
@@ -745,7 +747,7 @@ bool TLoggerSession::ListCommandDone()
     if (!slLoggerCmds.empty()) slLoggerCmds.erase(slLoggerCmds.begin());
     // Interrupted: a sequence that unlocked the logger still sends its closing "MD6"; everything before it is
     // dropped (a configuration transfer without "LC END CFG" leaves the logger's old configuration in force).
-    if (m_bCancel && !slLoggerCmds.empty())
+    if (bCancel && !slLoggerCmds.empty())
         slLoggerCmds = slLoggerCmds.back() == "MD6" ? TKvrLines{"MD6"} : TKvrLines{};
     if (slLoggerCmds.empty()) return false;
     SetCommand(slLoggerCmds.front());
@@ -756,12 +758,12 @@ void TLoggerSession::StepList()
 {
     if (Exec() != 1) return;
     const bool bMore = ListCommandDone();
-    if (iCFG_Cmd == enSeq_WRITE_CFG) m_view.ProgressStep(1);
+    if (iCFG_Cmd == enSeq_WRITE_CFG) View.ProgressStep(1);
     if (bMore) return;
-    const int iSeq = iCFG_Cmd;
+    const TLoggerSeq iSeq = iCFG_Cmd;
     const bool bRestore = iSeq == enSeq_WRITE_CFG || iSeq == enSeq_DELETE_ARCHIVES || iSeq == enSeq_SET_DATE_TIME ||
                           iSeq == enSeq_READ_CAL_TABLE || iSeq == enSeq_SET_CAL_DEFAULTS;
-    if (iSeq == enSeq_WRITE_CFG) m_view.ProgressClose();
+    if (iSeq == enSeq_WRITE_CFG) View.ProgressClose();
     End(bRestore);
 }
 
@@ -769,8 +771,8 @@ void TLoggerSession::StepList()
 
 bool TLoggerSession::ReadMeasuredValue(const std::string& sName, bool bAdc, int iPoint)
 {
-    const bool bOk = m_cmd.iError == 0 || m_cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
-    const std::string& s = m_cmd.sInBuffer;
+    const bool bOk = Cmd.iError == 0 || Cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
+    const std::string& s = Cmd.sInBuffer;
     const size_t uName = bOk && !sName.empty() ? s.find(sName) : std::string::npos;
     const size_t uColon = uName == std::string::npos ? std::string::npos : s.find(':', uName + sName.size() - 1);
     if (uColon == std::string::npos) return false;
@@ -797,26 +799,26 @@ void TLoggerSession::CalLogStep(int iStep)
     auto point = [&](int i) {
         const std::string n = std::to_string(i + 1);
         const size_t p = static_cast<size_t>(i);
-        m_view.CalLog("Pr\u00FCflingswert " + n + "=" + FormatGeneral(aCalVal.dVal[p]) + "  Pr\u00FCflingswert " + n +
+        View.CalLog("Pr\u00FCflingswert " + n + "=" + FormatGeneral(aCalVal.dVal[p]) + "  Pr\u00FCflingswert " + n +
                       "=" + FormatGeneral(aCalVal.dValAdc[p]) + "[LSB]" + "  Pr\u00FCflingswert " + n + "=" +
                       FormatGeneral(aCalVal.dValAdc_uV[p]) + "[0.1uV]");
     };
     switch (iStep) {
     case 1:
-        m_view.CalLog(sEq);
-        m_view.CalLog("Referenzwert 1=" + FormatGeneral(aCalVal.dRefVal[0]));
+        View.CalLog(sEq);
+        View.CalLog("Referenzwert 1=" + FormatGeneral(aCalVal.dRefVal[0]));
         break;
     case 4: point(0); break;
     case 5:
-        m_view.CalLog("");
-        m_view.CalLog("Referenzwert 2=" + FormatGeneral(aCalVal.dRefVal[1]));
+        View.CalLog("");
+        View.CalLog("Referenzwert 2=" + FormatGeneral(aCalVal.dRefVal[1]));
         break;
     case 9: point(1); break;
     case 10:
-        m_view.CalLog("");
-        m_view.CalLog("Gain=" + FormatGeneral(aCalVal.dGain) + "  Offset=" + FormatGeneral(aCalVal.dOffset));
-        m_view.CalLog("Gain_uV=" + FormatGeneral(aCalVal.dGain_uV) + "  Offset_uV=" + FormatGeneral(aCalVal.dOffset_uV));
-        m_view.CalLog(sEq);
+        View.CalLog("");
+        View.CalLog("Gain=" + FormatGeneral(aCalVal.dGain) + "  Offset=" + FormatGeneral(aCalVal.dOffset));
+        View.CalLog("Gain_uV=" + FormatGeneral(aCalVal.dGain_uV) + "  Offset_uV=" + FormatGeneral(aCalVal.dOffset_uV));
+        View.CalLog(sEq);
         break;
     default: break;
     }
@@ -829,9 +831,9 @@ void TLoggerSession::StepCalibration()
     int& iStep = aCalVal.iCalStep;
     switch (iStep) {
     case 0:
-        if (m_bPausing) {
-            if (m_clock() < m_tPauseEnd) return;  // the input stage settles; the GUI keeps running meanwhile
-            m_bPausing = false;
+        if (bPausing) {
+            if (Clock() < tPauseEnd) return;  // the input stage settles; the GUI keeps running meanwhile
+            bPausing = false;
             iStep = 1;
             return;
         }
@@ -841,22 +843,22 @@ void TLoggerSession::StepCalibration()
         }
         if (Exec() != 1) return;
         if (!ListCommandDone()) {
-            m_bPausing = true;
-            m_tPauseEnd = m_clock() + std::chrono::milliseconds(KVR_CAL_PAUSE_MS);
+            bPausing = true;
+            tPauseEnd = Clock() + std::chrono::milliseconds(KVR_CAL_PAUSE_MS);
         }
         return;
     case 1:
     case 6:
         if (iStep == 1) CalLogStep(1);
-        m_cmd.iInterpreterType = 2;
+        Cmd.iInterpreterType = 2;
         SetCommand("MM ADI ");
-        m_iCalRequests = 0;
+        iCalRequests = 0;
         ++iStep;
         return;
     case 3:
     case 8:
         SetCommand("MM ADC ");
-        m_iCalRequests = 0;
+        iCalRequests = 0;
         ++iStep;
         return;
     case 2:
@@ -869,11 +871,11 @@ void TLoggerSession::StepCalibration()
         const std::string& sName = bAdc ? aCalVal.sAdcChName : aCalVal.sChName;
         if (!ReadMeasuredValue(sName, bAdc, iPoint)) {
             // Asked again on the next tick, but not for ever.
-            if (++m_iCalRequests >= KVR_CAL_MAX_VALUE_REQUESTS) {
-                m_view.ShowMessage(std::string(MSG_CAL_NO_VALUE) + Latin1ToUtf8(sName));
+            if (++iCalRequests >= KVR_CAL_MAX_VALUE_REQUESTS) {
+                View.ShowMessage(std::string(MSG_CAL_NO_VALUE) + Latin1ToUtf8(sName));
                 FinishCalibration();
             } else {
-                m_cmd.iError = 0;
+                Cmd.iError = 0;
             }
             return;
         }
@@ -883,7 +885,7 @@ void TLoggerSession::StepCalibration()
     }
     case 5: {
         std::string sValue;
-        if (!m_view.AskValue(aCalVal.sHeader, aCalVal.sPrompt, sValue)) {
+        if (!View.AskValue(aCalVal.sHeader, aCalVal.sPrompt, sValue)) {
             FinishCalibration();
             return;
         }
@@ -894,18 +896,18 @@ void TLoggerSession::StepCalibration()
     }
     case 10: {
         if (Calc_Ch_GainOffset(&aCalVal) != 0) {
-            m_view.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
+            View.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
             FinishCalibration();
             return;
         }
         CalLogStep(10);
-        slLoggerCmds = GenerateCalCmdList(aCalVal, m_sAccess);
+        slLoggerCmds = GenerateCalCmdList(aCalVal, sAccess);
         if (slLoggerCmds.empty()) {
-            m_view.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
+            View.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
             FinishCalibration();
             return;
         }
-        m_cmd.iInterpreterType = 2;
+        Cmd.iInterpreterType = 2;
         SetCommand(slLoggerCmds.front());
         iStep = 11;
         return;

@@ -37,14 +37,14 @@ public:
 
 class TReaderThreadCmdChannel : public ILoggerCmdChannel {
 public:
-    explicit TReaderThreadCmdChannel(ReaderThread& t) : m_thread(t) {}
+    explicit TReaderThreadCmdChannel(ReaderThread& t) : Thread(t) {}
     int ExecCmd(TReaderCmd& Cmd) override;
     void SetReadTimeout(int32_t iMs) override;
     void SetWriteTimeout(int32_t iMs) override;
     void WaitForCompletion(uint32_t uMaxMs) override;
 
 private:
-    ReaderThread& m_thread;
+    ReaderThread& Thread;
 };
 
 // How a safe write (TLoggerSession::StartSafeWriteConfig) ended.
@@ -103,8 +103,8 @@ public:
     virtual void SafeWriteFinished(TSafeWriteResult /*Result*/) {}
 };
 
-// Sequence numbers.
-enum TLoggerSeq : int {
+// The window's command sequences; the numbers are those the logger window has always used (4 is not one).
+enum class TLoggerSeq {
     enSeq_NONE = 0,
     enSeq_LOGGER_STATE = 1,
     enSeq_READ_CFG = 2,
@@ -182,15 +182,15 @@ class TLoggerSession {
 public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // pChannel may be null (no logger connected): then no sequence starts. iTimeoutBak is the saved read time-out.
-    TLoggerSession(ILoggerCmdChannel* pChannel, TLoggerSessionView& view, int32_t iTimeoutBak,
+    // pCmdChannel may be null (no logger connected): then no sequence starts. iTimeoutBak is the saved read time-out.
+    TLoggerSession(ILoggerCmdChannel* pCmdChannel, TLoggerSessionView& SessionView, int32_t iTimeoutBak,
                    std::string sKvrCfgFolder);
-    void SetClock(TClock clock) { m_clock = std::move(clock); }
+    void SetClock(TClock NewClock) { Clock = std::move(NewClock); }
     // Access commands from the program settings (defaults KVR_DEFAULT_ACCESS_CMD / KVR_DEFAULT_RESET_ACCESS_CMD).
-    void SetAccessCommands(std::string sAccess, std::string sResetAccess)
+    void SetAccessCommands(std::string sAccessCmd, std::string sResetAccessCmd)
     {
-        m_sAccess = std::move(sAccess);
-        m_sResetAccess = std::move(sResetAccess);
+        sAccess = std::move(sAccessCmd);
+        sResetAccess = std::move(sResetAccessCmd);
     }
 
     // One step of the running sequence (the window's 25 ms timer). A step that collects an answer hands over the
@@ -200,14 +200,14 @@ public:
     // or after uMaxMs (the timer period) at the latest.
     void WaitForCompletion(uint32_t uMaxMs)
     {
-        if (m_pChannel && Busy()) m_pChannel->WaitForCompletion(uMaxMs);
+        if (pChannel && Busy()) pChannel->WaitForCompletion(uMaxMs);
     }
-    bool Busy() const { return iCFG_Cmd != enSeq_NONE; }
+    bool Busy() const { return iCFG_Cmd != TLoggerSeq::enSeq_NONE; }
     // Interrupt (Ctrl-C, or the window closed mid-sequence): the running command completes, an unlocked sequence
     // still sends its closing "MD6", a configuration read stops; the caller keeps ticking until Busy() is false.
-    void RequestCancel() { m_bCancel = true; }
-    bool CancelRequested() const { return m_bCancel; }
-    int RunningSequence() const { return iCFG_Cmd; }
+    void RequestCancel() { bCancel = true; }
+    bool CancelRequested() const { return bCancel; }
+    TLoggerSeq RunningSequence() const { return iCFG_Cmd; }
 
     // Starting sequences; false when one is running or no logger is connected (nothing is queued).
     bool StartOnShow();  // state, then configuration read and checksum
@@ -232,7 +232,7 @@ public:
     // 0, -1 file missing, -2 does not decode, -3 decodes but is no complete configuration (LoadProblems() says
     // what is missing). The copies are replaced in every case but -1.
     int LoadConfigFile(const std::string& sFileName);
-    const std::vector<std::string>& LoadProblems() const { return m_loadProblems; }
+    const std::vector<std::string>& LoadProblems() const { return aLoadProblems; }
     int SaveConfigFile(const std::string& sFileName);  // 0 or -1 (backup of an existing file first)
     void LoadDefaultConfiguration();
     // After an edit of the working copy: the configuration text and the PC checksum follow (the working copy
@@ -246,25 +246,25 @@ public:
     tKVR_GeneralSettings GeneralSettings_Logger{}, GeneralSettings_PC{};
     tKVR_Cal_Struct aCalVal;
 
-    const TKvrLines& ConfigText() const { return m_text; }
+    const TKvrLines& ConfigText() const { return slCfgText; }
     uint16_t PcCrc() const { return wCRC_PC; }
     uint16_t LoggerCrc() const { return wCRC_LOGGER; }
     bool CrcDiffers() const { return wCRC_PC != wCRC_LOGGER; }
     const TKvrLines& LoggerStatus() const { return slLoggerStatus; }
-    const std::string& HwIdLabel() const { return m_sHwIdLabel; }
+    const std::string& HwIdLabel() const { return sHwIdLabel; }
     uint32_t MmCfgLogger() const { return uSetting_mm_cfg_Logger; }
     uint32_t MmCfgPc() const { return uSetting_mm_cfg_PC; }
-    const TReaderCmd& DevCmd() const { return m_cmd; }
-    TSafeWriteResult SafeWriteResult() const { return m_eSafeResult; }
-    const std::string& SafeWriteBackupFile() const { return m_sBackupFile; }
+    const TReaderCmd& DevCmd() const { return Cmd; }
+    TSafeWriteResult SafeWriteResult() const { return eSafeResult; }
+    const std::string& SafeWriteBackupFile() const { return sBackupFile; }
     // The difference logger -> working copy as the last safe write showed it.
-    const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return m_diff; }
+    const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return aDiff; }
     TKvrConfig LoggerConfig() const { return {DeviceDescList_Logger, ChannelDescList_Logger, GeneralSettings_Logger}; }
     TKvrConfig PcConfig() const { return {DeviceDescList_PC, ChannelDescList_PC, GeneralSettings_PC}; }
 
 private:
-    bool CanStart() const { return m_pChannel != nullptr && iCFG_Cmd == enSeq_NONE; }
-    void StartList(int iSeq, TKvrLines cmds, int32_t iTimeout);
+    bool CanStart() const { return pChannel != nullptr && iCFG_Cmd == TLoggerSeq::enSeq_NONE; }
+    void StartList(TLoggerSeq iSeq, TKvrLines cmds, int32_t iTimeout);
     void SetCommand(std::string sCmd);
     void SetTimeouts(int32_t iMs);
     void End(bool bRestoreTimeouts);
@@ -290,47 +290,47 @@ private:
     void CalLogStep(int iStep);
     void FinishCalibration();
 
-    ILoggerCmdChannel* m_pChannel;
-    TLoggerSessionView& m_view;
+    ILoggerCmdChannel* pChannel;
+    TLoggerSessionView& View;
     int32_t iTimeoutWrite_BAK;
-    std::string m_sFolder;
-    TClock m_clock;
-    std::string m_sAccess{KVR_DEFAULT_ACCESS_CMD};
-    std::string m_sResetAccess{KVR_DEFAULT_RESET_ACCESS_CMD};
+    std::string sFolder;
+    TClock Clock;
+    std::string sAccess{KVR_DEFAULT_ACCESS_CMD};
+    std::string sResetAccess{KVR_DEFAULT_RESET_ACCESS_CMD};
 
-    int iCFG_Cmd = enSeq_NONE;
-    uint8_t bCFG_Cmd_State = 0;
+    TLoggerSeq iCFG_Cmd = TLoggerSeq::enSeq_NONE;
+    bool bCFG_Cmd_State = false;  // a tick does no work unless it is set
     bool bOnFirstShowReadSettings = false;
     TKvrLines slLoggerCmds;
-    TReaderCmd m_cmd;
-    TKvrCfgReceiver m_rx;
-    TKvrLines m_text;
+    TReaderCmd Cmd;
+    TKvrCfgReceiver CfgReceiver;
+    TKvrLines slCfgText;
     uint16_t wCRC_PC = 0;
     uint16_t wCRC_LOGGER = 0;
     TKvrLines slLoggerStatus;
-    std::string m_sHwIdLabel;
+    std::string sHwIdLabel;
     uint32_t uSetting_mm_cfg_Logger = 0;
     uint32_t uSetting_mm_cfg_PC = 0;
     int iAnalogCalParaIndex = 0;
-    int m_iCalRequests = 0;
-    std::chrono::steady_clock::time_point m_tPauseEnd{};
-    bool m_bPausing = false;
-    bool m_bCollected = false;  // the current step collected an answer
+    int iCalRequests = 0;
+    std::chrono::steady_clock::time_point tPauseEnd{};
+    bool bPausing = false;
+    bool bCollected = false;  // the current step collected an answer
 
     // Safe write.
     enum class TSafePhase { enIdle, enState, enBackupRead, enWrite, enVerifyRead, enRestoreWrite, enRestoreVerify };
-    TSafePhase m_eSafe = TSafePhase::enIdle;
-    TSafeWriteResult m_eSafeResult = TSafeWriteResult::enNone;
-    int m_iFailures = 0;            // messages shown since the phase began
-    bool m_bCancel = false;
-    int m_iCfgAnnounced = 0;  // length the logger announced for the configuration being read
-    std::chrono::steady_clock::time_point m_tCfgReadStart{};
-    bool m_bReadFailed = false;     // the last configuration read did not arrive whole
-    TKvrLines m_sent;               // what the write sends
-    TKvrLines m_backup;             // the logger's configuration before the write
-    std::string m_sBackupFile;
-    std::vector<TKvrDiffEntry> m_diff;
-    std::vector<std::string> m_loadProblems;
+    TSafePhase eSafePhase = TSafePhase::enIdle;
+    TSafeWriteResult eSafeResult = TSafeWriteResult::enNone;
+    int iFailures = 0;            // messages shown since the phase began
+    bool bCancel = false;
+    int iCfgAnnounced = 0;  // length the logger announced for the configuration being read
+    std::chrono::steady_clock::time_point tCfgReadStart{};
+    bool bReadFailed = false;     // the last configuration read did not arrive whole
+    TKvrLines slSent;               // what the write sends
+    TKvrLines slBackup;             // the logger's configuration before the write
+    std::string sBackupFile;
+    std::vector<TKvrDiffEntry> aDiff;
+    std::vector<std::string> aLoadProblems;
 };
 
 }  // namespace velmo

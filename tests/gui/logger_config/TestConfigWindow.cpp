@@ -121,7 +121,7 @@ bool OpenOnLogger(TConfig_Form& w)
     const bool b = WaitFor([&] { return w.Connected() && !w.Session().Busy() && !w.Session().ConfigText().empty(); });
     if (!b)
         qWarning("open: connected %d busy %d seq %d text %d status %s rows %d", w.Connected(), w.Session().Busy(),
-                 w.Session().RunningSequence(), int(w.Session().ConfigText().size()),
+                 static_cast<int>(w.Session().RunningSequence()), int(w.Session().ConfigText().size()),
                  qPrintable(w.Connection_Status_Label->text()), w.KvrStatus_StringGrid->rowCount());
     return b;
 }
