@@ -14,11 +14,12 @@ namespace velmo::cli {
 void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt)
 {
     AddChannelOptions(Cmd, Opt.Channel, false, false);
-    Cmd.add_option("--interpreter", Opt.sInterpreter,
-                   "VELMO, MZ40, ASCII, \"MODBUS RTU\", \"MODBUS OVER TCP/IP\", \"ROTRONIC HygroClip 2\", "
-                   "\"ELKA KNX Gateway RS232\" (default VELMO)")
+    Cmd.add_option_function<std::string>(
+           "--interpreter", [&Opt](const std::string& s) { Opt.sInterpreter = s; },
+           "VELMO, MZ40, ASCII, \"MODBUS RTU\", \"MODBUS OVER TCP/IP\", \"ROTRONIC HygroClip 2\", "
+           "\"ELKA KNX Gateway RS232\" (default VELMO)")
         ->check([](const std::string& s) {
-            return GetInterpreterType(s) > 0 ? std::string() : "unknown interpreter name: " + s;
+            return GetInterpreterType(s) != enNO_INTERPRETER ? std::string() : "unknown interpreter name: " + s;
         });
     Cmd.add_option("--id", Opt.sId, "bus id")->capture_default_str();
     Cmd.add_option("--article", Opt.sArticle,
@@ -129,10 +130,10 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
         pDef = IdentifyDefinition(ch, sPort, sBaud, sIp, sIpPort, Opt.sId, Defs);
         if (pDef) sArtNo = pDef->sArtNo.str();
     }
-    std::string sInterpreter = Opt.sInterpreter;
+    TInterpreterName sInterpreter = Opt.sInterpreter;
     if (sInterpreter.empty())
-        sInterpreter = pDef ? pDef->DevicePara.InterpreterSettings.sInterpreter.str()
-                            : std::string(aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]);
+        sInterpreter = pDef ? pDef->DevicePara.InterpreterSettings.sInterpreter
+                            : TInterpreterName(enVELMO_INTERPRETER);
     TAutoDetectDevPara d = MakeManualTerminalRecord(sInterpreter, sPort, sBaud, ParityCode(ch.sParity),
                                                     StopBitsCode(ch.sStopBits), ch.iDataBits, sIp, sIpPort);
     d.sId = Opt.sId;

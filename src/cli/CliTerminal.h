@@ -17,7 +17,7 @@ inline constexpr uint32_t TERMINAL_TICK_MS = 50;  // the terminal window's timer
 
 struct TDeviceOptions {
     TChannelOptions Channel;
-    std::string sInterpreter;  // empty: VELMO, or the definition's with --article
+    TInterpreterName sInterpreter;  // empty: VELMO, or the definition's with --article
     std::string sId = "00";
     std::string sArticle;
     bool bIdentify = true;  // without --article/--interpreter: take the definition of the device that answers

@@ -59,9 +59,8 @@ int RunFirmware(const TFirmwareOptions& Opt)
             return EXIT_USAGE;
         }
     }
-    const std::string sInterpreter = Device->Details.sInterpreter.str();
-    if (sInterpreter != aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] &&
-        sInterpreter != aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+    const TInterpreterTypes eInterpreter = Device->Details.sInterpreter.Type();
+    if (eInterpreter != enVELMO_INTERPRETER && eInterpreter != enMODBUS_RTU_INTERPRETER) {
         std::cerr << "velmo firmware: only VELMO and MODBUS RTU devices take a firmware update\n";
         return EXIT_USAGE;
     }

@@ -41,9 +41,8 @@ uint8_t DevIdCode(const std::string& s)
 
 int RunIdentify(TIdentifyOptions Opt)
 {
-    const std::string sRtu(aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]);
-    if (Opt.Device.sInterpreter.empty()) Opt.Device.sInterpreter = sRtu;
-    if (Opt.Device.sInterpreter != sRtu) {
+    if (Opt.Device.sInterpreter.empty()) Opt.Device.sInterpreter = TInterpreterName(enMODBUS_RTU_INTERPRETER);
+    if (Opt.Device.sInterpreter.Type() != enMODBUS_RTU_INTERPRETER) {
         std::cerr << "velmo identify: the device identification is a MODBUS RTU request\n";
         return EXIT_USAGE;
     }

@@ -32,11 +32,10 @@ public:
 int RunSwitch(TSwitchOptions Opt)
 {
     // The switch starts from the other interpreter: "--to modbus" talks VELMO to the device, "--to velmo" Modbus.
-    const std::string sFrom(Opt.sTo == "modbus" ? aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]
-                                                : aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]);
+    const TInterpreterName sFrom(Opt.sTo == "modbus" ? enVELMO_INTERPRETER : enMODBUS_RTU_INTERPRETER);
     if (Opt.Device.sInterpreter.empty()) {
         Opt.Device.sInterpreter = sFrom;
-    } else if (Opt.Device.sInterpreter != sFrom) {
+    } else if (Opt.Device.sInterpreter.Type() != sFrom.Type()) {
         std::cerr << "velmo switch: --to " << Opt.sTo << " needs a device that speaks " << sFrom << " now\n";
         return EXIT_USAGE;
     }

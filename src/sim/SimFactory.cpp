@@ -27,6 +27,8 @@ std::unique_ptr<TSimDevice> CreateSimDevice(const TSimDeviceSetup& Setup, std::s
         return nullptr;
     }
     std::string sKind = Setup.sKind;
+    // The kind and the gateway follow the interpreter name loosely: in any case, "HYGROCLIP" and "KNX" anywhere in
+    // it, so a hand-edited definition still gets its simulator. The program itself takes only the exact names.
     if (sKind.empty()) {
         std::string sInterp = Upper(std::string_view(Def.DevicePara.InterpreterSettings.sInterpreter));
         if (sInterp.find("HYGROCLIP") != std::string::npos) sKind = "hc2";

@@ -160,6 +160,7 @@ TSimVelmoDevice::TSimVelmoDevice(const TIniDevice& Def, const TSimDeviceConfig& 
     }
     if (m_Cfg.sFraming.empty()) m_Cfg.sFraming = m_Factory.ReadString("Werkseinstellungen", "Datenformat", "8N1");
     m_bHasBusId = !Settings().sIdentifikationsNummer.empty();
+    // any name starting with "MODBUS", in any case (the program itself takes only the exact names)
     std::string sInterp = Upper(std::string_view(Settings().sInterpreter));
     m_bModbusOnly = sInterp.rfind("MODBUS", 0) == 0;
     BuildParams();

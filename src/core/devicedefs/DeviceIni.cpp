@@ -65,7 +65,8 @@ public:
         return false;
     }
 
-    void Text(std::string_view sSection, std::string_view sKey, int32_t iError, ShortStr& Field)
+    template <class TText>  // ShortStr or TInterpreterName
+    void Text(std::string_view sSection, std::string_view sKey, int32_t iError, TText& Field)
     {
         std::string s;
         if (GetRequired(sSection, sKey, iError, s)) Field = ToShort(s);

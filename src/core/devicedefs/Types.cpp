@@ -30,7 +30,7 @@ bool SelectTelegram(TInterpreterSettings& Settings, const std::vector<TVelmoTele
 
 namespace {
 
-void CopyInterpreterSettings(TInterpreterSettings* pSettings, std::string_view sInterpreter,
+void CopyInterpreterSettings(TInterpreterSettings* pSettings, const TInterpreterName& sInterpreter,
                              TInterpreterSettings* pIntSettings4Terminal, int32_t iTeleNo2Load, bool bEnglish)
 {
     if (!pSettings) return;
@@ -39,9 +39,7 @@ void CopyInterpreterSettings(TInterpreterSettings* pSettings, std::string_view s
 
     const auto& aModbusStatus =
         bEnglish ? pSettings->ModbusRTU.aConfigSensorStatus_ENG : pSettings->ModbusRTU.aConfigSensorStatus;
-    if ((sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER] ||
-         sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER]) &&
-        !aModbusStatus.empty())
+    if (sInterpreter.IsModbus() && !aModbusStatus.empty())
         pSettings->aConfigSensorStatus = aModbusStatus;
 
     if (!pIntSettings4Terminal) return;
@@ -52,13 +50,13 @@ void CopyInterpreterSettings(TInterpreterSettings* pSettings, std::string_view s
 
 }  // namespace
 
-void CopyInterpreterSettings_DEU(TInterpreterSettings* pSettings, std::string_view sInterpreter,
+void CopyInterpreterSettings_DEU(TInterpreterSettings* pSettings, const TInterpreterName& sInterpreter,
                                  TInterpreterSettings* pIntSettings4Terminal, int32_t iTeleNo2Load)
 {
     CopyInterpreterSettings(pSettings, sInterpreter, pIntSettings4Terminal, iTeleNo2Load, false);
 }
 
-void CopyInterpreterSettings_ENG(TInterpreterSettings* pSettings, std::string_view sInterpreter,
+void CopyInterpreterSettings_ENG(TInterpreterSettings* pSettings, const TInterpreterName& sInterpreter,
                                  TInterpreterSettings* pIntSettings4Terminal, int32_t iTeleNo2Load)
 {
     CopyInterpreterSettings(pSettings, sInterpreter, pIntSettings4Terminal, iTeleNo2Load, true);

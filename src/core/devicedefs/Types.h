@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace velmo {
 // Enumerations. The values are fixed: they index the text tables below and are stored in records.
 
 enum TInterpreterTypes : int32_t {
+    enNO_INTERPRETER = 0,  // a name that is none of aINTERPRETER_STRING_TYPES
     enMZ40_INTERPRETER = 1,
     enVELMO_INTERPRETER = 2,
     enASCII_INTERPRETER = 3,
@@ -82,10 +85,12 @@ constexpr int32_t FindTextTableIndex(const std::array<std::string_view, N>& aTab
     return -1;
 }
 
-// Interpreter number of an interpreter name, -1 when the name is none of the table.
-constexpr int32_t GetInterpreterType(std::string_view sName)
+// The interpreter of an interpreter name (exact and case-sensitive, as device files, found-device blocks and the
+// command line spell it); enNO_INTERPRETER when the name is none of the table.
+constexpr TInterpreterTypes GetInterpreterType(std::string_view sName)
 {
-    return FindTextTableIndex(aINTERPRETER_STRING_TYPES, sName);
+    const int32_t i = FindTextTableIndex(aINTERPRETER_STRING_TYPES, sName);
+    return i > 0 ? static_cast<TInterpreterTypes>(i) : enNO_INTERPRETER;
 }
 
 // Interpreter name of an interpreter number, empty outside 1..7.
@@ -94,6 +99,76 @@ constexpr std::string_view GetInterpreterName(int32_t iType)
     return (iType > 0 && iType < enLAST_ITEM) ? aINTERPRETER_STRING_TYPES[static_cast<size_t>(iType)]
                                               : std::string_view();
 }
+
+// The interpreter name of a record: the text exactly as it was read or set (it is shown, stored and written as it
+// stands) and the interpreter it names, worked out once whenever the text is set, so code dispatches on Type()
+// instead of comparing names. A text that is none of the table keeps its text and has Type() enNO_INTERPRETER.
+class TInterpreterName {
+public:
+    TInterpreterName() = default;
+    TInterpreterName(const char* s) { assign(s ? std::string_view(s) : std::string_view()); }
+    TInterpreterName(std::string_view s) { assign(s); }
+    TInterpreterName(const std::string& s) { assign(std::string_view(s)); }
+    TInterpreterName(const ShortStr& s) { assign(std::string_view(s)); }
+    explicit TInterpreterName(TInterpreterTypes eType) { assign(GetInterpreterName(eType)); }
+
+    TInterpreterName& operator=(const char* s)
+    {
+        assign(s ? std::string_view(s) : std::string_view());
+        return *this;
+    }
+    TInterpreterName& operator=(std::string_view s)
+    {
+        assign(s);
+        return *this;
+    }
+    TInterpreterName& operator=(const std::string& s)
+    {
+        assign(std::string_view(s));
+        return *this;
+    }
+    TInterpreterName& operator=(const ShortStr& s)
+    {
+        assign(std::string_view(s));
+        return *this;
+    }
+    void assign(std::string_view s)
+    {
+        sText = s;
+        eType = GetInterpreterType(sText.str());
+    }
+    void clear() { assign(std::string_view()); }
+
+    TInterpreterTypes Type() const noexcept { return eType; }
+    bool IsModbus() const noexcept
+    {
+        return eType == enMODBUS_RTU_INTERPRETER || eType == enMODBUS_RTU_TCP_IP_INTERPRETER;
+    }
+
+    const ShortStr& Text() const noexcept { return sText; }
+    const std::string& str() const noexcept { return sText.str(); }
+    operator const ShortStr&() const noexcept { return sText; }
+    operator const std::string&() const noexcept { return sText.str(); }
+    operator std::string_view() const noexcept { return sText.str(); }
+    const char* c_str() const noexcept { return sText.c_str(); }
+    size_t size() const noexcept { return sText.size(); }
+    bool empty() const noexcept { return sText.empty(); }
+
+    // Equal texts (the type follows from the text).
+    friend bool operator==(const TInterpreterName& a, const TInterpreterName& b) noexcept { return a.sText == b.sText; }
+    friend bool operator==(const TInterpreterName& a, const char* b) noexcept { return a.sText == b; }
+    friend bool operator==(const TInterpreterName& a, const std::string& b) noexcept { return a.sText == b; }
+    friend bool operator==(const TInterpreterName& a, std::string_view b) noexcept { return a.sText == b; }
+    friend std::string operator+(const TInterpreterName& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const std::string& a, const TInterpreterName& b) { return a + b.str(); }
+    friend std::string operator+(const TInterpreterName& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const char* a, const TInterpreterName& b) { return a + b.str(); }
+    friend std::ostream& operator<<(std::ostream& os, const TInterpreterName& s) { return os << s.sText; }
+
+private:
+    ShortStr sText;
+    TInterpreterTypes eType = enNO_INTERPRETER;
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Records. A fresh record is all zero, false and empty; copies are independent (value semantics).
@@ -179,7 +254,7 @@ struct TElka_KNX_Gateway_RS232_Interpreter {
 };
 
 struct TInterpreterSettings {
-    ShortStr sInterpreter;
+    TInterpreterName sInterpreter;
     ShortStr sEndeKennung;
     ShortStr sEndeKennungAntwort;
     ShortStr sEndeKennungAntwortMultiLine;
@@ -246,9 +321,9 @@ struct TDeviceParam {
 // auto-detection reported; pIntSettings4Terminal: receives a full independent copy (may be null);
 // iTeleNo2Load >= 0 selects a telegram number, -1 uses pSettings->sTeleNrMomentanwerte.
 // pSettings itself keeps the selected telegram's formats and status bits as its current ones.
-void CopyInterpreterSettings_DEU(TInterpreterSettings* pSettings, std::string_view sInterpreter,
+void CopyInterpreterSettings_DEU(TInterpreterSettings* pSettings, const TInterpreterName& sInterpreter,
                                  TInterpreterSettings* pIntSettings4Terminal, int32_t iTeleNo2Load);
-void CopyInterpreterSettings_ENG(TInterpreterSettings* pSettings, std::string_view sInterpreter,
+void CopyInterpreterSettings_ENG(TInterpreterSettings* pSettings, const TInterpreterName& sInterpreter,
                                  TInterpreterSettings* pIntSettings4Terminal, int32_t iTeleNo2Load);
 
 // Empties every list of the record except those inside ModbusRTU; a null record is ignored.

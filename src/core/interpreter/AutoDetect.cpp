@@ -181,7 +181,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                     R.sSW_Version = "???";
                     R.sArtNo = "???";
                     R.sId = "???";
-                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
+                    R.sInterpreter = TInterpreterName(enMODBUS_RTU_INTERPRETER);
                     SetAutoDetectPortLines();
                     bEnd = true;
                 }
@@ -196,7 +196,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                 if (s.size() > 1) s.insert(1, ".");
                 R.sArtNo = s;
                 R.sName = GetDeviceName(s);
-                R.sInterpreter = aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
+                R.sInterpreter = TInterpreterName(enMODBUS_RTU_INTERPRETER);
                 SetAutoDetectPortLines();
                 R.sId = sRecId;
                 int32_t iSlave = 0;
@@ -235,7 +235,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                 R.sSW_Version = VersionText(sAnswer);
                 R.sName = RKP27_VELMO_DEVICE;
                 R.sArtNo = "7.2270.00.000";
-                R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                 SetAutoDetectPortLines();
                 R.sId = sRecId;
                 bEnd = true;
@@ -245,7 +245,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                     const std::string s = InsertAt(sAnswer, 1, ".");
                     R.sName = GetDeviceName(s);
                     R.sArtNo = s + ".";
-                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                    R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                     iError = 0;
                 } else if (sName == "TA2") {
                     sTA2_Res = sAnswer;
@@ -259,7 +259,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                         R.sArtNo = "7." + t;
                         R.sName = GetDeviceName(R.sArtNo.str());
                     }
-                    R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                    R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                     SetAutoDetectPortLines();
                     R.sId = sRecId;
                     iError = 0;
@@ -274,7 +274,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                         if (sArt) {
                             R.sArtNo = sArt;
                             R.sName = VELMO_DEVICE_UNKNOWN;
-                            R.sInterpreter = aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER];
+                            R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                             SetAutoDetectPortLines();
                             R.sId = sRecId;
                             for (auto& c : aAutoDetectCmds)

@@ -95,10 +95,16 @@ void Str2AutoDetectRes(std::string& sRes, TAutoDetectDevPara& Res)
         const size_t u = sLine.find(": ");
         return u == std::string::npos ? std::string() : sLine.substr(u + 2);
     };
-    ShortStr* aFields[] = {&Res.sPort, &Res.sInterpreter, &Res.sBaudrate, &Res.sFraming, &Res.sId,
-                           &Res.sTT,   &Res.sSW_Version,  &Res.sArtNo,    &Res.sDT};
+    // line 2 is the interpreter (index 1 here; nullptr), the rest are plain texts
+    ShortStr* aFields[] = {&Res.sPort, nullptr,   &Res.sBaudrate,   &Res.sFraming, &Res.sId,
+                           &Res.sTT,   &Res.sSW_Version, &Res.sArtNo, &Res.sDT};
     if (!aLines.empty()) Res.sName = aLines[0];
-    for (size_t i = 1; i < aLines.size() && i <= 9; ++i) *aFields[i - 1] = Value(aLines[i]);
+    for (size_t i = 1; i < aLines.size() && i <= 9; ++i) {
+        if (aFields[i - 1])
+            *aFields[i - 1] = Value(aLines[i]);
+        else
+            Res.sInterpreter = Value(aLines[i]);
+    }
 
     const std::string& sPort = Res.sPort.str();
     if (sPort.find('.') != std::string::npos) {

@@ -32,7 +32,7 @@ struct TAutoDetectDevPara {
     ShortStr sFraming;
     ShortStr sArtNo;
     ShortStr sSW_Version;
-    ShortStr sInterpreter;
+    TInterpreterName sInterpreter;
     ShortStr sDT;
     int32_t iDatabits = 0;
     int32_t iStopbits = 0;  // 0 = 1, 1 = 1.5, 2 = 2 stop bits

@@ -58,8 +58,7 @@ void InterpreterClass::Init(TMyComObject* ComObject, const TInterpreterSettings&
     sTerminationStrAnswerMultiLine = sOut;
     int32_t i = FindTextTableIndex(aINTERPRETER_CHECKSUM_STRING_TYPES, ConfInterpreter.sChecksumType.str());
     if (i > 0) iChecksumType = i;
-    i = velmo::GetInterpreterType(ConfInterpreter.sInterpreter.str());
-    if (i > 0) iInterpreterType = i;
+    if (ConfInterpreter.sInterpreter.Type() != enNO_INTERPRETER) iInterpreterType = ConfInterpreter.sInterpreter.Type();
     iTimeoutLimit = ConfInterpreter.iTimeoutRead;
     // a device without bus ID never sets the name length itself: start from the configured one
     iExtProtCmdLen = ConfInterpreter.iNumCharsPerCmd;
@@ -286,15 +285,14 @@ int32_t InterpreterClass::SendCmd_StrCmd(std::string& sSendData)
     bCmdWithId = false;
     sSendData.clear();
     TInterpreterSettings Used = MakeUsedInterpreter();
-    const std::string& sName = Used.sInterpreter.str();
+    const TInterpreterTypes eType = Used.sInterpreter.Type();
 
-    if (sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER] ||
-        sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER]) {
+    if (eType == enMODBUS_RTU_INTERPRETER || eType == enMODBUS_RTU_TCP_IP_INTERPRETER) {
         if (sProcessCmd.empty()) return 0;
-        return SendCmd_Modbus(sName == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER], sSendData);
+        return SendCmd_Modbus(eType == enMODBUS_RTU_TCP_IP_INTERPRETER, sSendData);
     }
 
-    if (sName == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]) {
+    if (eType == enASCII_INTERPRETER) {
         iTimeoutLimit = Used.iTimeoutRead;
         if (sProcessCmd.empty()) return WriteData(nullptr, 0) ? 0 : ERROR_INTERPRETER_SEND_STRING;
         std::string sOut = sProcessCmd;
@@ -306,7 +304,7 @@ int32_t InterpreterClass::SendCmd_StrCmd(std::string& sSendData)
         return WriteData(sOut) ? 0 : ERROR_INTERPRETER_SEND_STRING;
     }
 
-    if (sName == aINTERPRETER_STRING_TYPES[enROTRONIC_HYGRO_CLIP_2_INTERPRETER]) {
+    if (eType == enROTRONIC_HYGRO_CLIP_2_INTERPRETER) {
         iTimeoutLimit = Used.iTimeoutRead;
         int32_t iId = 0;
         // a bus ID that is no number cannot be written into the request: nothing is sent
@@ -364,8 +362,8 @@ int32_t InterpreterClass::GetRes(std::string& sSendData, TInterpreterSettings& I
     TInterpreterSettings Used = MakeUsedInterpreter();
     int32_t iType = iInterpreterType;
     if (iType == INTERPRETER_TYPE_USE_CONFIGURED) {
-        iType = velmo::GetInterpreterType(Used.sInterpreter.str());
-        if (iType < 0) return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
+        iType = Used.sInterpreter.Type();
+        if (iType == enNO_INTERPRETER) return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
     }
     switch (iType) {
         case enMZ40_INTERPRETER:

@@ -47,8 +47,7 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
     Result.clear();
     sElkaCmd.clear();
     sElkaCmd2.clear();
-    const bool bKnx =
-        UsedInterpreter.sInterpreter == aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER];
+    const bool bKnx = UsedInterpreter.sInterpreter.Type() == enELKA_KNX_GATEWAY_RS232_INTERPRETER;
     int32_t iFB = -1, iGA = -1, iSP = -1;
     if (bKnx) ElkaPrepareCmd(iFB, iGA, iSP, UsedInterpreter);
 
@@ -102,7 +101,7 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
 
     if (sCompare != UsedInterpreter.sCmdMomentanwerte.str() && !bCmdIs4AutoInstVal) {
         bCmdIsInstValCmd = false;
-        if (UsedInterpreter.sInterpreter == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] && !sParameter.empty()) {
+        if (UsedInterpreter.sInterpreter.Type() == enVELMO_INTERPRETER && !sParameter.empty()) {
             iTimeoutLimit = UsedInterpreter.iTimeoutWrite;
             if (UsedInterpreter.iNumDigits_Cmds > 0)
                 Result = sPrefix + sIdStr + sName + PadParameter(sParameter, UsedInterpreter.iNumDigits_Cmds);
@@ -364,10 +363,9 @@ int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpret
 
 int32_t InterpreterClass::CheckInnerFrame(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine)
 {
-    const std::string& sName = UsedInterpreter.sInterpreter.str();
-    if (bCmdIsInstValCmd || sName == aINTERPRETER_STRING_TYPES[enMZ40_INTERPRETER]) return 0;
-    if (sName != aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] &&
-        sName != aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER])
+    const TInterpreterTypes eType = UsedInterpreter.sInterpreter.Type();
+    if (bCmdIsInstValCmd || eType == enMZ40_INTERPRETER) return 0;
+    if (eType != enVELMO_INTERPRETER && eType != enELKA_KNX_GATEWAY_RS232_INTERPRETER)
         return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
     const bool bId = !sSendId.empty();
     const int64_t iMinLen = bId ? 5 : 3;

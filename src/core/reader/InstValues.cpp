@@ -27,15 +27,14 @@ const TModbusRTU_RegisterDef* FindRegDef(const TInterpreterSettings& Settings, i
     return nullptr;
 }
 
-bool IsModbus(const ShortStr& sInterpreter)
+bool IsModbus(const TInterpreterName& sInterpreter)
 {
-    return sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER] ||
-           sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_TCP_IP_INTERPRETER];
+    return sInterpreter.IsModbus();
 }
 
-bool IsHC2(const ShortStr& sInterpreter)
+bool IsHC2(const TInterpreterName& sInterpreter)
 {
-    return sInterpreter == aINTERPRETER_STRING_TYPES[enROTRONIC_HYGRO_CLIP_2_INTERPRETER];
+    return sInterpreter.Type() == enROTRONIC_HYGRO_CLIP_2_INTERPRETER;
 }
 
 bool IsDecimalInt(std::string_view s)
@@ -147,7 +146,7 @@ int32_t GetTypeOfModbusRegAddr(const TInterpreterSettings& Settings, int32_t iRe
 void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCmd,
                                std::vector<TInstMeasVal>& InstMeasVal, TInstValGridSetup& Grid, bool bHasGroupBox)
 {
-    const ShortStr& sInt = Settings.sInterpreter;
+    const TInterpreterName& sInt = Settings.sInterpreter;
     if (IsHC2(sInt)) {
         DefCmd.sCmd.clear();  // the interpreter builds the request itself
     } else if (IsModbus(sInt)) {
@@ -208,7 +207,7 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
         auto Clamp = [](int64_t n) {
             return static_cast<int32_t>(std::clamp<int64_t>(n, 0, MODBUS_POLL_MAX_REGISTERS));
         };
-        if (sInt == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+        if (sInt.Type() == enMODBUS_RTU_INTERPRETER) {
             const int32_t iCount =
                 bRange ? Clamp(int64_t{e} - iStart + GetSizeOfModbusRegAddr(Settings, e) / 2) : 0;
             SetModbusEntries(static_cast<uint8_t>(Mb.iSlaveAddress), 0x04, "", static_cast<uint16_t>(iCount),
@@ -223,8 +222,8 @@ void InitDefaultCmd4InstValues(TInterpreterSettings& Settings, TReaderCmd& DefCm
     } else {
         DefCmd.bCmd4AutoInstVal = Settings.bDeviceWithAutoInstValues;
         DefCmd.sCmd = Settings.sCmdMomentanwerte;
-        const bool bTeleNrInterpreter = sInt == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER] ||
-                                        sInt == aINTERPRETER_STRING_TYPES[enELKA_KNX_GATEWAY_RS232_INTERPRETER];
+        const bool bTeleNrInterpreter =
+            sInt.Type() == enVELMO_INTERPRETER || sInt.Type() == enELKA_KNX_GATEWAY_RS232_INTERPRETER;
         if (!Settings.sTeleNrMomentanwerte.empty() && bTeleNrInterpreter && IsDecimalInt(Settings.sTeleNrMomentanwerte))
             DefCmd.sCmd += Settings.sTeleNrMomentanwerte.str();
     }
@@ -277,7 +276,7 @@ int32_t GetInstValFromString(const std::string& s, std::vector<TInstMeasVal>& In
                              const TInterpreterSettings& Settings)
 {
     if (iMaxIndex >= static_cast<int32_t>(InstMeasVal.size())) iMaxIndex = static_cast<int32_t>(InstMeasVal.size()) - 1;
-    const ShortStr& sInt = Settings.sInterpreter;
+    const TInterpreterName& sInt = Settings.sInterpreter;
     if (IsHC2(sInt)) {
         int32_t iIdx = 0;
         ShortStr sField;

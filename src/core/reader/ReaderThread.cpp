@@ -160,7 +160,7 @@ void ReaderThread::InitCommon(const TInterpreterSettings& Interpreter, TMyComObj
         CmdInterpreter->Init(ComObj, Settings);
         sThreadName = sName;
         pReadEvent.store(ComObj ? ComObj->GetReadDataEvent() : nullptr);
-        const bool bAscii = Settings.sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER];
+        const bool bAscii = Settings.sInterpreter.Type() == enASCII_INTERPRETER;
         bHasDefCmd = !bAscii && (Settings.bPollInstValues || Settings.bDeviceWithAutoInstValues ||
                                  !Settings.sTeleNrMomentanwerte.empty());
     }
@@ -438,7 +438,7 @@ void ReaderThread::RefreshLabel()
 bool ReaderThread::IsAsciiCmd(int32_t iType) const
 {
     return iType == enASCII_INTERPRETER ||
-           (iType == -1 && Settings.sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]);
+           (iType == -1 && Settings.sInterpreter.Type() == enASCII_INTERPRETER);
 }
 
 void ReaderThread::MemoLine(const std::string& s)
@@ -472,7 +472,7 @@ void ReaderThread::ShowResult()
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sRes = Cmd2Process.sCmdRes;
     const bool bAscii = Cmd2Process.iInterpreterType == enASCII_INTERPRETER ||
-                        Settings.sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER];
+                        Settings.sInterpreter.Type() == enASCII_INTERPRETER;
     if (bBinaryViewMode.load()) {
         const std::string s = IODataBinaryText(sRes) + Cmd2Process.sSendData;
         if (!s.empty()) MemoLine(TimeText() + ": " + s);

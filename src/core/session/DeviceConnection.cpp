@@ -18,7 +18,7 @@ std::string DeviceInterfaceString(const TAutoDetectDevPara& d)
 int32_t RequiredReadTimeout(const TInterpreterSettings& s, std::string_view sBaudrate)
 {
     int64_t n = 0;
-    if (s.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
+    if (s.sInterpreter.Type() == enMODBUS_RTU_INTERPRETER) {
         n = std::min<int64_t>(2 * (static_cast<int64_t>(s.ModbusRTU.iPollEndAddress) - s.ModbusRTU.iPollStartAddress) + 40,
                               270);
     } else {

@@ -24,7 +24,7 @@ int TLoggerConnection::Open(const TTerminalDevice& Device, const TLoggerConnecti
         return iRes;
     }
     Reader = std::make_unique<ReaderThread>(true);
-    if (Settings.sInterpreter == "MODBUS RTU") Reader->SetBinaryViewMode();
+    if (Settings.sInterpreter.Type() == enMODBUS_RTU_INTERPRETER) Reader->SetBinaryViewMode();
     Reader->SetLanguage(Views.bGerman);
     Reader->Init(Settings, Com.get(), nullptr, Views.pLabel, "Device", Views.pIOAscii, Views.pIOBinary);
     if (Views.CommandDone) Reader->SetCommandDoneNotify(Views.CommandDone);

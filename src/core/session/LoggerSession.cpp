@@ -133,7 +133,7 @@ void KvrApplyDeviceDetails(TInterpreterSettings& s, const TAutoDetectDevPara& d,
     s.sInterpreter = d.sInterpreter;
     s.sIdentifikationsNummer = d.sId;
     s.bDeviceWithAutoInstValues = false;
-    const bool bAscii = d.sInterpreter == "ASCII";
+    const bool bAscii = d.sInterpreter.Type() == enASCII_INTERPRETER;
     s.iTimeoutRead = bAscii ? 50 : iTimeoutRead;
     s.iTimeoutWrite = bAscii ? 1 : iTimeoutWrite;
     s.iDelayTimeAfterCmd = iDelayAfterCmd;

@@ -34,21 +34,24 @@ std::string TwoDigitId(int32_t iId)
 
 }  // namespace
 
-std::optional<TTerminalLayout> TerminalLayoutFor(std::string_view sInterpreter)
+std::optional<TTerminalLayout> TerminalLayoutFor(const TInterpreterName& sInterpreter)
 {
     TTerminalLayout l;
-    if (sInterpreter == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER]) {
-        l.bRegisterPanel = true;
-        l.bCommandField = false;
-        l.bRequestButton = false;
-        return l;
-    }
-    if (sInterpreter == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]) return l;
-    if (sInterpreter == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]) {
-        l.bLineEnding = true;
-        l.bPollingCheckBox = false;
-        l.bHideSwitchButton = true;
-        return l;
+    switch (sInterpreter.Type()) {
+        case enMODBUS_RTU_INTERPRETER:
+            l.bRegisterPanel = true;
+            l.bCommandField = false;
+            l.bRequestButton = false;
+            return l;
+        case enVELMO_INTERPRETER:
+            return l;
+        case enASCII_INTERPRETER:
+            l.bLineEnding = true;
+            l.bPollingCheckBox = false;
+            l.bHideSwitchButton = true;
+            return l;
+        default:
+            break;
     }
     return std::nullopt;
 }
@@ -74,9 +77,9 @@ TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevi
         TInterpreterSettings Copy;
         TInterpreterSettings Source = pDef->DevicePara.InterpreterSettings;
         if (bGerman)
-            CopyInterpreterSettings_DEU(&Source, Dev.sInterpreter.str(), &Copy, -1);
+            CopyInterpreterSettings_DEU(&Source, Dev.sInterpreter, &Copy, -1);
         else
-            CopyInterpreterSettings_ENG(&Source, Dev.sInterpreter.str(), &Copy, -1);
+            CopyInterpreterSettings_ENG(&Source, Dev.sInterpreter, &Copy, -1);
         if (Dev.sName.str() == kLoggerName) Copy.bCaseSensitivity_4_InstValues = true;
         t.IniSettings = Copy;
         t.iPW4CI = StrToIntDef(pDef->sPW4CI.str(), ACCESS_CODE_OTHER);
@@ -102,7 +105,7 @@ TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevi
     return t;
 }
 
-TAutoDetectDevPara MakeManualTerminalRecord(const std::string& sInterpreter, const std::string& sPort,
+TAutoDetectDevPara MakeManualTerminalRecord(const TInterpreterName& sInterpreter, const std::string& sPort,
                                             const std::string& sBaudrate, int32_t iParity, int32_t iStopbits,
                                             int32_t iDatabits, const std::string& sIpAddress,
                                             const std::string& sIpPort)
@@ -139,12 +142,9 @@ TerminalSession::TerminalSession(TerminalSessionView* pView, std::string sLangua
 
 TerminalSession::~TerminalSession() { CloseObjects(); }
 
-bool TerminalSession::IsVelmo() const { return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]; }
-bool TerminalSession::IsModbusRtu() const
-{
-    return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enMODBUS_RTU_INTERPRETER];
-}
-bool TerminalSession::IsAscii() const { return Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enASCII_INTERPRETER]; }
+bool TerminalSession::IsVelmo() const { return Dev.sInterpreter.Type() == enVELMO_INTERPRETER; }
+bool TerminalSession::IsModbusRtu() const { return Dev.sInterpreter.Type() == enMODBUS_RTU_INTERPRETER; }
+bool TerminalSession::IsAscii() const { return Dev.sInterpreter.Type() == enASCII_INTERPRETER; }
 
 int32_t TerminalSession::AccessCode() const
 {

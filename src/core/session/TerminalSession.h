@@ -122,7 +122,7 @@ struct TTerminalLayout {
     bool bPollingCheckBox = true;
     bool bHideSwitchButton = false;  // "ASCII" devices cannot change their interpreter
 };
-std::optional<TTerminalLayout> TerminalLayoutFor(std::string_view sInterpreter);
+std::optional<TTerminalLayout> TerminalLayoutFor(const TInterpreterName& sInterpreter);
 
 // The window's rectangle on a screen: a side longer than the screen's becomes a third of it, a top or left edge
 // beyond the screen 0; then the minimum size (572 x 300) applies.
@@ -143,7 +143,7 @@ TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevi
 
 // The record of a terminal opened without a search: "unknown device", bus id "00" and TT "0"; a serial port when
 // sBaudrate is given, else the TCP address.
-TAutoDetectDevPara MakeManualTerminalRecord(const std::string& sInterpreter, const std::string& sPort,
+TAutoDetectDevPara MakeManualTerminalRecord(const TInterpreterName& sInterpreter, const std::string& sPort,
                                             const std::string& sBaudrate, int32_t iParity, int32_t iStopbits,
                                             int32_t iDatabits, const std::string& sIpAddress,
                                             const std::string& sIpPort);

@@ -178,7 +178,7 @@ void Set_NSX_InstValCmd_TR6(const TAutoDetectDevPara& Dev, TInterpreterSettings&
         entries.push_back(NsxEntry(e.uNameReg, LangUnit(e.sUnit, e.iLangUnit, sLanguage), e.sType, e.iRegister,
                                    sLanguage));
 
-    if (Dev.sInterpreter.str() == aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]) {
+    if (Dev.sInterpreter.Type() == enVELMO_INTERPRETER) {
         const auto Latitude = [&] { entries.push_back(NsxEntry(34803, "[°]", "float", 35047, sLanguage)); };
         const auto Longitude = [&] { entries.push_back(NsxEntry(34801, "[°]", "float", 35045, sLanguage)); };
         const auto Altitude = [&] { entries.push_back(NsxEntry(34809, "[m]", "float", 35053, sLanguage)); };
@@ -238,7 +238,7 @@ void Set_UNKNOWN_DEVICE_InstValCmd_TR6(TInterpreterSettings& Settings, TAvailPre
 
 void Set_KVR_InstValCmd_mm(TInterpreterSettings& Settings, const ChannelDesc_t* pChannels, std::string_view sLanguage)
 {
-    if (Settings.sInterpreter.str() != aINTERPRETER_STRING_TYPES[enVELMO_INTERPRETER]) return;
+    if (Settings.sInterpreter.Type() != enVELMO_INTERPRETER) return;
     auto& entries = Settings.aConfigInstValues;
     entries.clear();
     entries.push_back(TextEntry(TextTime(sLanguage), "float", '.', "", "", "2", "4"));

@@ -977,9 +977,9 @@ void TMainForm::CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectD
         TIniDevice Copy = *pDef;
         h.bHasSettings = true;
         if (IsGermanActive())
-            CopyInterpreterSettings_DEU(&Copy.DevicePara.InterpreterSettings, Dev.sInterpreter.str(), &h.Settings, -1);
+            CopyInterpreterSettings_DEU(&Copy.DevicePara.InterpreterSettings, Dev.sInterpreter, &h.Settings, -1);
         else
-            CopyInterpreterSettings_ENG(&Copy.DevicePara.InterpreterSettings, Dev.sInterpreter.str(), &h.Settings, -1);
+            CopyInterpreterSettings_ENG(&Copy.DevicePara.InterpreterSettings, Dev.sInterpreter, &h.Settings, -1);
         if (Dev.sName.str() == "Datalogger-KVR") h.Settings.bCaseSensitivity_4_InstValues = true;
         h.iPW4CI = Num(pDef->sPW4CI, 769);
         h.iPW4FB = Num(pDef->sPW4FB, 769);
@@ -1097,9 +1097,9 @@ void TMainForm::StartTerminalFunc()
     if (iInterpreter < 0) return;
     TAutoDetectDevPara d;
     d.sName = "unknown device";
-    d.sInterpreter = iInterpreter == enVELMO_INTERPRETER        ? "VELMO"
-                     : iInterpreter == enMODBUS_RTU_INTERPRETER ? "MODBUS RTU"
-                                                                : "ASCII";
+    d.sInterpreter = TInterpreterName(iInterpreter == enVELMO_INTERPRETER        ? enVELMO_INTERPRETER
+                                      : iInterpreter == enMODBUS_RTU_INTERPRETER ? enMODBUS_RTU_INTERPRETER
+                                                                                 : enASCII_INTERPRETER);
     d.sId = "00";
     d.sTT = "0";
     if (iPortIndex < ComPorts_CheckListBox->topLevelItemCount())
@@ -1123,7 +1123,7 @@ void TMainForm::StartTerminalFunc()
         r.sIP_Port_No = FromQ(edIpPort->text());
     }
     int iPW4FB = 769;
-    if (r.sInterpreter.str() != "ASCII") {
+    if (r.sInterpreter.Type() != enASCII_INTERPRETER) {
         bool bOk = false;
         const QString sId = AskText(QStringLiteral("Bus-ID"), QStringLiteral("ID:"), QStringLiteral("0"), &bOk);
         const int iId = ToIntOr(sId, -1);

@@ -305,7 +305,7 @@ void TTerminal_Form::RetranslateUi()
                                         QStringLiteral("CR LF"), QStringLiteral("LF CR")});
     Endekennung_ComboBox->setCurrentIndex(iLineEnd >= 0 ? iLineEnd : enCR_LINE_END);
     if (Velmo_request_Button->text().isEmpty() || !pSession->DevParaDetails().sInterpreter.empty())
-        Velmo_request_Button->setText(TerminalLayoutFor(pSession->DevParaDetails().sInterpreter.str())
+        Velmo_request_Button->setText(TerminalLayoutFor(pSession->DevParaDetails().sInterpreter)
                                           ? tr("Lesen/Schreiben")
                                           : tr("senden"));
     Switch_Modbus_Velmo_Button->setText(pSession->SwitchButtonCaption().empty()
@@ -336,8 +336,11 @@ QString TTerminal_Form::Tr(const std::string& sGerman) const
     return r;
 }
 
-bool TTerminal_Form::IsModbusRtu() const { return pSession->DevParaDetails().sInterpreter.str() == "MODBUS RTU"; }
-bool TTerminal_Form::IsAscii() const { return pSession->DevParaDetails().sInterpreter.str() == "ASCII"; }
+bool TTerminal_Form::IsModbusRtu() const
+{
+    return pSession->DevParaDetails().sInterpreter.Type() == enMODBUS_RTU_INTERPRETER;
+}
+bool TTerminal_Form::IsAscii() const { return pSession->DevParaDetails().sInterpreter.Type() == enASCII_INTERPRETER; }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Configuration and layout
@@ -381,7 +384,7 @@ void TTerminal_Form::AdjustDialog()
 {
     Endekennung_Label->hide();
     Endekennung_ComboBox->hide();
-    const auto Layout = TerminalLayoutFor(pSession->DevParaDetails().sInterpreter.str());
+    const auto Layout = TerminalLayoutFor(pSession->DevParaDetails().sInterpreter);
     if (!Layout) return;
     Register_PageControl->setVisible(Layout->bRegisterPanel);
     Cmd2Send_Label->setVisible(Layout->bCommandField);

@@ -51,7 +51,7 @@ TEST(ShippedData, EveryDefinitionFileLoadsWithoutFaultsAndNamesExistingFiles)
             EXPECT_TRUE(!p.empty() && std::filesystem::is_regular_file(p)) << "manual: " << sManual;
         }
         EXPECT_EQ(CompareArticleNumbers(Dev.sArtNo, Dev.sArtNo), 1) << "article number: " << Dev.sArtNo;
-        EXPECT_NE(GetInterpreterType(Dev.DevicePara.InterpreterSettings.sInterpreter), -1)
+        EXPECT_NE(Dev.DevicePara.InterpreterSettings.sInterpreter.Type(), enNO_INTERPRETER)
             << "interpreter: " << Dev.DevicePara.InterpreterSettings.sInterpreter;
     }
 }

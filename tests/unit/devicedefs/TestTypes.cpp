@@ -35,13 +35,38 @@ TInterpreterSettings Device()
 
 }  // namespace
 
+// The record's interpreter name keeps its text as it was set and follows every new text with its type.
+TEST(Types, InterpreterNameKeepsItsTextAndFollowsItWithTheType)
+{
+    TInterpreterSettings S;
+    EXPECT_EQ(S.sInterpreter.Type(), enNO_INTERPRETER);
+    S.sInterpreter = "MODBUS RTU";
+    EXPECT_EQ(S.sInterpreter.Type(), enMODBUS_RTU_INTERPRETER);
+    EXPECT_TRUE(S.sInterpreter.IsModbus());
+    TInterpreterSettings Copy = S;
+    S.sInterpreter = std::string("modbus rtu");  // another spelling is another (unknown) name, kept as written
+    EXPECT_EQ(S.sInterpreter.Type(), enNO_INTERPRETER);
+    EXPECT_EQ(S.sInterpreter.str(), "modbus rtu");
+    EXPECT_FALSE(S == Copy);
+    EXPECT_EQ(Copy.sInterpreter.Type(), enMODBUS_RTU_INTERPRETER);
+    S.sInterpreter = ShortStr("ROTRONIC HygroClip 2");
+    EXPECT_EQ(S.sInterpreter.Type(), enROTRONIC_HYGRO_CLIP_2_INTERPRETER);
+    EXPECT_EQ(TInterpreterName(enELKA_KNX_GATEWAY_RS232_INTERPRETER), "ELKA KNX Gateway RS232");
+    S.sInterpreter = std::string(300, 'x');  // cut like every record text
+    EXPECT_EQ(S.sInterpreter.size(), ShortStr::MAX_LEN);
+    S.sInterpreter.clear();
+    EXPECT_TRUE(S.sInterpreter.empty());
+    EXPECT_EQ(S.sInterpreter.Type(), enNO_INTERPRETER);
+}
+
 TEST(Types, TextTablesMatchExactlyAndCaseSensitively)
 {
     EXPECT_EQ(GetInterpreterType("VELMO"), enVELMO_INTERPRETER);
     EXPECT_EQ(GetInterpreterType("ELKA KNX Gateway RS232"), enELKA_KNX_GATEWAY_RS232_INTERPRETER);
-    EXPECT_EQ(GetInterpreterType("velmo"), -1);
-    EXPECT_EQ(GetInterpreterType("VELMO "), -1);
-    EXPECT_EQ(GetInterpreterType(""), -1);
+    EXPECT_EQ(GetInterpreterType("velmo"), enNO_INTERPRETER);
+    EXPECT_EQ(GetInterpreterType("VELMO "), enNO_INTERPRETER);
+    EXPECT_EQ(GetInterpreterType(""), enNO_INTERPRETER);
+    for (int32_t i = 1; i < enLAST_ITEM; ++i) EXPECT_EQ(GetInterpreterType(GetInterpreterName(i)), i);
     EXPECT_EQ(GetInterpreterName(enMODBUS_RTU_TCP_IP_INTERPRETER), "MODBUS OVER TCP/IP");
     EXPECT_EQ(GetInterpreterName(0), "");
     EXPECT_EQ(FindTextTableIndex(aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES, "FLOAT"), enMB_FLOAT);
