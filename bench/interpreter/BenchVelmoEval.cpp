@@ -20,8 +20,8 @@ public:
         sTelegram = sTele;
         sProcessCmd = "TR";
         iInterpreterType = enVELMO_INTERPRETER;
-        bCmdIsInstValCmd = true;
-        sParameter.clear();
+        Velmo.bCmdIsInstValCmd = true;
+        Velmo.sParameter.clear();
     }
 
     int32_t EvaluateOnce(TInterpreterSettings& Caller)

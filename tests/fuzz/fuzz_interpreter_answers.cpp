@@ -23,12 +23,12 @@ public:
         EmptyReadBuffer();
         StrResult.clear();
         StrParaResult.clear();
-        StrParaResultELKA.clear();
+        Knx.StrParaResultELKA.clear();
         sProcessCmd = sCmd;
         bCmdIs4AutoInstVal = bAutoInstVal;
         iInterpreterType = iType;
-        cMultiLineTimeout = 0;
-        iNumTerminationsInResponse = 0;
+        Velmo.cMultiLineTimeout = 0;
+        Velmo.iNumTerminationsInResponse = 0;
         std::string sSend;
         SendCmd_StrCmd(sSend);
     }
@@ -45,7 +45,7 @@ public:
     {
         iTimeoutCnt = iTimeout;
         // the multi-line rule waits 100 ms after the first termination; let it see that time as passed
-        if (bSettled && cMultiLineTimeout != 0) cMultiLineTimeout = TickCount() - 1000;
+        if (bSettled && Velmo.cMultiLineTimeout != 0) Velmo.cMultiLineTimeout = TickCount() - 1000;
         std::string sSend;
         return GetRes(sSend, Settings);
     }
@@ -53,23 +53,23 @@ public:
     void StartProbe(size_t uProbe)
     {
         InitAutoDetectCmdList("");
-        uProbe %= aAutoDetectCmds.size();
-        const TAutoDetectCmds& c = aAutoDetectCmds[uProbe];
-        iAutoDetectCmdIndex = static_cast<int32_t>(uProbe);
-        sProcessCmdFct = c.sPara.str();
+        uProbe %= AutoDetect.aAutoDetectCmds.size();
+        const TAutoDetectCmds& c = AutoDetect.aAutoDetectCmds[uProbe];
+        AutoDetect.iAutoDetectCmdIndex = static_cast<int32_t>(uProbe);
+        AutoDetect.sProcessCmdFct = c.sPara.str();
         Send(c.sCmd.str(), c.iInterpreterType, false);
     }
 
     void EvaluateProbe(int32_t iError)
     {
-        ProcessAutoDetectResult(iInterpreterType, iError, iAutoDetectCmdIndex);
+        ProcessAutoDetectResult(iInterpreterType, iError, AutoDetect.iAutoDetectCmdIndex);
     }
 
     void XmodemStart(const std::string& sData, bool bSynced)
     {
         SetXmodemSendData(sData);
         XModemLoadPacket(true);
-        bXMODEM_SYNC = bSynced;
+        Xmodem.bXMODEM_SYNC = bSynced;
     }
 
     void XmodemReply(const std::string& sChunk)

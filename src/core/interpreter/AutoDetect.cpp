@@ -44,13 +44,13 @@ bool IsNimboName(const std::string& sName)
 int32_t InterpreterClass::SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates)
 {
     if (slBaudrates.empty()) return -1;
-    slBaudrates4AutoDetect = slBaudrates;
+    AutoDetect.slBaudrates4AutoDetect = slBaudrates;
     return 0;
 }
 
 int32_t InterpreterClass::SetSearchDevPara4AutoDetect(int32_t iPara)
 {
-    iSearchDevicesPara = (iPara > SEARCH_4_RKP27_DEVICE || iPara < 0) ? SEARCH_4_ALL_DEVICES : iPara;
+    AutoDetect.iSearchDevicesPara = (iPara > SEARCH_4_RKP27_DEVICE || iPara < 0) ? SEARCH_4_ALL_DEVICES : iPara;
     return 0;
 }
 
@@ -59,23 +59,25 @@ int32_t InterpreterClass::SetSearchDevPara4AutoDetect(int32_t iPara)
 
 void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
 {
-    if (iAutoDetectIndex == 0) {
-        slProcBaudrates = slBaudrates4AutoDetect;
-        sAutoDetectInfoStr += PLUS_LINE + CRLF + TEN_BLANKS + "AUTO-DETECTION: START";
-        sTA1_Res.clear();
-        sTA2_Res.clear();
-        bAutoDetectDeviceFound = false;
+    if (AutoDetect.iAutoDetectIndex == 0) {
+        AutoDetect.slProcBaudrates = AutoDetect.slBaudrates4AutoDetect;
+        AutoDetect.sAutoDetectInfoStr += PLUS_LINE + CRLF + TEN_BLANKS + "AUTO-DETECTION: START";
+        AutoDetect.sTA1_Res.clear();
+        AutoDetect.sTA2_Res.clear();
+        AutoDetect.bAutoDetectDeviceFound = false;
     }
-    iAutoDetectIndex = 2;
+    AutoDetect.iAutoDetectIndex = 2;
     iAutoDetectRounds.fetch_add(1, std::memory_order_relaxed);
-    ResetAutoDetectRes(AutoDetectResult);
+    ResetAutoDetectRes(AutoDetect.AutoDetectResult);
 
     const std::string sId = sBusId.empty() ? "99" : sBusId;
     const std::string sMid = sBusId.empty() ? "00" : sBusId;
-    sAutoDetectRate = slProcBaudrates.empty() ? std::string() : slProcBaudrates.front();
+    AutoDetect.sAutoDetectRate =
+        AutoDetect.slProcBaudrates.empty() ? std::string() : AutoDetect.slProcBaudrates.front();
     // "LL" carries no bus id: over an id range it asks the same question at every id, so it goes once a rate.
-    const bool bLLAsked = !sBusId.empty() && std::find(slLLProbedRates.begin(), slLLProbedRates.end(),
-                                                        sAutoDetectRate) != slLLProbedRates.end();
+    const bool bLLAsked =
+        !sBusId.empty() && std::find(AutoDetect.slLLProbedRates.begin(), AutoDetect.slLLProbedRates.end(),
+                                     AutoDetect.sAutoDetectRate) != AutoDetect.slLLProbedRates.end();
     auto Probe = [](const char* sType, const std::string& sCmd, int32_t iType, const char* sPara) {
         TAutoDetectCmds c;
         c.sDeviceType = sType;
@@ -84,49 +86,52 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
         c.sPara = sPara;
         return c;
     };
-    aAutoDetectCmds.clear();
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "SV", enVELMO_INTERPRETER, "SV"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "CS", enVELMO_INTERPRETER, "CS"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA1", enVELMO_INTERPRETER, "TA"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA2", enVELMO_INTERPRETER, "TA"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TT", enVELMO_INTERPRETER, "TT"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "DT", enVELMO_INTERPRETER, "DT"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFC9;03;04;;", enMODBUS_RTU_INTERPRETER, "TA"));
-    aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sMid + ";AFCD;03;02;;", enMODBUS_RTU_INTERPRETER, "SV"));
-    if (!bLLAsked) aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
-    if (iSearchDevicesPara == SEARCH_4_ALL_DEVICES || iSearchDevicesPara == SEARCH_4_RKP27_DEVICE)
-        aAutoDetectCmds.push_back(Probe(RKP27_VELMO_DEVICE, sId + "TF20", enVELMO_INTERPRETER, "TF20"));
+    AutoDetect.aAutoDetectCmds.clear();
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "SV", enVELMO_INTERPRETER, "SV"));
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "CS", enVELMO_INTERPRETER, "CS"));
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA1", enVELMO_INTERPRETER, "TA"));
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TA2", enVELMO_INTERPRETER, "TA"));
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "TT", enVELMO_INTERPRETER, "TT"));
+    AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, sId + "DT", enVELMO_INTERPRETER, "DT"));
+    AutoDetect.aAutoDetectCmds.push_back(
+        Probe(GENERIC_VELMO_DEVICE, sMid + ";AFC9;03;04;;", enMODBUS_RTU_INTERPRETER, "TA"));
+    AutoDetect.aAutoDetectCmds.push_back(
+        Probe(GENERIC_VELMO_DEVICE, sMid + ";AFCD;03;02;;", enMODBUS_RTU_INTERPRETER, "SV"));
+    if (!bLLAsked) AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
+    if (AutoDetect.iSearchDevicesPara == SEARCH_4_ALL_DEVICES || AutoDetect.iSearchDevicesPara == SEARCH_4_RKP27_DEVICE)
+        AutoDetect.aAutoDetectCmds.push_back(Probe(RKP27_VELMO_DEVICE, sId + "TF20", enVELMO_INTERPRETER, "TF20"));
 
-    if (!slProcBaudrates.empty()) {
-        const std::string sRate = slProcBaudrates.front();
+    if (!AutoDetect.slProcBaudrates.empty()) {
+        const std::string sRate = AutoDetect.slProcBaudrates.front();
         int32_t iRate = 0;
         if (!StrToIntDec(sRate, iRate)) iRate = DEFAULT_SEARCH_BAUDRATE;
         if (ComObj) ComObj->SetNewBaudrate(iRate);
         iAutoDetectBaudrate.store(iRate, std::memory_order_relaxed);
-        StrAutoDetectResult += "baudrate=" + sRate + CRLF;
-        sAutoDetectInfoStr += CRLF + TEN_BLANKS + "AUTO-DETECTION: baudrate=" + sRate;
-        slProcBaudrates.erase(slProcBaudrates.begin());
+        AutoDetect.StrAutoDetectResult += "baudrate=" + sRate + CRLF;
+        AutoDetect.sAutoDetectInfoStr += CRLF + TEN_BLANKS + "AUTO-DETECTION: baudrate=" + sRate;
+        AutoDetect.slProcBaudrates.erase(AutoDetect.slProcBaudrates.begin());
     }
 }
 
 int32_t InterpreterClass::GetCmd()
 {
-    if (aAutoDetectCmds.empty()) {
-        iAutoDetectIndex = 1;
+    if (AutoDetect.aAutoDetectCmds.empty()) {
+        AutoDetect.iAutoDetectIndex = 1;
         return -1;
     }
-    for (size_t i = 0; i < aAutoDetectCmds.size(); ++i) {
-        TAutoDetectCmds& c = aAutoDetectCmds[i];
+    for (size_t i = 0; i < AutoDetect.aAutoDetectCmds.size(); ++i) {
+        TAutoDetectCmds& c = AutoDetect.aAutoDetectCmds[i];
         if (c.bDone) continue;
         sProcessCmd = c.sCmd.str();
-        sProcessCmdFct = c.sPara.str();
+        AutoDetect.sProcessCmdFct = c.sPara.str();
         iInterpreterType = c.iInterpreterType;
         ++c.uRetries;
         if (c.uRetries > NUM_AUTO_DETECT_RETRIES) c.bDone = true;
-        if (c.iInterpreterType == enMZ40_INTERPRETER && !sAutoDetectBusId.empty() &&
-            std::find(slLLProbedRates.begin(), slLLProbedRates.end(), sAutoDetectRate) == slLLProbedRates.end())
-            slLLProbedRates.push_back(sAutoDetectRate);
-        StrAutoDetectResult += TimeOfDayStr() + ": " + c.sCmd + CRLF;
+        if (c.iInterpreterType == enMZ40_INTERPRETER && !AutoDetect.sAutoDetectBusId.empty() &&
+            std::find(AutoDetect.slLLProbedRates.begin(), AutoDetect.slLLProbedRates.end(),
+                      AutoDetect.sAutoDetectRate) == AutoDetect.slLLProbedRates.end())
+            AutoDetect.slLLProbedRates.push_back(AutoDetect.sAutoDetectRate);
+        AutoDetect.StrAutoDetectResult += TimeOfDayStr() + ": " + c.sCmd + CRLF;
         return static_cast<int32_t>(i);
     }
     return -1;
@@ -135,14 +140,15 @@ int32_t InterpreterClass::GetCmd()
 void InterpreterClass::StartAutoDetectCmd()
 {
     const size_t uPrefix = std::string(READER_CMD_AUTO_DEVICE_DETECTION).size();
-    sAutoDetectBusId = sProcessCmd.size() > uPrefix ? sProcessCmd.substr(uPrefix) : std::string();
-    if (iAutoDetectIndex == 0 || iAutoDetectIndex == 1) InitAutoDetectCmdList(sAutoDetectBusId);
-    iAutoDetectCmdIndex = GetCmd();
+    AutoDetect.sAutoDetectBusId = sProcessCmd.size() > uPrefix ? sProcessCmd.substr(uPrefix) : std::string();
+    if (AutoDetect.iAutoDetectIndex == 0 || AutoDetect.iAutoDetectIndex == 1)
+        InitAutoDetectCmdList(AutoDetect.sAutoDetectBusId);
+    AutoDetect.iAutoDetectCmdIndex = GetCmd();
 }
 
 void InterpreterClass::SetAutoDetectPortLines()
 {
-    TAutoDetectDevPara& R = AutoDetectResult;
+    TAutoDetectDevPara& R = AutoDetect.AutoDetectResult;
     if (!ComObj) return;
     if (ComObj->IsSocketConnection()) {
         R.sPort = ComObj->GetComPort();
@@ -161,15 +167,16 @@ void InterpreterClass::SetAutoDetectPortLines()
 int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iError, int32_t iCmdIndex)
 {
     if (ConfInterpreter.iDelayTimeAfterCmd > 0) SleepMs(static_cast<uint32_t>(ConfInterpreter.iDelayTimeAfterCmd));
-    StrAutoDetectResult += TimeOfDayStr() + ": " + "Result: " + StrResult + CRLF + "error number: " +
-                           std::to_string(iError) + " [" + GetErrorString(iError) + "]" + CRLF;
+    AutoDetect.StrAutoDetectResult += TimeOfDayStr() + ": " + "Result: " + StrResult + CRLF +
+                                      "error number: " + std::to_string(iError) + " [" + GetErrorString(iError) + "]" +
+                                      CRLF;
 
-    TAutoDetectDevPara& R = AutoDetectResult;
+    TAutoDetectDevPara& R = AutoDetect.AutoDetectResult;
     bool bEnd = false;
     const bool bEvaluate = iError == 0 || iError == ERROR_INTERPRETER_VELMO_WRONG_ID_NO ||
                            iError == ERROR_INTERPRETER_CMD_TIMEOUT || iError == ERROR_INTERPRETER_PARAMETER_COULD_NOT_BE_SET;
-    if (bEvaluate && iCmdIndex >= 0 && iCmdIndex < static_cast<int32_t>(aAutoDetectCmds.size())) {
-        TAutoDetectCmds& Probe = aAutoDetectCmds[static_cast<size_t>(iCmdIndex)];
+    if (bEvaluate && iCmdIndex >= 0 && iCmdIndex < static_cast<int32_t>(AutoDetect.aAutoDetectCmds.size())) {
+        TAutoDetectCmds& Probe = AutoDetect.aAutoDetectCmds[static_cast<size_t>(iCmdIndex)];
         const bool bTimeout = iError == ERROR_INTERPRETER_CMD_TIMEOUT;
         if (!bTimeout) Probe.bDone = true;
         const std::string sAnswer = StrParaResult;
@@ -205,7 +212,8 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                 } else {
                     // ask the device's own address for its software version
                     const std::string sAddr = HexText(static_cast<uint32_t>(iSlave), 2);
-                    if (aAutoDetectCmds.size() > 7) aAutoDetectCmds[7].sCmd = sAddr + ";AFCD;03;02;;";
+                    if (AutoDetect.aAutoDetectCmds.size() > 7)
+                        AutoDetect.aAutoDetectCmds[7].sCmd = sAddr + ";AFCD;03;02;;";
                 }
             } else if (Probe.sPara == "SV") {
                 uint32_t uVal = 0;
@@ -217,7 +225,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
         } else if (iIntType == enMZ40_INTERPRETER) {
             if (bTimeout && Probe.uRetries > NUM_AUTO_DETECT_RETRIES) {
                 const ShortStr sType = Probe.sDeviceType;
-                for (auto& c : aAutoDetectCmds)
+                for (auto& c : AutoDetect.aAutoDetectCmds)
                     if (c.iInterpreterType == enMZ40_INTERPRETER && c.sDeviceType == sType) c.bDone = true;
             }
         } else if (iIntType == enVELMO_INTERPRETER) {
@@ -227,7 +235,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
             if (bTimeout) {
                 if (bGeneric && sName == "SV" && Probe.uRetries > NUM_AUTO_DETECT_RETRIES) {
                     // no device speaks the VELMO protocol here
-                    for (auto& c : aAutoDetectCmds)
+                    for (auto& c : AutoDetect.aAutoDetectCmds)
                         if (c.iInterpreterType == enVELMO_INTERPRETER && c.sDeviceType == GENERIC_VELMO_DEVICE)
                             c.bDone = true;
                 }
@@ -241,19 +249,19 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                 bEnd = true;
             } else if (bGeneric) {
                 if (sName == "TA1") {
-                    sTA1_Res = sAnswer;
+                    AutoDetect.sTA1_Res = sAnswer;
                     const std::string s = InsertAt(sAnswer, 1, ".");
                     R.sName = GetDeviceName(s);
                     R.sArtNo = s + ".";
                     R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                     iError = 0;
                 } else if (sName == "TA2") {
-                    sTA2_Res = sAnswer;
+                    AutoDetect.sTA2_Res = sAnswer;
                     const std::string s = InsertAt(sAnswer, 2, ".");
-                    if (sTA1_Res != sTA2_Res) {
+                    if (AutoDetect.sTA1_Res != AutoDetect.sTA2_Res) {
                         R.sArtNo += s;
                     } else {
-                        std::string t = sTA1_Res;
+                        std::string t = AutoDetect.sTA1_Res;
                         if (t.size() >= 6) t.insert(6, ".");
                         if (t.size() >= 4) t.insert(4, ".");
                         R.sArtNo = "7." + t;
@@ -277,7 +285,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
                             R.sInterpreter = TInterpreterName(enVELMO_INTERPRETER);
                             SetAutoDetectPortLines();
                             R.sId = sRecId;
-                            for (auto& c : aAutoDetectCmds)
+                            for (auto& c : AutoDetect.aAutoDetectCmds)
                                 if (c.sPara == "TA") c.bDone = true;
                         }
                     }
@@ -298,35 +306,35 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
 
     int32_t iRes;
     if (bEnd) {
-        bAutoDetectDeviceFound = true;
+        AutoDetect.bAutoDetectDeviceFound = true;
         iRes = -1;
     } else {
         bool bLeft = false;
-        for (const auto& c : aAutoDetectCmds)
+        for (const auto& c : AutoDetect.aAutoDetectCmds)
             if (!c.bDone) bLeft = true;
         if (bLeft) {
             iRes = 0;
         } else {
-            iAutoDetectIndex = 1;
-            iRes = slProcBaudrates.empty() ? -1 : 0;
+            AutoDetect.iAutoDetectIndex = 1;
+            iRes = AutoDetect.slProcBaudrates.empty() ? -1 : 0;
         }
     }
     if (iRes == -1) {
-        iAutoDetectIndex = 0;
-        if (!bAutoDetectDeviceFound) StrParaResult = StrAutoDetectResult;
-        StrAutoDetectResult.clear();
+        AutoDetect.iAutoDetectIndex = 0;
+        if (!AutoDetect.bAutoDetectDeviceFound) StrParaResult = AutoDetect.StrAutoDetectResult;
+        AutoDetect.StrAutoDetectResult.clear();
     }
     return iRes;
 }
 
 int32_t InterpreterClass::AutoDetectStep()
 {
-    const int32_t iRes = ProcessAutoDetectResult(iInterpreterType, iErrorResult, iAutoDetectCmdIndex);
+    const int32_t iRes = ProcessAutoDetectResult(iInterpreterType, iErrorResult, AutoDetect.iAutoDetectCmdIndex);
     if (iRes != -1) return RET_VAL_RUNNING_AUTO_DETECT;
-    sAutoDetectInfoStr = "AUTO-DETECTION: END" + CRLF + PLUS_LINE;
+    AutoDetect.sAutoDetectInfoStr = "AUTO-DETECTION: END" + CRLF + PLUS_LINE;
     // A search that recognised nothing has failed, even when its last probe was answered: callers take 0 (and a
     // foreign bus ID) as "device found" and would list the search log as a device.
-    if (!bAutoDetectDeviceFound &&
+    if (!AutoDetect.bAutoDetectDeviceFound &&
         (iErrorResult == 0 || iErrorResult == ERROR_INTERPRETER_VELMO_WRONG_ID_NO))
         iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
     return iErrorResult == 0 ? RET_VAL_SUCCESS : RET_VAL_ERROR;

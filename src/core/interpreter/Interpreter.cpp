@@ -49,19 +49,19 @@ void InterpreterClass::Init(TMyComObject* ComObject, const TInterpreterSettings&
     ConfInterpreter = Interpreter;
     std::string sOut;
     ParseString(ConfInterpreter.sEndeKennung, sOut);
-    sTerminationStr = sOut;
+    Velmo.sTerminationStr = sOut;
     sOut.clear();
     ParseString(ConfInterpreter.sEndeKennungAntwort, sOut);
-    sTerminationStrAnswer = sOut;
+    Velmo.sTerminationStrAnswer = sOut;
     sOut.clear();
     ParseString(ConfInterpreter.sEndeKennungAntwortMultiLine, sOut);
-    sTerminationStrAnswerMultiLine = sOut;
+    Velmo.sTerminationStrAnswerMultiLine = sOut;
     int32_t i = FindTextTableIndex(aINTERPRETER_CHECKSUM_STRING_TYPES, ConfInterpreter.sChecksumType.str());
-    if (i > 0) iChecksumType = i;
+    if (i > 0) Velmo.iChecksumType = i;
     if (ConfInterpreter.sInterpreter.Type() != enNO_INTERPRETER) iInterpreterType = ConfInterpreter.sInterpreter.Type();
     iTimeoutLimit = ConfInterpreter.iTimeoutRead;
     // a device without bus ID never sets the name length itself: start from the configured one
-    iExtProtCmdLen = ConfInterpreter.iNumCharsPerCmd;
+    Velmo.iExtProtCmdLen = ConfInterpreter.iNumCharsPerCmd;
 }
 
 void InterpreterClass::Reset()
@@ -222,7 +222,7 @@ bool InterpreterClass::IsCalibrationLibrary() const
 void InterpreterClass::EmptyReadBuffer()
 {
     iReadBufIndex = 0;
-    iReadBufStartIndexElka = 0;
+    Knx.iReadBufStartIndexElka = 0;
     iReadBufCopySynced = 0;
     iIncompleteAtIndex = -1;
 }
@@ -281,8 +281,8 @@ bool InterpreterClass::WriteData(const uint8_t* pBuf, int32_t iSize)
 
 int32_t InterpreterClass::SendCmd_StrCmd(std::string& sSendData)
 {
-    sParameter.clear();
-    bCmdWithId = false;
+    Velmo.sParameter.clear();
+    Velmo.bCmdWithId = false;
     sSendData.clear();
     TInterpreterSettings Used = MakeUsedInterpreter();
     const TInterpreterTypes eType = Used.sInterpreter.Type();
@@ -392,22 +392,22 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
                                      uint32_t& cStartTickCount)
 {
     (void)bTerminalMode;
-    sAutoDetectInfoStr.clear();
+    AutoDetect.sAutoDetectInfoStr.clear();
     int32_t iRet = RET_VAL_ERROR;
 
     // 1. firmware transfer
     if (sCmd == READER_CMD_XMODEM_SEND) {
-        if (!bXMODEM_SEND_Cmd) {
+        if (!Xmodem.bXMODEM_SEND_Cmd) {
             cStartTickCount = TickCount();
-            bXMODEM_SYNC = false;
-            bXMODEM_SEND_Cmd = true;
+            Xmodem.bXMODEM_SYNC = false;
+            Xmodem.bXMODEM_SEND_Cmd = true;
         }
     } else {
-        bXMODEM_SEND_Cmd = false;
+        Xmodem.bXMODEM_SEND_Cmd = false;
     }
-    if (bXMODEM_SEND_Cmd) {
+    if (Xmodem.bXMODEM_SEND_Cmd) {
         iRet = ProcessXmodem(sSendData, cStartTickCount);
-        sAutoDetectData = sAutoDetectInfoStr;
+        sAutoDetectData = AutoDetect.sAutoDetectInfoStr;
         return iRet;
     }
 
@@ -423,7 +423,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         } else {
             iRet = RET_VAL_ERROR;
         }
-        sAutoDetectData = sAutoDetectInfoStr;
+        sAutoDetectData = AutoDetect.sAutoDetectInfoStr;
         return iRet;
     }
 
@@ -436,23 +436,23 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
         EmptyReadBuffer();
         StrResult.clear();
         StrParaResult.clear();
-        StrParaResultELKA.clear();
-        sProcessCmdFct.clear();
+        Knx.StrParaResultELKA.clear();
+        AutoDetect.sProcessCmdFct.clear();
         sProcessCmd = sCmd;
         bCmdIs4AutoInstVal = bCmd4AutoInstVal;
         iTimeoutCnt = 0;
-        iModbusErrorResult = 0;
+        Modbus.iModbusErrorResult = 0;
         iInterpreterType = iUseInterpreterType;
-        cMultiLineTimeout = 0;
-        iNumTerminationsInResponse = 0;
+        Velmo.cMultiLineTimeout = 0;
+        Velmo.iNumTerminationsInResponse = 0;
 
         if (bSearchCmd) {
             StartAutoDetectCmd();
-            if (iAutoDetectCmdIndex < 0) {
+            if (AutoDetect.iAutoDetectCmdIndex < 0) {
                 // no probe left to send: the search is over
                 iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
                 iRet = AutoDetectStep();
-                sAutoDetectData = sAutoDetectInfoStr;
+                sAutoDetectData = AutoDetect.sAutoDetectInfoStr;
                 return iRet;
             }
         }
@@ -476,7 +476,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
             if (iWait < 0) iWait = CALIBRATION_LIBRARY_DEFAULT_WAIT_MS;
             SleepMs(static_cast<uint32_t>(iWait));
         }
-        sAutoDetectData = sAutoDetectInfoStr;
+        sAutoDetectData = AutoDetect.sAutoDetectInfoStr;
         return iRet;
     }
 
@@ -509,7 +509,7 @@ int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterp
             iRet = bSearchCmd ? AutoDetectStep() : RET_VAL_ERROR;
         }
     }
-    sAutoDetectData = sAutoDetectInfoStr;
+    sAutoDetectData = AutoDetect.sAutoDetectInfoStr;
     return iRet;
 }
 

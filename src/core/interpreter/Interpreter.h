@@ -123,13 +123,13 @@ public:
     void Reset();
     // Asks a running XMODEM transfer to stop: its next step sends CAN CAN, so the boot loader leaves its receive
     // loop, and the transfer command ends with ERROR_INTERPRETER_XMODEM_CANCELLED. Safe from any thread.
-    void CancelXmodem() { bXmodemCancel.store(true, std::memory_order_release); }
+    void CancelXmodem() { Xmodem.bXmodemCancel.store(true, std::memory_order_release); }
 
     // ----- results
     std::string GetResult() const { return StrResult; }
     std::string GetParaResult() const { return StrParaResult; }
     int32_t GetError() const { return iErrorResult; }
-    int32_t GetModbusError() const { return iModbusErrorResult; }
+    int32_t GetModbusError() const { return Modbus.iModbusErrorResult; }
     std::string GetInBuffer() const;
     std::string GetInBufferAndDelete();
     int32_t GetStrInBuffer(std::string& sStr);
@@ -184,7 +184,7 @@ public:
                                                 uint16_t uRegAddr, uint8_t uRegCnt, const std::string& sData);
     // Copies the 255 device-identification objects; nullptr = nothing.
     void GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const;
-    int32_t GetResponseLen() const { return iResponseLen; }
+    int32_t GetResponseLen() const { return Modbus.iResponseLen; }
 
     // ----- KNX gateway (KnxGateway.cpp)
     int32_t Get_ELA_KNX_Gateway_RS232_CmdEntries(std::string& sProcCmd, int32_t& iFB, int32_t& iGA, int32_t& iSP,
@@ -197,13 +197,13 @@ public:
     // ----- firmware transfer (Xmodem.cpp)
     int32_t SetXmodemSendData(const std::string& sData);
     void GetXmodemSendInfo(tXMODEM_SEND_INFO& Info) const;
-    const tXMODEM_SEND_BLOCK& GetXmodemDataPacket() const { return XmodemDataPacket; }
+    const tXMODEM_SEND_BLOCK& GetXmodemDataPacket() const { return Xmodem.XmodemDataPacket; }
 
     // ----- device search (AutoDetect.cpp)
     int32_t SetBaudrates4AutoDetect(const std::vector<std::string>& slBaudrates);
     int32_t SetSearchDevPara4AutoDetect(int32_t iPara);
-    const TAutoDetectDevPara& GetAutoDetectResult() const { return AutoDetectResult; }
-    const std::vector<TAutoDetectCmds>& GetAutoDetectCmds() const { return aAutoDetectCmds; }
+    const TAutoDetectDevPara& GetAutoDetectResult() const { return AutoDetect.AutoDetectResult; }
+    const std::vector<TAutoDetectCmds>& GetAutoDetectCmds() const { return AutoDetect.aAutoDetectCmds; }
 
     // I/O data log: bytes received / sent since the reader last took them.
     std::string sIO_Data_Input;
@@ -267,62 +267,25 @@ protected:
     void SetAutoDetectPortLines();
     void StartAutoDetectCmd();
 
-    // ----- fields, in the order of the class description
+    // ----- fields. What every protocol uses comes first; each protocol keeps its own state in its own group
+    // (the "ASCII" and "ROTRONIC HygroClip 2" interpreters keep none beyond the common fields).
     TMyComObject* ComObj = nullptr;
-    uint32_t cMultiLineTimeout = 0;
-    int32_t iSearchDevicesPara = SEARCH_4_ALL_DEVICES;
     TCmdStep iCmdStep = TCmdStep::SEND_CMD;
-    std::string sAutoDetectInfoStr;
     int32_t iReadBufIndex = 0;
     int32_t iReadBufCopyIndex = 0;
-    int32_t iReadBufStartIndexElka = 0;
-    int32_t iNumTerminationsInResponse = 0;
     int32_t iTimeoutCnt = 0;
     int32_t iTimeoutLimit = DEFAULT_TIMEOUT;
     int32_t iErrorResult = 0;
-    int32_t iModbusErrorResult = 0;
     std::string sInBuffer;
     std::string StrResult;
     std::string sProcessCmd;
-    std::string sProcessCmdFct;
-    int32_t iAutoDetectCmdIndex = -1;
-    std::string sParameter;
     std::string StrParaResult;
-    std::string StrParaResultELKA;
-    std::string StrAutoDetectResult;
-    std::string sTerminationStr;
-    std::string sTerminationStrAnswer;
-    std::string sTerminationStrAnswerMultiLine;
     TInterpreterSettings ConfInterpreter;
-    bool bCmdIsInstValCmd = false;
-    int32_t iChecksumType = 1;
     bool bCmdIs4AutoInstVal = false;
-    int32_t iExtProtCmdLen = 0;
     int32_t iInterpreterType = 2;
-    bool bCmdWithId = false;
-    ShortStr sSendId;
     std::vector<uint8_t> bReadBuf;      // READ_BUF_SIZE + 1 bytes, allocated once with the instance
     std::vector<uint8_t> bReadBufCopy;  // READ_BUF_SIZE + 1 bytes
-    uint16_t uModbusReq_RegAddr = 0;
-    uint16_t uModbusReq_RegCnt = 0;
-    uint8_t uModbusReq_UnitID = 0;
-    uint8_t uModbusReq_SlaveAddress = 0;
-    uint8_t uModbusReq_FctCode = 0;
-    uint8_t uModbusReq_ReadDevIdCode = 0;
-    uint8_t uModbusReq_ReadDevIdMeiType = 0;
-    uint16_t uModbusReq_TransactionID = 0;
-    uint16_t uModbusReq_ProtocolID = 0;
-    std::string sModbusReq_Data;
-    ShortStr sRecId;
-    int32_t iResponseLen = -1;
-    std::vector<std::string> slBaudrates4AutoDetect;
-    std::vector<std::string> slProcBaudrates;
-    std::array<TModbusRTU_ReadDevId_ObjItem, MODBUS_DEV_ID_ITEMS> aMODBUS_DeviceIdentification;
-    int32_t iAutoDetectIndex = 0;
-    TAutoDetectDevPara AutoDetectResult;
-    std::vector<TAutoDetectCmds> aAutoDetectCmds;
-    std::string sTA1_Res;
-    std::string sTA2_Res;
+    ShortStr sRecId;                    // bus ID or slave address found in the last answer
     int32_t iTotalTimeout = -1;
     // When the running command was sent: a line that keeps sending restarts the answer time-out with every
     // line, so the command also ends CMD_DEADLINE_FACTOR answer time-outs after it was sent.
@@ -331,24 +294,86 @@ protected:
     // bytes (and outside the multi-line settle time) the answer cannot have become complete.
     int32_t iIncompleteAtIndex = -1;
     bool bIODataLogActive = false;
-    bool bXMODEM_SEND_Cmd = false;
-    std::atomic<bool> bXmodemCancel{false};
-    bool bXMODEM_SYNC = false;
-    tXMODEM_SEND_BLOCK XmodemDataPacket;
-    int32_t iXmodemDataIndex = 1;
-    std::string sXmodemSendData;
-    uint8_t bFB_Req = 0;
-
-    // Whether the running search found a device (decides what StrParaResult holds at its end), and the search
-    // parameter (bus ID text) of the running search.
-    bool bAutoDetectDeviceFound = false;
-    std::string sAutoDetectBusId;
-    // The rate the probe list runs at, and the rates at which the id-less "LL" probe went out during this
-    // channel's id-range search.
-    std::string sAutoDetectRate;
-    std::vector<std::string> slLLProbedRates;
     // Leading bytes of bReadBufCopy known to equal bReadBuf (reset whenever the receive buffer is emptied).
     int32_t iReadBufCopySynced = 0;
+
+    // VELMO protocol ("VELMO", "MZ40", and carried by the KNX gateway; Velmo.cpp).
+    struct TVelmoState {
+        uint32_t cMultiLineTimeout = 0;  // tick of the first answer termination of a multi-line answer, 0 = none
+        int32_t iNumTerminationsInResponse = 0;
+        std::string sParameter;
+        std::string sTerminationStr;  // the settings' terminations, escapes resolved
+        std::string sTerminationStrAnswer;
+        std::string sTerminationStrAnswerMultiLine;
+        bool bCmdIsInstValCmd = false;
+        int32_t iChecksumType = 1;
+        int32_t iExtProtCmdLen = 0;
+        bool bCmdWithId = false;
+        ShortStr sSendId;
+    };
+    TVelmoState Velmo;
+
+    // Modbus RTU and Modbus over TCP (Modbus.cpp): the running request and the last answer's results.
+    struct TModbusState {
+        int32_t iModbusErrorResult = 0;
+        uint16_t uModbusReq_RegAddr = 0;
+        uint16_t uModbusReq_RegCnt = 0;
+        uint8_t uModbusReq_UnitID = 0;
+        uint8_t uModbusReq_SlaveAddress = 0;
+        uint8_t uModbusReq_FctCode = 0;
+        uint8_t uModbusReq_ReadDevIdCode = 0;
+        uint8_t uModbusReq_ReadDevIdMeiType = 0;
+        uint16_t uModbusReq_TransactionID = 0;
+        uint16_t uModbusReq_ProtocolID = 0;
+        std::string sModbusReq_Data;
+        int32_t iResponseLen = -1;
+        std::array<TModbusRTU_ReadDevId_ObjItem, MODBUS_DEV_ID_ITEMS> aMODBUS_DeviceIdentification;
+    };
+    TModbusState Modbus;
+
+    // KNX gateway (KnxGateway.cpp).
+    struct TKnxState {
+        int32_t iReadBufStartIndexElka = 0;  // where the decoder goes on in bReadBuf
+        std::string StrParaResultELKA;       // data collected during the running command
+        uint8_t bFB_Req = 0;                 // function byte of the last request packet
+    };
+    TKnxState Knx;
+
+    // Firmware transfer (Xmodem.cpp).
+    struct TXmodemState {
+        bool bXMODEM_SEND_Cmd = false;
+        std::atomic<bool> bXmodemCancel{false};
+        bool bXMODEM_SYNC = false;
+        tXMODEM_SEND_BLOCK XmodemDataPacket;
+        int32_t iXmodemDataIndex = 1;
+        std::string sXmodemSendData;
+    };
+    TXmodemState Xmodem;
+
+    // Device search (AutoDetect.cpp).
+    struct TAutoDetectState {
+        int32_t iSearchDevicesPara = SEARCH_4_ALL_DEVICES;
+        std::string sAutoDetectInfoStr;  // progress text handed back on every ProcessCmd call
+        std::string sProcessCmdFct;
+        int32_t iAutoDetectCmdIndex = -1;
+        std::string StrAutoDetectResult;
+        std::vector<std::string> slBaudrates4AutoDetect;
+        std::vector<std::string> slProcBaudrates;
+        int32_t iAutoDetectIndex = 0;
+        TAutoDetectDevPara AutoDetectResult;
+        std::vector<TAutoDetectCmds> aAutoDetectCmds;
+        std::string sTA1_Res;
+        std::string sTA2_Res;
+        // Whether the running search found a device (decides what StrParaResult holds at its end), and the
+        // search parameter (bus ID text) of the running search.
+        bool bAutoDetectDeviceFound = false;
+        std::string sAutoDetectBusId;
+        // The rate the probe list runs at, and the rates at which the id-less "LL" probe went out during this
+        // channel's id-range search.
+        std::string sAutoDetectRate;
+        std::vector<std::string> slLLProbedRates;
+    };
+    TAutoDetectState AutoDetect;
 };
 
 }  // namespace velmo

@@ -19,14 +19,14 @@ int32_t InterpreterClass::Get_ELA_KNX_Gateway_RS232_CmdEntries(std::string& sPro
 std::string InterpreterClass::Make_ELKA_KNX_Gateway_RS232_Paket(int32_t& iFB, int32_t& iGA, int32_t& iSP,
                                                                 std::string& sElkaData, std::string& sCmd)
 {
-    return KnxMakePacket(iFB, iGA, iSP, sElkaData, sCmd, &bFB_Req);
+    return KnxMakePacket(iFB, iGA, iSP, sElkaData, sCmd, &Knx.bFB_Req);
 }
 
 uint8_t InterpreterClass::GetAnsFB(uint8_t bFBReq) const { return KnxGetAnsFB(bFBReq); }
 
 int32_t InterpreterClass::Decode_ELKA_KNX_Gateway_Result(int32_t& iStartIndex)
 {
-    return KnxDecodeAnswer(bReadBuf.data(), iReadBufIndex, iStartIndex, bFB_Req, StrResult);
+    return KnxDecodeAnswer(bReadBuf.data(), iReadBufIndex, iStartIndex, Knx.bFB_Req, StrResult);
 }
 
 void InterpreterClass::ElkaPrepareCmd(int32_t& iFB, int32_t& iGA, int32_t& iSP,
@@ -50,19 +50,19 @@ void InterpreterClass::ElkaPrepareCmd(int32_t& iFB, int32_t& iGA, int32_t& iSP,
 std::string InterpreterClass::ElkaWrapCmd(const std::string& sBuilt, int32_t iFB, int32_t iGA, int32_t iSP,
                                           std::string& sElkaCmd)
 {
-    return KnxWrapCmd(sBuilt, iFB, iGA, iSP, sElkaCmd, &bFB_Req);
+    return KnxWrapCmd(sBuilt, iFB, iGA, iSP, sElkaCmd, &Knx.bFB_Req);
 }
 
 int32_t InterpreterClass::GetRes_ElkaKnxDecode()
 {
-    const int32_t iRes = Decode_ELKA_KNX_Gateway_Result(iReadBufStartIndexElka);
+    const int32_t iRes = Decode_ELKA_KNX_Gateway_Result(Knx.iReadBufStartIndexElka);
     if (iRes != ERROR_DATA_RECEIVED) {
         iReadBufCopyIndex = 0;
         return iRes;
     }
-    StrParaResultELKA += StrResult;
-    const size_t n = std::min(StrParaResultELKA.size(), static_cast<size_t>(READ_BUF_SIZE));
-    std::memcpy(bReadBufCopy.data(), StrParaResultELKA.data(), n);
+    Knx.StrParaResultELKA += StrResult;
+    const size_t n = std::min(Knx.StrParaResultELKA.size(), static_cast<size_t>(READ_BUF_SIZE));
+    std::memcpy(bReadBufCopy.data(), Knx.StrParaResultELKA.data(), n);
     iReadBufCopyIndex = static_cast<int32_t>(n);
     return iRes;
 }

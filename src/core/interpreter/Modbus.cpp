@@ -11,23 +11,23 @@ std::string InterpreterClass::Make_ModbusRTU_Paket(uint8_t uSlave, uint8_t uFct,
                                                    const std::string& sData)
 {
     if (uFct == aMODBUS_FCT_CODES[enFCT_CODE_READ_DEVICE_IDENTIFICATION]) {
-        uModbusReq_ReadDevIdMeiType = MODBUS_Addr2MeiType(uRegAddr);
-        uModbusReq_ReadDevIdCode = MODBUS_Addr2ReadDevIdCode(uRegAddr);
+        Modbus.uModbusReq_ReadDevIdMeiType = MODBUS_Addr2MeiType(uRegAddr);
+        Modbus.uModbusReq_ReadDevIdCode = MODBUS_Addr2ReadDevIdCode(uRegAddr);
     }
-    return MakeModbusRtuFrame(uSlave, uFct, uRegAddr, uRegCnt, sData, &iResponseLen);
+    return MakeModbusRtuFrame(uSlave, uFct, uRegAddr, uRegCnt, sData, &Modbus.iResponseLen);
 }
 
 std::string InterpreterClass::Make_ModbusRTU_Over_TCPIP_Paket(uint16_t uTransId, uint16_t uProtId, uint8_t uUnitId,
                                                               uint8_t uFct, uint16_t uRegAddr, uint8_t uRegCnt,
                                                               const std::string& sData)
 {
-    return MakeModbusTcpFrame(uTransId, uProtId, uUnitId, uFct, uRegAddr, uRegCnt, sData, &iResponseLen);
+    return MakeModbusTcpFrame(uTransId, uProtId, uUnitId, uFct, uRegAddr, uRegCnt, sData, &Modbus.iResponseLen);
 }
 
 void InterpreterClass::GetModbusDevId(TModbusRTU_ReadDevId_ObjItem* pItems) const
 {
     if (!pItems) return;
-    for (size_t i = 0; i < MODBUS_DEV_ID_ITEMS; ++i) pItems[i] = aMODBUS_DeviceIdentification[i];
+    for (size_t i = 0; i < MODBUS_DEV_ID_ITEMS; ++i) pItems[i] = Modbus.aMODBUS_DeviceIdentification[i];
 }
 
 int32_t InterpreterClass::SendCmd_Modbus(bool bOverTcp, std::string& sSendData)
@@ -37,32 +37,37 @@ int32_t InterpreterClass::SendCmd_Modbus(bool bOverTcp, std::string& sSendData)
     std::string sFrame;
     std::string sDesc;
     if (!bOverTcp) {
-        GetModbusEntries(sProcessCmd, uModbusReq_SlaveAddress, uModbusReq_FctCode, sModbusReq_Data,
-                         uModbusReq_RegCnt, uModbusReq_RegAddr);
-        const uint8_t uCnt = static_cast<uint8_t>(uModbusReq_RegCnt & 0xFF);
-        sFrame = Make_ModbusRTU_Paket(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr, uCnt,
-                                      sModbusReq_Data);
-        if (uModbusReq_FctCode == aMODBUS_FCT_CODES[enFCT_CODE_READ_DEVICE_IDENTIFICATION]) {
-            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(uModbusReq_SlaveAddress, 2) +
-                    " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) +
-                    " MEI-Type=" + ModbusHex(uModbusReq_ReadDevIdMeiType, 2) +
-                    " ReadDeviceIdCode=" + ModbusHex(uModbusReq_ReadDevIdCode, 2) + " ObjectId=" + ModbusHex(uCnt, 2) +
-                    ")";
+        GetModbusEntries(sProcessCmd, Modbus.uModbusReq_SlaveAddress, Modbus.uModbusReq_FctCode, Modbus.sModbusReq_Data,
+                         Modbus.uModbusReq_RegCnt, Modbus.uModbusReq_RegAddr);
+        const uint8_t uCnt = static_cast<uint8_t>(Modbus.uModbusReq_RegCnt & 0xFF);
+        sFrame = Make_ModbusRTU_Paket(Modbus.uModbusReq_SlaveAddress, Modbus.uModbusReq_FctCode,
+                                      Modbus.uModbusReq_RegAddr, uCnt, Modbus.sModbusReq_Data);
+        if (Modbus.uModbusReq_FctCode == aMODBUS_FCT_CODES[enFCT_CODE_READ_DEVICE_IDENTIFICATION]) {
+            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(Modbus.uModbusReq_SlaveAddress, 2) +
+                    " FctCode=" + ModbusHex(Modbus.uModbusReq_FctCode, 2) +
+                    " MEI-Type=" + ModbusHex(Modbus.uModbusReq_ReadDevIdMeiType, 2) +
+                    " ReadDeviceIdCode=" + ModbusHex(Modbus.uModbusReq_ReadDevIdCode, 2) +
+                    " ObjectId=" + ModbusHex(uCnt, 2) + ")";
         } else {
-            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(uModbusReq_SlaveAddress, 2) +
-                    " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) + " RegAddr=" + ModbusHex(uModbusReq_RegAddr, 4) +
-                    " RegCnt=" + ModbusHex(uModbusReq_RegCnt, 4) + ")";
+            sDesc = " (MODBUS-REQUEST: SlaveAddr=" + ModbusHex(Modbus.uModbusReq_SlaveAddress, 2) +
+                    " FctCode=" + ModbusHex(Modbus.uModbusReq_FctCode, 2) +
+                    " RegAddr=" + ModbusHex(Modbus.uModbusReq_RegAddr, 4) +
+                    " RegCnt=" + ModbusHex(Modbus.uModbusReq_RegCnt, 4) + ")";
         }
     } else {
-        GetModbusMBAPEntries(sProcessCmd, uModbusReq_TransactionID, uModbusReq_ProtocolID, sModbusReq_Data,
-                             uModbusReq_RegCnt, uModbusReq_RegAddr, uModbusReq_FctCode, uModbusReq_UnitID);
-        sFrame = Make_ModbusRTU_Over_TCPIP_Paket(uModbusReq_TransactionID, uModbusReq_ProtocolID, uModbusReq_UnitID,
-                                                 uModbusReq_FctCode, uModbusReq_RegAddr,
-                                                 static_cast<uint8_t>(uModbusReq_RegCnt & 0xFF), sModbusReq_Data);
-        sDesc = " (MODBUS-REQUEST: TransactionID=" + ModbusHex(uModbusReq_TransactionID, 2) +
-                " ProtocolID=" + ModbusHex(uModbusReq_ProtocolID, 2) + " UnitID=" + ModbusHex(uModbusReq_UnitID, 2) +
-                " FctCode=" + ModbusHex(uModbusReq_FctCode, 2) + " RegAddr=" + ModbusHex(uModbusReq_RegAddr, 4) +
-                " RegCnt=" + ModbusHex(uModbusReq_RegCnt, 4) + ")";
+        GetModbusMBAPEntries(sProcessCmd, Modbus.uModbusReq_TransactionID, Modbus.uModbusReq_ProtocolID,
+                             Modbus.sModbusReq_Data, Modbus.uModbusReq_RegCnt, Modbus.uModbusReq_RegAddr,
+                             Modbus.uModbusReq_FctCode, Modbus.uModbusReq_UnitID);
+        sFrame = Make_ModbusRTU_Over_TCPIP_Paket(
+            Modbus.uModbusReq_TransactionID, Modbus.uModbusReq_ProtocolID, Modbus.uModbusReq_UnitID,
+            Modbus.uModbusReq_FctCode, Modbus.uModbusReq_RegAddr, static_cast<uint8_t>(Modbus.uModbusReq_RegCnt & 0xFF),
+            Modbus.sModbusReq_Data);
+        sDesc = " (MODBUS-REQUEST: TransactionID=" + ModbusHex(Modbus.uModbusReq_TransactionID, 2) +
+                " ProtocolID=" + ModbusHex(Modbus.uModbusReq_ProtocolID, 2) +
+                " UnitID=" + ModbusHex(Modbus.uModbusReq_UnitID, 2) +
+                " FctCode=" + ModbusHex(Modbus.uModbusReq_FctCode, 2) +
+                " RegAddr=" + ModbusHex(Modbus.uModbusReq_RegAddr, 4) +
+                " RegCnt=" + ModbusHex(Modbus.uModbusReq_RegCnt, 4) + ")";
     }
     sSendData = ModbusBytesToHex(sFrame) + sDesc;
     return WriteData(sFrame) ? ERROR_NO_ERROR : ERROR_INTERPRETER_SEND_STRING;
@@ -71,7 +76,7 @@ int32_t InterpreterClass::SendCmd_Modbus(bool bOverTcp, std::string& sSendData)
 namespace {
 
 TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint16_t uRegCnt, uint8_t uUnit,
-                           uint16_t uTid, uint16_t uPid, uint8_t uCode, uint8_t uMei, int32_t iResponseLen)
+                           uint16_t uTid, uint16_t uPid, uint8_t uCode, uint8_t uMei, int32_t iExpectedLen)
 {
     TModbusRequest Req;
     Req.uSlaveAddress = uSlave;
@@ -83,7 +88,7 @@ TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint
     Req.uProtocolID = uPid;
     Req.uReadDevIdCode = uCode;
     Req.uReadDevIdMeiType = uMei;
-    Req.iResponseLen = iResponseLen;
+    Req.iResponseLen = iExpectedLen;
     return Req;
 }
 
@@ -92,21 +97,21 @@ TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint
 // RTU and TCP answers differ only in their framing, which the codec's evaluation of each handles.
 int32_t InterpreterClass::GetRes_Modbus(std::string& sSendData, TInterpreterSettings& Interpreter, bool bTcp)
 {
-    const TModbusRequest Req = MakeRequest(uModbusReq_SlaveAddress, uModbusReq_FctCode, uModbusReq_RegAddr,
-                                           uModbusReq_RegCnt, uModbusReq_UnitID, uModbusReq_TransactionID,
-                                           uModbusReq_ProtocolID, uModbusReq_ReadDevIdCode,
-                                           uModbusReq_ReadDevIdMeiType, iResponseLen);
+    const TModbusRequest Req = MakeRequest(
+        Modbus.uModbusReq_SlaveAddress, Modbus.uModbusReq_FctCode, Modbus.uModbusReq_RegAddr, Modbus.uModbusReq_RegCnt,
+        Modbus.uModbusReq_UnitID, Modbus.uModbusReq_TransactionID, Modbus.uModbusReq_ProtocolID,
+        Modbus.uModbusReq_ReadDevIdCode, Modbus.uModbusReq_ReadDevIdMeiType, Modbus.iResponseLen);
     TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
-                      iModbusErrorResult};
+                      Modbus.iModbusErrorResult};
     const int32_t iRes =
         bTcp ? EvalModbusTcpAnswer(bReadBuf.data(), iReadBufIndex, Req, Interpreter.ModbusRTU.aRegisterDef, Ans)
              : EvalModbusRtuAnswer(bReadBuf.data(), iReadBufIndex, Req, iTimeoutCnt, iTimeoutLimit,
-                                   Interpreter.ModbusRTU.aRegisterDef, aMODBUS_DeviceIdentification, Ans);
+                                   Interpreter.ModbusRTU.aRegisterDef, Modbus.aMODBUS_DeviceIdentification, Ans);
     StrResult = std::move(Ans.StrResult);
     StrParaResult = std::move(Ans.StrParaResult);
     sSendData = std::move(Ans.sSendData);
     sRecId = Ans.sRecId;
-    iModbusErrorResult = Ans.iModbusErrorResult;
+    Modbus.iModbusErrorResult = Ans.iModbusErrorResult;
     return iRes;
 }
 

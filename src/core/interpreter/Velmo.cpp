@@ -60,21 +60,21 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
 
     if (!UsedInterpreter.sIdentifikationsNummer.empty()) {
         if (sCmd.size() >= 2 && IsDigit(sCmd[0]) && !IsDigit(sCmd[1])) sCmd.insert(0, "0");
-        iExtProtCmdLen = UsedInterpreter.iNumCharsPerCmd;
+        Velmo.iExtProtCmdLen = UsedInterpreter.iNumCharsPerCmd;
         if (UsedInterpreter.bExtendedVelmoProtocol && sCmd.size() >= 2) {
             size_t uStart = 0;
             if (IsDigit(sCmd[0])) ++uStart;
             if (IsDigit(sCmd[1])) ++uStart;
             const size_t uBlank = sCmd.find(' ', uStart);
-            iExtProtCmdLen = uBlank != std::string::npos ? static_cast<int32_t>(uBlank - uStart + 1)
-                                                          : UsedInterpreter.iNumCharsPerCmd;
+            Velmo.iExtProtCmdLen = uBlank != std::string::npos ? static_cast<int32_t>(uBlank - uStart + 1)
+                                                               : UsedInterpreter.iNumCharsPerCmd;
         }
-        if (iExtProtCmdLen < 0) iExtProtCmdLen = 0;
-        const size_t uLen = static_cast<size_t>(iExtProtCmdLen);
-        const bool bShort = static_cast<int64_t>(sCmd.size()) < static_cast<int64_t>(iExtProtCmdLen) + 2;
+        if (Velmo.iExtProtCmdLen < 0) Velmo.iExtProtCmdLen = 0;
+        const size_t uLen = static_cast<size_t>(Velmo.iExtProtCmdLen);
+        const bool bShort = static_cast<int64_t>(sCmd.size()) < static_cast<int64_t>(Velmo.iExtProtCmdLen) + 2;
         if (bShort || !(IsDigit(sCmd[0]) && IsDigit(sCmd[1]))) {
             sName = sCmd.substr(0, std::min(sCmd.size(), uLen));
-            if (sCmd.size() > uLen) sParameter = sCmd.substr(uLen);
+            if (sCmd.size() > uLen) Velmo.sParameter = sCmd.substr(uLen);
             int32_t iId = 0;
             // the configured ID must be written as a number; a text that is none cannot be sent
             if (!StrToIntDec(UsedInterpreter.sIdentifikationsNummer.str(), iId)) return ERROR_INTERPRETER_SEND_STRING;
@@ -82,13 +82,13 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
             Result += sIdStr + sCmd;
         } else {
             sName = sCmd.substr(2, uLen);
-            if (sCmd.size() > 2 + uLen) sParameter = sCmd.substr(2 + uLen);
+            if (sCmd.size() > 2 + uLen) Velmo.sParameter = sCmd.substr(2 + uLen);
             sIdStr = sCmd.substr(0, 2);
-            bCmdWithId = true;
+            Velmo.bCmdWithId = true;
             Result += sCmd;
         }
     } else {
-        const size_t uLen = static_cast<size_t>(std::max(iExtProtCmdLen, 0));
+        const size_t uLen = static_cast<size_t>(std::max(Velmo.iExtProtCmdLen, 0));
         sName = sCmd.substr(0, std::min(sCmd.size(), uLen));
         if (sCmd.size() > uLen) sRest = sCmd.substr(uLen);
         sIdStr.clear();
@@ -100,31 +100,31 @@ int32_t InterpreterClass::VelmoMakeCmdString(TInterpreterSettings& UsedInterpret
     if (!UsedInterpreter.bCaseSensitivity_4_InstValues) sCompare = UpperCase(sCompare);
 
     if (sCompare != UsedInterpreter.sCmdMomentanwerte.str() && !bCmdIs4AutoInstVal) {
-        bCmdIsInstValCmd = false;
-        if (UsedInterpreter.sInterpreter.Type() == enVELMO_INTERPRETER && !sParameter.empty()) {
+        Velmo.bCmdIsInstValCmd = false;
+        if (UsedInterpreter.sInterpreter.Type() == enVELMO_INTERPRETER && !Velmo.sParameter.empty()) {
             iTimeoutLimit = UsedInterpreter.iTimeoutWrite;
             if (UsedInterpreter.iNumDigits_Cmds > 0)
-                Result = sPrefix + sIdStr + sName + PadParameter(sParameter, UsedInterpreter.iNumDigits_Cmds);
+                Result = sPrefix + sIdStr + sName + PadParameter(Velmo.sParameter, UsedInterpreter.iNumDigits_Cmds);
         } else {
             iTimeoutLimit = UsedInterpreter.iTimeoutRead;
         }
     } else {
-        bCmdIsInstValCmd = true;
+        Velmo.bCmdIsInstValCmd = true;
         if (UsedInterpreter.iNumDigits_TeleNrMomentanwerte > 0) {
-            const std::string& sTele = sParameter.empty() ? sRest : sParameter;
+            const std::string& sTele = Velmo.sParameter.empty() ? sRest : Velmo.sParameter;
             Result = sPrefix + sIdStr + sName + PadParameter(sTele, UsedInterpreter.iNumDigits_TeleNrMomentanwerte);
         }
-        sParameter.clear();
+        Velmo.sParameter.clear();
         iTimeoutLimit = UsedInterpreter.iTimeoutRead;
     }
 
     if (UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Req) Result += ETX;
-    Result += sTerminationStr;
+    Result += Velmo.sTerminationStr;
 
     if (Result.size() >= 3 && IsDigit(Result[0]) && IsDigit(Result[1]))
-        sSendId = Result.substr(0, 2);
+        Velmo.sSendId = Result.substr(0, 2);
     else
-        sSendId.clear();
+        Velmo.sSendId.clear();
 
     if (bKnx) Result = ElkaWrapCmd(Result, iFB, iGA, iSP, sElkaCmd);
     return 0;
@@ -144,7 +144,8 @@ int32_t InterpreterClass::VelmoInterpreter_FindFirstChar(const uint8_t* pBuf, in
         } else if (b == ETX) {
             iLastEtx = i;
         } else if (b == '!' && (iLastStx < 0 || iLastStx < iLastEtx) && i + 2 < iNumBytes) {
-            if (sSendId.empty() || (IsDigit(static_cast<char>(pBuf[i + 1])) && IsDigit(static_cast<char>(pBuf[i + 2]))))
+            if (Velmo.sSendId.empty() ||
+                (IsDigit(static_cast<char>(pBuf[i + 1])) && IsDigit(static_cast<char>(pBuf[i + 2]))))
                 return i;
         }
     }
@@ -154,17 +155,17 @@ int32_t InterpreterClass::VelmoInterpreter_FindFirstChar(const uint8_t* pBuf, in
 int32_t InterpreterClass::VelmoInterpreter_FindTerminationString(int32_t iStartPos, const uint8_t* pBuf,
                                                                   int32_t iNumBytes)
 {
-    iNumTerminationsInResponse = 0;
-    const int32_t iLen = static_cast<int32_t>(sTerminationStrAnswer.size());
+    Velmo.iNumTerminationsInResponse = 0;
+    const int32_t iLen = static_cast<int32_t>(Velmo.sTerminationStrAnswer.size());
     // an empty termination would make every empty answer complete
     if (!pBuf || iLen == 0 || iStartPos < 0 || iLen >= iNumBytes - iStartPos) return -1;
     int32_t iFirst = -1;
     for (int32_t i = iStartPos; i + iLen <= iNumBytes; ++i) {
-        if (std::memcmp(pBuf + i, sTerminationStrAnswer.data(), static_cast<size_t>(iLen)) != 0) continue;
+        if (std::memcmp(pBuf + i, Velmo.sTerminationStrAnswer.data(), static_cast<size_t>(iLen)) != 0) continue;
         if (iFirst < 0)
             iFirst = i;
         else
-            ++iNumTerminationsInResponse;
+            ++Velmo.iNumTerminationsInResponse;
     }
     return iFirst;
 }
@@ -172,14 +173,14 @@ int32_t InterpreterClass::VelmoInterpreter_FindTerminationString(int32_t iStartP
 int32_t InterpreterClass::VelmoInterpreter_FindTerminationMultiLineString(int32_t iStartPos, const uint8_t* pBuf,
                                                                            int32_t iNumBytes) const
 {
-    const int32_t iM = static_cast<int32_t>(sTerminationStrAnswerMultiLine.size());
-    const int32_t iL = static_cast<int32_t>(sTerminationStrAnswer.size());
+    const int32_t iM = static_cast<int32_t>(Velmo.sTerminationStrAnswerMultiLine.size());
+    const int32_t iL = static_cast<int32_t>(Velmo.sTerminationStrAnswer.size());
     if (!pBuf || iM == 0 || iStartPos < 0 || iM >= iNumBytes - iStartPos) return -1;
-    const int32_t iP = FindTerminationString(iStartPos, sTerminationStrAnswerMultiLine, iNumBytes, pBuf);
+    const int32_t iP = FindTerminationString(iStartPos, Velmo.sTerminationStrAnswerMultiLine, iNumBytes, pBuf);
     if (iP < 0) return -1;
     if (iL == 0 || static_cast<int64_t>(iNumBytes) < static_cast<int64_t>(iP) + iM + iL - 1) return -1;
     for (int32_t q = std::max(0, iP + iM - 1 - iL); q + iL <= iNumBytes; ++q) {
-        if (std::memcmp(pBuf + q, sTerminationStrAnswer.data(), static_cast<size_t>(iL)) == 0) return q;
+        if (std::memcmp(pBuf + q, Velmo.sTerminationStrAnswer.data(), static_cast<size_t>(iL)) == 0) return q;
     }
     return -1;
 }
@@ -196,13 +197,14 @@ int32_t InterpreterClass::ApplyMultiLineRule(int32_t iStart, int32_t& iEnd, int3
                                              bool& bMultiLine)
 {
     bMultiLine = false;
-    if (sTerminationStrAnswerMultiLine.empty()) return 0;
+    if (Velmo.sTerminationStrAnswerMultiLine.empty()) return 0;
     const uint32_t uNow = TickCount();
-    if (cMultiLineTimeout == 0) cMultiLineTimeout = uNow ? uNow : 1;
+    if (Velmo.cMultiLineTimeout == 0) Velmo.cMultiLineTimeout = uNow ? uNow : 1;
     // lines still arriving restart the answer timeout
-    if (iNumTerminationsInResponse > iTerminationsBefore && ComObj) ComObj->ResetWriteDataTickCount();
-    if (static_cast<uint32_t>(uNow - cMultiLineTimeout) <= MULTI_LINE_SETTLE_MS) return WARNING_INTERPRETER_INCOMPLETE_TELE;
-    const int32_t iL = static_cast<int32_t>(sTerminationStrAnswer.size());
+    if (Velmo.iNumTerminationsInResponse > iTerminationsBefore && ComObj) ComObj->ResetWriteDataTickCount();
+    if (static_cast<uint32_t>(uNow - Velmo.cMultiLineTimeout) <= MULTI_LINE_SETTLE_MS)
+        return WARNING_INTERPRETER_INCOMPLETE_TELE;
+    const int32_t iL = static_cast<int32_t>(Velmo.sTerminationStrAnswer.size());
     if (iReadBufCopyIndex - (iEnd + iL) > iL) {
         const int32_t iMl =
             VelmoInterpreter_FindTerminationMultiLineString(iStart, bReadBufCopy.data(), iReadBufCopyIndex);
@@ -219,7 +221,7 @@ int32_t InterpreterClass::GetRes_Velmo(TInterpreterSettings& UsedInterpreter, in
     // when something arrived, or while a multi-line answer settles (that rule depends on time).
     // The gateway's packets are decoded with their own state, so they are always looked at.
     const bool bCacheable = iType != enELKA_KNX_GATEWAY_RS232_INTERPRETER;
-    if (bCacheable && iReadBufIndex == iIncompleteAtIndex && cMultiLineTimeout == 0)
+    if (bCacheable && iReadBufIndex == iIncompleteAtIndex && Velmo.cMultiLineTimeout == 0)
         return WARNING_INTERPRETER_INCOMPLETE_TELE;
     const int32_t iRes = GetRes_VelmoScan(UsedInterpreter, iType);
     iIncompleteAtIndex = bCacheable && iRes == WARNING_INTERPRETER_INCOMPLETE_TELE ? iReadBufIndex : -1;
@@ -242,10 +244,10 @@ int32_t InterpreterClass::GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter
 
     const uint8_t* p = bReadBufCopy.data();
     const int32_t n = iReadBufCopyIndex;
-    const int32_t iTerminationsBefore = iNumTerminationsInResponse;
+    const int32_t iTerminationsBefore = Velmo.iNumTerminationsInResponse;
 
     bool bFramed = false;
-    if (bCmdIsInstValCmd) {
+    if (Velmo.bCmdIsInstValCmd) {
         bFramed = UsedInterpreter.bSTX_ETX_Frame_4_InstValues;
     } else if (UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Answer) {
         bFramed = true;
@@ -265,7 +267,8 @@ int32_t InterpreterClass::GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter
                 bStartMark = true;
             } else if (b == ETX) {
                 --iNest;
-                if (!UsedInterpreter.bWait4Endekennung || FindTerminationString(1, sTerminationStrAnswer, n, p) >= 0)
+                if (!UsedInterpreter.bWait4Endekennung ||
+                    FindTerminationString(1, Velmo.sTerminationStrAnswer, n, p) >= 0)
                     bEndMark = true;
             } else if (iNest == 1) {
                 StrResult.push_back(static_cast<char>(b));
@@ -283,7 +286,8 @@ int32_t InterpreterClass::GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter
         VelmoInterpreter_FindTerminationString(0, p, n);
         const bool bVelmo = iType == enVELMO_INTERPRETER;
         int32_t iStart;
-        if (bCmdIsInstValCmd || (iNumTerminationsInResponse > 0 && !sTerminationStrAnswerMultiLine.empty()))
+        if (Velmo.bCmdIsInstValCmd ||
+            (Velmo.iNumTerminationsInResponse > 0 && !Velmo.sTerminationStrAnswerMultiLine.empty()))
             iStart = 0;
         else
             iStart = VelmoInterpreter_FindFirstChar(p, n);
@@ -314,9 +318,10 @@ int32_t InterpreterClass::CheckVelmoAnswer(const TInterpreterSettings& UsedInter
 
 int32_t InterpreterClass::CheckParameter() const
 {
-    if (sParameter.empty()) return 0;
+    if (Velmo.sParameter.empty()) return 0;
     int32_t iPara = 0, iAnswer = 0;
-    if (!StrToIntDec(sParameter, iPara)) return StrParaResult == sParameter ? 0 : ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
+    if (!StrToIntDec(Velmo.sParameter, iPara))
+        return StrParaResult == Velmo.sParameter ? 0 : ERROR_INTERPRETER_WRONG_CMD_PARAMETER;
     if (!StrToIntDec(StrParaResult, iAnswer)) return ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER;
     if (iPara != iAnswer) return ERROR_INTERPRETER_PARAMETER_COULD_NOT_BE_SET;
     return 0;
@@ -324,10 +329,11 @@ int32_t InterpreterClass::CheckParameter() const
 
 int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpreter)
 {
-    if (iChecksumType == enNO_CHECKSUM) return 0;
-    if (!UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Answer && !(UsedInterpreter.bChecksum4TeleOnly && bCmdIsInstValCmd))
+    if (Velmo.iChecksumType == enNO_CHECKSUM) return 0;
+    if (!UsedInterpreter.bSTX_ETX_Frame_4_Cmds_Answer &&
+        !(UsedInterpreter.bChecksum4TeleOnly && Velmo.bCmdIsInstValCmd))
         return 0;
-    if (iChecksumType != enXOR_CHECKSUM) return ERROR_INTERPRETER_INVALID_CHECKSUM_TYPE;
+    if (Velmo.iChecksumType != enXOR_CHECKSUM) return ERROR_INTERPRETER_INVALID_CHECKSUM_TYPE;
     const char cSep = UsedInterpreter.cTrennzeichenPruefsumme;
     uint8_t uSum = 0;
     int64_t iSepPos = -1;
@@ -364,27 +370,27 @@ int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpret
 int32_t InterpreterClass::CheckInnerFrame(const TInterpreterSettings& UsedInterpreter, bool bFramed, bool bMultiLine)
 {
     const TInterpreterTypes eType = UsedInterpreter.sInterpreter.Type();
-    if (bCmdIsInstValCmd || eType == enMZ40_INTERPRETER) return 0;
+    if (Velmo.bCmdIsInstValCmd || eType == enMZ40_INTERPRETER) return 0;
     if (eType != enVELMO_INTERPRETER && eType != enELKA_KNX_GATEWAY_RS232_INTERPRETER)
         return ERROR_INTERPRETER_INVALID_INTERPRETER_TYPE;
-    const bool bId = !sSendId.empty();
+    const bool bId = !Velmo.sSendId.empty();
     const int64_t iMinLen = bId ? 5 : 3;
     const int64_t iValueOffset = bId ? 3 : 1;
     const size_t uNameOffset = bId ? 3 : 1;  // 0-based position of the echoed name
     if (bFramed || bMultiLine) return 0;
     const int64_t iLen = static_cast<int64_t>(StrParaResult.size());
     if (iLen < iMinLen) return ERROR_INTERPRETER_VELMO_MISSING_FIRST_CHAR;
-    if (iLen < iValueOffset + iExtProtCmdLen) return ERROR_INTERPRETER_INVALID_ANSWER_LENGTH;
+    if (iLen < iValueOffset + Velmo.iExtProtCmdLen) return ERROR_INTERPRETER_INVALID_ANSWER_LENGTH;
     if (StrParaResult[0] != '!') return ERROR_INTERPRETER_VELMO_MISSING_FIRST_CHAR;
 
     sRecId = StrParaResult.substr(1, 2);
     int32_t iRes = 0;
     if (!(IsDigit(sRecId[0]) && IsDigit(sRecId[1])) && bId) return ERROR_INTERPRETER_VELMO_WRONG_ID_NO;
-    if (bId && !(sRecId == sSendId)) iRes = ERROR_INTERPRETER_VELMO_WRONG_ID_NO;
+    if (bId && !(sRecId == Velmo.sSendId)) iRes = ERROR_INTERPRETER_VELMO_WRONG_ID_NO;
 
-    const size_t uLen = static_cast<size_t>(std::max(iExtProtCmdLen, 0));
+    const size_t uLen = static_cast<size_t>(std::max(Velmo.iExtProtCmdLen, 0));
     const std::string sEcho = UpperCase(StrParaResult.substr(uNameOffset, uLen));
-    const size_t uSentPos = bCmdWithId ? 2 : 0;
+    const size_t uSentPos = Velmo.bCmdWithId ? 2 : 0;
     const std::string sSent = uSentPos < sProcessCmd.size() ? UpperCase(sProcessCmd.substr(uSentPos, uLen)) : "";
     if (sEcho != sSent) return ERROR_INTERPRETER_VELMO_WRONG_CMD;
 

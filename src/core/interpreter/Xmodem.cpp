@@ -15,23 +15,23 @@ constexpr int32_t XMODEM_BLOCK = 128;
 
 int32_t InterpreterClass::SetXmodemSendData(const std::string& sData)
 {
-    sXmodemSendData = sData;
+    Xmodem.sXmodemSendData = sData;
     return 0;
 }
 
 void InterpreterClass::GetXmodemSendInfo(tXMODEM_SEND_INFO& Info) const
 {
-    Info = XmodemDataPacket.Info;
+    Info = Xmodem.XmodemDataPacket.Info;
 }
 
 void InterpreterClass::XModemLoadPacket(bool bFirst)
 {
-    tXMODEM_SEND_BLOCK& P = XmodemDataPacket;
-    const int64_t iLen = static_cast<int64_t>(sXmodemSendData.size());
+    tXMODEM_SEND_BLOCK& P = Xmodem.XmodemDataPacket;
+    const int64_t iLen = static_cast<int64_t>(Xmodem.sXmodemSendData.size());
     P.bCtrlChar = SOH;
     if (bFirst) {
         P.bBlockNo = 1;
-        iXmodemDataIndex = 1;
+        Xmodem.iXmodemDataIndex = 1;
         P.Info.iTotalNumberOfBytes = static_cast<int32_t>(iLen);
         P.Info.iActPacket = 0;
         P.Info.iSendBytes = 0;
@@ -42,15 +42,15 @@ void InterpreterClass::XModemLoadPacket(bool bFirst)
     }
     P.bBlockNoInv = static_cast<uint8_t>(255 - P.bBlockNo);
 
-    const int64_t iPos = std::max<int64_t>(0, iXmodemDataIndex - 1);
+    const int64_t iPos = std::max<int64_t>(0, Xmodem.iXmodemDataIndex - 1);
     const int32_t iCopied = static_cast<int32_t>(std::clamp<int64_t>(iLen - iPos, 0, XMODEM_BLOCK));
     if (iCopied > 0) {
-        std::memcpy(P.bData, sXmodemSendData.data() + iPos, static_cast<size_t>(iCopied));
+        std::memcpy(P.bData, Xmodem.sXmodemSendData.data() + iPos, static_cast<size_t>(iCopied));
         if (iCopied < XMODEM_BLOCK) std::memset(P.bData + iCopied, XMODEM_PAD, static_cast<size_t>(XMODEM_BLOCK - iCopied));
     }
     P.bNumDataBytes = iCopied > 0 ? XMODEM_BLOCK : 0;
     P.wChecksum = CRC16_XModem(P.bData, XMODEM_BLOCK);
-    iXmodemDataIndex += iCopied;
+    Xmodem.iXmodemDataIndex += iCopied;
     if (iCopied > 0) {
         ++P.Info.iActPacket;
         P.Info.iSendBytes += XMODEM_BLOCK;
@@ -61,7 +61,7 @@ void InterpreterClass::XModemLoadPacket(bool bFirst)
 
 int32_t InterpreterClass::SendCmd_XmodemCmd(std::string& sSendData)
 {
-    const tXMODEM_SEND_BLOCK& P = XmodemDataPacket;
+    const tXMODEM_SEND_BLOCK& P = Xmodem.XmodemDataPacket;
     std::string sPacket;
     if (P.bCtrlChar == SOH) {
         sPacket.reserve(133);
@@ -86,18 +86,18 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
     // only the first byte of a chunk counts: "ACK" plus stray bytes is one ACK
     const uint8_t b = bReadBuf[0];
     EmptyReadBuffer();
-    if (!bXMODEM_SYNC) {
+    if (!Xmodem.bXMODEM_SYNC) {
         if (b != NAK && b != C) return WARNING_INTERPRETER_INCOMPLETE_TELE;
         XModemLoadPacket(true);
-        bXMODEM_SYNC = true;
+        Xmodem.bXMODEM_SYNC = true;
         cStartTickCount = TickCount();
         return WARNING_INTERPRETER_SEND_XMODEM_PACKET;
     }
     if (b != ACK) {
-        ++XmodemDataPacket.Info.iNumRetries;
+        ++Xmodem.XmodemDataPacket.Info.iNumRetries;
         return WARNING_INTERPRETER_SEND_XMODEM_PACKET;
     }
-    if (XmodemDataPacket.bCtrlChar == EOT) return WARNING_INTERPRETER_SEND_XMODEM_COMPLETE;
+    if (Xmodem.XmodemDataPacket.bCtrlChar == EOT) return WARNING_INTERPRETER_SEND_XMODEM_COMPLETE;
     XModemLoadPacket(false);
     cStartTickCount = TickCount();
     return WARNING_INTERPRETER_SEND_XMODEM_PACKET;
@@ -106,13 +106,13 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
 int32_t InterpreterClass::ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount)
 {
     int32_t iRet = RET_VAL_RUNNING_XMODEM_SEND;
-    if (bXmodemCancel.exchange(false, std::memory_order_acq_rel)) {
+    if (Xmodem.bXmodemCancel.exchange(false, std::memory_order_acq_rel)) {
         // Two CAN end the receiver's loop, as XMODEM senders abort.
         const std::string sCancel(2, static_cast<char>(CAN));
         WriteData(sCancel);
         sSendData = sCancel;
         iErrorResult = ERROR_INTERPRETER_XMODEM_CANCELLED;
-        bXMODEM_SEND_Cmd = false;
+        Xmodem.bXMODEM_SEND_Cmd = false;
         return RET_VAL_ERROR;
     }
     const int32_t iStep = XmodemStep(cStartTickCount);
@@ -131,7 +131,7 @@ int32_t InterpreterClass::ProcessXmodem(std::string& sSendData, uint32_t& cStart
         iRet = RET_VAL_ERROR;
     }
     // a failed transfer is over; the next "%XMODEM_SEND%" starts a new one
-    if (iRet == RET_VAL_ERROR) bXMODEM_SEND_Cmd = false;
+    if (iRet == RET_VAL_ERROR) Xmodem.bXMODEM_SEND_Cmd = false;
     return iRet;
 }
 

@@ -17,15 +17,12 @@ namespace velmo::test {
 // Gives protected state to the tests that check it.
 class TestInterpreter : public InterpreterClass {
 public:
-    using InterpreterClass::iExtProtCmdLen;
-    using InterpreterClass::iTimeoutLimit;
-    using InterpreterClass::sParameter;
-    using InterpreterClass::sProcessCmd;
-    using InterpreterClass::sSendId;
-    using InterpreterClass::bCmdIsInstValCmd;
-    using InterpreterClass::sRecId;
-    using InterpreterClass::sInBuffer;
     using InterpreterClass::iReadBufIndex;
+    using InterpreterClass::iTimeoutLimit;
+    using InterpreterClass::sInBuffer;
+    using InterpreterClass::sProcessCmd;
+    using InterpreterClass::sRecId;
+    using InterpreterClass::Velmo;
 };
 
 inline TInterpreterSettings VelmoSettings()

@@ -58,8 +58,8 @@ TEST(VelmoBuild, CommandsAreCompletedFramedAndPadded)
         std::string sRaw, sBytes, sE2, sE, sId;
         ASSERT_EQ(Ip.VelmoMakeCmdString(s, sRaw, sBytes, sE2, sE, sId), 0);
         EXPECT_EQ(sBytes, c.sBytes + "\r");
-        EXPECT_EQ(Ip.sSendId.str(), c.sSendId);
-        EXPECT_EQ(Ip.sParameter, c.sParameter);
+        EXPECT_EQ(Ip.Velmo.sSendId.str(), c.sSendId);
+        EXPECT_EQ(Ip.Velmo.sParameter, c.sParameter);
         EXPECT_EQ(Ip.iTimeoutLimit, c.iTimeout);
     }
 }
@@ -73,11 +73,11 @@ TEST(VelmoBuild, ExtendedNameLengthIncludesTheBlank)
     Ip.sProcessCmd = "01ABC 17";
     std::string sRaw, sBytes, sE2, sE, sId;
     Ip.VelmoMakeCmdString(s, sRaw, sBytes, sE2, sE, sId);
-    EXPECT_EQ(Ip.iExtProtCmdLen, 4);
+    EXPECT_EQ(Ip.Velmo.iExtProtCmdLen, 4);
     EXPECT_EQ(sRaw, "ABC ");
     Ip.sProcessCmd = "01ABC";  // no blank: the configured length
     Ip.VelmoMakeCmdString(s, sRaw, sBytes, sE2, sE, sId);
-    EXPECT_EQ(Ip.iExtProtCmdLen, 2);
+    EXPECT_EQ(Ip.Velmo.iExtProtCmdLen, 2);
     EXPECT_EQ(sRaw, "AB");
 }
 
