@@ -20,9 +20,9 @@ using enum TFirmwarePhase;
 
 namespace {
 
-constexpr const char* kLoggerName = "Datalogger-KVR";
-constexpr const char* kCaptionVelmo2Modbus = "VELMO >> MODBUS-RTU";
-constexpr const char* kCaptionModbus2Velmo = "MODBUS-RTU >> VELMO";
+constexpr const char* LOGGER_NAME = "Datalogger-KVR";
+constexpr const char* CAPTION_VELMO_2_MODBUS = "VELMO >> MODBUS-RTU";
+constexpr const char* CAPTION_MODBUS_2_VELMO = "MODBUS-RTU >> VELMO";
 
 bool IsSuppressingTag(const std::string& sTag) { return sTag == "CI" || sTag == "ID" || sTag == "MD6"; }
 
@@ -80,7 +80,7 @@ TTerminalDevice MakeTerminalDevice(const TAutoDetectDevPara& Dev, const TIniDevi
             CopyInterpreterSettings_DEU(&Source, Dev.sInterpreter, &Copy, -1);
         else
             CopyInterpreterSettings_ENG(&Source, Dev.sInterpreter, &Copy, -1);
-        if (Dev.sName.str() == kLoggerName) Copy.bCaseSensitivity_4_InstValues = true;
+        if (Dev.sName.str() == LOGGER_NAME) Copy.bCaseSensitivity_4_InstValues = true;
         t.IniSettings = Copy;
         t.iPW4CI = StrToIntDef(pDef->sPW4CI.str(), ACCESS_CODE_OTHER);
         t.iBR4Bootloader = StrToIntDef(pDef->sBaudrate4Bootloader.str(), 9600);
@@ -201,7 +201,7 @@ void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
         s.cTrennzeichenPruefsumme = '*';
     }
     if (IsVelmo()) {
-        sSwitchCaption = kCaptionVelmo2Modbus;
+        sSwitchCaption = CAPTION_VELMO_2_MODBUS;
         if (StrToIntDef(Dev.sTT.str(), 99) != 0 && !bIniDevice) {
             // The device sends its telegram by itself.
             bPollingChecked = false;
@@ -210,7 +210,7 @@ void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
             s.bDeviceWithAutoInstValues = true;
         }
     } else if (IsModbusRtu()) {
-        sSwitchCaption = kCaptionModbus2Velmo;
+        sSwitchCaption = CAPTION_MODBUS_2_VELMO;
     }
 
     if (bFamily) {
@@ -256,7 +256,7 @@ int TerminalSession::Open(const TReaderViews& Views_)
     iFW_Update = enIdle;
     bRead_KVR_Config = false;
     const int iRes = OpenCOM();
-    if (Dev.sName.str() == kLoggerName && pReader) {
+    if (Dev.sName.str() == LOGGER_NAME && pReader) {
         DevCmd.sCmd = "LC";
         pReader->SetReadTimeout(TERMINAL_LOGGER_READ_TIMEOUT);
         slLoggerCfg_LC.clear();

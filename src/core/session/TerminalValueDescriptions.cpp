@@ -64,7 +64,7 @@ struct TNsxTeleEntry {
     int iRegister;
 };
 
-constexpr std::array<TNsxTeleEntry, 15> kNsxTelegram{{
+constexpr std::array<TNsxTeleEntry, 15> NSX_TELEGRAM{{
     {30001, "[m/s]", 0, "float", 35001},
     {30201, "[°]", 0, "float", 35003},
     {30401, "[°C]", 0, "float", 35005},
@@ -91,7 +91,7 @@ struct TNsxRegister {
     uint8_t uType;
 };
 
-constexpr std::array<TNsxRegister, 44> kNsxRegisterMap{{
+constexpr std::array<TNsxRegister, 44> NSX_REGISTER_MAP{{
     {35001, 30003, "[m/s]", 0, 10, enU32},      {35003, 30203, "[°]", 0, 10, enU32},
     {35005, 30401, "[°C]", 0, 10, enS32},       {35007, 30403, "[°C]", 0, 10, enS32},
     {35009, 30405, "[°C]", 0, 10, enS32},       {35011, 30407, "[°C]", 0, 10, enS32},
@@ -174,7 +174,7 @@ void Set_NSX_InstValCmd_TR6(const TAutoDetectDevPara& Dev, TInterpreterSettings&
 {
     auto& entries = Settings.aConfigInstValues;
     entries.clear();
-    for (const auto& e : kNsxTelegram)
+    for (const auto& e : NSX_TELEGRAM)
         entries.push_back(NsxEntry(e.uNameReg, LangUnit(e.sUnit, e.iLangUnit, sLanguage), e.sType, e.iRegister,
                                    sLanguage));
 
@@ -204,7 +204,7 @@ void Set_NSX_InstValCmd_TR6(const TAutoDetectDevPara& Dev, TInterpreterSettings&
     Settings.ModbusRTU.iPollStartAddress = NSX_POLL_START_ADDRESS;
     Settings.ModbusRTU.iPollEndAddress = NSX_POLL_END_ADDRESS;
     Settings.ModbusRTU.iRegAddrSensorstatus = NSX_SENSOR_STATUS_ADDRESS;
-    for (const auto& r : kNsxRegisterMap) {
+    for (const auto& r : NSX_REGISTER_MAP) {
         TModbusRTU_RegisterDef d;
         d.uRegAddr = r.uRegAddr;
         d.sName = DefaultInputRegisterName(r.uNameReg, sLanguage);

@@ -9,7 +9,7 @@ using namespace velmo;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(VELMO_SOURCE_DIR) / "data";
+const std::filesystem::path DATA_DIR = std::filesystem::path(VELMO_SOURCE_DIR) / "data";
 
 bool IsSettingsFile(const std::filesystem::path& p)
 {
@@ -20,7 +20,7 @@ bool IsSettingsFile(const std::filesystem::path& p)
 std::vector<std::filesystem::path> DefinitionFiles()
 {
     std::vector<std::filesystem::path> a;
-    for (const auto& e : std::filesystem::directory_iterator(kData)) {
+    for (const auto& e : std::filesystem::directory_iterator(DATA_DIR)) {
         const std::string s = e.path().filename().string();
         if (e.is_regular_file() && s.size() > 4 && SameText(s.substr(s.size() - 4), ".ini") &&
             !IsSettingsFile(e.path()))
@@ -34,7 +34,7 @@ std::vector<std::filesystem::path> DefinitionFiles()
 
 TEST(ShippedData, EveryDefinitionFileLoadsWithoutFaultsAndNamesExistingFiles)
 {
-    ASSERT_TRUE(std::filesystem::is_directory(kData)) << kData;
+    ASSERT_TRUE(std::filesystem::is_directory(DATA_DIR)) << DATA_DIR;
     const auto aFiles = DefinitionFiles();
     ASSERT_FALSE(aFiles.empty());
     for (const auto& File : aFiles) {
@@ -47,7 +47,7 @@ TEST(ShippedData, EveryDefinitionFileLoadsWithoutFaultsAndNamesExistingFiles)
         EXPECT_TRUE(aErr.empty()) << sAll;
         EXPECT_TRUE(Dev.bPictureExists) << "picture: " << Dev.sPicture;
         for (const ShortStr& sManual : {Dev.sUserManual_DEU, Dev.sUserManual_ENG}) {
-            const auto p = ResolveDataFile(kData, sManual);
+            const auto p = ResolveDataFile(DATA_DIR, sManual);
             EXPECT_TRUE(!p.empty() && std::filesystem::is_regular_file(p)) << "manual: " << sManual;
         }
         EXPECT_EQ(CompareArticleNumbers(Dev.sArtNo, Dev.sArtNo), 1) << "article number: " << Dev.sArtNo;
@@ -59,7 +59,7 @@ TEST(ShippedData, EveryDefinitionFileLoadsWithoutFaultsAndNamesExistingFiles)
 TEST(ShippedData, ArticleNumbersAreUnambiguousAndEveryTextHasItsTranslation)
 {
     TTempDir LogDir;
-    const auto aDev = ReadDevCfgByIniFiles(kData, LogDir.Path());
+    const auto aDev = ReadDevCfgByIniFiles(DATA_DIR, LogDir.Path());
     for (size_t i = 0; i < aDev.size(); ++i) {
         SCOPED_TRACE(aDev[i].FileName.filename().string());
         // Two matching numbers would let the directory order decide which definition a found device gets.
@@ -86,9 +86,9 @@ TEST(ShippedData, ArticleNumbersAreUnambiguousAndEveryTextHasItsTranslation)
 TEST(ShippedData, TheFolderLoadsWithAnEmptyErrorLog)
 {
     TTempDir LogDir;
-    const auto aDev = ReadDevCfgByIniFiles(kData, LogDir.Path());
+    const auto aDev = ReadDevCfgByIniFiles(DATA_DIR, LogDir.Path());
     EXPECT_EQ(aDev.size(), DefinitionFiles().size());
     EXPECT_FALSE(std::filesystem::exists(LogDir / DEVICE_ERROR_LOG_FILE))
         << TTempDir::Read(LogDir / DEVICE_ERROR_LOG_FILE);
-    EXPECT_TRUE(HoldsDefinitionFiles(kData));
+    EXPECT_TRUE(HoldsDefinitionFiles(DATA_DIR));
 }
