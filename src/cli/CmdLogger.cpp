@@ -254,7 +254,7 @@ int RunCalibrate(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerV
         return EXIT_LOGGER_FAILED;
     }
     RunSequence(Session);
-    const bool bDone = Session.aCalVal.iCalStep >= 11;
+    const bool bDone = Session.aCalVal.iCalStep == TKvrCalStep::enCalWriteResults;
     if (bDone) {
         for (const std::string& c : GenerateCalCmdList(Session.aCalVal)) std::cerr << "sent " << c << '\n';
     }

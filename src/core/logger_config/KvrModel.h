@@ -209,6 +209,24 @@ static_assert(offsetof(tKVR_GeneralSettings, uTS4_Output) == 88);
 using TDevDescList = std::array<DeviceDesc_t, MAX_NUM_DEVICES>;
 using TChDescList = std::array<ChannelDesc_t, MAX_NUM_CHANNELS>;
 
+// Steps of a calibration: the input-mode commands, then for each reference point the measured value and the
+// converter value (each requested, then read), the second reference value asked in between, the computation and
+// the result commands.
+enum class TKvrCalStep : int32_t {
+    enCalPrepare = 0,
+    enCalRequestValue1 = 1,
+    enCalReadValue1 = 2,
+    enCalRequestAdc1 = 3,
+    enCalReadAdc1 = 4,
+    enCalAskReference2 = 5,
+    enCalRequestValue2 = 6,
+    enCalReadValue2 = 7,
+    enCalRequestAdc2 = 8,
+    enCalReadAdc2 = 9,
+    enCalCompute = 10,
+    enCalWriteResults = 11,
+};
+
 // Working record of one calibration run.
 struct tKVR_Cal_Struct {
     double dRefVal[2] = {};
@@ -225,7 +243,7 @@ struct tKVR_Cal_Struct {
     std::string sPrompt;
     int32_t iChIndex = 0;
     int32_t iCalRow = 0;
-    int32_t iCalStep = 0;
+    TKvrCalStep iCalStep = TKvrCalStep::enCalPrepare;
 };
 
 // Payload of one device or channel node of the configuration tree.

@@ -21,6 +21,7 @@
 namespace velmo {
 
 using enum TLoggerSeq;
+using enum TKvrCalStep;
 
 int TReaderThreadCmdChannel::ExecCmd(TReaderCmd& Cmd) { return Thread.ExecCmd(Cmd); }
 void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs) { Thread.SetReadTimeout(iMs); }
@@ -100,7 +101,7 @@ std::string DelLeadingSpaces(std::string s)
 std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal, std::string_view sAccessCmd)
 {
     std::vector<std::string> cmds;
-    if (cal.iCalStep <= 0 || cal.iCalRow < 1 || cal.iCalRow > 10) return cmds;
+    if (cal.iCalStep == enCalPrepare || cal.iCalRow < 1 || cal.iCalRow > 10) return cmds;
     const double dGain = std::nearbyint(cal.dGain * 1000000.0);
     const double dOffset = std::nearbyint(cal.dOffset / 10.0);
     // A result that is no number (or beyond any integer) has nothing the logger could take.
@@ -491,7 +492,7 @@ bool TLoggerSession::StartCalibration(int iRow)
     if (iCh < 0) return false;
     std::string sValue;
     if (!View.AskValue(std::string(row.sCaption), std::string(row.sPrompt1), sValue)) return false;
-    aCalVal.iCalStep = 0;
+    aCalVal.iCalStep = enCalPrepare;
     aCalVal.sChName = GetChName_ger(&ChannelDescList_PC[static_cast<size_t>(iCh)]);
     aCalVal.sAdcChName = std::string(row.sAdcName);
     aCalVal.iChIndex = iCh;
@@ -793,7 +794,7 @@ bool TLoggerSession::ReadMeasuredValue(const std::string& sName, bool bAdc, int 
     return true;
 }
 
-void TLoggerSession::CalLogStep(int iStep)
+void TLoggerSession::CalLogStep(TKvrCalStep iStep)
 {
     const std::string sEq(62, '=');
     auto point = [&](int i) {
@@ -804,17 +805,17 @@ void TLoggerSession::CalLogStep(int iStep)
                       FormatGeneral(aCalVal.dValAdc_uV[p]) + "[0.1uV]");
     };
     switch (iStep) {
-    case 1:
+    case enCalRequestValue1:
         View.CalLog(sEq);
         View.CalLog("Referenzwert 1=" + FormatGeneral(aCalVal.dRefVal[0]));
         break;
-    case 4: point(0); break;
-    case 5:
+    case enCalReadAdc1: point(0); break;
+    case enCalAskReference2:
         View.CalLog("");
         View.CalLog("Referenzwert 2=" + FormatGeneral(aCalVal.dRefVal[1]));
         break;
-    case 9: point(1); break;
-    case 10:
+    case enCalReadAdc2: point(1); break;
+    case enCalCompute:
         View.CalLog("");
         View.CalLog("Gain=" + FormatGeneral(aCalVal.dGain) + "  Offset=" + FormatGeneral(aCalVal.dOffset));
         View.CalLog("Gain_uV=" + FormatGeneral(aCalVal.dGain_uV) + "  Offset_uV=" + FormatGeneral(aCalVal.dOffset_uV));
@@ -828,17 +829,17 @@ void TLoggerSession::FinishCalibration() { End(true); }
 
 void TLoggerSession::StepCalibration()
 {
-    int& iStep = aCalVal.iCalStep;
+    TKvrCalStep& iStep = aCalVal.iCalStep;
     switch (iStep) {
-    case 0:
+    case enCalPrepare:
         if (bPausing) {
             if (Clock() < tPauseEnd) return;  // the input stage settles; the GUI keeps running meanwhile
             bPausing = false;
-            iStep = 1;
+            iStep = enCalRequestValue1;
             return;
         }
         if (slLoggerCmds.empty()) {
-            iStep = 1;
+            iStep = enCalRequestValue1;
             return;
         }
         if (Exec() != 1) return;
@@ -847,27 +848,27 @@ void TLoggerSession::StepCalibration()
             tPauseEnd = Clock() + std::chrono::milliseconds(KVR_CAL_PAUSE_MS);
         }
         return;
-    case 1:
-    case 6:
-        if (iStep == 1) CalLogStep(1);
+    case enCalRequestValue1:
+    case enCalRequestValue2:
+        if (iStep == enCalRequestValue1) CalLogStep(enCalRequestValue1);
         Cmd.iInterpreterType = 2;
         SetCommand("MM ADI ");
         iCalRequests = 0;
-        ++iStep;
+        iStep = iStep == enCalRequestValue1 ? enCalReadValue1 : enCalReadValue2;
         return;
-    case 3:
-    case 8:
+    case enCalRequestAdc1:
+    case enCalRequestAdc2:
         SetCommand("MM ADC ");
         iCalRequests = 0;
-        ++iStep;
+        iStep = iStep == enCalRequestAdc1 ? enCalReadAdc1 : enCalReadAdc2;
         return;
-    case 2:
-    case 4:
-    case 7:
-    case 9: {
+    case enCalReadValue1:
+    case enCalReadAdc1:
+    case enCalReadValue2:
+    case enCalReadAdc2: {
         if (Exec() != 1) return;
-        const bool bAdc = iStep == 4 || iStep == 9;
-        const int iPoint = iStep < 5 ? 0 : 1;
+        const bool bAdc = iStep == enCalReadAdc1 || iStep == enCalReadAdc2;
+        const int iPoint = iStep == enCalReadValue1 || iStep == enCalReadAdc1 ? 0 : 1;
         const std::string& sName = bAdc ? aCalVal.sAdcChName : aCalVal.sChName;
         if (!ReadMeasuredValue(sName, bAdc, iPoint)) {
             // Asked again on the next tick, but not for ever.
@@ -879,28 +880,33 @@ void TLoggerSession::StepCalibration()
             }
             return;
         }
-        if (iStep == 4 || iStep == 9) CalLogStep(iStep);
-        ++iStep;
+        if (bAdc) CalLogStep(iStep);
+        switch (iStep) {
+        case enCalReadValue1: iStep = enCalRequestAdc1; break;
+        case enCalReadAdc1: iStep = enCalAskReference2; break;
+        case enCalReadValue2: iStep = enCalRequestAdc2; break;
+        default: iStep = enCalCompute; break;
+        }
         return;
     }
-    case 5: {
+    case enCalAskReference2: {
         std::string sValue;
         if (!View.AskValue(aCalVal.sHeader, aCalVal.sPrompt, sValue)) {
             FinishCalibration();
             return;
         }
         aCalVal.dRefVal[1] = ToNumber(sValue);
-        CalLogStep(5);
-        iStep = 6;
+        CalLogStep(enCalAskReference2);
+        iStep = enCalRequestValue2;
         return;
     }
-    case 10: {
+    case enCalCompute: {
         if (Calc_Ch_GainOffset(&aCalVal) != 0) {
             View.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
             FinishCalibration();
             return;
         }
-        CalLogStep(10);
+        CalLogStep(enCalCompute);
         slLoggerCmds = GenerateCalCmdList(aCalVal, sAccess);
         if (slLoggerCmds.empty()) {
             View.ShowMessage(std::string(MSG_CAL_NO_DIFFERENCE));
@@ -909,15 +915,15 @@ void TLoggerSession::StepCalibration()
         }
         Cmd.iInterpreterType = 2;
         SetCommand(slLoggerCmds.front());
-        iStep = 11;
+        iStep = enCalWriteResults;
         return;
     }
-    case 11:
+    case enCalWriteResults:
         if (Exec() != 1) return;
         if (!ListCommandDone()) FinishCalibration();
         return;
-    default: FinishCalibration(); return;
     }
+    FinishCalibration();
 }
 
 }  // namespace velmo

@@ -164,7 +164,7 @@ inline constexpr std::array<std::string_view, 5> AnalogInTableTypes = {"Descript
 // Calibration text helpers.
 std::string DelNoNumberChars(std::string s);
 std::string DelLeadingSpaces(std::string s);
-// Result commands of a finished calibration (empty with iCalStep <= 0 or results that are no numbers).
+// Result commands of a finished calibration (empty before its computation or with results that are no numbers).
 std::vector<std::string> GenerateCalCmdList(const tKVR_Cal_Struct& cal,
                                             std::string_view sAccessCmd = KVR_DEFAULT_ACCESS_CMD);
 std::string KvrDateCmd(int iYear, int iMonth, int iDay);
@@ -287,7 +287,7 @@ private:
     bool ListCommandDone();  // checks and drops the finished first command; false when the list is empty now
     void StepCalibration();
     bool ReadMeasuredValue(const std::string& sName, bool bAdc, int iPoint);
-    void CalLogStep(int iStep);
+    void CalLogStep(TKvrCalStep iStep);
     void FinishCalibration();
 
     ILoggerCmdChannel* pChannel;

@@ -400,7 +400,7 @@ TEST(LoggerSession, CalibrationHelpers)
     EXPECT_EQ(DelLeadingSpaces("   1 2"), "1 2");
     tKVR_Cal_Struct c;
     c.iCalRow = 1;
-    c.iCalStep = 10;
+    c.iCalStep = TKvrCalStep::enCalCompute;
     c.dGain = 1.0;
     c.dOffset = -1000000;
     EXPECT_EQ(GenerateCalCmdList(c),
@@ -409,7 +409,7 @@ TEST(LoggerSession, CalibrationHelpers)
     EXPECT_EQ(GenerateCalCmdList(c)[2], "AIN1_BOFF_O4294967246");
     c.dOffset = 25;  // 2.5 rounds to the even 2
     EXPECT_EQ(GenerateCalCmdList(c)[2], "AIN1_BOFF_O2");
-    c.iCalStep = 0;
+    c.iCalStep = TKvrCalStep::enCalPrepare;
     EXPECT_TRUE(GenerateCalCmdList(c).empty());
 }
 
