@@ -352,9 +352,12 @@ void TestSearch::progressLineAndCancel()
     QVERIFY(w.ProgressRow->isVisible());
     QVERIFY(w.btnCancel->isVisible() && w.btnCancel->isEnabled());
     // Port, baud rate and bus id being tried, and n of N probes: 2 ports x 3 ids x 4 rates.
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblProgress->toolTip().contains(QStringLiteral("COM51: 9600 Baud, ID 01")), 10000);
-    QVERIFY(w.lblProgress->toolTip().contains(QStringLiteral("COM52: 9600 Baud, ID 01")));
-    QVERIFY(w.lblProgress->toolTip().startsWith(QStringLiteral("Probe 1 von 24")));
+    // Each port thread reports its first probe on its own time: wait for both (a loaded machine may take a while).
+    QTRY_VERIFY_WITH_TIMEOUT(w.lblProgress->toolTip().contains(QStringLiteral("COM51: 9600 Baud, ID 01")) &&
+                                 w.lblProgress->toolTip().contains(QStringLiteral("COM52: 9600 Baud, ID 01")),
+                             10000);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Probe [12] von 24")).match(w.lblProgress->toolTip()).hasMatch(),
+             qPrintable(w.lblProgress->toolTip()));
     QCOMPARE(w.pbProgress->maximum(), 24);
     QVERIFY(ThreadsNow() > iThreadsBefore);
     QElapsedTimer t;
