@@ -82,16 +82,16 @@ void TCalibrationLibrary::Unload()
 
 TCalibrationChannel::~TCalibrationChannel()
 {
-    if (Lib.IsLoaded()) {
-        Lib.EZCClose();
-        Lib.Unload();
+    if (tLib.IsLoaded()) {
+        tLib.EZCClose();
+        tLib.Unload();
     }
 }
 
 int TCalibrationChannel::Open(std::string&)
 {
     bInitialized = false;
-    return Lib.Load(sPath);
+    return tLib.Load(sPath);
 }
 
 bool TCalibrationChannel::Write(const uint8_t* pbBuf, int32_t iSize)
@@ -100,7 +100,7 @@ bool TCalibrationChannel::Write(const uint8_t* pbBuf, int32_t iSize)
         return false;
     // The library's entry point takes a writable buffer.
     std::vector<uint8_t> aCopy(pbBuf, pbBuf + std::max(iSize, 0));
-    return Lib.EZCWriteCalibrationData(aCopy.data(), iSize) == 0;
+    return tLib.EZCWriteCalibrationData(aCopy.data(), iSize) == 0;
 }
 
 int TCalibrationChannel::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool, TReadTicks tTicks)
@@ -112,7 +112,7 @@ int TCalibrationChannel::Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytes
         SleepMs(EZCALIBRATION_API_DLL_READ_PAUSE_MS - uSince);
     const uint32_t uCap = std::min<uint32_t>(uMax, EZCALIBRATION_API_DLL_MAX_NUM_BYTES_2_READ);
     const uint32_t uStart = TickCount();
-    const int iResult = Lib.EZCReadCalibrationData(pbBuf, static_cast<int>(uCap));
+    const int iResult = tLib.EZCReadCalibrationData(pbBuf, static_cast<int>(uCap));
     const uint32_t uTook = TickCount() - uStart;
     if (uTook != 0)
         tTicks.iTimeoutCnt += static_cast<int32_t>(uTook);
@@ -135,24 +135,24 @@ int TCalibrationChannel::SetRate(int32_t)
 
 int TCalibrationChannel::Initialize()
 {
-    const int r = Lib.EZCInitialize();
+    const int r = tLib.EZCInitialize();
     if (r != 0)
         return r;
     bInitialized = true;
     char sEmpty[1] = {0};
-    if (Lib.EZCOpenA(sEmpty, 0xFFFF) != 0)
+    if (tLib.EZCOpenA(sEmpty, 0xFFFF) != 0)
         return ERROR_COM_OBJECT_EZCALIBRATION_API_OPEN_FAILED;
     return 0;
 }
 
 int TCalibrationChannel::Shutdown()
 {
-    if (Lib.EZCClose() != 0)
+    if (tLib.EZCClose() != 0)
         return ERROR_COM_OBJECT_EZCALIBRATION_API_CLOSE_FAILED;
-    if (Lib.EZCUninitialize() != 0)
+    if (tLib.EZCUninitialize() != 0)
         return ERROR_COM_OBJECT_EZCALIBRATION_API_UNINIT_FAILED;
     bInitialized = false;
-    Lib.Unload();
+    tLib.Unload();
     return 0;
 }
 

@@ -71,7 +71,7 @@ public:
     // TCalibrationLibrary::Load's result.
     int Open(std::string& sErrorStr) override;
     void Close() override {}
-    bool IsOpen() const override { return Lib.IsLoaded() && bInitialized; }
+    bool IsOpen() const override { return tLib.IsLoaded() && bInitialized; }
     bool Write(const uint8_t* pbBuf, int32_t iSize) override;
     int Read(uint8_t* pbBuf, uint32_t uMax, uint32_t& uNumBytesRead, bool bWait, TReadTicks tTicks) override;
     TEvent* ReceiveEvent() override { return nullptr; }
@@ -79,7 +79,7 @@ public:
     bool IsError() const override { return false; }
     std::string ErrorText() const override { return std::string(); }
 
-    bool IsLoaded() const { return Lib.IsLoaded(); }
+    bool IsLoaded() const { return tLib.IsLoaded(); }
     bool IsInitialized() const { return bInitialized; }
     // EZCInitialize's own code, or ERROR_COM_OBJECT_EZCALIBRATION_API_OPEN_FAILED (initialised all the same).
     int Initialize();
@@ -88,7 +88,7 @@ public:
 
 private:
     std::string sPath;
-    TCalibrationLibrary Lib;
+    TCalibrationLibrary tLib;
     bool bInitialized = false;
 };
 

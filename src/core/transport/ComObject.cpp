@@ -105,7 +105,7 @@ int TMyComObject::Open()
 {
     Close();
     // The old channel goes before the new one opens (a library reloaded from the same file is one handle).
-    Channel.reset();
+    pChannel.reset();
     switch (ClassifyInterface(strInterface)) {
         case TInterfaceKind::ikSerial: {
             SerialSettings t = IO_SerialSettings;
@@ -119,29 +119,29 @@ int TMyComObject::Open()
                 t.Port = SerialPortOf(t.Port.iComNo);
                 IO_SerialSettings = t;
             }
-            Channel = std::make_unique<TSerialChannel>(t);
+            pChannel = std::make_unique<TSerialChannel>(t);
             break;
         }
         case TInterfaceKind::ikCalibrationLibrary:
-            Channel = std::make_unique<TCalibrationChannel>(strInterface);
+            pChannel = std::make_unique<TCalibrationChannel>(strInterface);
             break;
         case TInterfaceKind::ikTcp: {
             std::string sHost;
             int32_t iPort = SOCKET_DEFAULT_PORT;
             ParseTcpInterface(strInterface, sHost, iPort);
-            Channel = std::make_unique<TTcpChannel>(sHost, iPort);
+            pChannel = std::make_unique<TTcpChannel>(sHost, iPort);
             break;
         }
     }
-    return Channel ? Channel->Open(sErrorStr) : ERROR_COM_OBJECT_INVALID_INTERFACE;
+    return pChannel ? pChannel->Open(sErrorStr) : ERROR_COM_OBJECT_INVALID_INTERFACE;
 }
 
 int TMyComObject::Close()
 {
     // Whatever is open goes, even when the interface text was replaced in the meantime.
-    const bool bHadOpen = Channel && Channel->IsOpen() && Channel->Kind() != TInterfaceKind::ikCalibrationLibrary;
-    if (Channel)
-        Channel->Close();
+    const bool bHadOpen = pChannel && pChannel->IsOpen() && pChannel->Kind() != TInterfaceKind::ikCalibrationLibrary;
+    if (pChannel)
+        pChannel->Close();
     const TInterfaceKind eKind = ClassifyInterface(strInterface);
     if (bHadOpen || eKind == TInterfaceKind::ikSerial)
         return 0;
@@ -153,33 +153,34 @@ int TMyComObject::Close()
 bool TMyComObject::WriteData(const uint8_t* pbBuf, int32_t iSize)
 {
     cWriteDataTickCount = TickCount();
-    return pbBuf && Channel && Channel->Write(pbBuf, iSize);
+    return pbBuf && pChannel && pChannel->Write(pbBuf, iSize);
 }
 
 int TMyComObject::ReadData(uint8_t* pbBuf, uint32_t uMax, uint32_t& cNumBytesRead, int32_t& iTimeoutCnt, bool bWait)
 {
     cNumBytesRead = 0;
-    if (!Channel)
+    if (!pChannel)
         return ERROR_COM_OBJECT_NO_READ_EVENT;
-    return Channel->Read(pbBuf, uMax, cNumBytesRead, bWait, TReadTicks{cWriteDataTickCount, cReadDataTickCount, iTimeoutCnt});
+    return pChannel->Read(pbBuf, uMax, cNumBytesRead, bWait,
+                          TReadTicks{cWriteDataTickCount, cReadDataTickCount, iTimeoutCnt});
 }
 
 int TMyComObject::SetNewBaudrate(int32_t iBaudrate)
 {
-    if (!Channel || !Channel->IsOpen() || Channel->Kind() != TInterfaceKind::ikSerial)
+    if (!pChannel || !pChannel->IsOpen() || pChannel->Kind() != TInterfaceKind::ikSerial)
         return ERROR_COM_OBJECT_INVALID_INTERFACE;
     // The interface text follows the rate even when the port refuses it.
     IO_SerialSettings.iBaudrate = iBaudrate;
     strInterface = SerialSettings2String(IO_SerialSettings);
-    const int r = Channel->SetRate(iBaudrate);
+    const int r = pChannel->SetRate(iBaudrate);
     if (r != 0)
-        sErrorStr = Channel->ErrorText();
+        sErrorStr = pChannel->ErrorText();
     return r;
 }
 
 bool TMyComObject::IsComOpen() const
 {
-    return Channel && Channel->IsOpen();
+    return pChannel && pChannel->IsOpen();
 }
 
 bool TMyComObject::IsSocketConnection() const
@@ -202,13 +203,13 @@ int32_t TMyComObject::SocketState() const
 
 bool TMyComObject::IsError() const
 {
-    return Channel && Channel->IsError();
+    return pChannel && pChannel->IsError();
 }
 
 std::string TMyComObject::GetErrorString()
 {
-    if (Channel && Channel->ErrorTextIsLive())
-        sErrorStr = Channel->ErrorText();
+    if (pChannel && pChannel->ErrorTextIsLive())
+        sErrorStr = pChannel->ErrorText();
     return sErrorStr;
 }
 
@@ -243,7 +244,7 @@ void TMyComObject::ResetWriteDataTickCount()
 
 TEvent* TMyComObject::GetReadDataEvent()
 {
-    return Channel ? Channel->ReceiveEvent() : nullptr;
+    return pChannel ? pChannel->ReceiveEvent() : nullptr;
 }
 
 bool TMyComObject::Is_Int_EZCalibrationApiDll() const

@@ -82,13 +82,15 @@ private:
     template <class TKindChannel>
     TKindChannel* As() const
     {
-        return Channel && Channel->Kind() == TKindChannel::KIND ? static_cast<TKindChannel*>(Channel.get()) : nullptr;
+        if (!pChannel || pChannel->Kind() != TKindChannel::KIND)
+            return nullptr;
+        return static_cast<TKindChannel*>(pChannel.get());
     }
 
     std::string strInterface;
     SerialSettings IO_SerialSettings;
     bool bLineGiven = false;  // IO_SerialSettings came typed: strInterface is only its display form
-    std::unique_ptr<TChannel> Channel;
+    std::unique_ptr<TChannel> pChannel;
     uint32_t cWriteDataTickCount = 0;
     uint32_t cReadDataTickCount = 0;
     int32_t iEZCalibrationApiDll_WaitTimeAfterWriteData = 0;

@@ -153,3 +153,26 @@ TEST(CalibrationLibrary, WriteReadPauseCapAndCarriageReturn)
     EXPECT_EQ(o.CloseEZCalibrationAPI(), 0);
     EXPECT_EQ(o.ReadData(aBuf.data(), 300, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
 }
+
+TEST(CalibrationLibrary, CloseKeepsTheLibraryOpeningAnotherChannelReleasesIt)
+{
+    FakeControl fake;
+    fake.SetResults(0, 0, 0, 0, 0, 0);
+    TMyComObject o(FakePath("Full"), "COM-Object", 1000);
+    ASSERT_EQ(o.Open(), 0);
+    ASSERT_EQ(o.OpenEZCalibrationAPI(), 0);
+    // The library's session ends with CloseEZCalibrationAPI, not with Close.
+    EXPECT_EQ(o.Close(), 0);
+    EXPECT_TRUE(o.IsComOpen());
+    EXPECT_TRUE(o.WriteData(reinterpret_cast<const uint8_t*>("X\r"), 2));
+    EXPECT_EQ(fake.LastWrite(), "X\r");
+
+    // A serial line named in its place (here one whose text is refused) leaves nothing of the library behind.
+    EXPECT_EQ(o.Open("COM3,19k2,0,0,8,0,"), ERROR_COM_OBJECT_INIT_SERIAL_FAILED);
+    EXPECT_FALSE(o.Is_Int_EZCalibrationApiDll());
+    EXPECT_FALSE(o.IsEZCalibrationAPIinitialized());
+    EXPECT_FALSE(o.IsComOpen());
+    EXPECT_FALSE(o.WriteData(reinterpret_cast<const uint8_t*>("Y\r"), 2));
+    EXPECT_EQ(fake.LastWrite(), "X\r");
+    EXPECT_EQ(o.CloseEZCalibrationAPI(), 0);
+}

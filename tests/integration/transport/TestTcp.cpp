@@ -73,6 +73,46 @@ TEST(TcpChannel, ConnectionRefusedGivesItsCodeAndText)
     EXPECT_FALSE(o.IsComOpen());
 }
 
+TEST(TcpChannel, AClosedChannelIsNoChannelAndAReopenWaitsForTheConnectionAgain)
+{
+    peers::FreePort port;
+    TMyComObject o(Local(port.iPort), "COM-Object", 1000);
+    ASSERT_EQ(o.Open(), 0);
+    uint8_t b[16];
+    uint32_t n = 0;
+    int32_t iTimeout = 0;
+    ASSERT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERR_COM_SOCKET_CONNECTION_REFUSED);
+    const std::string sRefused = o.GetErrorString();
+    ASSERT_FALSE(sRefused.empty());
+    const uint32_t uReadTick = o.GetReadDataTickCount();
+
+    EXPECT_EQ(o.Close(), 0);
+    EXPECT_FALSE(o.IsSocketConnection());
+    EXPECT_EQ(o.SocketState(), SOCKET_INVALID);
+    EXPECT_EQ(o.GetReadDataEvent(), nullptr);
+    EXPECT_FALSE(o.IsError());
+    EXPECT_FALSE(o.WriteData(b, 4));
+    // No read of a closed channel touches the tick counters; the last error text stays readable.
+    SleepMs(5);
+    iTimeout = -7;
+    EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
+    EXPECT_EQ(iTimeout, -7);
+    EXPECT_EQ(o.GetReadDataTickCount(), uReadTick);
+    EXPECT_EQ(o.GetErrorString(), sRefused);
+
+    // Reopened against a listener: the first read waits for the connection once more.
+    peers::Listener srv;
+    ASSERT_EQ(o.Open(Local(srv.iPort)), 0);
+    EXPECT_TRUE(o.IsSocketConnection());
+    EXPECT_EQ(o.GetErrorString(), "");
+    const int iPeer = srv.Accept();
+    ASSERT_GE(iPeer, 0);
+    EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), ERROR_COM_OBJECT_NO_READ_EVENT);
+    EXPECT_EQ(o.SocketState(), SOCKET_CONNECT);
+    EXPECT_EQ(o.ReadData(b, sizeof b, n, iTimeout), 0);
+    ::close(iPeer);
+}
+
 TEST(TcpChannel, FirstReadWaitsForTheConnectionThenBytesFlow)
 {
     peers::Listener srv;
