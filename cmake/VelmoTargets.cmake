@@ -35,6 +35,9 @@ function(velmo_gtest name label)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Shared helpers of the tests (tests/support/...).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    if(TARGET velmo_test_support)
+        target_link_libraries(${name} PRIVATE velmo_test_support)
+    endif()
     target_compile_definitions(${name} PRIVATE VELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                VELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     velmo_warnings(${name})

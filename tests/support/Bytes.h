@@ -38,13 +38,13 @@ inline std::string HexBytes(std::string_view sHex)
 }
 
 // The whole file as bytes (empty when it cannot be read).
-inline std::string ReadFileBytes(const std::filesystem::path& Path)
+inline std::string ReadFile(const std::filesystem::path& Path)
 {
     std::ifstream In(Path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(In)), {});
 }
 
-inline void WriteFileBytes(const std::filesystem::path& Path, std::string_view s)
+inline void WriteFile(const std::filesystem::path& Path, std::string_view s)
 {
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << s;
 }

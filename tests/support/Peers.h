@@ -1,4 +1,5 @@
-// Test support: real peers for the tests: socat pty pairs, raw pty ends, child processes, 127.0.0.1 servers.
+// Test support: real peers for the tests: socat pty pairs, raw pty ends, child processes, 127.0.0.1 servers and
+// clients.
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "Bytes.h"
+
 namespace peers {
 
 inline std::filesystem::path MakeTempDir()
@@ -29,10 +32,18 @@ inline std::filesystem::path MakeTempDir()
     return p ? std::filesystem::path(p) : std::filesystem::path();
 }
 
+// What a child process gets instead of our own working folder and standard streams.
+struct TChildIo {
+    std::string sDir;    // working folder ("": ours)
+    int iStdin = -1;     // descriptor that becomes its standard input (-1: ours)
+    int iStdout = -1;    // descriptor that becomes its standard output (-1: ours, unless bQuiet)
+    bool bQuiet = false; // standard output to /dev/null
+};
+
 // A child process, killed (by its own pid) and reaped when the object goes.
 class Child {
 public:
-    explicit Child(const std::vector<std::string>& aArgs)
+    explicit Child(const std::vector<std::string>& aArgs, const TChildIo& Io = {})
     {
         std::vector<char*> argv;
         for (const auto& s : aArgs)
@@ -45,6 +56,17 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent)
                 _exit(127);
+            if (!Io.sDir.empty() && chdir(Io.sDir.c_str()) != 0)
+                _exit(127);
+            if (Io.iStdin >= 0)
+                dup2(Io.iStdin, 0);
+            if (Io.iStdout >= 0) {
+                dup2(Io.iStdout, 1);
+            } else if (Io.bQuiet) {
+                const int iNull = ::open("/dev/null", O_WRONLY);
+                if (iNull >= 0)
+                    dup2(iNull, 1);
+            }
             execvp(argv[0], argv.data());
             _exit(127);
         }
@@ -53,23 +75,45 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     bool Running() const { return pid > 0; }
-    void Kill()
+    void Signal(int iSignal) const
+    {
+        if (pid > 0)
+            kill(pid, iSignal);
+    }
+    // True when it has ended by itself within the time (then reaped; Status() tells how).
+    bool WaitExit(int iTimeoutMs)
+    {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+        for (;;) {
+            if (pid <= 0)
+                return true;
+            if (waitpid(pid, &iStatus, WNOHANG) == pid) {
+                pid = -1;
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= tEnd)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // SIGTERM, and SIGKILL when it has not ended a second later; returns the wait status (-1: never started).
+    int Kill()
     {
         if (pid <= 0)
-            return;
+            return iStatus;
         kill(pid, SIGTERM);
-        int iStatus;
-        for (int i = 0; i < 200 && waitpid(pid, &iStatus, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (waitpid(pid, &iStatus, WNOHANG) == 0) {
+        if (!WaitExit(1000)) {
             kill(pid, SIGKILL);
             waitpid(pid, &iStatus, 0);
+            pid = -1;
         }
-        pid = -1;
+        return iStatus;
     }
+    int Status() const { return iStatus; }
 
 private:
     pid_t pid = -1;
+    int iStatus = -1;
 };
 
 inline bool WaitFor(const std::function<bool()>& fDone, int iTimeoutMs)
@@ -227,15 +271,56 @@ public:
     int iPort = 0;
 };
 
-inline std::vector<uint8_t> Pattern(size_t n, uint32_t uSeed = 1)
-{
-    std::vector<uint8_t> a(n);
-    uint32_t x = uSeed;
-    for (auto& b : a) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
+// A TCP client on 127.0.0.1.
+class TcpClient {
+public:
+    explicit TcpClient(int iPort)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(iPort));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    return a;
-}
+    ~TcpClient()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    TcpClient(const TcpClient&) = delete;
+    TcpClient& operator=(const TcpClient&) = delete;
+    bool Ok() const { return fd >= 0; }
+    void Write(const std::string& s) const { (void)!send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
+    // Bytes until a quiet time; pbClosed tells whether the peer closed the connection.
+    std::string Read(bool* pbClosed = nullptr, int iQuietMs = 200) const
+    {
+        std::string s;
+        if (pbClosed)
+            *pbClosed = false;
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, iQuietMs) <= 0)
+                break;
+            char a[4096];
+            const ssize_t n = recv(fd, a, sizeof a, 0);
+            if (n <= 0) {
+                if (pbClosed)
+                    *pbClosed = true;
+                break;
+            }
+            s.append(a, static_cast<size_t>(n));
+        }
+        return s;
+    }
+
+private:
+    int fd = -1;
+};
+
+using velmo::test::Pattern;
 
 }  // namespace peers

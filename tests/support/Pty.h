@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 namespace velmo::test {
@@ -51,6 +52,20 @@ private:
     int iMaster = -1;
     int iSlave = -1;
     std::string sPath;
+};
+
+// A pty whose master side nobody reads or answers (a silent device), with the terminal's default settings; its
+// slave path is linked as sLink, and the program opens it there.
+class TSilentPty : public TPty {
+public:
+    explicit TSilentPty(const std::string& sLink) : TPty(false)
+    {
+        CloseSlave();
+        if (!Ok()) return;
+        std::error_code ec;
+        std::filesystem::remove(sLink, ec);
+        std::filesystem::create_symlink(Path(), sLink, ec);
+    }
 };
 
 }  // namespace velmo::test

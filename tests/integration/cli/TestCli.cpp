@@ -21,17 +21,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "../sim/SimTestUtil.h"
-#include "CliRun.h"
+#include "support/Bytes.h"
+#include "support/Line.h"
+#include "support/Shell.h"
+#include "support/Sim.h"
 
 namespace {
 
-using simtest::DataFile;
-using simtest::TSim;
+using velmo::test::DataFile;
+using velmo::test::RunCli;
+using velmo::test::TRun;
+using velmo::test::TRunOptions;
+using velmo::test::TSim;
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override { sDir = simtest::TempDir(); }
+    void SetUp() override { sDir = velmo::test::TempDir(); }
     void TearDown() override { std::filesystem::remove_all(sDir); }
     std::string Pty(const std::string& sName) const { return sDir + "/" + sName; }
     std::vector<std::string> Defs() const { return {"--defs", std::string(VELMO_SOURCE_DIR) + "/data"}; }
@@ -315,7 +320,7 @@ TEST_F(Cli, InterruptDuringTheTransferLeavesTheDeviceUsable)
     EXPECT_NE(r.sErr.find("velmo: interrupted"), std::string::npos) << r.sErr;
     EXPECT_EQ(r.sErr.find("packet 157 of 157"), std::string::npos) << r.sErr;
     EXPECT_FALSE(std::filesystem::exists(sReceived));  // the boot loader dropped the unfinished image
-    simtest::TPort Port(Pty("ttyA"), 19200);
+    velmo::test::TPort Port(Pty("ttyA"), 19200);
     EXPECT_EQ(Port.Ask("00FB\r", 300).substr(0, 6), "!00FB1");
 }
 
@@ -473,13 +478,8 @@ TEST_F(Cli, SwitchToModbusAndBackThenIdentify)
 }
 
 
-std::string ReadAll(const std::string& sFile)
-{
-    std::ifstream In(sFile, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(In)), {});
-}
-
-void WriteAll(const std::string& sFile, const std::string& s) { std::ofstream(sFile, std::ios::binary) << s; }
+const auto& ReadAll = velmo::test::ReadFile;
+const auto& WriteAll = velmo::test::WriteFile;
 
 std::string Replaced(std::string s, const std::string& sOld, const std::string& sNew)
 {

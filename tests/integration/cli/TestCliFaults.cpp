@@ -17,22 +17,23 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "../sim/SimTestUtil.h"
-#include "CliRun.h"
+#include "support/Bytes.h"
+#include "support/Line.h"
+#include "support/Shell.h"
+#include "support/Sim.h"
 
 namespace {
 
-using simtest::DataFile;
-using simtest::TSim;
+using velmo::test::DataFile;
+using velmo::test::RunCli;
+using velmo::test::TRun;
+using velmo::test::TRunOptions;
+using velmo::test::TSim;
 
 std::string Hostile(const std::string& sName) { return std::string(VELMO_SOURCE_DIR) + "/tests/data/hostile/" + sName; }
 std::string Data() { return std::string(VELMO_SOURCE_DIR) + "/data"; }
 
-std::string ReadText(const std::string& sFile)
-{
-    std::ifstream f(sFile, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), {});
-}
+const auto& ReadText = velmo::test::ReadFile;
 
 // A TCP peer on 127.0.0.1 that accepts connections and then closes at once, stays silent or answers garbage.
 class TPeer {
@@ -97,7 +98,7 @@ private:
 
 class CliFaults : public ::testing::Test {
 protected:
-    void SetUp() override { sDir = simtest::TempDir(); }
+    void SetUp() override { sDir = velmo::test::TempDir(); }
     void TearDown() override { std::filesystem::remove_all(sDir); }
     std::string In(const std::string& sName) const { return sDir + "/" + sName; }
     std::string sDir;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "PtyDevice.h"
+#include "support/PtyDevice.h"
 #include "devicedefs/Errors.h"
 #include "reader/ReaderThread.h"
 #include "transport/ComObject.h"
@@ -470,7 +470,7 @@ TEST(ReaderThread, BaudrateChangesWhileRunning)
     T.Resume();
     ASSERT_TRUE(WaitUntil([&] { return Dev.Count("00TR1") >= 2; }));
     EXPECT_EQ(T.SetNewBaudrate(9600), 0);
-    EXPECT_EQ(Dev.BaudNow(), 9600);
+    EXPECT_EQ(Dev.Baud(), 9600);
     EXPECT_EQ(L.Text().rfind("Schnittstelle: COM208,9600,", 0), 0u) << L.Text();
     ASSERT_TRUE(WaitUntil([&] {
         for (const auto& r : Dev.Requests())
@@ -552,12 +552,12 @@ TEST(ReaderThread, TerminalModeAssemblesAsciiLines)
     ReaderThread T;
     T.Init(s, &Com, &M, nullptr, nullptr, "Device", nullptr, nullptr);
     T.Resume();
-    Dev.Send("abc");
+    Dev.Write("abc");
     ASSERT_TRUE(WaitUntil([&] { return !M.Lines().empty(); }));
-    Dev.Send("def\r\nxyz");
+    Dev.Write("def\r\nxyz");
     ASSERT_TRUE(WaitUntil([&] { return M.Lines().size() == 2 && M.Lines()[1] == "xyz"; }));
     EXPECT_EQ(M.Lines()[0], "abcdef");
-    Dev.Send("!\r\n");
+    Dev.Write("!\r\n");
     ASSERT_TRUE(WaitUntil([&] { return M.Lines().size() == 2 && M.Lines()[1] == "xyz!"; }));
 }
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "../reader/PtyDevice.h"
+#include "support/PtyDevice.h"
 #include "devicedefs/Errors.h"
 #include "session/SearchSession.h"
 

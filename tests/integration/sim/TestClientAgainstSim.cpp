@@ -5,10 +5,12 @@
 #include <fstream>
 #include <random>
 
-#include "SimTestUtil.h"
+#include "support/Bytes.h"
+#include "support/Line.h"
 #include "support/Shell.h"
+#include "support/Sim.h"
 
-using namespace simtest;
+using namespace velmo::test;
 
 namespace {
 
@@ -92,8 +94,7 @@ TEST(ClientAgainstSim, FirmwareUpdateDeliversTheImage)
                                  " --id " + C.sId + " --article " + C.sArticle + " --file " + sFw + " --yes 2>&1");
         EXPECT_NE(sOut.find("Firmware Update war erfolgreich!"), std::string::npos) << C.sFile << "\n" << sOut;
         ASSERT_TRUE(WaitForFile(sImg, 3000)) << C.sFile;
-        std::ifstream f(sImg, std::ios::binary);
-        std::string sGot((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::string sGot = velmo::test::ReadFile(sImg);
         EXPECT_EQ(sGot.size(), 2048u);
         EXPECT_EQ(sGot.substr(0, 2000), sData) << C.sFile;
         if (std::string(C.sId) == "1") continue;  // the Modbus device has no VELMO protocol to ask

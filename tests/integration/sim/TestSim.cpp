@@ -8,16 +8,17 @@
 #include <random>
 #include <sstream>
 
-#include "SimTestUtil.h"
 #include "support/Bytes.h"
+#include "support/Line.h"
+#include "support/Peers.h"
 #include "support/Shell.h"
+#include "support/Sim.h"
 #include "devicedefs/Crc.h"
 #include "logger_config/KvrModel.h"
 
-using namespace simtest;
+using namespace velmo::test;
 
-using velmo::test::Bytes;
-using velmo::test::RunShell;
+using TTcp = peers::TcpClient;
 
 namespace {
 
@@ -245,8 +246,7 @@ TEST(SimBoot, LrzszSenderDeliversTheImageByteForByte)
     std::string sOut = RunShell("cd " + d + " && timeout 60 socat " + p + ",raw,echo=0,b57600 EXEC:'sx -X -b -q firmware.nsx' 2>&1; echo rc=$?");
     EXPECT_NE(sOut.find("rc=0"), std::string::npos) << sOut;
     ASSERT_TRUE(WaitForFile(sImg, 3000));
-    std::ifstream f(sImg, std::ios::binary);
-    std::string sGot((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string sGot = velmo::test::ReadFile(sImg);
     ASSERT_EQ(sGot.size(), 1024u);  // eight 128-byte blocks, the last padded
     EXPECT_EQ(sGot.substr(0, 1000), sData);
     EXPECT_EQ(sGot.substr(1000), std::string(24, '\x1A'));
@@ -325,7 +325,7 @@ TEST(SimLogger, ConfigurationTravelsBothWaysWithItsChecksum)
     // The demo text is the simulator's own file, not what the program's generator makes; its CRC-16/MODBUS is
     // worked out apart, bit by bit.
     const std::vector<std::string> aDemo =
-        velmo::test::TextLines(velmo::test::ReadFileBytes(std::string(VELMO_SOURCE_DIR) + "/src/sim/KvrDemoConfig.txt"));
+        velmo::test::TextLines(velmo::test::ReadFile(std::string(VELMO_SOURCE_DIR) + "/src/sim/KvrDemoConfig.txt"));
     EXPECT_EQ(aCfg, aDemo);
     uint16_t uDemoCrc = 0xFFFF;
     for (const std::string& s : aDemo) uDemoCrc = velmo::test::Crc16ModbusBitwise(s, uDemoCrc);

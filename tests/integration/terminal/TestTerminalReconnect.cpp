@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../sim/SimTestUtil.h"
+#include "support/Sim.h"
 #include "devicedefs/DeviceIni.h"
 #include "session/TerminalSession.h"
 #include "transport/PortMap.h"
@@ -81,7 +81,7 @@ class Reconnect : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sDir = simtest::TempDir();
+        sDir = velmo::test::TempDir();
         SetPortMap(TPortMap({{kCom, sDir + "/tty"}}));
     }
     void TearDown() override
@@ -116,7 +116,7 @@ protected:
 TEST_F(Reconnect, LostLineIsReportedOncePausedAndReopened)
 {
     // The line goes away after about three telegrams and is back a second later under the same path.
-    simtest::TSim Sim({"--device", simtest::DataFile(kNhtfb), "--id", "0", "--baud", "19200", "--pty", sDir + "/tty",
+    velmo::test::TSim Sim({"--device", velmo::test::DataFile(kNhtfb), "--id", "0", "--baud", "19200", "--pty", sDir + "/tty",
                        "--faults", "disconnect=500"});
     ASSERT_TRUE(Sim.Running()) << Sim.Status();
     TView View;
@@ -159,7 +159,7 @@ TEST_F(Reconnect, LostLineIsReportedOncePausedAndReopened)
 
 TEST_F(Reconnect, WithoutReconnectTheSessionWaitsForClose)
 {
-    simtest::TSim Sim({"--device", simtest::DataFile(kNhtfb), "--id", "0", "--baud", "19200", "--pty", sDir + "/tty",
+    velmo::test::TSim Sim({"--device", velmo::test::DataFile(kNhtfb), "--id", "0", "--baud", "19200", "--pty", sDir + "/tty",
                        "--faults", "disconnect=300"});
     ASSERT_TRUE(Sim.Running()) << Sim.Status();
     TView View;

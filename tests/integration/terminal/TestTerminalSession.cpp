@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../sim/SimTestUtil.h"
+#include "support/Sim.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
 #include "session/ModbusPanel.h"
@@ -26,8 +26,8 @@
 namespace velmo {
 namespace {
 
-using simtest::DataFile;
-using simtest::TSim;
+using velmo::test::DataFile;
+using velmo::test::TSim;
 using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kCom = 201;  // the test's pty on a COM number no machine has
@@ -160,7 +160,7 @@ class Terminal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sDir = simtest::TempDir();
+        sDir = velmo::test::TempDir();
         SetPortMap(TPortMap({{kCom, Pty()}}));
     }
     void TearDown() override

@@ -1,43 +1,28 @@
 // What the program sets on a pty's slave side, read back on the master side with termios2.
-// <asm/termbits.h> cannot share a translation unit with <termios.h>, so this file makes its pty by hand.
-#include <asm/termbits.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <memory>
 
+#include "support/Line.h"
+#include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
 using namespace velmo;
+using velmo::test::ReadLineState;
 
 namespace {
 
+// Our own pty on COM30; the program opens the slave side itself.
 struct OwnPty {
-    int iMaster = -1;
-    std::string sSlave;
+    velmo::test::TPty Pty;
     OwnPty()
     {
-        iMaster = posix_openpt(O_RDWR | O_NOCTTY);
-        if (iMaster >= 0 && grantpt(iMaster) == 0 && unlockpt(iMaster) == 0)
-            sSlave = ptsname(iMaster);
-        SetPortMap(TPortMap({{30, sSlave}}));
+        Pty.CloseSlave();
+        SetPortMap(TPortMap({{30, Pty.Path()}}));
     }
-    ~OwnPty()
-    {
-        SetPortMap(TPortMap());
-        if (iMaster >= 0)
-            ::close(iMaster);
-    }
-    termios2 Master() const
-    {
-        termios2 t{};
-        ioctl(iMaster, TCGETS2, &t);
-        return t;
-    }
+    ~OwnPty() { SetPortMap(TPortMap()); }
+    velmo::test::TLineState Master() const { return ReadLineState(Pty.Master()); }
 };
 
 int Init(TSerialIOClass& s, int iBaud, int iData, int iStop)
@@ -58,17 +43,17 @@ int Init(TSerialIOClass& s, int iBaud, int iData, int iStop)
 TEST(PtyLineSettings, AnyRateInRangeReachesTheLine)
 {
     OwnPty pty;
-    ASSERT_FALSE(pty.sSlave.empty());
+    ASSERT_TRUE(pty.Pty.Ok());
     auto s = std::make_unique<TSerialIOClass>();
     ASSERT_EQ(Init(*s, 9600, 8, 0), 0);
     ASSERT_EQ(s->Open(), 0) << s->GetErrorString();
-    EXPECT_EQ(pty.Master().c_ospeed, 9600u);
+    EXPECT_EQ(pty.Master().uRate, 9600u);
     // The list rates that have no classic code, odd ones, and the ends of the range.
     for (uint32_t uRate : {110u, 14400u, 56000u, 128000u, 250000u, 256000u, 31250u, 115200u}) {
         SCOPED_TRACE(uRate);
         ASSERT_EQ(Init(*s, static_cast<int>(uRate), 8, 0), 0);
         ASSERT_EQ(s->ReInitWhilePortIsOpen(), 0) << s->GetErrorString();
-        EXPECT_EQ(pty.Master().c_ospeed, uRate);
+        EXPECT_EQ(pty.Master().uRate, uRate);
     }
 }
 
@@ -78,16 +63,16 @@ TEST(PtyLineSettings, StopBitsReachTheLine)
     auto s = std::make_unique<TSerialIOClass>();
     ASSERT_EQ(Init(*s, 19200, 8, 2), 0);
     ASSERT_EQ(s->Open(), 0) << s->GetErrorString();
-    EXPECT_TRUE(pty.Master().c_cflag & CSTOPB);
+    EXPECT_TRUE(pty.Master().bTwoStop);
     ASSERT_EQ(Init(*s, 19200, 8, 0), 0);
     ASSERT_EQ(s->ReInitWhilePortIsOpen(), 0);
-    EXPECT_FALSE(pty.Master().c_cflag & CSTOPB);
+    EXPECT_FALSE(pty.Master().bTwoStop);
     // 1.5 stop bits: the two-stop-bit setting with 5 data bits, which a UART turns into 1.5.
     ASSERT_EQ(Init(*s, 19200, 5, 1), 0);
     ASSERT_EQ(s->ReInitWhilePortIsOpen(), 0) << s->GetErrorString();
-    EXPECT_TRUE(pty.Master().c_cflag & CSTOPB);
+    EXPECT_TRUE(pty.Master().bTwoStop);
     // A rejected change leaves the line as it was.
     ASSERT_EQ(Init(*s, 9600, 8, 1), 0);
     EXPECT_EQ(s->ReInitWhilePortIsOpen(), -3);
-    EXPECT_EQ(pty.Master().c_ospeed, 19200u);
+    EXPECT_EQ(pty.Master().uRate, 19200u);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PtyPeer.h"
+#include "support/PtyDevice.h"
 #include "interpreter/Interpreter.h"
 #include "transport/ComObject.h"
 #include "transport/Tick.h"
@@ -97,7 +97,7 @@ public:
         return r;
     }
 
-    PtyPeer Peer;
+    PtyDevice Peer;
     TMyComObject Com;
     TInterpreterSettings Settings;
     TestInterpreter Ip;

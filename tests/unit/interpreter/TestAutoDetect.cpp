@@ -60,7 +60,7 @@ std::map<std::string, std::string> BlockLines(const std::string& sBlock)
 }
 
 // A VELMO device with bus ID sId answering the probe names of aAnswers (by name, e.g. "TA1"), silent otherwise.
-PtyPeer::Handler VelmoDevice(std::string sId, std::map<std::string, std::string> aAnswers)
+PtyDevice::Handler VelmoDevice(std::string sId, std::map<std::string, std::string> aAnswers)
 {
     return LineDevice([sId, aAnswers](const std::string& q) -> std::string {
         if (q.size() < 3) return "";
@@ -207,7 +207,7 @@ TEST(AutoDetect, CompactStationRecognisedByItsCsAnswer)
 }
 
 // A Modbus RTU slave answering holding-register reads from a register table (silent on everything else).
-PtyPeer::Handler ModbusSlave(uint8_t uSlave, std::map<uint16_t, uint16_t> aRegs)
+PtyDevice::Handler ModbusSlave(uint8_t uSlave, std::map<uint16_t, uint16_t> aRegs)
 {
     return [uSlave, aRegs](std::string& rx, std::string& reply, int&) {
         if (rx.size() < 8) {
@@ -309,7 +309,7 @@ TEST(AutoDetect, DeviceOnlyAtTheSecondBaudrate)
 {
     InterpRig Rig(SearchSettings());
     ASSERT_TRUE(Rig.Ok());
-    PtyPeer* pPeer = &Rig.Peer;
+    PtyDevice* pPeer = &Rig.Peer;
     Rig.Peer.Start(LineDevice([pPeer](const std::string& q) -> std::string {
         if (pPeer->Baud() != 19200) return "";
         if (q == "99SV") return "!99SV100\r";

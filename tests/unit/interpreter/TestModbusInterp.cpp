@@ -37,7 +37,7 @@ std::string WithCrc(const std::string& sHex)
 }
 
 // A binary device: answers every request of uLen bytes with fAnswer(request).
-PtyPeer::Handler FrameDevice(size_t uLen, std::function<std::string(const std::string&)> fAnswer)
+PtyDevice::Handler FrameDevice(size_t uLen, std::function<std::string(const std::string&)> fAnswer)
 {
     return [uLen, fAnswer](std::string& rx, std::string& reply, int&) {
         if (rx.size() < uLen) return false;

@@ -21,7 +21,7 @@ struct ScriptedReceiver {
     std::vector<Packet> aPackets;
     std::mutex m;
 
-    PtyPeer::Handler Handler(char cStart, std::function<std::string(size_t)> fReply)
+    PtyDevice::Handler Handler(char cStart, std::function<std::string(size_t)> fReply)
     {
         auto pStarted = std::make_shared<bool>(false);
         return [this, cStart, fReply, pStarted](std::string& rx, std::string& reply, int&) {
