@@ -97,7 +97,7 @@ double SearchSeconds(const std::vector<std::string>& aPorts)
     NullView View;
     SearchSession S(&View);
     TSearchParams P;
-    P.aPorts = aPorts;
+    for (const std::string& sLabel : aPorts) P.aPorts.push_back(SerialPortOf(std::stoi(sLabel.substr(3))));
     P.slBaudList = DEFAULT_BAUDS;
     const auto t0 = steady_clock::now();
     S.StartSearch(P);
@@ -225,7 +225,7 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
     NullView View;
     SearchSession Search(&View);
     TSearchParams P;
-    P.aPorts = {"COM230"};
+    P.aPorts = {SerialPortOf(230)};
     P.slBaudList = {"9600"};
     P.bCheckIds = true;
     P.sStartId = "0";

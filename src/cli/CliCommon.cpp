@@ -60,7 +60,7 @@ TDataFolders ResolveFolders(const TChannelOptions& Opt)
 
 void LoadProgramPortMap(const TDataFolders& Folders) { LoadPortMap(Folders); }
 
-std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
+std::optional<TSerialPort> ResolveComPort(const std::string& sPort, std::string& sError)
 {
     if (sPort.size() > 3 && (sPort.compare(0, 3, "COM") == 0 || sPort.compare(0, 3, "com") == 0)) {
         int iNo = 0;
@@ -75,7 +75,7 @@ std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
             sError = "no such COM port number: " + sPort;
             return std::nullopt;
         }
-        return iNo;
+        return SerialPortOf(iNo);
     }
     std::error_code ec;
     if (!std::filesystem::exists(sPort, ec)) {
@@ -83,40 +83,25 @@ std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError)
         return std::nullopt;
     }
     TPortMap Map = GetPortMap();
-    if (const int iNo = Map.ComNoOf(sPort); iNo > 0) return iNo;
+    if (const int iNo = Map.ComNoOf(sPort); iNo > 0) return TSerialPort{iNo, sPort};
     // First number whose mapped device is absent on this machine.
     for (int iNo = 1; iNo <= PORTMAP_MAX_COM_NO; ++iNo) {
         const std::string sPath = Map.PathOf(iNo);
         if (sPath.empty() || !std::filesystem::exists(sPath, ec)) {
             Map.ApplyOverrides({TSerialPortOverride{iNo, sPort}});
             SetPortMap(Map);
-            return iNo;
+            return TSerialPort{iNo, sPort};
         }
     }
     sError = "no free COM port number for " + sPort;
     return std::nullopt;
 }
 
-int ParityCode(const std::string& sParity)
-{
-    static const std::string kLetters = "NOEMS";
-    if (sParity.size() != 1) return -1;
-    const auto pos = kLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(sParity[0]))));
-    return pos == std::string::npos ? -1 : static_cast<int>(pos);
-}
+TParity ParityOption(const TChannelOptions& Opt) { return ParityOfLetter(Opt.sParity).value_or(TParity::paNone); }
 
-int StopBitsCode(const std::string& sStopBits)
+TStopBits StopBitsOption(const TChannelOptions& Opt)
 {
-    if (sStopBits == "1") return 0;
-    if (sStopBits == "1.5") return 1;
-    if (sStopBits == "2") return 2;
-    return -1;
-}
-
-std::string SerialInterfaceString(int iComNo, int iBaudrate, int iParity, int iStopBits, int iDataBits)
-{
-    return "COM" + std::to_string(iComNo) + "," + std::to_string(iBaudrate) + "," + std::to_string(iParity) + "," +
-           std::to_string(iStopBits) + "," + std::to_string(iDataBits) + ",0,";
+    return StopBitsOfText(Opt.sStopBits).value_or(TStopBits::sbOne);
 }
 
 std::string TcpInterfaceString(const std::string& sTcp)

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "devicedefs/DataFolder.h"
+#include "transport/SerialSettings.h"
 
 namespace velmo::cli {
 
@@ -46,16 +47,15 @@ TDataFolders ResolveFolders(const TChannelOptions& Opt);
 // Loads the program options of the folders into the process-wide port map.
 void LoadProgramPortMap(const TDataFolders& Folders);
 
-// A port as the user named it, resolved to its COM number. A device path without a COM number of its own is put
-// on the first free number of the process-wide map. nullopt (and the reason in sError) when it cannot be used.
-std::optional<int> ResolveComPort(const std::string& sPort, std::string& sError);
+// A port as the user named it ("COMn" or a device path), resolved to its COM number and device. A device path
+// without a COM number of its own is put on the first free number of the process-wide map (the found devices
+// name their port by that number). nullopt (and the reason in sError) when it cannot be used.
+std::optional<TSerialPort> ResolveComPort(const std::string& sPort, std::string& sError);
 
-// Parity letter N/O/E/M/S -> 0..4, stop bits "1"/"1.5"/"2" -> 0..2; -1 for anything else.
-int ParityCode(const std::string& sParity);
-int StopBitsCode(const std::string& sStopBits);
-
-// «COMn,baud,parity,stop,data,0,», the interface string of a serial channel as the search builds it.
-std::string SerialInterfaceString(int iComNo, int iBaudrate, int iParity, int iStopBits, int iDataBits);
+// --parity and --stop-bits (the option parser lets only the listed texts through; anything else reads as the
+// default).
+TParity ParityOption(const TChannelOptions& Opt);
+TStopBits StopBitsOption(const TChannelOptions& Opt);
 // «HOST,PORT» from "HOST,PORT" or "HOST:PORT"; empty unless it is a host name or address and a port 1..65535.
 std::string TcpInterfaceString(const std::string& sTcp);
 inline constexpr char TCP_OPTION_HELP[] = "--tcp takes HOST,PORT: a host name or address and a port number 1..65535";

@@ -45,7 +45,7 @@ public:
     std::string sArtNo;
 };
 
-const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const std::string& sPort, const std::string& sBaud,
+const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const TSerialPort& Port, const std::string& sBaud,
                                      const std::string& sIp, const std::string& sIpPort, const std::string& sId,
                                      const std::vector<TIniDevice>& Defs)
 {
@@ -56,11 +56,11 @@ const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const std::strin
         Params.sIpPort = sIpPort;
         Params.iSerialPortsPresent = 1;
     } else {
-        Params.aPorts = {sPort};
+        Params.aPorts = {Port};
         Params.iSerialPortsPresent = 1;
         Params.slBaudList = {sBaud};
-        Params.iParityCode = ParityCode(ch.sParity);
-        Params.iStopBitsCode = StopBitsCode(ch.sStopBits);
+        Params.eParity = ParityOption(ch);
+        Params.eStopBits = StopBitsOption(ch);
         Params.iDataBits = ch.iDataBits;
     }
     Params.bCheckIds = true;
@@ -84,6 +84,7 @@ const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const std::strin
 std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, const TDataFolders& Folders)
 {
     const TChannelOptions& ch = Opt.Channel;
+    TSerialPort Port;
     std::string sPort, sBaud, sIp, sIpPort;
     if (!ch.sTcp.empty()) {
         const std::string sIf = TcpInterfaceString(ch.sTcp);
@@ -95,16 +96,17 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
         sIpPort = sIf.substr(sIf.find(',') + 1);
     } else if (ch.aComPorts.size() == 1) {
         std::string sError;
-        const auto iNo = ResolveComPort(ch.aComPorts.front(), sError);
-        if (!iNo) {
+        const std::optional<TSerialPort> Resolved = ResolveComPort(ch.aComPorts.front(), sError);
+        if (!Resolved) {
             std::cerr << "velmo: " << sError << '\n';
             return std::nullopt;
         }
-        if (const std::string sDenied = PortPermissionProblem(GetPortMap().PathOf(*iNo)); !sDenied.empty()) {
+        if (const std::string sDenied = PortPermissionProblem(Resolved->sPath); !sDenied.empty()) {
             std::cerr << "velmo: " << sDenied << '\n';
             return std::nullopt;
         }
-        sPort = "COM" + std::to_string(*iNo);
+        Port = *Resolved;
+        sPort = Port.Label();
         sBaud = ch.aBaudrates.empty() ? "9600" : ch.aBaudrates.front();
         if (const std::string sBad = CheckBaudrates({sBaud}); !sBad.empty()) {
             std::cerr << "velmo: " << sBad << '\n';
@@ -127,15 +129,16 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
         }
     } else if (Opt.sInterpreter.empty() && Opt.bIdentify) {
         Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
-        pDef = IdentifyDefinition(ch, sPort, sBaud, sIp, sIpPort, Opt.sId, Defs);
+        pDef = IdentifyDefinition(ch, Port, sBaud, sIp, sIpPort, Opt.sId, Defs);
         if (pDef) sArtNo = pDef->sArtNo.str();
     }
     TInterpreterName sInterpreter = Opt.sInterpreter;
     if (sInterpreter.empty())
         sInterpreter = pDef ? pDef->DevicePara.InterpreterSettings.sInterpreter
                             : TInterpreterName(enVELMO_INTERPRETER);
-    TAutoDetectDevPara d = MakeManualTerminalRecord(sInterpreter, sPort, sBaud, ParityCode(ch.sParity),
-                                                    StopBitsCode(ch.sStopBits), ch.iDataBits, sIp, sIpPort);
+    TAutoDetectDevPara d = MakeManualTerminalRecord(sInterpreter, sPort, sBaud, static_cast<int32_t>(ParityOption(ch)),
+                                                    static_cast<int32_t>(StopBitsOption(ch)), ch.iDataBits, sIp,
+                                                    sIpPort);
     d.sId = Opt.sId;
     if (pDef) {
         d.sName = pDef->sName;

@@ -204,16 +204,16 @@ int RunSearch(const TSearchOptions& Opt)
         for (const auto& sPort : Opt.Channel.aComPorts) {
             std::string sError;
             const bool bMapped = GetPortMap().ComNoOf(sPort) > 0;
-            const auto iNo = ResolveComPort(sPort, sError);
-            if (!iNo) {
+            const std::optional<TSerialPort> Port = ResolveComPort(sPort, sError);
+            if (!Port) {
                 std::cerr << "velmo search: " << sError << '\n';
                 return EXIT_USAGE;
             }
             // The search skips a port it cannot open; say why when it is the user's permission.
-            if (const std::string sDenied = PortPermissionProblem(GetPortMap().PathOf(*iNo)); !sDenied.empty())
+            if (const std::string sDenied = PortPermissionProblem(Port->sPath); !sDenied.empty())
                 std::cerr << "velmo search: " << sDenied << '\n';
-            const std::string sLabel = "COM" + std::to_string(*iNo);
-            Params.aPorts.push_back(sLabel);
+            const std::string sLabel = Port->Label();
+            Params.aPorts.push_back(*Port);
             if (sPort != sLabel)  // a device path
                 PortNames[sLabel] = bMapped ? TSearchCollector::TPortName{sPort + " (" + sLabel + ")", sLabel}
                                             : TSearchCollector::TPortName{sPort, std::nullopt};
@@ -227,8 +227,8 @@ int RunSearch(const TSearchOptions& Opt)
     Params.slBaudList = Opt.Channel.aBaudrates.empty()
                             ? std::vector<std::string>{"9600", "19200", "57600", "115200"}
                             : Opt.Channel.aBaudrates;
-    Params.iParityCode = ParityCode(Opt.Channel.sParity);
-    Params.iStopBitsCode = StopBitsCode(Opt.Channel.sStopBits);
+    Params.eParity = ParityOption(Opt.Channel);
+    Params.eStopBits = StopBitsOption(Opt.Channel);
     Params.iDataBits = Opt.Channel.iDataBits;
     if (!Opt.sIds.empty()) {
         Params.bCheckIds = true;

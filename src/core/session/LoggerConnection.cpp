@@ -18,7 +18,7 @@ int TLoggerConnection::Open(const TTerminalDevice& Device, const TLoggerConnecti
     Settings = Device.IniSettings.value_or(TInterpreterSettings{});
     KvrApplyDeviceDetails(Settings, Details, Device.iTimeoutRead, Device.iTimeoutWrite, Device.iDelayAfterCmd);
     Settings.iTimeoutRead = KvrOpenComReadTimeout(Settings, Details.sBaudrate.str());
-    Com = std::make_unique<TMyComObject>(DeviceInterfaceString(Details), "COM-Object", 1000);
+    Com = MakeDeviceChannel(Details);
     if (const int iRes = Com->Open(); iRes != 0) {
         Com.reset();
         return iRes;

@@ -80,11 +80,18 @@ std::string SearchSession::AutoDetectCmd(int32_t iId)
     return std::string(READER_CMD_AUTO_DEVICE_DETECTION) + s;
 }
 
-std::string SearchSession::SerialSearchInterface(const std::string& sPort, int32_t iParityCode, int32_t iStopBitsCode,
-                                                 int32_t iDataBits)
+SerialSettings SearchSession::SerialSearchLine(const TSerialPort& Port, TParity eParity, TStopBits eStopBits,
+                                              int32_t iDataBits)
 {
-    return sPort + "," + "19200" + "," + std::to_string(iParityCode) + "," + std::to_string(iStopBitsCode) + "," +
-           std::to_string(iDataBits) + "," + "0" + ",";
+    SerialSettings Line;
+    Line.Port = Port;
+    Line.iBaudrate = 19200;
+    Line.eParity = eParity;
+    Line.eStopBits = eStopBits;
+    Line.iDataBits = iDataBits;
+    Line.eRts = TRtsControl::rtsOff;
+    Line.eDtr = TDtrControl::dtrOff;
+    return Line;
 }
 
 std::vector<std::string> SearchSession::BaudList4Port(const std::vector<std::string>& slBaudList,
@@ -225,7 +232,7 @@ void SearchSession::Tick()
     }
 }
 
-void SearchSession::OpenPort(const std::string& sName, const std::string& sInterface,
+void SearchSession::OpenPort(const std::string& sName, std::unique_ptr<TMyComObject> pCom,
                              const std::vector<std::string>* pBaudList)
 {
     bCmdsDone.push_back(false);
@@ -241,7 +248,8 @@ void SearchSession::OpenPort(const std::string& sName, const std::string& sInter
     DevCmds.push_back(Cmd);
     aiGlobIDCheckIndex.push_back(-1);
 
-    auto pCom = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
+    // The log names the channel by its interface text.
+    const std::string sInterface = pCom->GetComPort();
     if (pCom->Open() == 0) {
         Log("open " + sInterface);
         ++iOpenedPorts;
@@ -282,12 +290,14 @@ void SearchSession::Create_COM_Objects()
     Log(DASHES);
     Log(CREATE_COM_OBJECTS);
     if (Params.bEthernet) {
-        OpenPort(Params.sIpAddress + "," + Params.sIpPort, Params.sIpAddress + "," + Params.sIpPort, nullptr);
+        const std::string sAddress = Params.sIpAddress + "," + Params.sIpPort;
+        OpenPort(sAddress, std::make_unique<TMyComObject>(sAddress, "COM-Object", 1000), nullptr);
     } else {
-        for (const std::string& sPort : Params.aPorts) {
-            const std::vector<std::string> slBaud = BaudList4Port(Params.slBaudList, aFoundDevData, sPort);
-            OpenPort(sPort, SerialSearchInterface(sPort, Params.iParityCode, Params.iStopBitsCode, Params.iDataBits),
-                     &slBaud);
+        for (const TSerialPort& Port : Params.aPorts) {
+            const std::string sLabel = Port.Label();
+            const std::vector<std::string> slBaud = BaudList4Port(Params.slBaudList, aFoundDevData, sLabel);
+            const SerialSettings Line = SerialSearchLine(Port, Params.eParity, Params.eStopBits, Params.iDataBits);
+            OpenPort(sLabel, std::make_unique<TMyComObject>(Line, "COM-Object", 1000), &slBaud);
         }
     }
     Log(CREATE_COM_OBJECTS);

@@ -15,6 +15,7 @@
 #include "interpreter/Interpreter.h"
 #include "reader/ReaderCmd.h"
 #include "reader/ReaderThread.h"
+#include "transport/SerialSettings.h"
 
 namespace velmo {
 
@@ -44,10 +45,10 @@ public:
 struct TSearchParams {
     bool bEthernet = false;
     int32_t iSerialPortsPresent = -1;     // entries of the port list; 0 refuses the search (also in Ethernet mode)
-    std::vector<std::string> aPorts;      // checked serial ports in list order, e.g. "COM3"
+    std::vector<TSerialPort> aPorts;      // checked serial ports in list order (COM number and device)
     std::vector<std::string> slBaudList;  // checked baud rates in list order
-    int32_t iParityCode = 0;
-    int32_t iStopBitsCode = 0;
+    TParity eParity = TParity::paNone;
+    TStopBits eStopBits = TStopBits::sbOne;
     int32_t iDataBits = 8;
     std::string sIpAddress;
     std::string sIpPort;
@@ -132,8 +133,10 @@ public:
 
     // Pure parts of the engine, shared with the tests and the CLI.
     static std::string AutoDetectCmd(int32_t iId);  // "%AUTO_DETECT%" + id with at least two digits
-    static std::string SerialSearchInterface(const std::string& sPort, int32_t iParityCode, int32_t iStopBitsCode,
-                                             int32_t iDataBits);
+    // The line a port is searched on: the framing of the search, 19200 baud until the first probe sets its rate,
+    // RTS and DTR off.
+    static SerialSettings SerialSearchLine(const TSerialPort& Port, TParity eParity, TStopBits eStopBits,
+                                           int32_t iDataBits);
     // slBaudList with the rate last found on sPort moved to the front (swapped with the first entry).
     static std::vector<std::string> BaudList4Port(const std::vector<std::string>& slBaudList,
                                                   const std::vector<TFoundDevData>& aFound, const std::string& sPort);
@@ -149,7 +152,8 @@ private:
     bool AllCmdsDone() const;
     void FreeAndNil_DynamicComResources();
     void Log(const std::string& s);
-    void OpenPort(const std::string& sName, const std::string& sInterface, const std::vector<std::string>* pBaudList);
+    void OpenPort(const std::string& sName, std::unique_ptr<TMyComObject> pCom,
+                  const std::vector<std::string>* pBaudList);
 
     SearchSessionView* pView;
     ReaderIODataView* pIOAscii;

@@ -270,8 +270,8 @@ int TerminalSession::Open(const TReaderViews& Views_)
 int TerminalSession::OpenCOM(bool bQuiet)
 {
     Device.reset();
-    sInterface = DeviceInterfaceString(Dev);
-    Device = std::make_unique<TMyComObject>(sInterface, "COM-Object", 1000);
+    Device = MakeDeviceChannel(Dev);
+    sInterface = Device->GetComPort();
     const int iOpen = Device->Open();
     if (iOpen != 0) {
         if (bQuiet) return iOpen;

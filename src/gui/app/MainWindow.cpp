@@ -58,6 +58,9 @@ const QString PRODUCT_TITLE = QStringLiteral("Velmo Device Utility");
 constexpr int DETAILS_TOP = 66;
 constexpr int RESULTS_TOP_WITH_DETAILS = 244;
 constexpr int SETTINGS_AREA_HEIGHT = RESULTS_TOP_WITH_DETAILS - DETAILS_TOP;  // 178
+// Where a port list entry keeps its COM number and device path.
+constexpr int PORT_COM_NO_ROLE = Qt::UserRole;
+constexpr int PORT_PATH_ROLE = Qt::UserRole + 1;
 
 int ToIntOr(const QString& s, int iDefault)
 {
@@ -542,6 +545,9 @@ void TMainForm::UpdateComPortList()
                                       {QStringLiteral("COM%1").arg(Info.iComNo), ToQ(Info.Description())});
         p->setFlags(p->flags() | Qt::ItemIsUserCheckable);
         p->setCheckState(0, Qt::Checked);
+        // The entry keeps its port (number and device), so the search opens the device that was listed.
+        p->setData(0, PORT_COM_NO_ROLE, Info.iComNo);
+        p->setData(0, PORT_PATH_ROLE, ToQ(Info.sPath));
         p->setToolTip(0, ToQ(Info.sPath));
         p->setToolTip(1, ToQ(Info.Description()) + QStringLiteral("\n") + ToQ(Info.sPath));
         p->setForeground(1, QColor(90, 90, 90));
@@ -735,14 +741,17 @@ void TMainForm::StartSearch()
     TSearchParams p;
     p.bEthernet = rbEthernet->isChecked();
     p.iSerialPortsPresent = ComPorts_CheckListBox->topLevelItemCount();
-    for (int i = 0; i < ComPorts_CheckListBox->topLevelItemCount(); ++i)
-        if (ComPorts_CheckListBox->topLevelItem(i)->checkState(0) == Qt::Checked)
-            p.aPorts.push_back(FromQ(ComPorts_CheckListBox->topLevelItem(i)->text(0)));
+    for (int i = 0; i < ComPorts_CheckListBox->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* pItem = ComPorts_CheckListBox->topLevelItem(i);
+        if (pItem->checkState(0) == Qt::Checked)
+            p.aPorts.push_back(
+                TSerialPort{pItem->data(0, PORT_COM_NO_ROLE).toInt(), FromQ(pItem->data(0, PORT_PATH_ROLE).toString())});
+    }
     for (int i = 0; i < Baudrates_CheckListBox->count(); ++i)
         if (Baudrates_CheckListBox->item(i)->checkState() == Qt::Checked)
             p.slBaudList.push_back(FromQ(Baudrates_CheckListBox->item(i)->text()));
-    p.iParityCode = TSerialIOClass::ParityListIndex2API_Value(cbParity->currentIndex());
-    p.iStopBitsCode = TSerialIOClass::StopbitListIndex2API_Value(cbStopBits->currentIndex());
+    p.eParity = static_cast<TParity>(TSerialIOClass::ParityListIndex2API_Value(cbParity->currentIndex()));
+    p.eStopBits = static_cast<TStopBits>(TSerialIOClass::StopbitListIndex2API_Value(cbStopBits->currentIndex()));
     p.iDataBits = TSerialIOClass::DatabitListIndex2API_Value(cbDataBits->currentIndex());
     p.sIpAddress = FromQ(edIpAddress->text());
     p.sIpPort = FromQ(edIpPort->text());

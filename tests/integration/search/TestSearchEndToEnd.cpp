@@ -16,6 +16,7 @@
 #include "support/PtyDevice.h"
 #include "devicedefs/Errors.h"
 #include "session/SearchSession.h"
+#include "transport/PortMap.h"
 
 using namespace velmo;
 using namespace std::chrono;
@@ -77,10 +78,11 @@ void ShortTimeouts(SearchSession& S)
     S.VelmoInterpreterSettings.iDelayTimeAfterCmd = 5;
 }
 
-TSearchParams Serial(std::vector<std::string> aPorts, std::vector<std::string> slBaud)
+// The ports by number, with the devices the port map gives them now.
+TSearchParams Serial(const std::vector<int>& aComNos, std::vector<std::string> slBaud)
 {
     TSearchParams P;
-    P.aPorts = std::move(aPorts);
+    for (int iComNo : aComNos) P.aPorts.push_back(SerialPortOf(iComNo));
     P.slBaudList = std::move(slBaud);
     return P;
 }
@@ -93,7 +95,7 @@ TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200)
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
-    ASSERT_EQ(S.StartSearch(Serial({"COM221"}, {"9600", "19200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({221}, {"9600", "19200"})), SEARCH_START_OK);
     ASSERT_TRUE(RunSearch(S));
     EXPECT_EQ(View.iFinished, 1);
     ASSERT_EQ(View.aFound.size(), 1u);
@@ -120,7 +122,7 @@ TEST(SearchEndToEnd, FindsASensorThatAnswersOnlyAt19200)
 
     // A second search starts the port with the rate found before.
     const size_t nBefore = Dev.Requests().size();
-    ASSERT_EQ(S.StartSearch(Serial({"COM221"}, {"9600", "19200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({221}, {"9600", "19200"})), SEARCH_START_OK);
     ASSERT_TRUE(RunSearch(S));
     const auto Req = Dev.Requests();
     ASSERT_GT(Req.size(), nBefore);
@@ -135,7 +137,7 @@ TEST(SearchEndToEnd, DeviceAnsweringWithItsOwnIdIsAdded)
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
-    ASSERT_EQ(S.StartSearch(Serial({"COM222"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({222}, {"19200"})), SEARCH_START_OK);
     ASSERT_TRUE(RunSearch(S));
     ASSERT_EQ(View.aFound.size(), 1u);
     EXPECT_EQ(View.aFound[0].sId, "05");
@@ -150,7 +152,7 @@ TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice)
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
-    TSearchParams P = Serial({"COM223"}, {"19200"});
+    TSearchParams P = Serial({223}, {"19200"});
     P.bCheckIds = true;
     P.sStartId = "1";
     P.sEndId = "4";
@@ -170,7 +172,7 @@ TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide)
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
-    ASSERT_EQ(S.StartSearch(Serial({"COM224", "COM225"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({224, 225}, {"19200"})), SEARCH_START_OK);
     ASSERT_TRUE(RunSearch(S));
     EXPECT_TRUE(View.aFound.empty());
     const auto Ra = A.Requests(), Rb = B.Requests();
@@ -220,7 +222,7 @@ TEST(SearchEndToEnd, SearchStepsAreNotRetriedByTheThread)
     SearchSession S(&View);
     ShortTimeouts(S);
     S.VelmoInterpreterSettings.uNumRetries = 2;  // applies to plain commands only
-    ASSERT_EQ(S.StartSearch(Serial({"COM226"}, {"19200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({226}, {"19200"})), SEARCH_START_OK);
     ASSERT_TRUE(RunSearch(S));
     EXPECT_EQ(Dev.Count("99SV"), 2u);
     EXPECT_EQ(Dev.Count("99TF20"), 2u);
@@ -234,7 +236,7 @@ TEST(SearchEndToEnd, ProgressCountsEveryProbeUpToTheTotal)
     RecordingSearchView View;
     SearchSession S(&View);
     ShortTimeouts(S);
-    TSearchParams P = Serial({"COM226", "COM227"}, {"9600", "19200"});
+    TSearchParams P = Serial({226, 227}, {"9600", "19200"});
     P.bCheckIds = true;
     P.sStartId = "1";
     P.sEndId = "2";
@@ -273,7 +275,7 @@ TEST(SearchEndToEnd, CancelEndsEveryPortWithinOneTimeout)
     RecordingSearchView View;
     SearchSession S(&View);
     S.VelmoInterpreterSettings.iTimeoutRead = 1000;  // the whole search would take well over a minute
-    ASSERT_EQ(S.StartSearch(Serial({"COM228", "COM229"}, {"9600", "19200", "57600", "115200"})), SEARCH_START_OK);
+    ASSERT_EQ(S.StartSearch(Serial({228, 229}, {"9600", "19200", "57600", "115200"})), SEARCH_START_OK);
     const auto tRun = steady_clock::now() + milliseconds(600);
     while (steady_clock::now() < tRun) {
         S.Tick();

@@ -46,8 +46,15 @@ TEST(SearchSession, IdRangesGiveOneCommandPerId)
 
 TEST(SearchSession, SerialInterfaceStringAndBaudOrder)
 {
-    EXPECT_EQ(SearchSession::SerialSearchInterface("COM3", 0, 0, 8), "COM3,19200,0,0,8,0,");
-    EXPECT_EQ(SearchSession::SerialSearchInterface("COM12", 2, 2, 7), "COM12,19200,2,2,7,0,");
+    // The line's interface text is what the search log shows.
+    EXPECT_EQ(SerialSettings2ShortString(
+                  SearchSession::SerialSearchLine({3, "/dev/ttyS2"}, TParity::paNone, TStopBits::sbOne, 8)),
+              "COM3,19200,0,0,8,0,");
+    const SerialSettings Line =
+        SearchSession::SerialSearchLine({12, "/dev/ttyS11"}, TParity::paEven, TStopBits::sbTwo, 7);
+    EXPECT_EQ(SerialSettings2ShortString(Line), "COM12,19200,2,2,7,0,");
+    EXPECT_EQ(Line.Port.sPath, "/dev/ttyS11");
+    EXPECT_EQ(Line.eDtr, TDtrControl::dtrOff);
 
     const std::vector<std::string> sl = {"9600", "19200", "57600", "115200"};
     const std::vector<TFoundDevData> aFound = {{"COM1", "115200"}, {"COM3", "57600"}, {"COM4", "4800"}};
@@ -79,7 +86,7 @@ TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone)
     RecordingSearchView View;
     SearchSession S(&View);
     TSearchParams P;
-    P.aPorts = {"COM250"};  // no device behind this number
+    P.aPorts = {TSerialPort{250, ""}};  // no device behind this number
     P.slBaudList = {"9600"};
     ASSERT_EQ(S.StartSearch(P), SEARCH_START_OK);
     EXPECT_TRUE(S.IsRunning());
