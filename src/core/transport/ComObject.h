@@ -40,6 +40,7 @@ public:
     int Open();
     // Opens the channel the text names (it replaces a line given to the constructor).
     int Open(const std::string& sInterface);
+    // Closes the serial port or the connection; a loaded calibration library stays (CloseEZCalibrationAPI ends it).
     int Close();
     // True when the bytes were accepted by the channel.
     bool WriteData(const uint8_t* pbBuf, int32_t iSize);
@@ -50,6 +51,7 @@ public:
     int SetNewBaudrate(int32_t iBaudrate);
 
     bool IsComOpen() const;
+    // A TCP connection / a serial port is open.
     bool IsSocketConnection() const;
     bool IsSerialConnection() const;
     int32_t SocketState() const;
