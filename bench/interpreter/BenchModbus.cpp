@@ -100,7 +100,7 @@ double InterpreterReads(const fs::path& Master, int iReads)
         uint32_t cStart = 0;
         for (;;) {
             std::string sSend, sReq, sAuto;
-            const int32_t r = Ip.ProcessCmd(sCmd, -1, false, false, sSend, sReq, sAuto, Settings, cStart);
+            const TProcessResult r = Ip.ProcessCmd(sCmd, -1, false, false, sSend, sReq, sAuto, Settings, cStart);
             if (r == RET_VAL_SUCCESS) break;
             if (r == RET_VAL_ERROR) {
                 std::fprintf(stderr, "interpreter read %d failed: %d\n", i, Ip.GetError());

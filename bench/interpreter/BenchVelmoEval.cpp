@@ -24,7 +24,7 @@ public:
         Velmo.sParameter.clear();
     }
 
-    int32_t EvaluateOnce(TInterpreterSettings& Caller)
+    TProcessResult EvaluateOnce(TInterpreterSettings& Caller)
     {
         // the state of a sent command whose answer arrived at once
         iCmdStep = TCmdStep::GET_CMD_RESULT;

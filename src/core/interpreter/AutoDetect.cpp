@@ -327,7 +327,7 @@ int32_t InterpreterClass::ProcessAutoDetectResult(int32_t iIntType, int32_t& iEr
     return iRes;
 }
 
-int32_t InterpreterClass::AutoDetectStep()
+TProcessResult InterpreterClass::AutoDetectStep()
 {
     const int32_t iRes = ProcessAutoDetectResult(iInterpreterType, iErrorResult, AutoDetect.iAutoDetectCmdIndex);
     if (iRes != -1) return RET_VAL_RUNNING_AUTO_DETECT;

@@ -386,14 +386,14 @@ int32_t InterpreterClass::GetRes(std::string& sSendData, TInterpreterSettings& I
 // ---------------------------------------------------------------------------------------------------------------
 // The step machine
 
-int32_t InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode,
+TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode,
                                      bool bCmd4AutoInstVal, std::string& sSendData, std::string& sRequestData,
                                      std::string& sAutoDetectData, TInterpreterSettings& Interpreter,
                                      uint32_t& cStartTickCount)
 {
     (void)bTerminalMode;
     AutoDetect.sAutoDetectInfoStr.clear();
-    int32_t iRet = RET_VAL_ERROR;
+    TProcessResult iRet = RET_VAL_ERROR;
 
     // 1. firmware transfer
     if (sCmd == READER_CMD_XMODEM_SEND) {

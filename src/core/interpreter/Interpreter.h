@@ -19,19 +19,23 @@ namespace velmo {
 
 class TMyComObject;
 
-// Results of InterpreterClass::ProcessCmd (also reachable as class members).
 // A command still collecting CMD_DEADLINE_FACTOR answer time-outs (at least CMD_DEADLINE_MIN_MS each) after it
 // was sent ends with a time-out, however often arriving lines restarted the answer time-out.
 inline constexpr int32_t CMD_DEADLINE_FACTOR = 10;
 inline constexpr int32_t CMD_DEADLINE_MIN_MS = 100;
 
-inline constexpr int32_t RET_VAL_ERROR = -1;
-inline constexpr int32_t RET_VAL_SUCCESS = 0;
-inline constexpr int32_t RET_VAL_RUNNING = 1;
-inline constexpr int32_t RET_VAL_SEND_CMD = 2;
-inline constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = 3;
-inline constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = 4;
-inline constexpr int32_t RET_VAL_SUCCESS_BINARY = 10;  // binary-mode result; never produced in text mode
+// Results of InterpreterClass::ProcessCmd (also reachable as class members). The error number of a failed
+// command is GetError(), never the result.
+enum class TProcessResult : int32_t {
+    RET_VAL_ERROR = -1,
+    RET_VAL_SUCCESS = 0,
+    RET_VAL_RUNNING = 1,
+    RET_VAL_SEND_CMD = 2,
+    RET_VAL_RUNNING_AUTO_DETECT = 3,
+    RET_VAL_RUNNING_XMODEM_SEND = 4,
+    RET_VAL_SUCCESS_BINARY = 10,  // binary-mode result; never produced in text mode
+};
+using enum TProcessResult;
 
 // The step counter of ProcessCmd: a command goes out, then its answer is collected.
 enum class TCmdStep : int32_t { SEND_CMD = 1, GET_CMD_RESULT = 2 };
@@ -82,13 +86,7 @@ struct TAutoDetectCmds {
 class InterpreterClass {
 public:
     // Results of ProcessCmd.
-    static constexpr int32_t RET_VAL_ERROR = velmo::RET_VAL_ERROR;
-    static constexpr int32_t RET_VAL_SUCCESS = velmo::RET_VAL_SUCCESS;
-    static constexpr int32_t RET_VAL_RUNNING = velmo::RET_VAL_RUNNING;
-    static constexpr int32_t RET_VAL_SEND_CMD = velmo::RET_VAL_SEND_CMD;
-    static constexpr int32_t RET_VAL_RUNNING_AUTO_DETECT = velmo::RET_VAL_RUNNING_AUTO_DETECT;
-    static constexpr int32_t RET_VAL_RUNNING_XMODEM_SEND = velmo::RET_VAL_RUNNING_XMODEM_SEND;
-    static constexpr int32_t RET_VAL_SUCCESS_BINARY = velmo::RET_VAL_SUCCESS_BINARY;
+    using enum TProcessResult;
     static constexpr int32_t DEFAULT_TIMEOUT = 250;
     static constexpr int32_t READ_BUF_SIZE = 524288;
     static constexpr int32_t MAX_STR_IN_BUUFER_LENGTH = 1000;
@@ -117,7 +115,7 @@ public:
 
     // ----- life cycle and processing (Interpreter.cpp)
     void Init(TMyComObject* ComObject, const TInterpreterSettings& Interpreter);
-    int32_t ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode, bool bCmd4AutoInstVal,
+    TProcessResult ProcessCmd(const std::string& sCmd, int32_t iUseInterpreterType, bool bTerminalMode, bool bCmd4AutoInstVal,
                        std::string& sSendData, std::string& sRequestData, std::string& sAutoDetectData,
                        TInterpreterSettings& Interpreter, uint32_t& cStartTickCount);
     void Reset();
@@ -252,7 +250,7 @@ protected:
     void ElkaPrepareCmd(int32_t& iFB, int32_t& iGA, int32_t& iSP, const TInterpreterSettings& UsedInterpreter);
 
     // ----- firmware transfer (Xmodem.cpp)
-    int32_t ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount);
+    TProcessResult ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount);
     int32_t XmodemStep(uint32_t& cStartTickCount);
     void XModemLoadPacket(bool bFirst);
     int32_t SendCmd_XmodemCmd(std::string& sSendData);
@@ -263,7 +261,7 @@ protected:
     int32_t ProcessAutoDetectResult(int32_t iIntType, int32_t& iError, int32_t iCmdIndex);
     // One search step after a probe has finished (answer, error or timeout): RET_VAL_RUNNING_AUTO_DETECT while
     // the search goes on, RET_VAL_SUCCESS / RET_VAL_ERROR when it ends.
-    int32_t AutoDetectStep();
+    TProcessResult AutoDetectStep();
     void SetAutoDetectPortLines();
     void StartAutoDetectCmd();
 

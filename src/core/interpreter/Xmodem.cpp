@@ -103,9 +103,9 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
     return WARNING_INTERPRETER_SEND_XMODEM_PACKET;
 }
 
-int32_t InterpreterClass::ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount)
+TProcessResult InterpreterClass::ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount)
 {
-    int32_t iRet = RET_VAL_RUNNING_XMODEM_SEND;
+    TProcessResult iRet = RET_VAL_RUNNING_XMODEM_SEND;
     if (Xmodem.bXmodemCancel.exchange(false, std::memory_order_acq_rel)) {
         // Two CAN end the receiver's loop, as XMODEM senders abort.
         const std::string sCancel(2, static_cast<char>(CAN));

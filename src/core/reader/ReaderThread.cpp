@@ -49,7 +49,7 @@ const char* CmdKindText(TReaderThreadCmd iCmd)
     }
 }
 
-const char* CmdResultText(int iRes)
+const char* CmdResultText(TProcessResult iRes)
 {
     switch (iRes) {
         case RET_VAL_SUCCESS:
@@ -71,7 +71,7 @@ const char* CmdResultText(int iRes)
     }
 }
 
-bool IsFinal(int iRes)
+bool IsFinal(TProcessResult iRes)
 {
     return iRes == RET_VAL_SUCCESS || iRes == RET_VAL_ERROR;
 }
@@ -704,7 +704,7 @@ void ReaderThread::ExecuteBody()
         const TReaderThreadCmd iKind = iCmd.load();
         if (iDelay > 0 && !(iKind == READER_THREAD_DEF_CMD && bDefInFlight)) {
             if (iKind == READER_THREAD_NO_CMD) {
-                int iRes;
+                TProcessResult iRes;
                 std::string sDummySend, sDummyReq, sDummyAuto;
                 {
                     std::unique_lock<std::mutex> Lock(mtxChannel);
@@ -718,7 +718,7 @@ void ReaderThread::ExecuteBody()
                 if (iRes == RET_VAL_SUCCESS) ShowResult();
             }
         } else if ((iKind == READER_THREAD_DEF_CMD && bPolled) || iKind == READER_THREAD_SPEC_CMD) {
-            int iRes;
+            TProcessResult iRes;
             int32_t iErr = 0, iMbErr = 0;
             {
                 std::unique_lock<std::mutex> Lock(mtxChannel);

@@ -161,7 +161,7 @@ private:
     std::mutex mtxDone;
     std::condition_variable cvDone;
     std::atomic<TReaderThreadCmd> iCmd{TReaderThreadCmd::READER_THREAD_NO_CMD};
-    std::atomic<int> iProcCmdRes{RET_VAL_SUCCESS};
+    std::atomic<TProcessResult> iProcCmdRes{RET_VAL_SUCCESS};
 
     // Flags set by the GUI, read by the thread on its next pass.
     std::atomic<bool> bBlockMode{false};

@@ -10,7 +10,7 @@ namespace {
 struct LibraryRun {
     uint32_t uSendMs = 0;  // duration of the sending call
     uint32_t uTotalMs = 0;
-    int32_t iRet = 0;
+    TProcessResult iRet = RET_VAL_SUCCESS;
     int32_t iError = 0;
     std::string sPara;
 };

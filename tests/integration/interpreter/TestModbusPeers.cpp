@@ -142,7 +142,7 @@ private:
 };
 
 struct TResult {
-    int32_t iRet = 0;
+    TProcessResult iRet = RET_VAL_SUCCESS;
     int32_t iError = 0;
     std::string sSendData;  // description of the answer
     std::string sPara;

@@ -103,7 +103,7 @@ TEST_P(XmodemLrzsz, ReceiverGetsTheImagePadded)
     Ip.SetXmodemSendData(sImage);
     Ip.Reset();
     uint32_t cStart = 0;
-    int32_t iRet;
+    TProcessResult iRet;
     const uint32_t uBegin = TickCount();
     do {
         std::string sSend, sReq, sAuto;

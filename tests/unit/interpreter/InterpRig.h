@@ -42,13 +42,13 @@ inline TInterpreterSettings VelmoSettings()
 }
 
 struct TRunResult {
-    int32_t iRet = 0;
+    TProcessResult iRet = RET_VAL_SUCCESS;
     int32_t iError = 0;
     std::string sPara;
     std::string sResult;
     std::string sSendData;
     std::string sAutoDetect;  // progress texts of all calls, joined
-    std::vector<int32_t> aSteps;  // every ProcessCmd result
+    std::vector<TProcessResult> aSteps;  // every ProcessCmd result
     uint32_t uMs = 0;             // wall time of the command
 };
 

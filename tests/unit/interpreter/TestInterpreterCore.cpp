@@ -216,7 +216,7 @@ TEST(InterpreterSteps, DummyCommandCollectsWithoutTouchingTheError)
               RET_VAL_ERROR);
     EXPECT_EQ(Rig.Ip.GetError(), ERROR_INTERPRETER_CMD_TIMEOUT);
     Rig.Peer.Write("spontaneous");
-    int32_t iRet = RET_VAL_ERROR;
+    TProcessResult iRet = RET_VAL_ERROR;
     for (int i = 0; i < 200 && iRet != RET_VAL_SUCCESS; ++i)
         iRet = Rig.Ip.ProcessCmd(DUMMY_CMD_4_TERMINAL_MODE, -1, false, false, sSend, sReq, sAuto, Rig.Settings, c);
     EXPECT_EQ(iRet, RET_VAL_SUCCESS);

@@ -183,7 +183,7 @@ TEST(VelmoAnswerTiming, FramedAnswerWaitsForTheTermination)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(Rig.Ip.ProcessCmd("SV", -1, false, false, sSend, sReq, sAuto, Rig.Settings, c), RET_VAL_RUNNING);
     Rig.Peer.Write("\r");
-    int32_t iRet = RET_VAL_RUNNING;
+    TProcessResult iRet = RET_VAL_RUNNING;
     for (int i = 0; i < 500 && iRet == RET_VAL_RUNNING; ++i)
         iRet = Rig.Ip.ProcessCmd("SV", -1, false, false, sSend, sReq, sAuto, Rig.Settings, c);
     EXPECT_EQ(iRet, RET_VAL_SUCCESS);
@@ -266,7 +266,7 @@ TEST(VelmoAnswerTiming, AutomaticTelegramIsOnlyCollected)
     ASSERT_EQ(Rig.Ip.ProcessCmd("TR", -1, false, true, sSend, sReq, sAuto, Rig.Settings, c), RET_VAL_SEND_CMD);
     EXPECT_EQ(sSend, "");
     Rig.Peer.Write("1;2;3\r");
-    int32_t iRet = RET_VAL_RUNNING;
+    TProcessResult iRet = RET_VAL_RUNNING;
     for (int i = 0; i < 500 && iRet == RET_VAL_RUNNING; ++i)
         iRet = Rig.Ip.ProcessCmd("TR", -1, false, true, sSend, sReq, sAuto, Rig.Settings, c);
     EXPECT_EQ(iRet, RET_VAL_SUCCESS);
