@@ -43,14 +43,6 @@ std::string Lower(std::string_view s)
 
 }  // namespace
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes, std::string* pError)
 {
     std::string sError;

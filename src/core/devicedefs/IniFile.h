@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "devicedefs/TextBytes.h"  // SameText, the name comparison of sections and keys
+
 namespace velmo {
 
 class TIniFile {
@@ -76,9 +78,6 @@ private:
     std::vector<TSection> aSections;
     std::unordered_map<std::string, size_t> SectionIndex;
 };
-
-// Case-insensitive comparison of ASCII letters (section and key names).
-bool SameText(std::string_view a, std::string_view b);
 
 // Writes bytes to a temporary file beside FileName and renames it over FileName. False on any failure.
 bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes);

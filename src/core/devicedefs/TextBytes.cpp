@@ -1,4 +1,4 @@
-// Hexadecimal texts, trimming and local time stamps.
+// Hexadecimal texts, name comparison, trimming and local time stamps.
 #include "devicedefs/TextBytes.h"
 
 namespace velmo {
@@ -35,6 +35,15 @@ std::string BytesToHexJoined(std::string_view sBytes, std::string_view sBetween)
     std::string s = BytesToHex(sBytes, sBetween);
     if (!s.empty()) s.resize(s.size() - sBetween.size());
     return s;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    const auto Lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
 }
 
 namespace {

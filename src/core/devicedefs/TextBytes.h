@@ -33,6 +33,9 @@ std::string BytesToHex(std::string_view sBytes, std::string_view sAfterEach = ""
 // The same with sBetween between bytes only (no separator after the last byte).
 std::string BytesToHexJoined(std::string_view sBytes, std::string_view sBetween);
 
+// Equal but for the case of ASCII letters (section and key names); every other byte compares as it is.
+bool SameText(std::string_view a, std::string_view b);
+
 // Without leading and trailing blanks and control characters (every byte up to 0x20).
 std::string_view Trim(std::string_view s);
 // Without leading and trailing spaces and tabs only (other control characters stay).

@@ -24,19 +24,6 @@ namespace velmo {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// Plain decimal integer (optional sign, leading blanks allowed) that fits in the given width.
 // Decimal integer in [iMin, iMax] after leading blanks; a sign is optional.
 bool ParseInt(std::string_view s, int64_t iMin, int64_t iMax, int64_t& iValue)
 {
@@ -58,7 +45,7 @@ struct TIniSection {
     std::string_view Get(std::string_view sKey) const
     {
         for (const auto& kv : keys)
-            if (EqualNoCase(kv.first, sKey)) return kv.second;
+            if (SameText(kv.first, sKey)) return kv.second;
         return "?";
     }
     uint8_t Range8(std::string_view sKey, int lo, int hi, int iDefault) const
@@ -504,17 +491,17 @@ int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChLi
     for (const TIniSection& s : ParseIni(sText)) {
         const std::string_view sName = s.sName;
         if (sName.size() < 7) continue;
-        if (EqualNoCase(sName, strSECTION_GENERAL_SETTINGS)) {
+        if (SameText(sName, strSECTION_GENERAL_SETTINGS)) {
             if (pGen) ReadGenSett(s, *pGen);
             continue;
         }
         int64_t v = 0;
-        if (EqualNoCase(sName.substr(0, 6), "Device")) {
+        if (SameText(sName.substr(0, 6), "Device")) {
             if (ParseInt32(sName.substr(6), v) && v >= 0 && v < MAX_NUM_DEVICES) {
                 if (pDevList) ReadDevice(s, pDevList[v]);
                 continue;
             }
-        } else if (EqualNoCase(sName.substr(0, 6), "Channe") && sName.size() > 7) {
+        } else if (SameText(sName.substr(0, 6), "Channe") && sName.size() > 7) {
             if (ParseInt32(sName.substr(7), v) && v >= 0 && v < MAX_NUM_CHANNELS) {
                 if (pChList) ReadChannel(s, pChList[v]);
                 continue;

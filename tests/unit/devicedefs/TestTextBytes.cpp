@@ -33,6 +33,28 @@ TEST(TextBytes, TrimKindsDifferInControlCharacters)
     EXPECT_EQ(TrimSpaceTab(""), "");
 }
 
+// Only ASCII letters fold: the neighbours that differ from a letter pair by the same bit stay apart.
+TEST(TextBytes, SameTextFoldsAsciiLettersOnly)
+{
+    const struct {
+        std::string_view a, b;
+        bool bSame;
+    } cases[] = {
+        {"Device1", "DEVICE1", true},
+        {"general settings", "General Settings", true},
+        {"", "", true},
+        {"abc", "abd", false},
+        {"ab", "abc", false},
+        {"[", "{", false},
+        {"@", "`", false},
+        {"\xC3\xA4", "\xC3\x84", false} /* ä, Ä */,
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameText(c.a, c.b), c.bSame) << c.a << " / " << c.b;
+        EXPECT_EQ(SameText(c.b, c.a), c.bSame) << c.b << " / " << c.a;
+    }
+}
+
 TEST(TextBytes, IntegerParsingTakesTheWholeTextOnly)
 {
     struct TCase {
