@@ -111,27 +111,8 @@ public:
     TInterpreterName(const std::string& s) { assign(std::string_view(s)); }
     TInterpreterName(const ShortStr& s) { assign(std::string_view(s)); }
     explicit TInterpreterName(TInterpreterTypes eType) { assign(GetInterpreterName(eType)); }
+    // Assigning a text goes through the constructors above, so the type is worked out again every time.
 
-    TInterpreterName& operator=(const char* s)
-    {
-        assign(s ? std::string_view(s) : std::string_view());
-        return *this;
-    }
-    TInterpreterName& operator=(std::string_view s)
-    {
-        assign(s);
-        return *this;
-    }
-    TInterpreterName& operator=(const std::string& s)
-    {
-        assign(std::string_view(s));
-        return *this;
-    }
-    TInterpreterName& operator=(const ShortStr& s)
-    {
-        assign(std::string_view(s));
-        return *this;
-    }
     void assign(std::string_view s)
     {
         sText = s;
