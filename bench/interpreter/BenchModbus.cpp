@@ -27,6 +27,7 @@
 #include "interpreter/Interpreter.h"
 #include "reader/ReaderThread.h"
 #include "transport/ComObject.h"
+#include "support/Peers.h"
 #include "transport/PortMap.h"
 
 using namespace velmo;
@@ -38,19 +39,13 @@ constexpr int BAUD = 19200;
 constexpr int NUM_REGS = 10;
 constexpr int COM_NO = 250;
 
-pid_t StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
+std::unique_ptr<peers::Child> StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const std::string sBaud = std::to_string(BAUD), sA = A.string(), sB = B.string();
-        if (FILE* f = freopen("/dev/null", "w", stdout)) (void)f;
-        execl(sRelay.c_str(), sRelay.c_str(), sBaud.c_str(), sA.c_str(), sB.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 500 && !(fs::exists(A) && fs::exists(B)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return pid;
+    peers::TChildIo Io;
+    Io.bQuiet = true;
+    auto p = std::make_unique<peers::Child>(std::vector<std::string>{sRelay, std::to_string(BAUD), A.string(), B.string()}, Io);
+    peers::WaitFor([&] { return fs::exists(A) && fs::exists(B); }, 5000);
+    return p;
 }
 
 // libmodbus slave 1 answering until stopped.
@@ -200,7 +195,7 @@ int main(int argc, char** argv)
     char sTmpl[] = "/tmp/velmo-bench-modbus-XXXXXX";
     const fs::path Dir = mkdtemp(sTmpl);
     const fs::path Master = Dir / "master", SlavePath = Dir / "slave";
-    const pid_t pidRelay = StartRelay(sRelay, Master, SlavePath);
+    const auto pRelay = StartRelay(sRelay, Master, SlavePath);
     std::atomic<bool> bRun{true}, bReady{false};
     std::thread tSlave(Slave, SlavePath.string(), std::ref(bRun), std::ref(bReady));
     while (!bReady) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -224,8 +219,7 @@ int main(int argc, char** argv)
     }
     bRun = false;
     tSlave.join();
-    kill(pidRelay, SIGTERM);
-    waitpid(pidRelay, nullptr, 0);
+    pRelay->Kill();
     std::error_code ec;
     fs::remove_all(Dir, ec);
     if (dIp < 0) return 1;

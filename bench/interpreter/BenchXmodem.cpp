@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <algorithm>
@@ -21,6 +19,8 @@
 #include "reader/ReaderThread.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"
+#include "support/Bytes.h"
+#include "support/Peers.h"
 #include "transport/Tick.h"
 
 namespace {
@@ -32,65 +32,28 @@ using Clock = std::chrono::steady_clock;
 constexpr int BAUD = 115200;
 constexpr size_t IMAGE_SIZE = 256 * 1024;
 
-pid_t Spawn(const fs::path& Cwd, std::vector<std::string> aArgs)
+std::unique_ptr<peers::Child> Spawn(const fs::path& Cwd, const std::vector<std::string>& aArgs, int iLine = -1)
 {
-    const pid_t p = fork();
-    if (p == 0) {
-        if (chdir(Cwd.c_str()) != 0) _exit(127);
-        std::vector<char*> a;
-        for (auto& s : aArgs) a.push_back(s.data());
-        a.push_back(nullptr);
-        execvp(a[0], a.data());
-        _exit(127);
-    }
-    return p;
-}
-
-bool WaitExit(pid_t p, double dMaxSec)
-{
-    const auto t0 = Clock::now();
-    while (std::chrono::duration<double>(Clock::now() - t0).count() < dMaxSec) {
-        int st = 0;
-        if (waitpid(p, &st, WNOHANG) == p) return true;
-        SleepMs(1);
-    }
-    return false;
-}
-
-void Stop(pid_t p)
-{
-    if (p <= 0) return;
-    kill(p, SIGTERM);
-    int st = 0;
-    waitpid(p, &st, 0);
+    peers::TChildIo Io;
+    Io.sDir = Cwd.string();
+    Io.iStdin = Io.iStdout = iLine;
+    return std::make_unique<peers::Child>(aArgs, Io);
 }
 
 bool WaitFile(const fs::path& P)
 {
-    for (int i = 0; i < 500; ++i) {
-        if (fs::exists(P)) return true;
-        SleepMs(10);
-    }
-    return false;
+    return peers::WaitFor([&] { return fs::exists(P); }, 5000);
 }
 
-std::string ReadFile(const fs::path& P)
+std::unique_ptr<peers::Child> StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
 {
-    std::ifstream f(P, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-pid_t StartRelay(const std::string& sRelay, const fs::path& A, const fs::path& B)
-{
-    const pid_t p = Spawn(fs::current_path(), {sRelay, std::to_string(BAUD), "pty:" + A.string(), "pty:" + B.string()});
-    if (!WaitFile(A) || !WaitFile(B)) return -1;
+    auto p = Spawn(fs::current_path(), {sRelay, std::to_string(BAUD), "pty:" + A.string(), "pty:" + B.string()});
+    if (!WaitFile(A) || !WaitFile(B)) return nullptr;
     SleepMs(100);
     return p;
 }
 
-pid_t StartReceiver(const fs::path& Dir, const fs::path& Tty, const std::string& sOut)
+std::unique_ptr<peers::Child> StartReceiver(const fs::path& Dir, const fs::path& Tty, const std::string& sOut)
 {
     return Spawn(Dir, {"socat", "GOPEN:" + Tty.string() + ",raw,echo=0", "EXEC:rx -c -b -q " + sOut});
 }
@@ -100,8 +63,8 @@ double RunOurs(const std::string& sRelay, const fs::path& Dir, const std::string
                tXMODEM_SEND_INFO& Info)
 {
     const fs::path A = Dir / ("a" + std::to_string(iRun)), B = Dir / ("b" + std::to_string(iRun));
-    const pid_t pRel = StartRelay(sRelay, A, B);
-    if (pRel < 0) return -1;
+    const auto pRel = StartRelay(sRelay, A, B);
+    if (!pRel) return -1;
     const int iCom = 240 + iRun;
     TPortMap Map = GetPortMap();
     Map.ApplyOverrides({{iCom, A.string()}});
@@ -120,7 +83,7 @@ double RunOurs(const std::string& sRelay, const fs::path& Dir, const std::string
             c.sCmd = READER_CMD_XMODEM_SEND;
             const std::string sOut = "ours" + std::to_string(iRun) + ".bin";
             const auto t0 = Clock::now();
-            const pid_t pRx = StartReceiver(Dir, B, sOut);
+            const auto pRx = StartReceiver(Dir, B, sOut);
             // The front end's own poll (a firmware window's timer) does not pace the transfer: the thread does.
             bool bDone = false;
             while (!bDone && std::chrono::duration<double>(Clock::now() - t0).count() < 120) {
@@ -131,14 +94,14 @@ double RunOurs(const std::string& sRelay, const fs::path& Dir, const std::string
             Info = T.GetXmodemSendInfo();
             T.Terminate();
             T.WaitFor();
-            if (!WaitExit(pRx, 10)) Stop(pRx);
-            if (bDone && c.iError == 0 && ReadFile(Dir / sOut) == sImage)
+            if (!pRx->WaitExit(10000)) pRx->Kill();
+            if (bDone && c.iError == 0 && velmo::test::ReadFile(Dir / sOut) == sImage)
                 dSec = d;
             else
                 std::fprintf(stderr, "command-thread transfer failed (error %d)\n", c.iError);
         }
     }
-    Stop(pRel);
+    pRel->Kill();
     return dSec;
 }
 
@@ -146,28 +109,23 @@ double RunOurs(const std::string& sRelay, const fs::path& Dir, const std::string
 double RunTheirs(const std::string& sRelay, const fs::path& Dir, const std::string& sImage, int iRun)
 {
     const fs::path A = Dir / ("a" + std::to_string(iRun)), B = Dir / ("b" + std::to_string(iRun));
-    const pid_t pRel = StartRelay(sRelay, A, B);
-    if (pRel < 0) return -1;
+    const auto pRel = StartRelay(sRelay, A, B);
+    if (!pRel) return -1;
     // sx straight on the line (stdin and stdout the relay's pty), as a technician would run it.
-    const pid_t pSx = fork();
-    if (pSx == 0) {
-        const int fd = open(A.c_str(), O_RDWR | O_NOCTTY);
-        if (fd < 0 || chdir(Dir.c_str()) != 0) _exit(127);
-        dup2(fd, 0);
-        dup2(fd, 1);
-        execlp("sx", "sx", "-b", "-q", "image.bin", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const int iLine = open(A.c_str(), O_RDWR | O_NOCTTY);
+    if (iLine < 0) return -1;
+    const auto pSx = Spawn(Dir, {"sx", "-b", "-q", "image.bin"}, iLine);
+    close(iLine);
     SleepMs(300);
     const std::string sOut = "theirs" + std::to_string(iRun) + ".bin";
     const auto t0 = Clock::now();
-    const pid_t pRx = StartReceiver(Dir, B, sOut);
-    const bool bSxDone = WaitExit(pSx, 120);
+    const auto pRx = StartReceiver(Dir, B, sOut);
+    const bool bSxDone = pSx->WaitExit(120000);
     const double d = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!WaitExit(pRx, 10)) Stop(pRx);
-    if (!bSxDone) Stop(pSx);
-    Stop(pRel);
-    if (!bSxDone || ReadFile(Dir / sOut) != sImage) {
+    if (!pRx->WaitExit(10000)) pRx->Kill();
+    if (!bSxDone) pSx->Kill();
+    pRel->Kill();
+    if (!bSxDone || velmo::test::ReadFile(Dir / sOut) != sImage) {
         std::fprintf(stderr, "lrzsz transfer failed\n");
         return -1;
     }
@@ -186,13 +144,8 @@ int main()
     const fs::path Dir = fs::temp_directory_path() / ("velmo-bench-xmodem-" + std::to_string(getpid()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
-    std::string sImage(IMAGE_SIZE, '\0');
-    uint32_t x = 1;
-    for (auto& c : sImage) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    std::ofstream(Dir / "image.bin", std::ios::binary) << sImage;
+    const std::string sImage = velmo::test::PatternText(IMAGE_SIZE);
+    velmo::test::WriteFile(Dir / "image.bin", sImage);
 
     // Interleaved rounds, best of each: a shared machine's load then hits both contenders alike.
     constexpr int ROUNDS = 2;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/Pty.h"
+#include "support/Sim.h"
 #include "reader/ReaderThread.h"
 #include "session/SearchSession.h"
 #include "transport/ComObject.h"
@@ -172,21 +173,17 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
     if (!mkdtemp(acDir)) return false;
     const std::string sDir = acDir, sSimPty = sDir + "/sim";
     const std::string sDef = std::string(pData) + "/Velmo_2.1285_HygroThermoTransmitter.ini";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (FILE* f = freopen("/dev/null", "w", stdout)) (void)f;
-        execl(pSim, pSim, "--device", sDef.c_str(), "--id", "1", "--baud", "9600", "--pty", sSimPty.c_str(), "--bus",
-              "b", "--device", sDef.c_str(), "--id", "2", "--baud", "9600", "--bus", "b", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    velmo::test::TSim Sim({"--device", sDef, "--id", "1", "--baud", "9600", "--pty", sSimPty, "--bus", "b", "--device",
+                           sDef, "--id", "2", "--baud", "9600", "--bus", "b"},
+                          {sSimPty}, pSim);
     int fdSim = -1;
     for (int i = 0; i < 300 && fdSim < 0; ++i) {
         std::this_thread::sleep_for(milliseconds(10));
         fdSim = open(sSimPty.c_str(), O_RDWR | O_NOCTTY);
     }
-    int m = -1, sl = -1;
-    char acName[256] = {};
-    if (fdSim < 0 || openpty(&m, &sl, acName, nullptr, nullptr) != 0) return false;
+    velmo::test::TPty SearchSide;  // the search side of the tap
+    if (fdSim < 0 || !SearchSide.Ok()) return false;
+    const int m = SearchSide.Master(), sl = SearchSide.Slave();
     for (int fd : {fdSim, sl, m}) {
         termios t{};
         tcgetattr(fd, &t);
@@ -194,7 +191,7 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
         cfsetspeed(&t, B9600);
         tcsetattr(fd, TCSANOW, &t);
     }
-    SetPortMap(TPortMap({TSerialPortOverride{230, acName}}));
+    SetPortMap(TPortMap({TSerialPortOverride{230, SearchSide.Path()}}));
 
     // The tap: search side (master m) <-> simulator (fdSim); probe and answer bursts with their times.
     struct TBurst {
@@ -262,11 +259,8 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
                              1000 * dWait + S.iDelayTimeAfterCmd);
         }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    Sim.Stop();
     close(fdSim);
-    close(m);
-    close(sl);
     SetPortMap(TPortMap());
     return iProbes > 0;
 }

@@ -30,6 +30,8 @@
 
 #include "devicedefs/DeviceIni.h"
 #include "terminal/TerminalWindow.h"
+#include "support/Peers.h"
+#include "support/Sim.h"
 #include "transport/PortMap.h"
 
 using namespace velmo;
@@ -39,41 +41,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kBaud = 9600;
-constexpr int kCom = 240;
-constexpr int kCommands = 40;
-
-pid_t Spawn(const std::vector<std::string>& aArgs, bool bQuiet)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (bQuiet) {
-            const int iNull = open("/dev/null", O_WRONLY);
-            dup2(iNull, 1);
-        }
-        std::vector<char*> argv;
-        std::vector<std::string> aCopy = aArgs;
-        for (auto& s : aCopy) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int iStatus = 0;
-    waitpid(pid, &iStatus, 0);
-}
+constexpr int BAUD = 9600;
+constexpr int COM_NO = 240;
+constexpr int COMMANDS = 40;
 
 bool WaitFor(const fs::path& p)
 {
-    for (int i = 0; i < 500 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(p);
+    return peers::WaitFor([&] { return fs::exists(p); }, 5000);
 }
 
 double StallMs(int iSeconds)
@@ -120,7 +94,7 @@ double BareRoundTripMs(const fs::path& Link, const std::string& sCmd)
     const int fd = open(Link.c_str(), O_RDWR | O_NOCTTY);
     if (fd < 0) return -1;
     double dSum = 0;
-    for (int i = 0; i < kCommands; ++i) {
+    for (int i = 0; i < COMMANDS; ++i) {
         const auto t0 = Clock::now();
         if (write(fd, sCmd.data(), sCmd.size()) != ssize_t(sCmd.size())) return -1;
         std::string sIn;
@@ -138,7 +112,7 @@ double BareRoundTripMs(const fs::path& Link, const std::string& sCmd)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     close(fd);
-    return dSum / kCommands;
+    return dSum / COMMANDS;
 }
 
 double TerminalLatencyMs(int32_t iDelayAfterCmd)
@@ -147,7 +121,7 @@ double TerminalLatencyMs(int32_t iDelayAfterCmd)
     const TIniDevice* pDef = nullptr;
     for (const auto& d : Defs)
         if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") pDef = &d;
-    TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(kCom), std::to_string(kBaud), 0,
+    TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(COM_NO), std::to_string(BAUD), 0,
                                                       0, 8, "", "");
     Dev.sId = "03";
     if (pDef) Dev.sName = pDef->sName;
@@ -161,7 +135,7 @@ double TerminalLatencyMs(int32_t iDelayAfterCmd)
 
     double dSum = 0;
     int iDone = 0;
-    for (int i = 0; i < kCommands; ++i) {
+    for (int i = 0; i < COMMANDS; ++i) {
         w.Cmd2Send_Edit->setText(QStringLiteral("03SV"));
         w.Answer_Edit->clear();
         const auto t0 = Clock::now();
@@ -199,24 +173,26 @@ int main(int argc, char** argv)
     char sTmpl[] = "/tmp/velmo-bench-terminal-XXXXXX";
     const fs::path Dir = mkdtemp(sTmpl);
     const fs::path SimPty = Dir / "sim", Link = Dir / "line";
-    const pid_t pidSim = Spawn({sSim, "--device", std::string(VELMO_SOURCE_DIR) + "/data/Velmo_7.3100_NimboSensorUS_NHTFB.ini",
-                                "--id", "3", "--baud", std::to_string(kBaud), "--pty", SimPty.string()},
-                               true);
+    velmo::test::TSim Sim({"--device", std::string(VELMO_SOURCE_DIR) + "/data/Velmo_7.3100_NimboSensorUS_NHTFB.ini",
+                           "--id", "3", "--baud", std::to_string(BAUD), "--pty", SimPty.string()},
+                          {SimPty.string()}, sSim);
     if (!WaitFor(SimPty)) return 1;
-    const pid_t pidRelay = Spawn({sRelay, std::to_string(kBaud), "pty:" + Link.string(), "dev:" + SimPty.string()}, true);
+    peers::TChildIo Quiet;
+    Quiet.bQuiet = true;
+    peers::Child Relay({sRelay, std::to_string(BAUD), "pty:" + Link.string(), "dev:" + SimPty.string()}, Quiet);
     if (!WaitFor(Link)) return 1;
-    SetPortMap(TPortMap({{kCom, Link.string()}}));
+    SetPortMap(TPortMap({{COM_NO, Link.string()}}));
 
-    constexpr int32_t kDelayAfterCmd = 20;
+    constexpr int32_t DELAY_AFTER_CMD = 20;
     const double dBare = BareRoundTripMs(Link, "03SV\r");
-    const double dTerminal = TerminalLatencyMs(kDelayAfterCmd);
+    const double dTerminal = TerminalLatencyMs(DELAY_AFTER_CMD);
     const double dStall = StallMs(iSeconds);
-    Stop(pidRelay);
-    Stop(pidSim);
+    Relay.Kill();
+    Sim.Stop();
     fs::remove_all(Dir);
 
-    const double dFloor = dBare + kDelayAfterCmd;
-    std::fprintf(stderr, "bare round trip %.2f ms, pause %d ms, terminal %.2f ms\n", dBare, kDelayAfterCmd, dTerminal);
+    const double dFloor = dBare + DELAY_AFTER_CMD;
+    std::fprintf(stderr, "bare round trip %.2f ms, pause %d ms, terminal %.2f ms\n", dBare, DELAY_AFTER_CMD, dTerminal);
     std::printf("BENCH terminal_io_view_stall_ms %.2f goal <50\n", dStall);
     std::printf("BENCH terminal_command_latency_vs_floor %.3f goal <=1.2\n",
                 dBare > 0 && dTerminal > 0 ? dTerminal / dFloor : -1.0);

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Peers.h"
 #include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
@@ -32,38 +33,6 @@ namespace {
 constexpr size_t BYTES = 8u << 20;  // per direction
 const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 9;
 constexpr int LATENCY_SAMPLES = 300;
-
-pid_t Spawn(const std::vector<std::string>& aArgs, int iStdin = -1, int iStdout = -1)
-{
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(127);
-        if (iStdin >= 0)
-            dup2(iStdin, 0);
-        if (iStdout >= 0)
-            dup2(iStdout, 1);
-        std::vector<char*> argv;
-        for (const auto& s : aArgs)
-            argv.push_back(const_cast<char*>(s.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void Reap(pid_t pid, bool bKill)
-{
-    if (pid <= 0)
-        return;
-    if (bKill)
-        kill(pid, SIGTERM);
-    int iStatus;
-    waitpid(pid, &iStatus, 0);
-}
 
 int OpenRaw(const std::string& sPath)
 {
@@ -91,26 +60,8 @@ bool ReadExactly(int fd, size_t n, const std::vector<uint8_t>& aPattern)
     return true;
 }
 
-struct Pair {
-    std::filesystem::path Dir;
-    std::string sA, sB;
-    pid_t pid = -1;
-    Pair()
-    {
-        char aTemplate[] = "/tmp/velmo-bench-XXXXXX";
-        Dir = mkdtemp(aTemplate);
-        sA = (Dir / "a").string();
-        sB = (Dir / "b").string();
-        pid = Spawn({"socat", "pty,raw,echo=0,link=" + sA, "pty,raw,echo=0,link=" + sB});
-        for (int i = 0; i < 500 && !(std::filesystem::exists(sA) && std::filesystem::exists(sB)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~Pair()
-    {
-        Reap(pid, true);
-        std::filesystem::remove_all(Dir);
-    }
-};
+// Two linked ptys made by socat (a for the program, b for the peer).
+using Pair = peers::SocatPair;
 
 int InitPort(TSerialIOClass& s, int iCom)
 {

@@ -1,14 +1,13 @@
 // VELMO commands and the device search end to end: the interpreter on one end of a socat pty pair, an independent
 // scripted sensor (Python, written here) on the other.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "../../unit/interpreter/InterpRig.h"
+#include "support/Peers.h"
 
 namespace velmo::test {
 namespace {
@@ -63,49 +62,26 @@ while True:
             os.write(fd, (ans + "\r").encode("latin-1"))
 )PY";
 
+// The socat pair: Host for the interpreter, the other end for the sensor script.
 class SensorPair {
 public:
-    SensorPair()
+    SensorPair() : Host(Pair.sA)
     {
-        Dir = fs::temp_directory_path() / ("velmo-sensor-" + std::to_string(getpid()) + "-" + std::to_string(NextComNo()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Host = Dir / "host";
-        Dev = Dir / "dev";
-        std::ofstream(Dir / "sensor.py") << SENSOR_PY;
-        pidSocat = Spawn({"socat", "pty,raw,echo=0,link=" + Host.string(), "pty,raw,echo=0,link=" + Dev.string()});
-        for (int i = 0; i < 300 && !(fs::exists(Host) && fs::exists(Dev)); ++i) SleepMs(10);
-        pidSensor = Spawn({"/usr/bin/python3", (Dir / "sensor.py").string(), Dev.string()});
+        std::ofstream(Pair.Dir / "sensor.py") << SENSOR_PY;
+        pSensor = std::make_unique<peers::Child>(
+            std::vector<std::string>{"/usr/bin/python3", (Pair.Dir / "sensor.py").string(), Pair.sB});
         SleepMs(300);
     }
-    ~SensorPair()
-    {
-        for (pid_t p : {pidSensor, pidSocat}) {
-            if (p <= 0) continue;
-            kill(p, SIGTERM);
-            int st;
-            waitpid(p, &st, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-    bool Ok() const { return pidSocat > 0 && pidSensor > 0 && fs::exists(Host); }
+    bool Ok() const { return Pair.bReady && pSensor->Running() && fs::exists(Host); }
 
-    static pid_t Spawn(std::vector<std::string> aArgs)
-    {
-        const pid_t p = fork();
-        if (p == 0) {
-            std::vector<char*> a;
-            for (auto& s : aArgs) a.push_back(s.data());
-            a.push_back(nullptr);
-            execvp(a[0], a.data());
-            _exit(127);
-        }
-        return p;
-    }
+private:
+    peers::SocatPair Pair;
 
-    fs::path Dir, Host, Dev;
-    pid_t pidSocat = -1, pidSensor = -1;
+public:
+    fs::path Host;
+
+private:
+    std::unique_ptr<peers::Child> pSensor;  // ends before the pair
 };
 
 struct Client {

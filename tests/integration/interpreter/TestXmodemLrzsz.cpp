@@ -1,14 +1,12 @@
 // The XMODEM sender against lrzsz's receiver (rx -c) behind socat, through a real communication object.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "../../unit/interpreter/InterpRig.h"
+#include "support/Bytes.h"
+#include "support/Peers.h"
 
 namespace velmo::test {
 namespace {
@@ -18,77 +16,40 @@ namespace fs = std::filesystem;
 // socat pty,raw,echo=0,link=PATH EXEC:"rx -c -b -q FILE", started in its own folder (rx refuses absolute paths).
 class RxPeer {
 public:
-    explicit RxPeer(const std::string& sTag)
+    RxPeer() : Dir(peers::MakeTempDir()), Link(Dir / "tty")
     {
-        Dir = fs::temp_directory_path() / ("velmo-xmodem-" + sTag + "-" + std::to_string(getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Link = Dir / "tty";
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(Dir.c_str()) != 0) _exit(127);
-            const std::string sPty = "pty,raw,echo=0,link=" + Link.string();
-            execlp("socat", "socat", sPty.c_str(), "EXEC:rx -c -b -q image.bin", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 300 && !fs::exists(Link); ++i) SleepMs(10);
+        peers::TChildIo Io;
+        Io.sDir = Dir.string();
+        pRx = std::make_unique<peers::Child>(
+            std::vector<std::string>{"socat", "pty,raw,echo=0,link=" + Link.string(), "EXEC:rx -c -b -q image.bin"}, Io);
+        peers::WaitFor([this] { return fs::exists(Link); }, 3000);
     }
-
     ~RxPeer()
     {
-        if (pid > 0 && !Wait(100)) {
-            kill(pid, SIGTERM);
-            Wait(2000);
-        }
+        if (!Wait(100)) pRx->Kill();
         std::error_code ec;
         fs::remove_all(Dir, ec);
     }
 
-    bool Ok() const { return pid > 0 && fs::exists(Link); }
-
+    bool Ok() const { return pRx->Running() && fs::exists(Link); }
     // True when socat (and so rx) ended within uMs.
-    bool Wait(uint32_t uMs)
-    {
-        for (uint32_t t = 0; t <= uMs; t += 10) {
-            int st = 0;
-            if (waitpid(pid, &st, WNOHANG) == pid) {
-                pid = -1;
-                return true;
-            }
-            SleepMs(10);
-        }
-        return false;
-    }
-
-    std::string Received() const
-    {
-        std::ifstream f(Dir / "image.bin", std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
+    bool Wait(uint32_t uMs) { return pRx->WaitExit(static_cast<int>(uMs)); }
+    std::string Received() const { return ReadFile(Dir / "image.bin"); }
 
     fs::path Dir, Link;
-    pid_t pid = -1;
+
+private:
+    std::unique_ptr<peers::Child> pRx;
 };
 
-std::string Image(size_t uLen)
-{
-    std::string s(uLen, '\0');
-    uint32_t x = 12345;
-    for (auto& c : s) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return s;
-}
+std::string Image(size_t uLen) { return PatternText(uLen, 12345); }
 
 class XmodemLrzsz : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(XmodemLrzsz, ReceiverGetsTheImagePadded)
 {
     const size_t uLen = GetParam();
-    RxPeer Rx(std::to_string(uLen));
+    RxPeer Rx;
     ASSERT_TRUE(Rx.Ok()) << "socat/rx did not start";
     const int iCom = NextComNo() + 50;
     TPortMap Map = GetPortMap();

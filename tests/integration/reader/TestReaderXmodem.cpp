@@ -2,19 +2,16 @@
 // window polls.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "reader/ReaderThread.h"
+#include "support/Bytes.h"
+#include "support/Peers.h"
 #include "transport/ComObject.h"
 #include "transport/PortMap.h"
 
@@ -24,20 +21,14 @@ using namespace std::chrono;
 TEST(ReaderXmodem, ImageReachesTheReceiverWithProgress)
 {
     if (access("/usr/bin/rx", X_OK) != 0 || access("/usr/bin/socat", X_OK) != 0) GTEST_SKIP() << "lrzsz/socat missing";
-    char acDir[] = "/tmp/velmo_xmodem_XXXXXX";
-    ASSERT_NE(mkdtemp(acDir), nullptr);
-    const std::string sDir = acDir, sLink = sDir + "/pty";
+    const std::filesystem::path Dir = peers::MakeTempDir();
+    ASSERT_FALSE(Dir.empty());
+    const std::string sLink = (Dir / "pty").string();
     // rx refuses absolute paths and flushes a bare pty after its last ACK: run it behind socat, in the folder.
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(acDir) != 0) _exit(127);
-        execl("/usr/bin/socat", "socat", ("pty,raw,echo=0,link=" + sLink).c_str(), "EXEC:rx -c -b -q fw.bin",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 200 && access(sLink.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(milliseconds(10));
-    ASSERT_EQ(access(sLink.c_str(), F_OK), 0);
+    peers::TChildIo Io;
+    Io.sDir = Dir.string();
+    peers::Child Rx({"/usr/bin/socat", "pty,raw,echo=0,link=" + sLink, "EXEC:rx -c -b -q fw.bin"}, Io);
+    ASSERT_TRUE(peers::WaitFor([&] { return std::filesystem::exists(sLink); }, 2000));
     SetPortMap(TPortMap(TPortOverrides{TSerialPortOverride{231, sLink}}));
 
     std::string sImage;
@@ -71,19 +62,10 @@ TEST(ReaderXmodem, ImageReachesTheReceiverWithProgress)
     T.Terminate();
     T.WaitFor();
 
-    int iStatus = 0;
-    for (int i = 0; i < 500 && waitpid(pid, &iStatus, WNOHANG) == 0; ++i) std::this_thread::sleep_for(milliseconds(10));
-    if (waitpid(pid, &iStatus, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, &iStatus, 0);
-    }
-    std::ifstream f(sDir + "/fw.bin", std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string sGot = ss.str();
+    if (!Rx.WaitExit(5000)) Rx.Kill();
+    const std::string sGot = velmo::test::ReadFile(Dir / "fw.bin");
     ASSERT_GE(sGot.size(), sImage.size());
     EXPECT_EQ(sGot.substr(0, sImage.size()), sImage);
     for (size_t i = sImage.size(); i < sGot.size(); ++i) EXPECT_EQ(sGot[i], '\x1A');
-    std::remove((sDir + "/fw.bin").c_str());
-    rmdir(acDir);
+    std::filesystem::remove_all(Dir);
 }
