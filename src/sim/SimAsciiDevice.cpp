@@ -10,14 +10,14 @@ namespace {
 constexpr int AUTO_OUTPUT_MS = 1000;
 }  // namespace
 
-TSimAsciiDevice::TSimAsciiDevice(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
-    : TSimVelmoDevice(Def, Cfg), m_sValueCmd(std::string_view(Def.DevicePara.InterpreterSettings.sCmdMomentanwerte))
+TSimAsciiDevice::TSimAsciiDevice(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg)
+    : TSimVelmoDevice(IniDef, DevCfg), sValueCmd(std::string_view(IniDef.DevicePara.InterpreterSettings.sCmdMomentanwerte))
 {
 }
 
 std::string TSimAsciiDevice::Reading(TSimTime Now) const
 {
-    std::string sLine = m_Factory.ReadString("Werkseinstellungen", "Telegramm1", "");
+    std::string sLine = Factory.ReadString("Werkseinstellungen", "Telegramm1", "");
     sLine = ParseString(sLine);
     std::vector<std::string> aFormats;
     for (const TVelmoTelegramm& T : Settings().aConfigTeleValues)
@@ -46,7 +46,7 @@ std::string TSimAsciiDevice::Reading(TSimTime Now) const
         }
         TFormatEntry E;
         GetFormatEntries(aFormats[uFloat++], E);
-        double v = m_Weather.Value(ClassifyQuantity(std::string_view(E.sBezeichnerStr), std::string_view(E.sPreText)), Now);
+        double v = Weather.Value(ClassifyQuantity(std::string_view(E.sBezeichnerStr), std::string_view(E.sPreText)), Now);
         size_t p = sNum.find('.');
         int iPost = p == std::string::npos ? 0 : static_cast<int>(sNum.size() - p - 1);
         bool bSign = sNum[0] == '+' || sNum[0] == '-';
@@ -63,14 +63,14 @@ void TSimAsciiDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, 
     if (!Hears(Heard)) return;
     for (char c : sBytes) {
         std::string sCmd(1, c);
-        if (!m_sValueCmd.empty() && sCmd == m_sValueCmd) {
+        if (!sValueCmd.empty() && sCmd == sValueCmd) {
             aOut.push_back({Reading(Now), 5});
         } else if (c == 'A' && FindParam("A")) {
-            m_NextAuto = Now + std::chrono::milliseconds(AUTO_OUTPUT_MS);
+            tNextAuto = Now + std::chrono::milliseconds(AUTO_OUTPUT_MS);
         } else if (c == 'Q' && FindParam("Q")) {
-            m_NextAuto = TSimTime::max();
+            tNextAuto = TSimTime::max();
         } else {
-            std::string sAns = m_Factory.ReadString("Werkseinstellungen", "Antwort " + sCmd, "");
+            std::string sAns = Factory.ReadString("Werkseinstellungen", "Antwort " + sCmd, "");
             if (!sAns.empty() && FindParam(sCmd)) aOut.push_back({ParseString(sAns), 5});
         }
     }
@@ -78,15 +78,15 @@ void TSimAsciiDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, 
 
 void TSimAsciiDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut)
 {
-    if (Now < m_NextAuto) return;
-    m_NextAuto = Now + std::chrono::milliseconds(AUTO_OUTPUT_MS);
+    if (Now < tNextAuto) return;
+    tNextAuto = Now + std::chrono::milliseconds(AUTO_OUTPUT_MS);
     if (Hears(Heard)) aOut.push_back({Reading(Now), 0});
 }
 
 void TSimAsciiDevice::Restart(TSimTime Now)
 {
     TSimVelmoDevice::Restart(Now);
-    m_NextAuto = TSimTime::max();
+    tNextAuto = TSimTime::max();
 }
 
 }  // namespace velmo

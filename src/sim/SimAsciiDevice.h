@@ -8,17 +8,17 @@ namespace velmo {
 
 class TSimAsciiDevice : public TSimVelmoDevice {
 public:
-    TSimAsciiDevice(const TIniDevice& Def, const TSimDeviceConfig& Cfg);
+    TSimAsciiDevice(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg);
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
     void OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut) override;
-    TSimTime NextTick() const override { return m_NextAuto; }
+    TSimTime NextTick() const override { return tNextAuto; }
     void Restart(TSimTime Now) override;
     // The answer to the value command: the factory line with its numbers replaced by live values.
     std::string Reading(TSimTime Now) const;
 
 private:
-    std::string m_sValueCmd;
-    TSimTime m_NextAuto = TSimTime::max();
+    std::string sValueCmd;
+    TSimTime tNextAuto = TSimTime::max();
 };
 
 }  // namespace velmo

@@ -43,28 +43,28 @@ void Trace(const char* sDir, const TSimLine& Line, std::string_view s, const TLi
 }
 }  // namespace
 
-TSimBus::TSimBus(std::unique_ptr<TSimLine> Line, bool bMbap) : m_Line(std::move(Line)), m_bMbap(bMbap) {}
+TSimBus::TSimBus(std::unique_ptr<TSimLine> Line, bool bMbap) : pLine(std::move(Line)), bMbap(bMbap) {}
 
 void TSimBus::AddDevice(std::unique_ptr<TSimDevice> Device)
 {
-    m_aDevices.push_back(std::move(Device));
-    std::stable_sort(m_aDevices.begin(), m_aDevices.end(),
+    aDevices.push_back(std::move(Device));
+    std::stable_sort(aDevices.begin(), aDevices.end(),
                      [](const auto& a, const auto& b) { return a->BusOrder() < b->BusOrder(); });
-    m_aCounters.assign(m_aDevices.size(), {});
+    aCounters.assign(aDevices.size(), {});
 }
 
 void TSimBus::OnInput(std::string_view sBytes, TSimTime Now)
 {
-    if (m_bMbap) {
-        m_sMbapBuf.append(sBytes);
+    if (bMbap) {
+        sMbapBuf.append(sBytes);
         HandleMbap(Now);
         return;
     }
-    TLineHeard Heard = m_Line->Heard();
-    Trace("in", *m_Line, sBytes, &Heard);
-    for (size_t i = 0; i < m_aDevices.size(); ++i) {
+    TLineHeard Heard = pLine->Heard();
+    Trace("in", *pLine, sBytes, &Heard);
+    for (size_t i = 0; i < aDevices.size(); ++i) {
         std::vector<TSimAnswer> aOut;
-        m_aDevices[i]->OnBytes(sBytes, Heard, Now, aOut);
+        aDevices[i]->OnBytes(sBytes, Heard, Now, aOut);
         Enqueue(i, aOut, Now);
     }
 }
@@ -72,22 +72,22 @@ void TSimBus::OnInput(std::string_view sBytes, TSimTime Now)
 void TSimBus::HandleMbap(TSimTime Now)
 {
     // MBAP: transaction (2), protocol (2), length of unit id + PDU (2), unit id (1), PDU.
-    while (m_sMbapBuf.size() >= 7) {
-        auto B = [this](size_t i) { return static_cast<uint8_t>(m_sMbapBuf[i]); };
+    while (sMbapBuf.size() >= 7) {
+        auto B = [this](size_t i) { return static_cast<uint8_t>(sMbapBuf[i]); };
         size_t uLen = (static_cast<size_t>(B(4)) << 8) | B(5);
         if (uLen < 2 || uLen > 254) {  // no valid frame can start here: resynchronise byte by byte
-            m_sMbapBuf.erase(0, 1);
+            sMbapBuf.erase(0, 1);
             continue;
         }
-        if (m_sMbapBuf.size() < 6 + uLen) return;
-        std::string sFrame = m_sMbapBuf.substr(0, 6 + uLen);
-        m_sMbapBuf.erase(0, 6 + uLen);
+        if (sMbapBuf.size() < 6 + uLen) return;
+        std::string sFrame = sMbapBuf.substr(0, 6 + uLen);
+        sMbapBuf.erase(0, 6 + uLen);
         if (B(2) != 0 || B(3) != 0) continue;  // protocol id other than Modbus: not ours
         uint8_t uUnit = static_cast<uint8_t>(sFrame[6]);
         std::string_view sPdu = std::string_view(sFrame).substr(7);
-        for (size_t i = 0; i < m_aDevices.size(); ++i) {
+        for (size_t i = 0; i < aDevices.size(); ++i) {
             std::string sAnswerPdu;
-            if (!m_aDevices[i]->OnModbusTcp(uUnit, m_aDevices.size() == 1, sPdu, sAnswerPdu)) continue;
+            if (!aDevices[i]->OnModbusTcp(uUnit, aDevices.size() == 1, sPdu, sAnswerPdu)) continue;
             std::string sOut = sFrame.substr(0, 4);
             size_t uAnsLen = sAnswerPdu.size() + 1;
             sOut += static_cast<char>(uAnsLen >> 8);
@@ -103,11 +103,11 @@ void TSimBus::HandleMbap(TSimTime Now)
 
 void TSimBus::Enqueue(size_t uDevice, std::vector<TSimAnswer>& aAnswers, TSimTime Now)
 {
-    const TSimFaults& F = m_aDevices[uDevice]->Faults;
-    TDeviceCounters& C = m_aCounters[uDevice];
+    const TSimFaults& F = aDevices[uDevice]->Faults;
+    TDeviceCounters& C = aCounters[uDevice];
     // Answers of one device keep their order; a later answer never overtakes an earlier one in the queue.
     TSimTime Earliest = Now;
-    for (const TPending& P : m_Queue) Earliest = std::max(Earliest, P.Due);
+    for (const TPending& P : aQueue) Earliest = std::max(Earliest, P.Due);
     for (TSimAnswer& A : aAnswers) {
         if (A.sBytes.empty()) continue;
         ++C.uAnswers;
@@ -119,12 +119,12 @@ void TSimBus::Enqueue(size_t uDevice, std::vector<TSimAnswer>& aAnswers, TSimTim
         TSimTime Due = std::max(Earliest, Now + std::chrono::milliseconds(A.uDelayMs + F.uDelayMs));
         if (F.uChunkBytes && A.sBytes.size() > F.uChunkBytes) {
             for (size_t p = 0; p < A.sBytes.size(); p += F.uChunkBytes) {
-                m_Queue.push_back({A.sBytes.substr(p, F.uChunkBytes), Due, uDevice});
+                aQueue.push_back({A.sBytes.substr(p, F.uChunkBytes), Due, uDevice});
                 Due += std::chrono::milliseconds(F.uChunkGapMs);
             }
             Due -= std::chrono::milliseconds(F.uChunkGapMs);
         } else {
-            m_Queue.push_back({A.sBytes, Due, uDevice});
+            aQueue.push_back({A.sBytes, Due, uDevice});
         }
         Earliest = Due;
     }
@@ -132,44 +132,44 @@ void TSimBus::Enqueue(size_t uDevice, std::vector<TSimAnswer>& aAnswers, TSimTim
 
 void TSimBus::OnTick(TSimTime Now)
 {
-    m_Line->Tick(Now);
-    TLineHeard Heard = m_Line->Heard();
-    for (size_t i = 0; i < m_aDevices.size(); ++i) {
-        if (m_aDevices[i]->NextTick() > Now) continue;
+    pLine->Tick(Now);
+    TLineHeard Heard = pLine->Heard();
+    for (size_t i = 0; i < aDevices.size(); ++i) {
+        if (aDevices[i]->NextTick() > Now) continue;
         std::vector<TSimAnswer> aOut;
-        m_aDevices[i]->OnTick(Now, Heard, aOut);
+        aDevices[i]->OnTick(Now, Heard, aOut);
         Enqueue(i, aOut, Now);
     }
-    while (!m_Queue.empty() && m_Queue.front().Due <= Now) {
-        TPending P = std::move(m_Queue.front());
-        m_Queue.pop_front();
-        const TSimFaults& F = m_aDevices[P.uDevice]->Faults;
-        TDeviceCounters& C = m_aCounters[P.uDevice];
+    while (!aQueue.empty() && aQueue.front().Due <= Now) {
+        TPending P = std::move(aQueue.front());
+        aQueue.pop_front();
+        const TSimFaults& F = aDevices[P.uDevice]->Faults;
+        TDeviceCounters& C = aCounters[P.uDevice];
         if (F.uDisconnectAfter && !C.bDisconnected && C.uBytesSent + P.sBytes.size() >= F.uDisconnectAfter) {
             size_t uKeep = static_cast<size_t>(F.uDisconnectAfter - std::min(F.uDisconnectAfter, C.uBytesSent));
-            m_Line->Write(std::string_view(P.sBytes).substr(0, uKeep));
-            m_Line->Disconnect(Now);
-            m_Queue.clear();
+            pLine->Write(std::string_view(P.sBytes).substr(0, uKeep));
+            pLine->Disconnect(Now);
+            aQueue.clear();
             C.bDisconnected = true;  // once: the test then sees whether the client recovers
             break;
         }
         C.uBytesSent += P.sBytes.size();
-        Trace("out", *m_Line, P.sBytes);
-        m_Line->Write(P.sBytes);
+        Trace("out", *pLine, P.sBytes);
+        pLine->Write(P.sBytes);
     }
 }
 
 TSimTime TSimBus::NextDue() const
 {
     TSimTime Next = TSimTime::max();
-    if (!m_Queue.empty()) Next = m_Queue.front().Due;
-    for (const auto& D : m_aDevices) Next = std::min(Next, D->NextTick());
+    if (!aQueue.empty()) Next = aQueue.front().Due;
+    for (const auto& D : aDevices) Next = std::min(Next, D->NextTick());
     return Next;
 }
 
 void TSimBus::RestartAll(TSimTime Now)
 {
-    for (auto& D : m_aDevices) D->Restart(Now);
+    for (auto& D : aDevices) D->Restart(Now);
 }
 
 }  // namespace velmo

@@ -18,9 +18,9 @@ public:
     TSimBus(std::unique_ptr<TSimLine> Line, bool bMbap);
     void AddDevice(std::unique_ptr<TSimDevice> Device);
 
-    TSimLine& Line() { return *m_Line; }
-    const std::vector<std::unique_ptr<TSimDevice>>& Devices() const { return m_aDevices; }
-    bool Mbap() const { return m_bMbap; }
+    TSimLine& Line() { return *pLine; }
+    const std::vector<std::unique_ptr<TSimDevice>>& Devices() const { return aDevices; }
+    bool Mbap() const { return bMbap; }
 
     void OnInput(std::string_view sBytes, TSimTime Now);
     void OnTick(TSimTime Now);
@@ -41,12 +41,12 @@ private:
     void Enqueue(size_t uDevice, std::vector<TSimAnswer>& aAnswers, TSimTime Now);
     void HandleMbap(TSimTime Now);
 
-    std::unique_ptr<TSimLine> m_Line;
-    bool m_bMbap;
-    std::vector<std::unique_ptr<TSimDevice>> m_aDevices;
-    std::vector<TDeviceCounters> m_aCounters;
-    std::deque<TPending> m_Queue;
-    std::string m_sMbapBuf;
+    std::unique_ptr<TSimLine> pLine;
+    bool bMbap;
+    std::vector<std::unique_ptr<TSimDevice>> aDevices;
+    std::vector<TDeviceCounters> aCounters;
+    std::deque<TPending> aQueue;
+    std::string sMbapBuf;
 };
 
 }  // namespace velmo

@@ -7,17 +7,17 @@
 
 namespace velmo {
 
-TSimHc2Probe::TSimHc2Probe(const TIniDevice& Def, const TSimDeviceConfig& Cfg) : TSimVelmoDevice(Def, Cfg)
+TSimHc2Probe::TSimHc2Probe(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg) : TSimVelmoDevice(IniDef, DevCfg)
 {
     // The factory answer gives the field layout; the measured fields are replaced by live values.
-    std::string sFact = ParseString(m_Factory.ReadString("Werkseinstellungen", "Antwort HC2", ""));
+    std::string sFact = ParseString(Factory.ReadString("Werkseinstellungen", "Antwort HC2", ""));
     size_t b = sFact.find(' ');
     if (b != std::string::npos) {
         std::string sFields = sFact.substr(b + 1);
         while (!sFields.empty() && (sFields.back() == '\r' || sFields.back() == '\n')) sFields.pop_back();
         size_t p = 0, q;
         while ((q = sFields.find(';', p)) != std::string::npos) {
-            m_aTemplate.push_back(sFields.substr(p, q - p));
+            aTemplate.push_back(sFields.substr(p, q - p));
             p = q + 1;
         }
     }
@@ -35,13 +35,13 @@ std::string TSimHc2Probe::Reading(TSimTime Now) const
             aFormats = T.aConfigInstValues;
             break;
         }
-    size_t n = std::max(aFormats.size(), m_aTemplate.size());
+    size_t n = std::max(aFormats.size(), aTemplate.size());
     for (size_t i = 0; i < n; ++i) {
         TFormatEntry E;
         if (i < aFormats.size()) GetFormatEntries(std::string_view(aFormats[i]), E);
         std::string_view sType(E.sFormatTypeStr);
-        if (sType == "float" || i >= m_aTemplate.size()) s += FormatValue(E, Now);
-        else s += m_aTemplate[i];
+        if (sType == "float" || i >= aTemplate.size()) s += FormatValue(E, Now);
+        else s += aTemplate[i];
         s += ';';
     }
     return s + "\r";
@@ -50,15 +50,15 @@ std::string TSimHc2Probe::Reading(TSimTime Now) const
 void TSimHc2Probe::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
     if (!Hears(Heard)) {
-        m_sRxBuf.clear();
+        sRxBuf.clear();
         return;
     }
-    m_sRxBuf.append(sBytes);
-    if (m_sRxBuf.size() > 4096) m_sRxBuf.erase(0, m_sRxBuf.size() - 4096);
+    sRxBuf.append(sBytes);
+    if (sRxBuf.size() > 4096) sRxBuf.erase(0, sRxBuf.size() - 4096);
     size_t e;
-    while ((e = m_sRxBuf.find('\r')) != std::string::npos) {
-        std::string sLine = m_sRxBuf.substr(0, e);
-        m_sRxBuf.erase(0, e + 1);
+    while ((e = sRxBuf.find('\r')) != std::string::npos) {
+        std::string sLine = sRxBuf.substr(0, e);
+        sRxBuf.erase(0, e + 1);
         size_t o = sLine.find('{'), c = sLine.find('}', o == std::string::npos ? 0 : o);
         if (o == std::string::npos || c == std::string::npos) continue;
         std::string sBody = sLine.substr(o + 1, c - o - 1);

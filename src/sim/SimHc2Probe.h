@@ -8,15 +8,15 @@ namespace velmo {
 
 class TSimHc2Probe : public TSimVelmoDevice {
 public:
-    TSimHc2Probe(const TIniDevice& Def, const TSimDeviceConfig& Cfg);
+    TSimHc2Probe(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg);
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
     TSimTime NextTick() const override { return TSimTime::max(); }
     // The answer line to the value request, CR included.
     std::string Reading(TSimTime Now) const;
 
 private:
-    std::vector<std::string> m_aTemplate;  // fields of the factory answer after its first blank
-    std::string m_sHead;                   // "{F00rdd"-like head of the factory answer, without the id
+    std::vector<std::string> aTemplate;  // fields of the factory answer after its first blank
+    std::string sHead;                   // "{F00rdd"-like head of the factory answer, without the id
 };
 
 }  // namespace velmo

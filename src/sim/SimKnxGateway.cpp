@@ -19,12 +19,12 @@ std::string Hex(std::string_view s) { return BytesToHex(s); }
 
 }  // namespace
 
-TSimKnxGateway::TSimKnxGateway(std::unique_ptr<TSimDevice> Inner, const TSimDeviceConfig& Cfg)
-    : m_Inner(std::move(Inner)), m_uBaud(Cfg.uBaud)
+TSimKnxGateway::TSimKnxGateway(std::unique_ptr<TSimDevice> Inner, const TSimDeviceConfig& DevCfg)
+    : pInner(std::move(Inner)), uBaud(DevCfg.uBaud)
 {
-    Faults = Cfg.Faults;
-    m_Inner->Faults = {};
-    if (auto* p = dynamic_cast<TSimVelmoDevice*>(m_Inner.get())) m_uBaud = p->CurrentBaud();
+    Faults = DevCfg.Faults;
+    pInner->Faults = {};
+    if (auto* p = dynamic_cast<TSimVelmoDevice*>(pInner.get())) uBaud = p->CurrentBaud();
 }
 
 std::string TSimKnxGateway::Packet(uint8_t uFb, std::string_view sFields)
@@ -36,16 +36,16 @@ std::string TSimKnxGateway::Packet(uint8_t uFb, std::string_view sFields)
     return std::string(1, STX) + Hex(sBytes) + std::string(1, CR);
 }
 
-bool TSimKnxGateway::Hears(const TLineHeard& Heard) const { return !Heard.bKnown || Heard.uBaud == m_uBaud; }
+bool TSimKnxGateway::Hears(const TLineHeard& Heard) const { return !Heard.bKnown || Heard.uBaud == uBaud; }
 
 void TSimKnxGateway::Wrap(std::vector<TSimAnswer>& aInner, std::vector<TSimAnswer>& aOut)
 {
-    std::string sGa = {static_cast<char>(m_uGroupAddr >> 8), static_cast<char>(m_uGroupAddr & 0xFF)};
+    std::string sGa = {static_cast<char>(uGroupAddr >> 8), static_cast<char>(uGroupAddr & 0xFF)};
     for (TSimAnswer& A : aInner) {
         std::string sPackets;
         for (size_t p = 0; p < A.sBytes.size(); p += PACKET_DATA)
             sPackets += Packet(FB_ANS_DATA, sGa + A.sBytes.substr(p, PACKET_DATA));
-        m_sLastData = A.sBytes;
+        sLastData = A.sBytes;
         aOut.push_back({sPackets, A.uDelayMs + 5});
     }
 }
@@ -53,15 +53,15 @@ void TSimKnxGateway::Wrap(std::vector<TSimAnswer>& aInner, std::vector<TSimAnswe
 void TSimKnxGateway::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
     if (!Hears(Heard)) {
-        m_sRx.clear();
+        sRx.clear();
         return;
     }
-    m_sRx.append(sBytes);
-    if (m_sRx.size() > 4096) m_sRx.erase(0, m_sRx.size() - 4096);
+    sRx.append(sBytes);
+    if (sRx.size() > 4096) sRx.erase(0, sRx.size() - 4096);
     size_t e;
-    while ((e = m_sRx.find(CR)) != std::string::npos) {
-        std::string sPacket = m_sRx.substr(0, e);
-        m_sRx.erase(0, e + 1);
+    while ((e = sRx.find(CR)) != std::string::npos) {
+        std::string sPacket = sRx.substr(0, e);
+        sRx.erase(0, e + 1);
         size_t s = sPacket.rfind(STX);
         if (s == std::string::npos) continue;
         std::string sHex = sPacket.substr(s + 1);
@@ -81,7 +81,7 @@ void TSimKnxGateway::OnBytes(std::string_view sBytes, const TLineHeard& Heard, T
         uint8_t uFb = static_cast<uint8_t>(sData[0]);
         std::string sFields = sData.substr(1, sData.size() - 2);
         if (uFb == FB_WRITE_GROUP && sFields.size() == 3 + PACKET_DATA) {
-            m_uGroupAddr = static_cast<uint16_t>((static_cast<uint8_t>(sFields[0]) << 8) | static_cast<uint8_t>(sFields[1]));
+            uGroupAddr = static_cast<uint16_t>((static_cast<uint8_t>(sFields[0]) << 8) | static_cast<uint8_t>(sFields[1]));
             std::string sPayload = sFields.substr(3);
             // The packet's unused data positions are filled with "0": what follows the command's end is filler.
             size_t t = sPayload.find(CR);
@@ -89,17 +89,17 @@ void TSimKnxGateway::OnBytes(std::string_view sBytes, const TLineHeard& Heard, T
             aOut.push_back({std::string(1, ACK), 2});
             std::vector<TSimAnswer> aInner;
             TLineHeard Inside;  // behind the gateway there is no rate to match
-            m_Inner->OnBytes(sPayload, Inside, Now, aInner);
+            pInner->OnBytes(sPayload, Inside, Now, aInner);
             Wrap(aInner, aOut);
         } else if (uFb == FB_FIRMWARE) {
             aOut.push_back({Packet(FB_ANS_FIRMWARE, std::string("\0\0", 2) + "V2.10"), 5});
         } else if (uFb == FB_RESET) {
             aOut.push_back({Packet(FB_RESET, ""), 5});
         } else if (uFb == FB_READ_GROUP && sFields.size() >= 2) {
-            aOut.push_back({Packet(FB_READ_GROUP, sFields.substr(0, 2) + m_sLastData.substr(0, PACKET_DATA)), 5});
+            aOut.push_back({Packet(FB_READ_GROUP, sFields.substr(0, 2) + sLastData.substr(0, PACKET_DATA)), 5});
         } else if (uFb == FB_READ_BUS_TELE) {
-            std::string sGa = {static_cast<char>(m_uGroupAddr >> 8), static_cast<char>(m_uGroupAddr & 0xFF)};
-            aOut.push_back({Packet(FB_ANS_DATA, sGa + m_sLastData.substr(0, PACKET_DATA)), 5});
+            std::string sGa = {static_cast<char>(uGroupAddr >> 8), static_cast<char>(uGroupAddr & 0xFF)};
+            aOut.push_back({Packet(FB_ANS_DATA, sGa + sLastData.substr(0, PACKET_DATA)), 5});
         } else {
             aOut.push_back({Packet(FB_ANS_ERROR, "ERR FB"), 5});
         }
@@ -109,14 +109,14 @@ void TSimKnxGateway::OnBytes(std::string_view sBytes, const TLineHeard& Heard, T
 void TSimKnxGateway::OnTick(TSimTime Now, const TLineHeard&, std::vector<TSimAnswer>& aOut)
 {
     std::vector<TSimAnswer> aInner;
-    m_Inner->OnTick(Now, TLineHeard{}, aInner);
+    pInner->OnTick(Now, TLineHeard{}, aInner);
     Wrap(aInner, aOut);
 }
 
 std::string TSimKnxGateway::StatusJson() const
 {
-    std::string s = m_Inner->StatusJson();
-    s.insert(1, "\"gateway\":\"knx\",\"gateway_baud\":" + std::to_string(m_uBaud) + ",");
+    std::string s = pInner->StatusJson();
+    s.insert(1, "\"gateway\":\"knx\",\"gateway_baud\":" + std::to_string(uBaud) + ",");
     if (Faults.Any()) s.insert(1, "\"gateway_faults\":" + SimJsonString(DescribeSimFaults(Faults)) + ",");
     return s;
 }

@@ -11,13 +11,13 @@ namespace velmo {
 
 class TSimKnxGateway : public TSimDevice {
 public:
-    TSimKnxGateway(std::unique_ptr<TSimDevice> Inner, const TSimDeviceConfig& Cfg);
+    TSimKnxGateway(std::unique_ptr<TSimDevice> Inner, const TSimDeviceConfig& DevCfg);
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
     void OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut) override;
-    TSimTime NextTick() const override { return m_Inner->NextTick(); }
-    void Restart(TSimTime Now) override { m_Inner->Restart(Now); }
+    TSimTime NextTick() const override { return pInner->NextTick(); }
+    void Restart(TSimTime Now) override { pInner->Restart(Now); }
     std::string StatusJson() const override;
-    int BusOrder() const override { return m_Inner->BusOrder(); }
+    int BusOrder() const override { return pInner->BusOrder(); }
 
     // One gateway packet: STX, function byte and fields as hex pairs, checksum (ones' complement of the sum), CR.
     static std::string Packet(uint8_t uFb, std::string_view sFields);
@@ -26,11 +26,11 @@ private:
     void Wrap(std::vector<TSimAnswer>& aInner, std::vector<TSimAnswer>& aOut);
     bool Hears(const TLineHeard& Heard) const;
 
-    std::unique_ptr<TSimDevice> m_Inner;
-    uint32_t m_uBaud;
-    std::string m_sRx;
-    uint16_t m_uGroupAddr = 0;
-    std::string m_sLastData;
+    std::unique_ptr<TSimDevice> pInner;
+    uint32_t uBaud;
+    std::string sRx;
+    uint16_t uGroupAddr = 0;
+    std::string sLastData;
 };
 
 }  // namespace velmo

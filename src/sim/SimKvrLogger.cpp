@@ -52,45 +52,45 @@ uint16_t ConfigCrc(const TKvrLines& aLines)
 
 }  // namespace
 
-TSimKvrLogger::TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
-    : TSimVelmoDevice(Def, Cfg), m_uMmCfg(DEFAULT_MM_CFG), m_sStore(Cfg.sLoggerStore), m_aCalibrator(Cfg.aCalibrator)
+TSimKvrLogger::TSimKvrLogger(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg)
+    : TSimVelmoDevice(IniDef, DevCfg), uMmCfg(DEFAULT_MM_CFG), sStore(DevCfg.sLoggerStore), aCalibrator(DevCfg.aCalibrator)
 {
     bool bLoaded = false;
-    if (!Cfg.sConfigFile.empty()) {
-        bLoaded = ReadKvrCfgTextFile(Cfg.sConfigFile, m_aConfig);
-        if (!bLoaded) std::fprintf(stderr, "velmo-sim: %s cannot be read, the logger starts with its demo configuration\n", Cfg.sConfigFile.c_str());
+    if (!DevCfg.sConfigFile.empty()) {
+        bLoaded = ReadKvrCfgTextFile(DevCfg.sConfigFile, aConfig);
+        if (!bLoaded) std::fprintf(stderr, "velmo-sim: %s cannot be read, the logger starts with its demo configuration\n", DevCfg.sConfigFile.c_str());
     }
     // The demo: a NimboSensorUS on COM1 and a hygro-thermo sensor on COM2 beside the logger's own channels.
-    if (!bLoaded) m_aConfig = SplitKvrText(KvrDemoConfigText());
+    if (!bLoaded) aConfig = SplitKvrText(KvrDemoConfigText());
     TakeStoredConfig();
     for (const char* s : CAL_PARAMS) {
-        m_aCal[std::string(s) + "_G"] = "1000000";
-        m_aCal[std::string(s) + "_O"] = "0";
+        aCal[std::string(s) + "_G"] = "1000000";
+        aCal[std::string(s) + "_O"] = "0";
     }
-    for (const char* s : {"AIN1_CFG", "AIN2_CFG", "AIN3_CFG"}) m_aInputMode[s] = "2";
+    for (const char* s : {"AIN1_CFG", "AIN2_CFG", "AIN3_CFG"}) aInputMode[s] = "2";
 }
 
-uint16_t TSimKvrLogger::StoredCrc() const { return ConfigCrc(m_aConfig); }
+uint16_t TSimKvrLogger::StoredCrc() const { return ConfigCrc(aConfig); }
 
 // The devices, channels and general settings of the stored text: what the telegram, the state page and the
 // readings are made of.
 void TSimKvrLogger::TakeStoredConfig()
 {
     std::string sText;
-    for (const std::string& s : m_aConfig) sText += s + "\r\n";
-    DeInitDevDescList(m_aDevices.data());
-    DeInitChDescList(m_aChannels.data());
-    GetDevChaDescListsFromIniString(m_aDevices.data(), m_aChannels.data(), sText, &m_Gen);
+    for (const std::string& s : aConfig) sText += s + "\r\n";
+    DeInitDevDescList(aDevices.data());
+    DeInitChDescList(aChannels.data());
+    GetDevChaDescListsFromIniString(aDevices.data(), aChannels.data(), sText, &Gen);
 }
 
 std::string TSimKvrLogger::TransferText() const
 {
     std::string s;
-    for (const std::string& sLine : m_aConfig) s += sLine + KVR_LINE_JOIN;
+    for (const std::string& sLine : aConfig) s += sLine + KVR_LINE_JOIN;
     return s;
 }
 
-std::time_t TSimKvrLogger::LoggerTime() const { return std::time(nullptr) + m_iClockOffset; }
+std::time_t TSimKvrLogger::LoggerTime() const { return std::time(nullptr) + iClockOffset; }
 
 std::string TSimKvrLogger::MultiLine(const std::string& sHead, const std::vector<std::string>& aLines) const
 {
@@ -109,21 +109,21 @@ std::string TSimKvrLogger::StateAnswer(TSimTime Now) const
     std::strftime(aDate, sizeof(aDate), "%d.%m.%y", &tm);
     std::strftime(aTime, sizeof(aTime), "%H:%M:%S", &tm);
     std::snprintf(aSupply, sizeof(aSupply), "%.1f V", 12.4 + 0.1 * std::sin(std::chrono::duration<double>(Now.time_since_epoch()).count() / 60));
-    std::string sSv = m_aParams.count("SV") ? m_aParams.at("SV").sValue : "0100";
+    std::string sSv = aParams.count("SV") ? aParams.at("SV").sValue : "0100";
     if (sSv.size() >= 3) sSv = "V" + sSv.substr(0, sSv.size() - 2) + "." + sSv.substr(sSv.size() - 2);
-    std::string sSn = m_aParams.count("SN") ? m_aParams.at("SN").sValue : "0";
-    std::string sStation(m_Gen.uStationName, strnlen(m_Gen.uStationName, sizeof(m_Gen.uStationName)));
+    std::string sSn = aParams.count("SN") ? aParams.at("SN").sValue : "0";
+    std::string sStation(Gen.uStationName, strnlen(Gen.uStationName, sizeof(Gen.uStationName)));
     return MultiLine("LL", {"Station: " + (sStation.empty() ? std::string("KVR") : sStation),
                             "HW-ID: " + sSn.substr(0, 4) + "-" + std::string(sSn.size() < 9 ? 9 - std::min<size_t>(sSn.size(), 9) : 0, '0') + (sSn.size() > 4 ? sSn.substr(4) : std::string()),
                             "SW-Version: " + sSv, std::string("Datum: ") + aDate, std::string("Uhrzeit: ") + aTime,
-                            std::string("Speicherung: ") + (m_bStoreStopped ? "angehalten" : "aktiv"),
-                            "Speicherbelegung: " + std::to_string(m_uMemoryPercent) + " %",
+                            std::string("Speicherung: ") + (bStoreStopped ? "angehalten" : "aktiv"),
+                            "Speicherbelegung: " + std::to_string(uMemoryPercent) + " %",
                             std::string("Versorgung: ") + aSupply});
 }
 
 std::string TSimKvrLogger::Telegram(TSimTime Now) const
 {
-    const uint32_t w = m_uMmCfg;
+    const uint32_t w = uMmCfg;
     uint32_t uDateFmt = w & 7, uTimeFmt = (w >> 3) & 7, uDateSep = (w >> 6) & 3, uTimeSep = (w >> 8) & 3;
     bool bDateEnd = w & 1024, bTimeEnd = w & 2048, bTavix = w & 4096, bTavixEnd = w & 8192;
     uint32_t uSep = (w >> 14) & 15, uFrame = (w >> 18) & 7;
@@ -156,11 +156,11 @@ std::string TSimKvrLogger::Telegram(TSimTime Now) const
     }
     if (!Date().empty()) (bDateEnd ? aTail : aHead).push_back(Date());
     if (!Time().empty()) (bTimeEnd ? aTail : aHead).push_back(Time());
-    for (const ChannelDesc_t& c : m_aChannels) {
+    for (const ChannelDesc_t& c : aChannels) {
         if (c.uChType == 0 || !c.uActive) continue;
         std::string sName(c.uChName_ger, strnlen(c.uChName_ger, sizeof(c.uChName_ger)));
         std::string sUnit(c.uChUnit_ger, strnlen(c.uChUnit_ger, sizeof(c.uChUnit_ger)));
-        double v = m_Weather.Value(ClassifyQuantity(sName, sUnit), Now);
+        double v = Weather.Value(ClassifyQuantity(sName, sUnit), Now);
         std::snprintf(a, sizeof(a), "%.*f", std::min<int>(c.uPostDigits, 6), v);
         aValues.push_back(a);
     }
@@ -182,18 +182,18 @@ double TSimKvrLogger::PathInput(int iSource, TSimTime Now) const
 {
     // What lies at the converter input: PT100 in °C, humidity as mV, the battery in mV and A, the inputs in mV.
     // A reference source on the analogue inputs (the calibration bench) is a file holding its millivolts.
-    if (iSource >= 2 && iSource <= 4 && !m_Cfg.sCalInputFile.empty()) {
-        std::ifstream f(m_Cfg.sCalInputFile);
+    if (iSource >= 2 && iSource <= 4 && !Cfg.sCalInputFile.empty()) {
+        std::ifstream f(Cfg.sCalInputFile);
         double d = 0;
         if (f >> d) return d;
     }
-    if (!m_aCalibrator.empty()) return m_aCalibrator[m_uCalibratorStep % m_aCalibrator.size()];
+    if (!aCalibrator.empty()) return aCalibrator[uCalibratorStep % aCalibrator.size()];
     switch (iSource) {
-    case 1: return m_Weather.Value(TSimQuantity::enTemperature, Now);
-    case 5: return 10.0 * m_Weather.Value(TSimQuantity::enHumidity, Now);
+    case 1: return Weather.Value(TSimQuantity::enTemperature, Now);
+    case 5: return 10.0 * Weather.Value(TSimQuantity::enHumidity, Now);
     case 6: return 12400.0 + 50.0 * std::sin(std::chrono::duration<double>(Now.time_since_epoch()).count() / 90);
     case 7: return 0.35;
-    default: return 250.0 * iSource + m_Weather.Value(TSimQuantity::enVoltage, Now) / 10.0;
+    default: return 250.0 * iSource + Weather.Value(TSimQuantity::enVoltage, Now) / 10.0;
     }
 }
 
@@ -201,15 +201,15 @@ std::string TSimKvrLogger::AdiAnswer(TSimTime Now) const
 {
     std::vector<std::string> aLines;
     char a[64];
-    for (const ChannelDesc_t& c : m_aChannels) {
+    for (const ChannelDesc_t& c : aChannels) {
         if (c.uChType == 0 || c.uAdcChannel < 1 || c.uAdcChannel > 7) continue;
         std::string sName(c.uChName_ger, strnlen(c.uChName_ger, sizeof(c.uChName_ger)));
         std::string sUnit(c.uChUnit_ger, strnlen(c.uChUnit_ger, sizeof(c.uChUnit_ger)));
         // The reading carries the path's gain (millionths) and offset (tenths of µV) as the logger applies them.
         int iRow = c.uAdcChannel == 1 ? 7 : c.uAdcChannel == 5 ? 8 : c.uAdcChannel == 6 ? 9 : c.uAdcChannel == 7 ? 10 : (c.uAdcChannel - 2) * 2 + 1;
         std::string sPar = CAL_PARAMS[iRow - 1];
-        double g = StrToInt64Def(m_aCal.at(sPar + "_G"), 1000000) / 1e6;
-        double o = static_cast<int32_t>(static_cast<uint32_t>(StrToInt64Def(m_aCal.at(sPar + "_O"), 0))) * 10 / 10000.0;
+        double g = StrToInt64Def(aCal.at(sPar + "_G"), 1000000) / 1e6;
+        double o = static_cast<int32_t>(static_cast<uint32_t>(StrToInt64Def(aCal.at(sPar + "_O"), 0))) * 10 / 10000.0;
         double x = g * PathInput(c.uAdcChannel, Now) + o;
         if (sUnit == "V") x /= 1000.0;                               // the battery path measures mV
         if (sUnit.find('%') != std::string::npos) x /= 10.0;          // humidity: 10 mV per %
@@ -249,12 +249,12 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
     if (sLine.rfind("mm_CFG", 0) == 0) {
         std::string sVal = sLine.substr(6);
         if (sVal.empty()) {
-            Echo("_CFG" + std::to_string(m_uMmCfg));
+            Echo("_CFG" + std::to_string(uMmCfg));
         } else if (Unlocked() && ToInt(sVal, v) && v >= 0 && v <= 0xFFFFFFFFll) {
-            m_uMmCfg = static_cast<uint32_t>(v);
+            uMmCfg = static_cast<uint32_t>(v);
             Echo(sParam);
         } else {
-            Echo("_CFG" + std::to_string(m_uMmCfg));
+            Echo("_CFG" + std::to_string(uMmCfg));
         }
         return true;
     }
@@ -264,7 +264,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
     }
     if (sLine.rfind("MM ADC", 0) == 0) {
         aOut.push_back({AdcAnswer(Now), 20});
-        ++m_uCalibratorStep;  // the technician sets the calibrator to its next value
+        ++uCalibratorStep;  // the technician sets the calibrator to its next value
         return true;
     }
     if (sLine.rfind("LQ", 0) == 0 || sLine.rfind("KY", 0) == 0) {
@@ -276,18 +276,18 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
         return true;
     }
     if (sLine.rfind("ON", 0) == 0) {
-        m_bResetKey = ToInt(sParam, v) && v == KVR_RESET_ACCESS_CODE;
+        bResetKey = ToInt(sParam, v) && v == KVR_RESET_ACCESS_CODE;
         Echo(sParam);
         return true;
     }
     if (sLine.rfind("MD", 0) == 0) {
         Lock();
-        m_bResetKey = false;
+        bResetKey = false;
         Echo(sParam);
         return true;
     }
     if (sLine.rfind("RS", 0) == 0) {
-        if (!m_bResetKey || sParam != "1") {
+        if (!bResetKey || sParam != "1") {
             Echo("0");
             return true;
         }
@@ -297,13 +297,13 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
     }
     if (sLine.rfind("STOP_ST", 0) == 0) {
         std::string sVal = sLine.substr(7);
-        if (Unlocked() && (sVal == "0" || sVal == "1")) m_bStoreStopped = sVal == "1";
-        Echo(std::string("OP_ST") + (m_bStoreStopped ? "1" : "0"));
+        if (Unlocked() && (sVal == "0" || sVal == "1")) bStoreStopped = sVal == "1";
+        Echo(std::string("OP_ST") + (bStoreStopped ? "1" : "0"));
         return true;
     }
     if (sLine.rfind("DEL_MEM", 0) == 0) {
         if (Unlocked() && sLine == "DEL_MEM1") {
-            m_uMemoryPercent = 0;
+            uMemoryPercent = 0;
             // Deleting takes the logger a while; its answer is this line of its own.
             aOut.push_back({"!!! ALL ARCHIVES DELETED !!!\r", 800});
         } else {
@@ -333,7 +333,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
                       tm.tm_min < 60 && tm.tm_sec < 60;
         if (bValid) {
             tm.tm_isdst = -1;
-            m_iClockOffset = static_cast<long long>(std::mktime(&tm)) - std::time(nullptr);
+            iClockOffset = static_cast<long long>(std::mktime(&tm)) - std::time(nullptr);
             Echo(sParam);
         } else {
             Echo("?");
@@ -344,65 +344,65 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
         std::string sArg = sLine.substr(2);
         if (sArg.empty()) {
             // The whole configuration at once, one line each, as the terminal reads it.
-            aOut.push_back({MultiLine("LC", m_aConfig), 20});
+            aOut.push_back({MultiLine("LC", aConfig), 20});
         } else if (sArg == "0") {
             Echo(std::to_string(TransferText().size()));
         } else if (sArg == "1" || sArg == "2") {
-            if (sArg == "1") m_uReadPos = 0;
+            if (sArg == "1") uReadPos = 0;
             std::string sText = TransferText();
-            std::string sPiece = m_uReadPos < sText.size() ? sText.substr(m_uReadPos, LC_PIECE_LEN) : std::string();
-            m_uReadPos += sPiece.size();
+            std::string sPiece = uReadPos < sText.size() ? sText.substr(uReadPos, LC_PIECE_LEN) : std::string();
+            uReadPos += sPiece.size();
             Echo(sPiece);
         } else if (sArg == " READ CRC CFG") {
             Echo(std::to_string(StoredCrc()));
         } else if (sArg == " BEGIN CFG") {
-            m_bWriting = Unlocked();
-            m_aIncoming.clear();
-            Echo(m_bWriting ? sArg : " LOCKED");
+            bWriting = Unlocked();
+            aIncoming.clear();
+            Echo(bWriting ? sArg : " LOCKED");
         } else if (sArg.rfind(" END CFG", 0) == 0) {
-            uint16_t uCrc = ConfigCrc(m_aIncoming);
+            uint16_t uCrc = ConfigCrc(aIncoming);
             int64_t iSent = -1;
             ToInt(sArg.substr(8), iSent);
             // The text is taken only when its checksum is right; the answer names the checksum the logger found.
-            if (m_sStore == "refuse") {
-                m_bWriting = false;
+            if (sStore == "refuse") {
+                bWriting = false;
                 Echo(" ERR CRC");  // "!00LC ERR CRC": the old text stays
                 return true;
             }
-            if (m_bWriting && iSent == uCrc) {
-                m_aConfig = m_aIncoming;
-                if (m_sStore == "alter" && !m_aConfig.empty()) m_aConfig.back() += "9";
+            if (bWriting && iSent == uCrc) {
+                aConfig = aIncoming;
+                if (sStore == "alter" && !aConfig.empty()) aConfig.back() += "9";
                 TakeStoredConfig();
             }
-            m_bWriting = false;
+            bWriting = false;
             Echo(" END CFG " + std::to_string(uCrc));
-        } else if (!sArg.empty() && sArg[0] == ' ' && m_bWriting) {
+        } else if (!sArg.empty() && sArg[0] == ' ' && bWriting) {
             std::string sData = sArg.substr(1);
             size_t p = 0, q;
             while ((q = sData.find(KVR_LINE_JOIN, p)) != std::string::npos) {
-                m_aIncoming.push_back(sData.substr(p, q - p));
+                aIncoming.push_back(sData.substr(p, q - p));
                 p = q + 1;
             }
-            m_aIncoming.push_back(sData.substr(p));
+            aIncoming.push_back(sData.substr(p));
             Echo(sParam);
         } else {
             Echo(" LOCKED");
         }
         return true;
     }
-    if (sLine.size() >= 8 && m_aInputMode.count(sLine.substr(0, 8))) {
+    if (sLine.size() >= 8 && aInputMode.count(sLine.substr(0, 8))) {
         std::string sKey = sLine.substr(0, 8), sVal = sLine.substr(8);
         if (sVal.empty()) {
-            Echo(sParam.substr(0, 6) + m_aInputMode[sKey]);
+            Echo(sParam.substr(0, 6) + aInputMode[sKey]);
         } else if (Unlocked() && (sVal == "1" || sVal == "2")) {
-            m_aInputMode[sKey] = sVal;
+            aInputMode[sKey] = sVal;
             Echo(sParam);
         } else {
-            Echo(sParam.substr(0, 6) + m_aInputMode[sKey]);
+            Echo(sParam.substr(0, 6) + aInputMode[sKey]);
         }
         return true;
     }
-    for (auto& [sKey, sValue] : m_aCal) {
+    for (auto& [sKey, sValue] : aCal) {
         if (sLine.rfind(sKey, 0) != 0) continue;
         std::string sVal = sLine.substr(sKey.size());
         if (!sVal.empty() && sVal[0] == ' ') sVal.erase(0, 1);
@@ -418,16 +418,16 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
 
 void TSimKvrLogger::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
-    if (Now < m_SilentUntil) return;  // still starting up
+    if (Now < tSilentUntil) return;  // still starting up
     TSimVelmoDevice::OnBytes(sBytes, Heard, Now, aOut);
 }
 
 void TSimKvrLogger::Restart(TSimTime Now)
 {
     TSimVelmoDevice::Restart(Now);
-    m_bResetKey = false;
-    m_bWriting = false;
-    m_SilentUntil = Now + std::chrono::milliseconds(RESTART_SILENCE_MS);
+    bResetKey = false;
+    bWriting = false;
+    tSilentUntil = Now + std::chrono::milliseconds(RESTART_SILENCE_MS);
 }
 
 }  // namespace velmo

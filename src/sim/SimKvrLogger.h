@@ -12,13 +12,13 @@ namespace velmo {
 
 class TSimKvrLogger : public TSimVelmoDevice {
 public:
-    TSimKvrLogger(const TIniDevice& Def, const TSimDeviceConfig& Cfg);
+    TSimKvrLogger(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg);
     void Restart(TSimTime Now) override;
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
 
-    const TKvrLines& StoredConfig() const { return m_aConfig; }
+    const TKvrLines& StoredConfig() const { return aConfig; }
     uint16_t StoredCrc() const;
-    uint32_t MmCfg() const { return m_uMmCfg; }
+    uint32_t MmCfg() const { return uMmCfg; }
     // The configuration as it travels in "LC1"/"LC2" answers: every line followed by 0x06.
     std::string TransferText() const;
 
@@ -36,24 +36,24 @@ private:
     std::time_t LoggerTime() const;
     void TakeStoredConfig();
 
-    TKvrLines m_aConfig;
-    TDevDescList m_aDevices{};
-    TChDescList m_aChannels{};
-    tKVR_GeneralSettings m_Gen{};
-    size_t m_uReadPos = 0;
-    bool m_bWriting = false;
-    TKvrLines m_aIncoming;
-    bool m_bResetKey = false;  // second access code given (reset)
-    bool m_bStoreStopped = false;
-    uint32_t m_uMemoryPercent = 12;
-    uint32_t m_uMmCfg;
-    long long m_iClockOffset = 0;  // seconds the logger clock differs from the machine's
-    std::map<std::string, std::string> m_aCal;  // calibration parameters ("AIN1_BOFF_G" ...)
-    std::map<std::string, std::string> m_aInputMode;  // "AIN1_CFG" -> "1" / "2"
-    TSimTime m_SilentUntil{};  // restarting after "RS1"
-    std::string m_sStore;      // fault of the configuration store ("refuse", "alter" or empty)
-    std::vector<double> m_aCalibrator;  // values of the calibrator at the inputs (empty: none)
-    size_t m_uCalibratorStep = 0;       // which of them is applied now
+    TKvrLines aConfig;
+    TDevDescList aDevices{};
+    TChDescList aChannels{};
+    tKVR_GeneralSettings Gen{};
+    size_t uReadPos = 0;
+    bool bWriting = false;
+    TKvrLines aIncoming;
+    bool bResetKey = false;  // second access code given (reset)
+    bool bStoreStopped = false;
+    uint32_t uMemoryPercent = 12;
+    uint32_t uMmCfg;
+    long long iClockOffset = 0;  // seconds the logger clock differs from the machine's
+    std::map<std::string, std::string> aCal;  // calibration parameters ("AIN1_BOFF_G" ...)
+    std::map<std::string, std::string> aInputMode;  // "AIN1_CFG" -> "1" / "2"
+    TSimTime tSilentUntil{};  // restarting after "RS1"
+    std::string sStore;      // fault of the configuration store ("refuse", "alter" or empty)
+    std::vector<double> aCalibrator;  // values of the calibrator at the inputs (empty: none)
+    size_t uCalibratorStep = 0;       // which of them is applied now
 };
 
 }  // namespace velmo

@@ -49,7 +49,7 @@ bool WriteAll(int fd, std::string_view s)
 // ---------------------------------------------------------------------------------------------------------------
 
 TPtyLine::TPtyLine(std::string sLinkPath, uint32_t uInitialBaud)
-    : m_sLinkPath(std::move(sLinkPath)), m_uInitialBaud(uInitialBaud)
+    : sLinkPath(std::move(sLinkPath)), uInitialBaud(uInitialBaud)
 {
 }
 
@@ -58,25 +58,25 @@ TPtyLine::~TPtyLine() { Close(); }
 bool TPtyLine::Open(std::string& sError)
 {
     char aName[256] = {};
-    if (openpty(&m_iMaster, &m_iSlave, aName, nullptr, nullptr) != 0) {
+    if (openpty(&iMaster, &iSlave, aName, nullptr, nullptr) != 0) {
         sError = std::string("openpty: ") + std::strerror(errno);
         return false;
     }
-    m_sSlaveName = aName;
-    InitPtyRaw(m_iSlave, m_uInitialBaud);
-    SetNonBlocking(m_iMaster);
+    sSlaveName = aName;
+    InitPtyRaw(iSlave, uInitialBaud);
+    SetNonBlocking(iMaster);
     // Only a symbolic link may be replaced: the path is the caller's, a regular file there is never deleted.
     struct stat st {};
-    if (lstat(m_sLinkPath.c_str(), &st) == 0) {
+    if (lstat(sLinkPath.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
-            sError = m_sLinkPath + ": exists and is no symbolic link";
+            sError = sLinkPath + ": exists and is no symbolic link";
             Close();
             return false;
         }
-        unlink(m_sLinkPath.c_str());
+        unlink(sLinkPath.c_str());
     }
-    if (symlink(aName, m_sLinkPath.c_str()) != 0) {
-        sError = m_sLinkPath + ": " + std::strerror(errno);
+    if (symlink(aName, sLinkPath.c_str()) != 0) {
+        sError = sLinkPath + ": " + std::strerror(errno);
         Close();
         return false;
     }
@@ -85,34 +85,34 @@ bool TPtyLine::Open(std::string& sError)
 
 void TPtyLine::Close()
 {
-    if (m_iMaster >= 0) {
+    if (iMaster >= 0) {
         struct stat st {};
         char aTarget[256] = {};
         // Remove the link only while it still points at our pty (another simulator may have taken the path).
-        if (lstat(m_sLinkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            ssize_t n = readlink(m_sLinkPath.c_str(), aTarget, sizeof(aTarget) - 1);
-            if (n > 0 && m_sSlaveName == std::string(aTarget, static_cast<size_t>(n))) unlink(m_sLinkPath.c_str());
+        if (lstat(sLinkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            ssize_t n = readlink(sLinkPath.c_str(), aTarget, sizeof(aTarget) - 1);
+            if (n > 0 && sSlaveName == std::string(aTarget, static_cast<size_t>(n))) unlink(sLinkPath.c_str());
         }
-        ::close(m_iMaster);
-        m_iMaster = -1;
+        ::close(iMaster);
+        iMaster = -1;
     }
-    if (m_iSlave >= 0) {
-        ::close(m_iSlave);
-        m_iSlave = -1;
+    if (iSlave >= 0) {
+        ::close(iSlave);
+        iSlave = -1;
     }
 }
 
 void TPtyLine::CollectPollFds(std::vector<pollfd>& aFds) const
 {
-    if (m_iMaster >= 0) aFds.push_back({m_iMaster, POLLIN, 0});
+    if (iMaster >= 0) aFds.push_back({iMaster, POLLIN, 0});
 }
 
 void TPtyLine::Service(const pollfd& Fd, std::string& sIn)
 {
-    if (Fd.fd != m_iMaster) return;
+    if (Fd.fd != iMaster) return;
     char aBuf[4096];
     for (;;) {
-        ssize_t n = ::read(m_iMaster, aBuf, sizeof(aBuf));
+        ssize_t n = ::read(iMaster, aBuf, sizeof(aBuf));
         if (n > 0) {
             sIn.append(aBuf, static_cast<size_t>(n));
             continue;
@@ -124,15 +124,15 @@ void TPtyLine::Service(const pollfd& Fd, std::string& sIn)
 
 bool TPtyLine::Write(std::string_view sBytes)
 {
-    if (m_iMaster < 0) return false;
-    return WriteAll(m_iMaster, sBytes);
+    if (iMaster < 0) return false;
+    return WriteAll(iMaster, sBytes);
 }
 
 TLineHeard TPtyLine::Heard() const
 {
     TLineHeard Heard;
     TPtyLineSettings Settings;
-    if (m_iMaster >= 0 && ReadPtyLineSettings(m_iMaster, Settings)) {
+    if (iMaster >= 0 && ReadPtyLineSettings(iMaster, Settings)) {
         Heard.bKnown = true;
         Heard.uBaud = Settings.uBaud;
         Heard.bTwoStopBits = Settings.bTwoStopBits;
@@ -143,14 +143,14 @@ TLineHeard TPtyLine::Heard() const
 void TPtyLine::Disconnect(TSimTime Now)
 {
     Close();
-    m_bReopenPending = true;
-    m_ReopenAt = Now + std::chrono::milliseconds(1000);
+    bReopenPending = true;
+    tReopenAt = Now + std::chrono::milliseconds(1000);
 }
 
 void TPtyLine::Tick(TSimTime Now)
 {
-    if (m_bReopenPending && Now >= m_ReopenAt) {
-        m_bReopenPending = false;
+    if (bReopenPending && Now >= tReopenAt) {
+        bReopenPending = false;
         std::string sError;
         Open(sError);
     }
@@ -158,72 +158,72 @@ void TPtyLine::Tick(TSimTime Now)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TTcpLine::TTcpLine(uint16_t uPort) : m_uPort(uPort) {}
+TTcpLine::TTcpLine(uint16_t uPort) : uPort(uPort) {}
 
 TTcpLine::~TTcpLine() { Close(); }
 
 bool TTcpLine::Open(std::string& sError)
 {
-    m_iListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_iListen < 0) {
+    iListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (iListen < 0) {
         sError = std::string("socket: ") + std::strerror(errno);
         return false;
     }
     int iOne = 1;
-    setsockopt(m_iListen, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof(iOne));
+    setsockopt(iListen, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof(iOne));
     sockaddr_in Addr{};
     Addr.sin_family = AF_INET;
-    Addr.sin_port = htons(m_uPort);
+    Addr.sin_port = htons(uPort);
     Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // never reachable from outside the machine
-    if (::bind(m_iListen, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) != 0 || ::listen(m_iListen, 4) != 0) {
-        sError = "127.0.0.1:" + std::to_string(m_uPort) + ": " + std::strerror(errno);
+    if (::bind(iListen, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) != 0 || ::listen(iListen, 4) != 0) {
+        sError = "127.0.0.1:" + std::to_string(uPort) + ": " + std::strerror(errno);
         Close();
         return false;
     }
     socklen_t uLen = sizeof(Addr);
-    getsockname(m_iListen, reinterpret_cast<sockaddr*>(&Addr), &uLen);
-    m_uPort = ntohs(Addr.sin_port);
-    SetNonBlocking(m_iListen);
+    getsockname(iListen, reinterpret_cast<sockaddr*>(&Addr), &uLen);
+    uPort = ntohs(Addr.sin_port);
+    SetNonBlocking(iListen);
     return true;
 }
 
 void TTcpLine::Close()
 {
-    if (m_iClient >= 0) ::close(m_iClient);
-    if (m_iListen >= 0) ::close(m_iListen);
-    m_iClient = m_iListen = -1;
+    if (iClient >= 0) ::close(iClient);
+    if (iListen >= 0) ::close(iListen);
+    iClient = iListen = -1;
 }
 
 void TTcpLine::CollectPollFds(std::vector<pollfd>& aFds) const
 {
-    if (m_iListen >= 0) aFds.push_back({m_iListen, POLLIN, 0});
-    if (m_iClient >= 0) aFds.push_back({m_iClient, POLLIN, 0});
+    if (iListen >= 0) aFds.push_back({iListen, POLLIN, 0});
+    if (iClient >= 0) aFds.push_back({iClient, POLLIN, 0});
 }
 
 void TTcpLine::Service(const pollfd& Fd, std::string& sIn)
 {
-    if (Fd.fd == m_iListen) {
-        int iNew = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (Fd.fd == iListen) {
+        int iNew = ::accept4(iListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (iNew < 0) return;
-        if (m_iClient >= 0) {
+        if (iClient >= 0) {
             ::close(iNew);  // a device server port carries one connection at a time
             return;
         }
-        m_iClient = iNew;
+        iClient = iNew;
         return;
     }
-    if (Fd.fd != m_iClient) return;
+    if (Fd.fd != iClient) return;
     char aBuf[4096];
     for (;;) {
-        ssize_t n = ::recv(m_iClient, aBuf, sizeof(aBuf), 0);
+        ssize_t n = ::recv(iClient, aBuf, sizeof(aBuf), 0);
         if (n > 0) {
             sIn.append(aBuf, static_cast<size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            ::close(m_iClient);
-            m_iClient = -1;
+            ::close(iClient);
+            iClient = -1;
         }
         break;
     }
@@ -231,9 +231,9 @@ void TTcpLine::Service(const pollfd& Fd, std::string& sIn)
 
 bool TTcpLine::Write(std::string_view sBytes)
 {
-    if (m_iClient < 0) return false;
+    if (iClient < 0) return false;
     while (!sBytes.empty()) {
-        ssize_t n = ::send(m_iClient, sBytes.data(), sBytes.size(), MSG_NOSIGNAL);
+        ssize_t n = ::send(iClient, sBytes.data(), sBytes.size(), MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -245,12 +245,12 @@ bool TTcpLine::Write(std::string_view sBytes)
 
 void TTcpLine::Disconnect(TSimTime)
 {
-    if (m_iClient >= 0) {
-        ::close(m_iClient);
-        m_iClient = -1;
+    if (iClient >= 0) {
+        ::close(iClient);
+        iClient = -1;
     }
 }
 
-std::string TTcpLine::Describe() const { return "127.0.0.1:" + std::to_string(m_uPort); }
+std::string TTcpLine::Describe() const { return "127.0.0.1:" + std::to_string(uPort); }
 
 }  // namespace velmo

@@ -55,17 +55,17 @@ public:
     void Disconnect(TSimTime Now) override;
     void Tick(TSimTime Now) override;
     bool IsTcp() const override { return false; }
-    std::string Describe() const override { return m_sLinkPath; }
-    const std::string& SlaveName() const { return m_sSlaveName; }
+    std::string Describe() const override { return sLinkPath; }
+    const std::string& SlaveName() const { return sSlaveName; }
 
 private:
-    std::string m_sLinkPath;
-    uint32_t m_uInitialBaud;
-    int m_iMaster = -1;
-    int m_iSlave = -1;  // kept open so the master never sees a hang-up while no client has the port open
-    std::string m_sSlaveName;
-    bool m_bReopenPending = false;
-    TSimTime m_ReopenAt{};
+    std::string sLinkPath;
+    uint32_t uInitialBaud;
+    int iMaster = -1;
+    int iSlave = -1;  // kept open so the master never sees a hang-up while no client has the port open
+    std::string sSlaveName;
+    bool bReopenPending = false;
+    TSimTime tReopenAt{};
 };
 
 class TTcpLine : public TSimLine {
@@ -81,13 +81,13 @@ public:
     void Disconnect(TSimTime Now) override;
     bool IsTcp() const override { return true; }
     std::string Describe() const override;
-    uint16_t Port() const { return m_uPort; }
-    bool HasClient() const { return m_iClient >= 0; }
+    uint16_t Port() const { return uPort; }
+    bool HasClient() const { return iClient >= 0; }
 
 private:
-    uint16_t m_uPort;
-    int m_iListen = -1;
-    int m_iClient = -1;
+    uint16_t uPort;
+    int iListen = -1;
+    int iClient = -1;
 };
 
 }  // namespace velmo

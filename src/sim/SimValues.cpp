@@ -55,13 +55,13 @@ TSimQuantity ClassifyQuantity(std::string_view sName, std::string_view sUnit)
     return Q::enGeneric;
 }
 
-TSimWeather::TSimWeather(uint32_t uSeed) : m_uSeed(uSeed), m_Start(TSimClock::now()) {}
+TSimWeather::TSimWeather(uint32_t uSeed) : uSeed(uSeed), tStart(TSimClock::now()) {}
 
 double TSimWeather::Wave(double dPeriodS, double dPhase, TSimTime Now) const
 {
-    double t = std::chrono::duration<double>(Now - m_Start).count();
+    double t = std::chrono::duration<double>(Now - tStart).count();
     // Two incommensurate waves give a slow, non-repeating looking drift.
-    double a = 2.0 * M_PI * t / dPeriodS + dPhase + (m_uSeed % 97) * 0.1;
+    double a = 2.0 * M_PI * t / dPeriodS + dPhase + (uSeed % 97) * 0.1;
     return 0.7 * std::sin(a) + 0.3 * std::sin(2.71 * a + 1.3);
 }
 
@@ -100,7 +100,7 @@ double TSimWeather::Value(TSimQuantity Q, TSimTime Now) const
     case q::enPressure: return 1013.2 + 6.0 * Wave(3600, 0.5, Now);
     case q::enPrecipStatus: return Wave(1800, 3.0, Now) > 0.6 ? 1.0 : 0.0;
     case q::enPrecipIntensity: return std::max(0.0, (Wave(1800, 3.0, Now) - 0.6) * 5.0);
-    case q::enPrecipAmount: return 1.2 + std::chrono::duration<double>(Now - m_Start).count() / 36000.0;
+    case q::enPrecipAmount: return 1.2 + std::chrono::duration<double>(Now - tStart).count() / 36000.0;
     case q::enPrecipType: return Wave(1800, 3.0, Now) > 0.6 ? 60.0 : 0.0;
     case q::enBrightness: return std::max(0.0, 18000.0 + 6000.0 * Wave(600, 4.0, Now));
     case q::enBrightnessDir: return 180.0 + 20.0 * Wave(600, 4.5, Now);
@@ -108,7 +108,7 @@ double TSimWeather::Value(TSimQuantity Q, TSimTime Now) const
     case q::enStatus: return 0.0;
     case q::enSupply: return 24.1 + 0.1 * Wave(60, 0.0, Now);
     case q::enLifeCounter:
-        return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(Now - m_Start).count() %
+        return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(Now - tStart).count() %
                                    4000000000LL);
     case q::enDate: return DateNumber();
     case q::enTime: return TimeNumber();

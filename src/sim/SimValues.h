@@ -53,8 +53,8 @@ public:
 
 private:
     double Wave(double dPeriodS, double dPhase, TSimTime Now) const;
-    uint32_t m_uSeed;
-    TSimTime m_Start;
+    uint32_t uSeed;
+    TSimTime tStart;
 };
 
 }  // namespace velmo

@@ -144,32 +144,32 @@ int64_t BrCodeOf(uint32_t uBaud)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TSimVelmoDevice::TSimVelmoDevice(const TIniDevice& Def, const TSimDeviceConfig& Cfg)
-    : m_Def(Def), m_Cfg(Cfg), m_Weather(static_cast<uint32_t>(std::hash<std::string>{}(Cfg.sFile)) + Cfg.iId)
+TSimVelmoDevice::TSimVelmoDevice(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg)
+    : Def(IniDef), Cfg(DevCfg), Weather(static_cast<uint32_t>(std::hash<std::string>{}(DevCfg.sFile)) + DevCfg.iId)
 {
-    Faults = Cfg.Faults;
-    for (char c : std::string_view(Def.sArtNo))
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == 'x') m_sArtDigits += c == 'x' ? '0' : c;
-    m_sArtDigits.resize(10, '0');
-    m_bFamily = m_sArtDigits.compare(0, 4, "7310") == 0;
-    m_Factory.LoadFromFile(Cfg.sFile);
-    if (m_Cfg.uBaud == 0) {
+    Faults = DevCfg.Faults;
+    for (char c : std::string_view(IniDef.sArtNo))
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == 'x') sArtDigits += c == 'x' ? '0' : c;
+    sArtDigits.resize(10, '0');
+    bFamily = sArtDigits.compare(0, 4, "7310") == 0;
+    Factory.LoadFromFile(DevCfg.sFile);
+    if (Cfg.uBaud == 0) {
         int64_t v = 0;
-        m_Cfg.uBaud = IsNumber(m_Factory.ReadString("Werkseinstellungen", "Baudrate", "9600"), v) && v > 0
+        Cfg.uBaud = IsNumber(Factory.ReadString("Werkseinstellungen", "Baudrate", "9600"), v) && v > 0
                           ? static_cast<uint32_t>(v) : 9600;
     }
-    if (m_Cfg.sFraming.empty()) m_Cfg.sFraming = m_Factory.ReadString("Werkseinstellungen", "Datenformat", "8N1");
-    m_bHasBusId = !Settings().sIdentifikationsNummer.empty();
+    if (Cfg.sFraming.empty()) Cfg.sFraming = Factory.ReadString("Werkseinstellungen", "Datenformat", "8N1");
+    bHasBusId = !Settings().sIdentifikationsNummer.empty();
     // any name starting with "MODBUS", in any case (the program itself takes only the exact names)
     std::string sInterp = Upper(std::string_view(Settings().sInterpreter));
-    m_bModbusOnly = sInterp.rfind("MODBUS", 0) == 0;
+    bModbusOnly = sInterp.rfind("MODBUS", 0) == 0;
     BuildParams();
     BuildRegisters();
-    bool bModbus = m_bModbusOnly || m_Cfg.sMode == "modbus" || m_Cfg.sMode == "rtu";
-    m_aParams["CI"].sValue = bModbus ? "1" : "0";
-    m_Mode = bModbus ? TMode::enModbus : TMode::enVelmo;
+    bool bModbus = bModbusOnly || Cfg.sMode == "modbus" || Cfg.sMode == "rtu";
+    aParams["CI"].sValue = bModbus ? "1" : "0";
+    iMode = bModbus ? TMode::enModbus : TMode::enVelmo;
     if (Settings().bDeviceWithAutoInstValues)
-        m_NextAutoTele = TSimClock::now() + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
+        tNextAutoTele = TSimClock::now() + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
 }
 
 void TSimVelmoDevice::BuildParams()
@@ -180,7 +180,7 @@ void TSimVelmoDevice::BuildParams()
         std::string sName = Upper(std::string_view(E.sBefehl));
         while (!sName.empty() && sName.back() == ' ') sName.pop_back();
         if (sName.empty()) continue;
-        TParam& P = m_aParams[sName];
+        TParam& P = aParams[sName];
         P.sValue = std::string(std::string_view(E.sTypWertStr));
         P.sMin = std::string(std::string_view(E.sMinWertStr));
         P.sMax = std::string(std::string_view(E.sMaxWertStr));
@@ -189,7 +189,7 @@ void TSimVelmoDevice::BuildParams()
         P.bListed = true;
     }
     auto Ensure = [this](const std::string& sName, const std::string& sValue) -> TParam& {
-        auto [It, bNew] = m_aParams.try_emplace(sName);
+        auto [It, bNew] = aParams.try_emplace(sName);
         if (bNew) {
             It->second.sValue = sValue;
             It->second.bReadOnly = false;
@@ -197,72 +197,72 @@ void TSimVelmoDevice::BuildParams()
         return It->second;
     };
     // Factory answers of the definition ("Antwort SV=0112") are the device's own values.
-    for (const auto& [sKey, sValue] : m_Factory.ReadSectionValues("Werkseinstellungen")) {
+    for (const auto& [sKey, sValue] : Factory.ReadSectionValues("Werkseinstellungen")) {
         std::string sUp = Upper(sKey);
         if (sUp.rfind("REGISTERWERT", 0) == 0) {
-            m_aFactoryRaw[static_cast<uint16_t>(StrToIntDef(std::string_view(sKey).substr(12), 0))] = sValue;
+            aFactoryRaw[static_cast<uint16_t>(StrToIntDef(std::string_view(sKey).substr(12), 0))] = sValue;
             continue;
         }
         if (sUp.rfind("ANTWORT ", 0) != 0) continue;
         std::string sWhat = Upper(std::string_view(sKey).substr(8));
         std::string sVal = ParseString(sValue);
         if (sWhat.size() > 11 && sWhat.substr(sWhat.size() - 11) == " MEHRZEILIG") {
-            m_aFactoryMulti[sWhat.substr(0, sWhat.size() - 11)] = sVal;
+            aFactoryMulti[sWhat.substr(0, sWhat.size() - 11)] = sVal;
             continue;
         }
-        if (m_aParams.count(sWhat)) m_aParams[sWhat].bListed = true;
-        if (m_aParams.count(sWhat) && sWhat != "TA") m_aParams[sWhat].sValue = sVal;
-        else m_aFactoryAnswers[sWhat] = sVal;
+        if (aParams.count(sWhat)) aParams[sWhat].bListed = true;
+        if (aParams.count(sWhat) && sWhat != "TA") aParams[sWhat].sValue = sVal;
+        else aFactoryAnswers[sWhat] = sVal;
     }
     int64_t iDefId = 0;
-    if (!IsNumber(m_Factory.ReadString("Werkseinstellungen", "Identifikationsnummer", ""), iDefId))
+    if (!IsNumber(Factory.ReadString("Werkseinstellungen", "Identifikationsnummer", ""), iDefId))
         IsNumber(std::string_view(Settings().sIdentifikationsNummer), iDefId);
-    if (m_bModbusOnly) IsNumber(m_Factory.ReadString("Werkseinstellungen", "Modbus Slaveadresse", "1"), iDefId);
-    int iId = m_Cfg.iId >= 0 ? m_Cfg.iId : static_cast<int>(iDefId);
+    if (bModbusOnly) IsNumber(Factory.ReadString("Werkseinstellungen", "Modbus Slaveadresse", "1"), iDefId);
+    int iId = Cfg.iId >= 0 ? Cfg.iId : static_cast<int>(iDefId);
     Ensure("ID", "").sValue = std::to_string(iId);
     // The definition's BR limits say whether the device takes rate codes or rates.
     TParam& Br = Ensure("BR", "");
     int64_t iMax = 0;
     bool bCode = !IsNumber(Br.sMax, iMax) || iMax < 110;
-    Br.sValue = std::to_string(bCode ? BrCodeOf(m_Cfg.uBaud) : m_Cfg.uBaud);
+    Br.sValue = std::to_string(bCode ? BrCodeOf(Cfg.uBaud) : Cfg.uBaud);
     Ensure("SV", "100").bReadOnly = true;
-    Ensure("TA", m_sArtDigits).bReadOnly = true;
-    m_aParams["TA"].sValue = m_sArtDigits;  // the definition's TA entry only describes the part selector
-    Ensure("TT", std::string(std::string_view(m_Def.sName))).bReadOnly = !m_aParams["TT"].sMax.size();
+    Ensure("TA", sArtDigits).bReadOnly = true;
+    aParams["TA"].sValue = sArtDigits;  // the definition's TA entry only describes the part selector
+    Ensure("TT", std::string(std::string_view(Def.sName))).bReadOnly = !aParams["TT"].sMax.size();
     Ensure("DT", "0");
-    std::string sSn = m_Factory.ReadString("Werkseinstellungen", "Seriennummer", std::to_string(100000 + iId));
+    std::string sSn = Factory.ReadString("Werkseinstellungen", "Seriennummer", std::to_string(100000 + iId));
     Ensure("SN", sSn).bReadOnly = true;
-    m_aParams["SN"].sValue = sSn;
+    aParams["SN"].sValue = sSn;
     Ensure("CI", "0");
     Ensure("FB", "1");
     Ensure("DM", "0");
     Ensure("KY", "0").bReadOnly = false;
     // Values only the factory answers give still back the Modbus registers (45005 = SV).
     for (const char* sName : {"SV", "TT", "DT"}) {
-        auto It = m_aFactoryAnswers.find(sName);
-        if (It != m_aFactoryAnswers.end()) m_aParams[sName].sValue = It->second;
+        auto It = aFactoryAnswers.find(sName);
+        if (It != aFactoryAnswers.end()) aParams[sName].sValue = It->second;
     }
     for (const char* s : {"ID", "BR", "CI", "FB", "DM"}) {
-        TParam& P = m_aParams[s];
+        TParam& P = aParams[s];
         P.bProtected = true;
         P.bReadOnly = false;
         int64_t v = 0;
         if (!IsNumber(P.sMin, v)) P.sMin.clear();
         if (!IsNumber(P.sMax, v)) P.sMax.clear();
     }
-    m_aParams["KY"].sMin.clear();
-    m_aParams["KY"].sMax.clear();
-    if (m_aParams["ID"].sMax.empty()) m_aParams["ID"].sMin = "0", m_aParams["ID"].sMax = "99";
-    if (m_aParams["CI"].sMax.empty()) m_aParams["CI"].sMin = "0", m_aParams["CI"].sMax = "1";
-    if (m_aParams["FB"].sMax.empty()) m_aParams["FB"].sMin = "0", m_aParams["FB"].sMax = "1";
+    aParams["KY"].sMin.clear();
+    aParams["KY"].sMax.clear();
+    if (aParams["ID"].sMax.empty()) aParams["ID"].sMin = "0", aParams["ID"].sMax = "99";
+    if (aParams["CI"].sMax.empty()) aParams["CI"].sMin = "0", aParams["CI"].sMax = "1";
+    if (aParams["FB"].sMax.empty()) aParams["FB"].sMin = "0", aParams["FB"].sMax = "1";
     // In Modbus mode the id is a slave address up to 247.
-    if (m_bModbusOnly) m_aParams["ID"].sMin = "1", m_aParams["ID"].sMax = "247";
+    if (bModbusOnly) aParams["ID"].sMin = "1", aParams["ID"].sMax = "247";
 }
 
 void TSimVelmoDevice::AddRegister(const TModbusRTU_RegisterDef& R)
 {
     bool bHolding = R.uRegAddr >= 40000 && R.uRegAddr < 50000;
-    auto& aList = bHolding ? m_aHoldingRegs : m_aInputRegs;
+    auto& aList = bHolding ? aHoldingRegs : aInputRegs;
     for (const TRegDef& D : aList)
         if (D.uAddr == R.uRegAddr) return;
     TRegDef D;
@@ -273,7 +273,7 @@ void TSimVelmoDevice::AddRegister(const TModbusRTU_RegisterDef& R)
     D.Q = ClassifyQuantity(std::string_view(R.sName), std::string_view(R.sUnit));
     if (bHolding) {
         std::string sPara = Upper(std::string_view(R.sParaName));
-        if (!sPara.empty() && m_aParams.count(sPara)) D.sParam = sPara;
+        if (!sPara.empty() && aParams.count(sPara)) D.sParam = sPara;
     }
     aList.push_back(D);
 }
@@ -288,16 +288,16 @@ void TSimVelmoDevice::BuildRegisters()
         D.uAddr = uAddr;
         D.uType = 5;
         D.sParam = sParam;
-        m_aHoldingRegs.push_back(D);
+        aHoldingRegs.push_back(D);
     }
     TRegDef Ta;
     Ta.uAddr = 45001, Ta.uType = 7, Ta.sParam = "TA";
-    m_aHoldingRegs.push_back(Ta);
+    aHoldingRegs.push_back(Ta);
     TRegDef Sv;
     Sv.uAddr = 45005, Sv.uType = 5, Sv.sParam = "SV";
-    m_aHoldingRegs.push_back(Sv);
+    aHoldingRegs.push_back(Sv);
     for (const TModbusRTU_RegisterDef& R : Settings().ModbusRTU.aRegisterDef) AddRegister(R);
-    if (m_bFamily) {
+    if (bFamily) {
         for (const TFamilyReg& F : FAMILY_REGS) {
             TModbusRTU_RegisterDef R;
             R.uRegAddr = F.uAddr, R.sName = F.sName, R.sUnit = F.sUnit, R.iMultiplikator = F.iMult;
@@ -317,16 +317,16 @@ void TSimVelmoDevice::BuildRegisters()
 int TSimVelmoDevice::AutoTelegram() const
 {
     // "TT" set to a telegram number makes the sensor send that telegram on its own.
-    auto It = m_aParams.find("TT");
-    if (It == m_aParams.end() || !It->second.bListed) return 0;
+    auto It = aParams.find("TT");
+    if (It == aParams.end() || !It->second.bListed) return 0;
     return StrToIntDef(It->second.sValue, 0);
 }
 
 int TSimVelmoDevice::Id() const
 {
-    auto It = m_aParams.find("ID");
+    auto It = aParams.find("ID");
     int64_t v = 0;
-    return It != m_aParams.end() && IsNumber(It->second.sValue, v) ? static_cast<int>(v) : 0;
+    return It != aParams.end() && IsNumber(It->second.sValue, v) ? static_cast<int>(v) : 0;
 }
 
 std::string TSimVelmoDevice::IdText() const
@@ -338,24 +338,24 @@ std::string TSimVelmoDevice::IdText() const
 
 uint32_t TSimVelmoDevice::CurrentBaud() const
 {
-    if (m_Mode == TMode::enBoot) return BootBaud(m_Def);
-    auto It = m_aParams.find("BR");
+    if (iMode == TMode::enBoot) return BootBaud(Def);
+    auto It = aParams.find("BR");
     int64_t v = 0;
-    uint32_t u = It != m_aParams.end() && IsNumber(It->second.sValue, v) ? SimBaudFromBr(v) : 0;
-    return u ? u : m_Cfg.uBaud;
+    uint32_t u = It != aParams.end() && IsNumber(It->second.sValue, v) ? SimBaudFromBr(v) : 0;
+    return u ? u : Cfg.uBaud;
 }
 
 bool TSimVelmoDevice::Hears(const TLineHeard& Heard) const
 {
     if (!Heard.bKnown) return true;
-    bool bTwoStop = m_Cfg.sFraming.size() >= 3 && m_Cfg.sFraming[2] == '2';
+    bool bTwoStop = Cfg.sFraming.size() >= 3 && Cfg.sFraming[2] == '2';
     return Heard.uBaud == CurrentBaud() && Heard.bTwoStopBits == bTwoStop;
 }
 
 TSimVelmoDevice::TParam* TSimVelmoDevice::FindParam(std::string_view sName)
 {
-    auto It = m_aParams.find(Upper(sName));
-    return It == m_aParams.end() ? nullptr : &It->second;
+    auto It = aParams.find(Upper(sName));
+    return It == aParams.end() ? nullptr : &It->second;
 }
 
 int TSimVelmoDevice::SetParam(const std::string& sName, const std::string& sValue)
@@ -366,30 +366,30 @@ int TSimVelmoDevice::SetParam(const std::string& sName, const std::string& sValu
     if (sKey == "KY") {
         int64_t v = -1;
         IsNumber(sValue, v);
-        int64_t iCi = StrToInt64Def(std::string_view(m_Def.sPW4CI), 769);
-        int64_t iFb = StrToInt64Def(std::string_view(m_Def.sPW4FB), 769);
-        m_bUnlocked = v > 0 && (v == iCi || v == iFb || (m_bFamily && v == NIMBO_FAMILY_KEY));
+        int64_t iCi = StrToInt64Def(std::string_view(Def.sPW4CI), 769);
+        int64_t iFb = StrToInt64Def(std::string_view(Def.sPW4FB), 769);
+        bUnlocked = v > 0 && (v == iCi || v == iFb || (bFamily && v == NIMBO_FAMILY_KEY));
         P->sValue = sValue;
         return 0;
     }
-    if (P->bProtected && !m_bUnlocked) return 2;
+    if (P->bProtected && !bUnlocked) return 2;
     int64_t iMin = 0, iMax = 0, v = 0;
     bool bHasMin = IsNumber(P->sMin, iMin), bHasMax = IsNumber(P->sMax, iMax);
     if (bHasMin || bHasMax) {
         if (!IsNumber(sValue, v) || (bHasMin && v < iMin) || (bHasMax && v > iMax)) return 3;
     }
     if (sKey == "BR" && (!IsNumber(sValue, v) || SimBaudFromBr(v) == 0)) return 3;
-    if (sKey == "CI" && m_bModbusOnly && sValue != "1") return 3;
+    if (sKey == "CI" && bModbusOnly && sValue != "1") return 3;
     if (sKey == "CI" && sValue != "0" && sValue != "1") return 3;
     P->sValue = sValue;
     if (sKey == "TT" && AutoTelegram() > 0)
-        m_NextAutoTele = TSimClock::now() + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
-    if (sKey == "FB") m_bAutoRestartArmed = m_Cfg.bAutoRestart && sValue == "0";
+        tNextAutoTele = TSimClock::now() + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
+    if (sKey == "FB") bAutoRestartArmed = Cfg.bAutoRestart && sValue == "0";
     if (sKey == "ID" || sKey == "BR" || sKey == "CI") {
         // A bus id of 99 and above does not exist in the VELMO protocol: it is 0 there.
-        if (sKey == "CI" && sValue == "0" && Id() >= 99) m_aParams["ID"].sValue = "0";
-        if (sKey == "CI") m_Mode = sValue == "1" ? TMode::enModbus : TMode::enVelmo;
-        m_sRxBuf.clear();
+        if (sKey == "CI" && sValue == "0" && Id() >= 99) aParams["ID"].sValue = "0";
+        if (sKey == "CI") iMode = sValue == "1" ? TMode::enModbus : TMode::enVelmo;
+        sRxBuf.clear();
     }
     return 0;
 }
@@ -418,7 +418,7 @@ std::string TSimVelmoDevice::Frame(std::string sContent, bool bTelegram) const
 std::string TSimVelmoDevice::MakeAnswer(std::string_view sName, std::string_view sValue, const std::string* pId) const
 {
     std::string s = "!";
-    if (m_bHasBusId) s += pId ? *pId : IdText();
+    if (bHasBusId) s += pId ? *pId : IdText();
     s += sName;
     s += sValue;
     return Frame(std::move(s), false);
@@ -427,7 +427,7 @@ std::string TSimVelmoDevice::MakeAnswer(std::string_view sName, std::string_view
 std::string TSimVelmoDevice::FormatValue(const TFormatEntry& Fmt, TSimTime Now) const
 {
     TSimQuantity Q = ClassifyQuantity(std::string_view(Fmt.sBezeichnerStr), std::string_view(Fmt.sPreText));
-    double v = m_Weather.Value(Q, Now);
+    double v = Weather.Value(Q, Now);
     std::string sType = std::string(std::string_view(Fmt.sFormatTypeStr));
     char a[64];
     if (sType == "text") {
@@ -476,7 +476,7 @@ std::string TSimVelmoDevice::MakeTelegram(int iTeleNr, TSimTime Now) const
         }
     if (aFormats.empty() && iTeleNr == StrToIntDef(std::string_view(S.sTeleNrMomentanwerte), -1))
         for (const ShortStr& s : S.aConfigInstValues) aFormats.emplace_back(std::string_view(s));
-    if (aFormats.empty() && m_bFamily && iTeleNr == 6)
+    if (aFormats.empty() && bFamily && iTeleNr == 6)
         for (const char* s : FAMILY_TELEGRAM6) aFormats.emplace_back(s);
     if (aFormats.empty()) return {};
     char cSep = S.cTrennzeichenTele ? S.cTrennzeichenTele : ';';
@@ -505,26 +505,26 @@ bool TSimVelmoDevice::HandleCommand(const std::string& /*sId*/, const std::strin
         return true;
     }
     // Answers the definition gives for a command with its parameter ("TA1", "TF20", "CS").
-    auto Fact = m_aFactoryAnswers.find(sUpper + Upper(sParam));
-    if (Fact == m_aFactoryAnswers.end() && !sParam.empty()) Fact = m_aFactoryAnswers.find(sUpper);
-    if (Fact != m_aFactoryAnswers.end() && !FindParam(sUpper + Upper(sParam))) {
+    auto Fact = aFactoryAnswers.find(sUpper + Upper(sParam));
+    if (Fact == aFactoryAnswers.end() && !sParam.empty()) Fact = aFactoryAnswers.find(sUpper);
+    if (Fact != aFactoryAnswers.end() && !FindParam(sUpper + Upper(sParam))) {
         aOut.push_back({MakeAnswer(sName, Fact->second), 3});
         return true;
     }
-    if (sUpper == "TA" && (sParam == "1" || sParam == "2") && m_aParams["TA"].bListed) {
-        aOut.push_back({MakeAnswer(sName, m_sArtDigits.substr(sParam == "1" ? 0 : 5, 5)), 3});
+    if (sUpper == "TA" && (sParam == "1" || sParam == "2") && aParams["TA"].bListed) {
+        aOut.push_back({MakeAnswer(sName, sArtDigits.substr(sParam == "1" ? 0 : 5, 5)), 3});
         return true;
     }
-    if (sUpper == "MD" || (!m_Def.sCmd4SavePara.empty() && sUpper == Upper(std::string_view(m_Def.sCmd4SavePara)))) {
+    if (sUpper == "MD" || (!Def.sCmd4SavePara.empty() && sUpper == Upper(std::string_view(Def.sCmd4SavePara)))) {
         // Parameters are kept as they are set; saving them closes the protected level again.
         aOut.push_back({MakeAnswer(sName, sParam), 3});
-        m_bUnlocked = false;
+        bUnlocked = false;
         return true;
     }
-    auto Multi = m_aFactoryMulti.find(sUpper + Upper(sParam));
-    if (Multi != m_aFactoryMulti.end()) {
+    auto Multi = aFactoryMulti.find(sUpper + Upper(sParam));
+    if (Multi != aFactoryMulti.end()) {
         std::string sAns = Multi->second;
-        if (m_bHasBusId && sAns.size() >= 3 && sAns[0] == '!') sAns.replace(1, 2, IdText());
+        if (bHasBusId && sAns.size() >= 3 && sAns[0] == '!') sAns.replace(1, 2, IdText());
         aOut.push_back({sAns, 10});
         return true;
     }
@@ -552,21 +552,21 @@ bool TSimVelmoDevice::HandleCommand(const std::string& /*sId*/, const std::strin
 void TSimVelmoDevice::HandleVelmo(std::string_view sBytes, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
     const TInterpreterSettings& S = Settings();
-    m_sRxBuf.append(sBytes);
-    if (m_sRxBuf.size() > RX_LIMIT) m_sRxBuf.erase(0, m_sRxBuf.size() - RX_LIMIT);
+    sRxBuf.append(sBytes);
+    if (sRxBuf.size() > RX_LIMIT) sRxBuf.erase(0, sRxBuf.size() - RX_LIMIT);
     std::string sTerm = ParseString(std::string_view(S.sEndeKennung));
     if (sTerm.empty()) sTerm = "\r";
     size_t p;
-    while (m_Mode == TMode::enVelmo && (p = m_sRxBuf.find(sTerm)) != std::string::npos) {
-        std::string sLine = m_sRxBuf.substr(0, p);
-        m_sRxBuf.erase(0, p + sTerm.size());
+    while (iMode == TMode::enVelmo && (p = sRxBuf.find(sTerm)) != std::string::npos) {
+        std::string sLine = sRxBuf.substr(0, p);
+        sRxBuf.erase(0, p + sTerm.size());
         size_t s = sLine.rfind(STX);
         if (s != std::string::npos) sLine.erase(0, s + 1);
         size_t e = sLine.find(ETX);
         if (e != std::string::npos) sLine.erase(e);
         while (!sLine.empty() && (sLine[0] == '\n' || sLine[0] == '\r')) sLine.erase(0, 1);
         std::string sId, sRest = sLine;
-        if (m_bHasBusId) {
+        if (bHasBusId) {
             if (sLine.size() < 3 || !std::isdigit(static_cast<unsigned char>(sLine[0])) ||
                 !std::isdigit(static_cast<unsigned char>(sLine[1])))
                 continue;
@@ -584,7 +584,7 @@ void TSimVelmoDevice::HandleVelmo(std::string_view sBytes, TSimTime Now, std::ve
         std::string sParam = sRest.size() > uNameLen ? sRest.substr(uNameLen) : std::string();
         HandleCommand(sId, sName, sParam, sRest, Now, aOut);
     }
-    if (m_Mode != TMode::enVelmo) m_sRxBuf.clear();
+    if (iMode != TMode::enVelmo) sRxBuf.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -592,7 +592,7 @@ void TSimVelmoDevice::HandleVelmo(std::string_view sBytes, TSimTime Now, std::ve
 
 const TSimVelmoDevice::TRegDef* TSimVelmoDevice::FindReg(uint16_t uAddr, bool bHolding, size_t& uWordOffset) const
 {
-    for (const TRegDef& R : bHolding ? m_aHoldingRegs : m_aInputRegs) {
+    for (const TRegDef& R : bHolding ? aHoldingRegs : aInputRegs) {
         size_t uWords = TypeBytes(R.uType) / 2;
         if (uAddr >= R.uAddr && uAddr < R.uAddr + uWords) {
             uWordOffset = uAddr - R.uAddr;
@@ -607,15 +607,15 @@ std::string TSimVelmoDevice::RegBytes(const TRegDef& R, TSimTime Now) const
     size_t L = TypeBytes(R.uType);
     uint64_t uRaw = 0;
     if (!R.sParam.empty()) {
-        auto It = m_aParams.find(R.sParam);
-        std::string sVal = It == m_aParams.end() ? "0" : It->second.sValue;
+        auto It = aParams.find(R.sParam);
+        std::string sVal = It == aParams.end() ? "0" : It->second.sValue;
         sVal.erase(std::remove(sVal.begin(), sVal.end(), '.'), sVal.end());
         uRaw = static_cast<uint64_t>(StrToInt64Def(sVal, 0));
     } else {
-        double v = m_Weather.Value(R.Q, Now) * R.iMult;
+        double v = Weather.Value(R.Q, Now) * R.iMult;
         // What the model cannot tell (status words, counters of unknown meaning) keeps its delivered content.
-        auto Raw = m_aFactoryRaw.find(R.uAddr);
-        if (Raw != m_aFactoryRaw.end() && (R.Q == TSimQuantity::enGeneric || R.Q == TSimQuantity::enStatus))
+        auto Raw = aFactoryRaw.find(R.uAddr);
+        if (Raw != aFactoryRaw.end() && (R.Q == TSimQuantity::enGeneric || R.Q == TSimQuantity::enStatus))
             v = R.uType == 9 || R.uType == 10 ? StrToFloatDotDef(Raw->second, 0.0) : static_cast<double>(StrToInt64Def(Raw->second, 0));
         if (R.uType == 9) {
             float f = static_cast<float>(v);
@@ -650,8 +650,8 @@ bool TSimVelmoDevice::ReadRegs(uint16_t uAddr, uint16_t uCount, bool bHolding, s
         size_t uOff = 0;
         const TRegDef* R = FindReg(static_cast<uint16_t>(r), bHolding, uOff);
         if (!R) {
-            auto It = bHolding ? m_aHoldingWords.find(static_cast<uint16_t>(r)) : m_aHoldingWords.end();
-            if (It == m_aHoldingWords.end()) {
+            auto It = bHolding ? aHoldingWords.find(static_cast<uint16_t>(r)) : aHoldingWords.end();
+            if (It == aHoldingWords.end()) {
                 uExc = 2;
                 return false;
             }
@@ -678,7 +678,7 @@ uint8_t TSimVelmoDevice::WriteRegs(uint16_t uAddr, std::string_view sWords)
         const TRegDef* R = FindReg(r, true, uOff);
         if (!R) {
             if (FindReg(r, false, uOff) || r < 40000 || r >= 50000) return 2;
-            m_aHoldingWords[r] = static_cast<uint16_t>((static_cast<uint8_t>(sWords[2 * k]) << 8) | static_cast<uint8_t>(sWords[2 * k + 1]));
+            aHoldingWords[r] = static_cast<uint16_t>((static_cast<uint8_t>(sWords[2 * k]) << 8) | static_cast<uint8_t>(sWords[2 * k + 1]));
             continue;
         }
         auto It = std::find_if(aTouched.begin(), aTouched.end(), [R](const auto& t) { return t.first == R; });
@@ -702,11 +702,11 @@ uint8_t TSimVelmoDevice::WriteRegs(uint16_t uAddr, std::string_view sWords)
 
 std::string TSimVelmoDevice::DevIdObject(uint8_t uId) const
 {
-    std::string sArt = m_sArtDigits.substr(0, 1) + "." + m_sArtDigits.substr(1, 4) + "." + m_sArtDigits.substr(5, 2) +
-                       "." + m_sArtDigits.substr(7, 3);
+    std::string sArt = sArtDigits.substr(0, 1) + "." + sArtDigits.substr(1, 4) + "." + sArtDigits.substr(5, 2) +
+                       "." + sArtDigits.substr(7, 3);
     auto Param = [this](const char* s) {
-        auto It = m_aParams.find(s);
-        return It == m_aParams.end() ? std::string() : It->second.sValue;
+        auto It = aParams.find(s);
+        return It == aParams.end() ? std::string() : It->second.sValue;
     };
     std::string sSv = Param("SV");
     while (sSv.size() > 3 && sSv[0] == '0') sSv.erase(0, 1);
@@ -716,8 +716,8 @@ std::string TSimVelmoDevice::DevIdObject(uint8_t uId) const
     case 1: return sArt;
     case 2: return sSv;
     case 3: return "velmo.example";
-    case 4: return std::string(std::string_view(m_Def.sName));
-    case 5: return std::string(std::string_view(m_Def.sName));
+    case 4: return std::string(std::string_view(Def.sName));
+    case 5: return std::string(std::string_view(Def.sName));
     case 6: return "velmo-sim";
     case 0x80: return Param("SN");
     default: return {};
@@ -799,37 +799,37 @@ bool TSimVelmoDevice::ModbusPdu(std::string_view sPdu, bool bBroadcast, std::str
 
 void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
-    if (!m_sRxBuf.empty() && Now - m_LastRx > std::chrono::milliseconds(RTU_STALE_MS)) m_sRxBuf.clear();
-    m_LastRx = Now;
-    m_sRxBuf.append(sBytes);
-    if (m_sRxBuf.size() > RX_LIMIT) m_sRxBuf.erase(0, m_sRxBuf.size() - RX_LIMIT);
-    while (m_Mode == TMode::enModbus && m_sRxBuf.size() >= 4) {
-        auto B = [this](size_t i) { return static_cast<uint8_t>(m_sRxBuf[i]); };
+    if (!sRxBuf.empty() && Now - tLastRx > std::chrono::milliseconds(RTU_STALE_MS)) sRxBuf.clear();
+    tLastRx = Now;
+    sRxBuf.append(sBytes);
+    if (sRxBuf.size() > RX_LIMIT) sRxBuf.erase(0, sRxBuf.size() - RX_LIMIT);
+    while (iMode == TMode::enModbus && sRxBuf.size() >= 4) {
+        auto B = [this](size_t i) { return static_cast<uint8_t>(sRxBuf[i]); };
         uint8_t uFc = B(1);
         size_t L = 0;
         if (uFc == 3 || uFc == 4 || uFc == 6) L = 8;
         else if (uFc == 43) L = 7;
         else if (uFc == 16) {
-            if (m_sRxBuf.size() < 7) return;
+            if (sRxBuf.size() < 7) return;
             L = 9u + B(6);
         } else {
             // Unknown function: the frame ends where a CRC fits.
-            for (size_t n = 4; n <= std::min<size_t>(m_sRxBuf.size(), 256); ++n)
-                if (SimCrc16Modbus(std::string_view(m_sRxBuf).substr(0, n - 2)) == (B(n - 2) | (B(n - 1) << 8))) {
+            for (size_t n = 4; n <= std::min<size_t>(sRxBuf.size(), 256); ++n)
+                if (SimCrc16Modbus(std::string_view(sRxBuf).substr(0, n - 2)) == (B(n - 2) | (B(n - 1) << 8))) {
                     L = n;
                     break;
                 }
             if (!L) return;
         }
-        if (m_sRxBuf.size() < L) return;
-        std::string_view sFrame = std::string_view(m_sRxBuf).substr(0, L);
+        if (sRxBuf.size() < L) return;
+        std::string_view sFrame = std::string_view(sRxBuf).substr(0, L);
         if (SimCrc16Modbus(sFrame.substr(0, L - 2)) != (B(L - 2) | (B(L - 1) << 8))) {
-            m_sRxBuf.erase(0, 1);  // not a frame start: look for the next one
+            sRxBuf.erase(0, 1);  // not a frame start: look for the next one
             continue;
         }
         uint8_t uAddr = B(0);
         std::string sPdu(sFrame.substr(1, L - 3));
-        m_sRxBuf.erase(0, L);
+        sRxBuf.erase(0, L);
         if (uAddr != 0 && uAddr != Id()) continue;
         std::string sAnswer;
         uint8_t uOwn = static_cast<uint8_t>(Id());  // a new slave address applies after this answer
@@ -841,12 +841,12 @@ void TSimVelmoDevice::HandleRtu(std::string_view sBytes, TSimTime Now, std::vect
         sAdu += static_cast<char>(uCrc >> 8);
         aOut.push_back({sAdu, 3});
     }
-    if (m_Mode != TMode::enModbus) m_sRxBuf.clear();
+    if (iMode != TMode::enModbus) sRxBuf.clear();
 }
 
 bool TSimVelmoDevice::OnModbusTcp(uint8_t uUnit, bool bOnlyDevice, std::string_view sPdu, std::string& sAnswerPdu)
 {
-    if (m_Mode != TMode::enModbus) return false;
+    if (iMode != TMode::enModbus) return false;
     // A lone device answers every unit id, as Modbus TCP devices do; on a shared port the unit id selects.
     if (!bOnlyDevice && uUnit != Id() && uUnit != 0xFF) return false;
     return ModbusPdu(sPdu, false, sAnswerPdu);
@@ -857,51 +857,51 @@ bool TSimVelmoDevice::OnModbusTcp(uint8_t uUnit, bool bOnlyDevice, std::string_v
 
 void TSimVelmoDevice::EnterBoot(TSimTime Now)
 {
-    m_Mode = TMode::enBoot;
-    m_Xmodem.Reset();
-    m_uBootPolls = 0;
-    m_NextBootPoll = Now + std::chrono::milliseconds(200);
-    m_sRxBuf.clear();
+    iMode = TMode::enBoot;
+    Xmodem.Reset();
+    uBootPolls = 0;
+    tNextBootPoll = Now + std::chrono::milliseconds(200);
+    sRxBuf.clear();
 }
 
 void TSimVelmoDevice::LeaveBoot()
 {
-    m_NextBootPoll = TSimTime::max();
-    m_Mode = m_aParams["CI"].sValue == "1" || m_bModbusOnly ? TMode::enModbus : TMode::enVelmo;
-    m_sRxBuf.clear();
+    tNextBootPoll = TSimTime::max();
+    iMode = aParams["CI"].sValue == "1" || bModbusOnly ? TMode::enModbus : TMode::enVelmo;
+    sRxBuf.clear();
 }
 
 void TSimVelmoDevice::HandleBoot(std::string_view sBytes, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
-    m_LastRx = Now;
-    std::string sReply = m_Xmodem.Feed(sBytes);
+    tLastRx = Now;
+    std::string sReply = Xmodem.Feed(sBytes);
     if (!sReply.empty()) aOut.push_back({sReply, 1});
-    if (m_Xmodem.State() == TSimXmodemReceiver::TState::enComplete) {
-        std::string sPath = m_Cfg.sImagePath;
+    if (Xmodem.State() == TSimXmodemReceiver::TState::enComplete) {
+        std::string sPath = Cfg.sImagePath;
         if (sPath.empty()) {
             const char* sTmp = std::getenv("TMPDIR");
             sPath = std::string(sTmp && *sTmp ? sTmp : "/tmp") + "/velmo-sim-" + std::to_string(getpid()) + "-id" +
                     IdText() + ".img";
         }
-        WriteFileAtomic(sPath, m_Xmodem.Image());
-        m_Cfg.sImagePath = sPath;
-        ++m_uImagesReceived;
+        WriteFileAtomic(sPath, Xmodem.Image());
+        Cfg.sImagePath = sPath;
+        ++uImagesReceived;
         std::fprintf(stderr, "velmo-sim: device %s received %zu bytes into %s\n", IdText().c_str(),
-                     m_Xmodem.Image().size(), sPath.c_str());
+                     Xmodem.Image().size(), sPath.c_str());
         LeaveBoot();
-    } else if (m_Xmodem.State() == TSimXmodemReceiver::TState::enAborted) {
+    } else if (Xmodem.State() == TSimXmodemReceiver::TState::enAborted) {
         LeaveBoot();
     }
 }
 
 void TSimVelmoDevice::Restart(TSimTime Now)
 {
-    m_bUnlocked = false;
-    m_sRxBuf.clear();
-    m_AutoRestartAt = TSimTime::max();
-    m_bAutoRestartArmed = false;  // the technician restarts once per firmware update
+    bUnlocked = false;
+    sRxBuf.clear();
+    tAutoRestartAt = TSimTime::max();
+    bAutoRestartArmed = false;  // the technician restarts once per firmware update
     // With fast boot off the boot loader waits for an image first.
-    if (m_aParams["FB"].sValue == "0") EnterBoot(Now);
+    if (aParams["FB"].sValue == "0") EnterBoot(Now);
     else LeaveBoot();
 }
 
@@ -909,17 +909,17 @@ void TSimVelmoDevice::Restart(TSimTime Now)
 
 void TSimVelmoDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut)
 {
-    m_LastAnyRx = Now;
-    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
-        Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
-        m_AutoRestartAt = Now + std::chrono::milliseconds(300);
+    tLastAnyRx = Now;
+    if (bAutoRestartArmed && iMode != TMode::enBoot && aParams["FB"].sValue == "0" && Heard.bKnown &&
+        Heard.uBaud == BootBaud(Def) && BootBaud(Def) != CurrentBaud() && tAutoRestartAt == TSimTime::max())
+        tAutoRestartAt = Now + std::chrono::milliseconds(300);
     if (!Hears(Heard)) {
         // At another rate the device receives nothing usable; what it had half received is lost as well.
-        m_sRxBuf.clear();
-        m_Xmodem.Timeout();
+        sRxBuf.clear();
+        Xmodem.Timeout();
         return;
     }
-    switch (m_Mode) {
+    switch (iMode) {
     case TMode::enVelmo: HandleVelmo(sBytes, Now, aOut); break;
     case TMode::enModbus: HandleRtu(sBytes, Now, aOut); break;
     case TMode::enBoot: HandleBoot(sBytes, Now, aOut); break;
@@ -928,67 +928,67 @@ void TSimVelmoDevice::OnBytes(std::string_view sBytes, const TLineHeard& Heard, 
 
 TSimTime TSimVelmoDevice::NextTick() const
 {
-    TSimTime Next = std::min(m_AutoRestartAt, m_NextAutoTele);
+    TSimTime Next = std::min(tAutoRestartAt, tNextAutoTele);
     // Watching for the technician's move to the boot-loader rate.
-    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot) {
-        auto It = m_aParams.find("FB");
-        if (It != m_aParams.end() && It->second.sValue == "0") Next = std::min(Next, m_NextAutoCheck);
+    if (bAutoRestartArmed && iMode != TMode::enBoot) {
+        auto It = aParams.find("FB");
+        if (It != aParams.end() && It->second.sValue == "0") Next = std::min(Next, tNextAutoCheck);
     }
-    if (m_Mode == TMode::enBoot) Next = std::min(Next, m_NextBootPoll);
+    if (iMode == TMode::enBoot) Next = std::min(Next, tNextBootPoll);
     return Next;
 }
 
 void TSimVelmoDevice::OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut)
 {
-    m_NextAutoCheck = Now + std::chrono::milliseconds(100);
-    if (Now >= m_AutoRestartAt) Restart(Now);
+    tNextAutoCheck = Now + std::chrono::milliseconds(100);
+    if (Now >= tAutoRestartAt) Restart(Now);
     // Boot loader and application at the same rate: the technician restarts once the line has gone quiet.
-    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && BootBaud(m_Def) == CurrentBaud() &&
-        m_AutoRestartAt == TSimTime::max() && Now - m_LastAnyRx > std::chrono::milliseconds(AUTO_RESTART_QUIET_MS))
-        m_AutoRestartAt = Now + std::chrono::milliseconds(100);
-    if (m_bAutoRestartArmed && m_Mode != TMode::enBoot && m_aParams["FB"].sValue == "0" && Heard.bKnown &&
-        Heard.uBaud == BootBaud(m_Def) && BootBaud(m_Def) != CurrentBaud() && m_AutoRestartAt == TSimTime::max())
-        m_AutoRestartAt = Now + std::chrono::milliseconds(300);
-    if (m_Mode == TMode::enBoot && Now >= m_NextBootPoll) {
-        m_NextBootPoll = Now + std::chrono::milliseconds(BOOT_POLL_MS);
+    if (bAutoRestartArmed && iMode != TMode::enBoot && BootBaud(Def) == CurrentBaud() &&
+        tAutoRestartAt == TSimTime::max() && Now - tLastAnyRx > std::chrono::milliseconds(AUTO_RESTART_QUIET_MS))
+        tAutoRestartAt = Now + std::chrono::milliseconds(100);
+    if (bAutoRestartArmed && iMode != TMode::enBoot && aParams["FB"].sValue == "0" && Heard.bKnown &&
+        Heard.uBaud == BootBaud(Def) && BootBaud(Def) != CurrentBaud() && tAutoRestartAt == TSimTime::max())
+        tAutoRestartAt = Now + std::chrono::milliseconds(300);
+    if (iMode == TMode::enBoot && Now >= tNextBootPoll) {
+        tNextBootPoll = Now + std::chrono::milliseconds(BOOT_POLL_MS);
         using S = TSimXmodemReceiver::TState;
-        if (m_Xmodem.State() == S::enWaiting) {
-            if (++m_uBootPolls > BOOT_POLLS) {
+        if (Xmodem.State() == S::enWaiting) {
+            if (++uBootPolls > BOOT_POLLS) {
                 LeaveBoot();  // nobody sent an image: the application starts
                 return;
             }
             if (Hears(Heard)) aOut.push_back({std::string(1, 'C'), 0});
             else if (std::getenv("VELMO_SIM_TRACE")) std::fprintf(stderr, "velmo-sim: boot loader not heard at %u (line %u, known %d, stop2 %d)\n", CurrentBaud(), Heard.uBaud, Heard.bKnown, Heard.bTwoStopBits);
-        } else if (m_Xmodem.State() == S::enReceiving && Now - m_LastRx > std::chrono::milliseconds(XMODEM_BLOCK_TIMEOUT_MS)) {
-            if (Now - m_LastRx > std::chrono::milliseconds(10 * XMODEM_BLOCK_TIMEOUT_MS)) {
+        } else if (Xmodem.State() == S::enReceiving && Now - tLastRx > std::chrono::milliseconds(XMODEM_BLOCK_TIMEOUT_MS)) {
+            if (Now - tLastRx > std::chrono::milliseconds(10 * XMODEM_BLOCK_TIMEOUT_MS)) {
                 LeaveBoot();
                 return;
             }
-            std::string s = m_Xmodem.Timeout();
+            std::string s = Xmodem.Timeout();
             if (Hears(Heard) && !s.empty()) aOut.push_back({s, 0});
         }
     }
-    if (Now >= m_NextAutoTele) {
-        m_NextAutoTele = Now + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
-        if (m_Mode == TMode::enVelmo && Hears(Heard)) {
+    if (Now >= tNextAutoTele) {
+        tNextAutoTele = Now + std::chrono::milliseconds(std::max(100, Settings().iPollIntervall));
+        if (iMode == TMode::enVelmo && Hears(Heard)) {
             int iTele = Settings().bDeviceWithAutoInstValues ? StrToIntDef(std::string_view(Settings().sTeleNrMomentanwerte), -1)
                                                              : AutoTelegram();
             std::string sTele = MakeTelegram(iTele, Now);
             if (!sTele.empty()) aOut.push_back({sTele, 0});
         }
-        if (!Settings().bDeviceWithAutoInstValues && AutoTelegram() <= 0) m_NextAutoTele = TSimTime::max();
+        if (!Settings().bDeviceWithAutoInstValues && AutoTelegram() <= 0) tNextAutoTele = TSimTime::max();
     }
 }
 
 std::string TSimVelmoDevice::StatusJson() const
 {
-    const char* sMode = m_Mode == TMode::enVelmo ? "velmo" : m_Mode == TMode::enModbus ? "modbus" : "boot";
-    std::string s = "{\"name\":" + SimJsonString(std::string_view(m_Def.sName)) +
-                    ",\"file\":" + SimJsonString(m_Cfg.sFile) + ",\"id\":" + std::to_string(Id()) +
-                    ",\"baud\":" + std::to_string(CurrentBaud()) + ",\"framing\":" + SimJsonString(m_Cfg.sFraming) +
-                    ",\"mode\":\"" + sMode + "\",\"artno\":" + SimJsonString(std::string_view(m_Def.sArtNo)) +
-                    ",\"bootloader_baud\":" + std::to_string(BootBaud(m_Def));
-    if (!m_Cfg.sImagePath.empty()) s += ",\"image\":" + SimJsonString(m_Cfg.sImagePath);
+    const char* sMode = iMode == TMode::enVelmo ? "velmo" : iMode == TMode::enModbus ? "modbus" : "boot";
+    std::string s = "{\"name\":" + SimJsonString(std::string_view(Def.sName)) +
+                    ",\"file\":" + SimJsonString(Cfg.sFile) + ",\"id\":" + std::to_string(Id()) +
+                    ",\"baud\":" + std::to_string(CurrentBaud()) + ",\"framing\":" + SimJsonString(Cfg.sFraming) +
+                    ",\"mode\":\"" + sMode + "\",\"artno\":" + SimJsonString(std::string_view(Def.sArtNo)) +
+                    ",\"bootloader_baud\":" + std::to_string(BootBaud(Def));
+    if (!Cfg.sImagePath.empty()) s += ",\"image\":" + SimJsonString(Cfg.sImagePath);
     if (Faults.Any()) s += ",\"faults\":" + SimJsonString(DescribeSimFaults(Faults));
     return s + "}";
 }

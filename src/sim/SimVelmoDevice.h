@@ -38,7 +38,7 @@ class TSimVelmoDevice : public TSimDevice {
 public:
     enum class TMode { enVelmo, enModbus, enBoot };
 
-    TSimVelmoDevice(const TIniDevice& Def, const TSimDeviceConfig& Cfg);
+    TSimVelmoDevice(const TIniDevice& IniDef, const TSimDeviceConfig& DevCfg);
 
     void OnBytes(std::string_view sBytes, const TLineHeard& Heard, TSimTime Now, std::vector<TSimAnswer>& aOut) override;
     void OnTick(TSimTime Now, const TLineHeard& Heard, std::vector<TSimAnswer>& aOut) override;
@@ -50,11 +50,11 @@ public:
 
     int Id() const;
     int AutoTelegram() const;  // telegram number the device sends on its own, 0 for none
-    TMode Mode() const { return m_Mode; }
+    TMode Mode() const { return iMode; }
     uint32_t CurrentBaud() const;
-    bool IsNimboFamily() const { return m_bFamily; }
+    bool IsNimboFamily() const { return bFamily; }
     // Article number digits without points (10 digits).
-    const std::string& ArtNoDigits() const { return m_sArtDigits; }
+    const std::string& ArtNoDigits() const { return sArtDigits; }
     // Modbus PDU (function code + data) in, answer PDU out; false = no answer (broadcast write).
     bool ModbusPdu(std::string_view sPdu, bool bBroadcast, std::string& sAnswer);
     // The VELMO answer frame around a value: "!" + id + name + value, checksum and STX/ETX as defined.
@@ -76,21 +76,21 @@ protected:
     // Framing an answer whose text is already complete ("!" id name value, or a telegram).
     std::string Frame(std::string sContent, bool bTelegram) const;
     std::string IdText() const;
-    bool Unlocked() const { return m_bUnlocked; }
-    void Lock() { m_bUnlocked = false; }
+    bool Unlocked() const { return bUnlocked; }
+    void Lock() { bUnlocked = false; }
     TParam* FindParam(std::string_view sName);
-    const TInterpreterSettings& Settings() const { return m_Def.DevicePara.InterpreterSettings; }
+    const TInterpreterSettings& Settings() const { return Def.DevicePara.InterpreterSettings; }
     std::string FormatValue(const TFormatEntry& Fmt, TSimTime Now) const;
 
-    TIniDevice m_Def;
-    TSimDeviceConfig m_Cfg;
-    TSimWeather m_Weather;
-    std::map<std::string, TParam> m_aParams;  // upper-case command name -> parameter
-    std::map<std::string, std::string> m_aFactoryAnswers;  // fixed answers by command + parameter ("TA1", "CS")
-    std::map<std::string, std::string> m_aFactoryMulti;    // complete multi-line answers by command
-    std::map<uint16_t, std::string> m_aFactoryRaw;         // raw register contents as delivered
-    TIniFile m_Factory;  // the definition file itself, for its factory settings
-    bool m_bHasBusId = true;
+    TIniDevice Def;
+    TSimDeviceConfig Cfg;
+    TSimWeather Weather;
+    std::map<std::string, TParam> aParams;  // upper-case command name -> parameter
+    std::map<std::string, std::string> aFactoryAnswers;  // fixed answers by command + parameter ("TA1", "CS")
+    std::map<std::string, std::string> aFactoryMulti;    // complete multi-line answers by command
+    std::map<uint16_t, std::string> aFactoryRaw;         // raw register contents as delivered
+    TIniFile Factory;  // the definition file itself, for its factory settings
+    bool bHasBusId = true;
 
 protected:
     struct TRegDef {
@@ -119,28 +119,28 @@ protected:
     uint8_t WriteRegs(uint16_t uAddr, std::string_view sWords);
     std::string DevIdObject(uint8_t uId) const;
 
-    TMode m_Mode = TMode::enVelmo;
-    bool m_bModbusOnly = false;
-    bool m_bFamily = false;
-    bool m_bUnlocked = false;
-    std::string m_sArtDigits;
-    std::string m_sRxBuf;
-    TSimTime m_LastRx{};
-    std::vector<TRegDef> m_aInputRegs;
-    std::vector<TRegDef> m_aHoldingRegs;
-    std::map<uint16_t, uint16_t> m_aHoldingWords;  // written words of registers without a parameter
+    TMode iMode = TMode::enVelmo;
+    bool bModbusOnly = false;
+    bool bFamily = false;
+    bool bUnlocked = false;
+    std::string sArtDigits;
+    std::string sRxBuf;
+    TSimTime tLastRx{};
+    std::vector<TRegDef> aInputRegs;
+    std::vector<TRegDef> aHoldingRegs;
+    std::map<uint16_t, uint16_t> aHoldingWords;  // written words of registers without a parameter
     // Value telegrams sent on their own.
-    TSimTime m_NextAutoTele = TSimTime::max();
+    TSimTime tNextAutoTele = TSimTime::max();
     // Boot loader.
-    TSimXmodemReceiver m_Xmodem;
-    TSimTime m_BootDeadline{};
-    TSimTime m_NextBootPoll = TSimTime::max();
-    TSimTime m_AutoRestartAt = TSimTime::max();
-    TSimTime m_NextAutoCheck{};
-    bool m_bAutoRestartArmed = false;
-    TSimTime m_LastAnyRx{};
-    uint32_t m_uBootPolls = 0;
-    uint32_t m_uImagesReceived = 0;
+    TSimXmodemReceiver Xmodem;
+    TSimTime tBootDeadline{};
+    TSimTime tNextBootPoll = TSimTime::max();
+    TSimTime tAutoRestartAt = TSimTime::max();
+    TSimTime tNextAutoCheck{};
+    bool bAutoRestartArmed = false;
+    TSimTime tLastAnyRx{};
+    uint32_t uBootPolls = 0;
+    uint32_t uImagesReceived = 0;
 };
 
 // Baud rate of a "BR" value: codes 0..10 (1200 .. 115200), or the rate itself.

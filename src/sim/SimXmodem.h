@@ -18,21 +18,21 @@ public:
     std::string Feed(std::string_view sBytes);
     // The sender has gone quiet inside a block: drop the partial block and ask again.
     std::string Timeout();
-    TState State() const { return m_State; }
+    TState State() const { return iState; }
     // Every block received once, in order, as transmitted (the last block keeps its padding).
-    const std::string& Image() const { return m_sImage; }
-    uint32_t Blocks() const { return m_uBlocks; }
-    uint32_t Naks() const { return m_uNaks; }
-    bool InBlock() const { return !m_sBuf.empty(); }
+    const std::string& Image() const { return sImage; }
+    uint32_t Blocks() const { return uBlocks; }
+    uint32_t Naks() const { return uNaks; }
+    bool InBlock() const { return !sBuf.empty(); }
 
 private:
-    TState m_State = TState::enWaiting;
-    std::string m_sBuf;
-    std::string m_sImage;
-    uint8_t m_uExpected = 1;
-    uint32_t m_uBlocks = 0;
-    uint32_t m_uNaks = 0;
-    uint32_t m_uCanCount = 0;
+    TState iState = TState::enWaiting;
+    std::string sBuf;
+    std::string sImage;
+    uint8_t uExpected = 1;
+    uint32_t uBlocks = 0;
+    uint32_t uNaks = 0;
+    uint32_t uCanCount = 0;
 };
 
 }  // namespace velmo
