@@ -50,7 +50,9 @@ int32_t InterpreterClass::SetBaudrates4AutoDetect(const std::vector<std::string>
 
 int32_t InterpreterClass::SetSearchDevPara4AutoDetect(int32_t iPara)
 {
-    AutoDetect.iSearchDevicesPara = (iPara > SEARCH_4_RKP27_DEVICE || iPara < 0) ? SEARCH_4_ALL_DEVICES : iPara;
+    AutoDetect.iSearchDevicesPara = (iPara >= SEARCH_4_DEVICES_MAX_VAL || iPara < 0)
+                                        ? TSearchDevices::SEARCH_4_ALL_DEVICES
+                                        : static_cast<TSearchDevices>(iPara);
     return 0;
 }
 
@@ -98,7 +100,8 @@ void InterpreterClass::InitAutoDetectCmdList(const std::string& sBusId)
     AutoDetect.aAutoDetectCmds.push_back(
         Probe(GENERIC_VELMO_DEVICE, sMid + ";AFCD;03;02;;", enMODBUS_RTU_INTERPRETER, "SV"));
     if (!bLLAsked) AutoDetect.aAutoDetectCmds.push_back(Probe(GENERIC_VELMO_DEVICE, "LL", enMZ40_INTERPRETER, "LL"));
-    if (AutoDetect.iSearchDevicesPara == SEARCH_4_ALL_DEVICES || AutoDetect.iSearchDevicesPara == SEARCH_4_RKP27_DEVICE)
+    if (const TSearchDevices e = AutoDetect.iSearchDevicesPara;
+        e == TSearchDevices::SEARCH_4_ALL_DEVICES || e == TSearchDevices::SEARCH_4_RKP27_DEVICE)
         AutoDetect.aAutoDetectCmds.push_back(Probe(RKP27_VELMO_DEVICE, sId + "TF20", enVELMO_INTERPRETER, "TF20"));
 
     if (!AutoDetect.slProcBaudrates.empty()) {

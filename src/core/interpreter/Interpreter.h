@@ -66,10 +66,9 @@ struct tXMODEM_SEND_BLOCK {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Device search (AutoDetect.cpp)
-inline constexpr int32_t SEARCH_4_ALL_DEVICES = 0;
-inline constexpr int32_t SEARCH_4_NSX_DEVICE = 1;
-inline constexpr int32_t SEARCH_4_RKP27_DEVICE = 2;
-inline constexpr int32_t SEARCH_4_DEVICES_MAX_VAL = 3;
+// Which devices a search looks for; the setter takes the number (SetSearchDevPara4AutoDetect).
+enum class TSearchDevices : int32_t { SEARCH_4_ALL_DEVICES = 0, SEARCH_4_NSX_DEVICE = 1, SEARCH_4_RKP27_DEVICE = 2 };
+inline constexpr int32_t SEARCH_4_DEVICES_MAX_VAL = 3;  // one past the last number
 inline constexpr int32_t NUM_AUTO_DETECT_RETRIES = 1;
 
 // One probe of the device search.
@@ -350,7 +349,7 @@ protected:
 
     // Device search (AutoDetect.cpp).
     struct TAutoDetectState {
-        int32_t iSearchDevicesPara = SEARCH_4_ALL_DEVICES;
+        TSearchDevices iSearchDevicesPara = TSearchDevices::SEARCH_4_ALL_DEVICES;
         std::string sAutoDetectInfoStr;  // progress text handed back on every ProcessCmd call
         std::string sProcessCmdFct;
         int32_t iAutoDetectCmdIndex = -1;

@@ -280,7 +280,7 @@ TEST(AutoDetect, Mz40AnswerIsLoggedButNotEvaluated)
         return q.size() >= 4 && q.substr(q.size() - 4) == "99LL" ? std::string("LOGGER OK\r") : std::string();
     }));
     Rig.Ip.SetBaudrates4AutoDetect({"9600"});
-    Rig.Ip.SetSearchDevPara4AutoDetect(SEARCH_4_NSX_DEVICE);  // no RKP27 probe
+    Rig.Ip.SetSearchDevPara4AutoDetect(static_cast<int32_t>(TSearchDevices::SEARCH_4_NSX_DEVICE));  // no RKP27 probe
     const TRunResult r = Rig.Run(READER_CMD_AUTO_DEVICE_DETECTION);
     // nothing recognised is a failed search even though the last probe was answered
     EXPECT_EQ(r.iRet, RET_VAL_ERROR);
