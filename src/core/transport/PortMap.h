@@ -1,5 +1,6 @@
 // COM port numbers <-> device paths, and what the system knows about each port's adapter.
-// Owned by transport; the serial port resolves "COMn" through the process-wide map.
+// Owned by transport; where a line is named by its number only (an interface text, a device block, "COMn" on the
+// command line) the process-wide map gives it its device, and the line carries the path from there on.
 #pragma once
 
 #include <cstdint>
