@@ -24,7 +24,7 @@ class TMyComObject;
 inline constexpr int32_t CMD_DEADLINE_FACTOR = 10;
 inline constexpr int32_t CMD_DEADLINE_MIN_MS = 100;
 
-// Results of InterpreterClass::ProcessCmd (also reachable as class members). The error number of a failed
+// Results of InterpreterClass::ProcessCmd. The error number of a failed
 // command is GetError(), never the result.
 enum class TProcessResult : int32_t {
     RET_VAL_ERROR = -1,
@@ -84,8 +84,6 @@ struct TAutoDetectCmds {
 // ---------------------------------------------------------------------------------------------------------------
 class InterpreterClass {
 public:
-    // Results of ProcessCmd.
-    using enum TProcessResult;
     static constexpr int32_t DEFAULT_TIMEOUT = 250;
     static constexpr int32_t READ_BUF_SIZE = 524288;
     static constexpr int32_t MAX_STR_IN_BUUFER_LENGTH = 1000;
