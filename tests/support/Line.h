@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace velmo::test {
@@ -26,6 +27,18 @@ struct TLineState {
 TLineState ReadLineState(int iFd);
 // Raw 8-bit line (no echo, no line discipline, receiver on, modem lines ignored) at any rate.
 bool SetRawLine(int iFd, uint32_t uRate, bool bTwoStop = false);
+
+// Writes all of s to a non-blocking descriptor, waiting while it is full.
+inline void WriteAll(int iFd, std::string_view s)
+{
+    while (!s.empty()) {
+        const ssize_t r = ::write(iFd, s.data(), s.size());
+        if (r > 0)
+            s.remove_prefix(static_cast<size_t>(r));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // The client end of a serial line (e.g. the pty link a simulator made), raw, non-blocking, at a chosen rate.
 class TPort {
@@ -44,17 +57,7 @@ public:
     bool Ok() const { return iFd >= 0; }
     int Fd() const { return iFd; }
     void SetBaud(unsigned uBaud, bool bTwoStop = false) { SetRawLine(iFd, uBaud, bTwoStop); }
-    void Write(const std::string& s) const
-    {
-        size_t n = 0;
-        while (n < s.size()) {
-            const ssize_t r = ::write(iFd, s.data() + n, s.size() - n);
-            if (r > 0)
-                n += static_cast<size_t>(r);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Write(const std::string& s) const { WriteAll(iFd, s); }
     // Everything that arrives until iQuietMs pass without a byte (or iMaxMs in all).
     std::string Read(int iQuietMs = 150, int iMaxMs = 3000) const
     {

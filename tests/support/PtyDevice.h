@@ -118,17 +118,7 @@ public:
     }
 
     // Bytes to send without being asked.
-    void Write(const std::string& s)
-    {
-        size_t u = 0;
-        while (u < s.size()) {
-            const ssize_t n = ::write(iMaster, s.data() + u, s.size() - u);
-            if (n > 0)
-                u += static_cast<size_t>(n);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Write(const std::string& s) { WriteAll(iMaster, s); }
 
     // Everything the program sent so far (also what the script consumed).
     std::string Received() const
