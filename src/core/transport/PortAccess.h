@@ -11,5 +11,8 @@ namespace velmo {
 // otherwise a sentence such as "permission denied on /dev/ttyUSB0: the user must be in the group dialout
 // (sudo adduser $USER dialout, then log in again)".
 std::string PortPermissionProblem(const std::string& sPath);
+// What grants access to sPath: "the user must be in the group dialout (sudo adduser $USER dialout, then log in
+// again)", with the group that owns the device node when the node gives its group any rights.
+std::string PortGroupHint(const std::string& sPath);
 
 }  // namespace velmo

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <utility>
 
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -232,6 +233,8 @@ int TSerialIOClass::Open()
     if (fd < 0) {
         iSystemError = sComPort.empty() ? ENOENT : iErr;
         sErrorStr = "open(" + sComPort + "): " + ErrnoText(iSystemError);
+        // The usual cause on a fresh installation: the user is not yet in the group that owns the port.
+        if (iSystemError == EACCES) sErrorStr += "; " + PortGroupHint(sComPort);
         iRestart = SERIAL_WORKER_IDLE;
         return -1;
     }

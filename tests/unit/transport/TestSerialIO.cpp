@@ -1,9 +1,16 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include <memory>
 
 #include "support/Pty.h"
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -172,6 +179,44 @@ TEST(SerialIO, OpenOfAMissingDeviceFailsWithTheCreateText)
     EXPECT_EQ(s->GetErrorString(), "open(/tmp/velmo-no-such-port): No such file or directory");
     EXPECT_FALSE(s->WriteData(reinterpret_cast<const uint8_t*>("x"), 1));
     SetPortMap(TPortMap());
+}
+
+// A user outside the port's group is told which group to join, both when the port refuses to open and when a
+// front end asks before opening. Needs root to make a node another user may not open; the check runs as nobody.
+TEST(SerialIO, RefusedOpenNamesTheGroupThatOwnsThePort)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the check to another user";
+    const struct group* pTty = getgrnam("tty");
+    ASSERT_NE(pTty, nullptr);
+    char aDir[] = "/tmp/velmo-perm-XXXXXX";
+    ASSERT_NE(mkdtemp(aDir), nullptr);
+    ASSERT_EQ(chmod(aDir, 0755), 0);
+    const std::string sNode = std::string(aDir) + "/ttyUSB7";
+    std::ofstream(sNode).put('x');
+    ASSERT_EQ(chown(sNode.c_str(), 0, pTty->gr_gid), 0);
+    ASSERT_EQ(chmod(sNode.c_str(), 0660), 0);
+    SetPortMap(TPortMap({{9, sNode}}));
+    const std::string sHint = "the user must be in the group tty (sudo adduser $USER tty, then log in again)";
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        if (PortPermissionProblem(sNode) != "permission denied on " + sNode + ": " + sHint) _exit(11);
+        TSerialIOClass s;
+        InitSimple(s, 8, 9600, 0, 8, 0, 0, 0);
+        if (s.Open() != -1) _exit(12);
+        if (s.GetErrorString() != "open(" + sNode + "): Permission denied; " + sHint) _exit(13);
+        _exit(0);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    SetPortMap(TPortMap());
+    EXPECT_TRUE(WIFEXITED(iStatus));
+    EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "10 no user change, 11 hint before opening, 12 opened, 13 open error text";
+    EXPECT_EQ(PortPermissionProblem(sNode), "");  // root may
+    unlink(sNode.c_str());
+    rmdir(aDir);
 }
 
 TEST(SerialIO, ListsAndIndexMappings)
