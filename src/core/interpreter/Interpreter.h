@@ -323,6 +323,8 @@ protected:
         std::string sModbusReq_Data;
         int32_t iResponseLen = -1;
         std::array<TModbusRTU_ReadDevId_ObjItem, MODBUS_DEV_ID_ITEMS> aMODBUS_DeviceIdentification;
+
+        TModbusRequest Request() const;  // the running request as the codec's answer evaluation takes it
     };
     TModbusState Modbus;
 

@@ -73,34 +73,26 @@ int32_t InterpreterClass::SendCmd_Modbus(bool bOverTcp, std::string& sSendData)
     return WriteData(sFrame) ? ERROR_NO_ERROR : ERROR_INTERPRETER_SEND_STRING;
 }
 
-namespace {
-
-TModbusRequest MakeRequest(uint8_t uSlave, uint8_t uFct, uint16_t uRegAddr, uint16_t uRegCnt, uint8_t uUnit,
-                           uint16_t uTid, uint16_t uPid, uint8_t uCode, uint8_t uMei, int32_t iExpectedLen)
+TModbusRequest InterpreterClass::TModbusState::Request() const
 {
     TModbusRequest Req;
-    Req.uSlaveAddress = uSlave;
-    Req.uFctCode = uFct;
-    Req.uRegAddr = uRegAddr;
-    Req.uRegCnt = uRegCnt;
-    Req.uUnitID = uUnit;
-    Req.uTransactionID = uTid;
-    Req.uProtocolID = uPid;
-    Req.uReadDevIdCode = uCode;
-    Req.uReadDevIdMeiType = uMei;
-    Req.iResponseLen = iExpectedLen;
+    Req.uSlaveAddress = uModbusReq_SlaveAddress;
+    Req.uFctCode = uModbusReq_FctCode;
+    Req.uRegAddr = uModbusReq_RegAddr;
+    Req.uRegCnt = uModbusReq_RegCnt;
+    Req.uUnitID = uModbusReq_UnitID;
+    Req.uTransactionID = uModbusReq_TransactionID;
+    Req.uProtocolID = uModbusReq_ProtocolID;
+    Req.uReadDevIdCode = uModbusReq_ReadDevIdCode;
+    Req.uReadDevIdMeiType = uModbusReq_ReadDevIdMeiType;
+    Req.iResponseLen = iResponseLen;
     return Req;
 }
-
-}  // namespace
 
 // RTU and TCP answers differ only in their framing, which the codec's evaluation of each handles.
 int32_t InterpreterClass::GetRes_Modbus(std::string& sSendData, TInterpreterSettings& Interpreter, bool bTcp)
 {
-    const TModbusRequest Req = MakeRequest(
-        Modbus.uModbusReq_SlaveAddress, Modbus.uModbusReq_FctCode, Modbus.uModbusReq_RegAddr, Modbus.uModbusReq_RegCnt,
-        Modbus.uModbusReq_UnitID, Modbus.uModbusReq_TransactionID, Modbus.uModbusReq_ProtocolID,
-        Modbus.uModbusReq_ReadDevIdCode, Modbus.uModbusReq_ReadDevIdMeiType, Modbus.iResponseLen);
+    const TModbusRequest Req = Modbus.Request();
     TModbusAnswer Ans{std::move(StrResult), std::move(StrParaResult), std::move(sSendData), sRecId,
                       Modbus.iModbusErrorResult};
     const int32_t iRes =
