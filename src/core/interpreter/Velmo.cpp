@@ -258,21 +258,24 @@ int32_t InterpreterClass::GetRes_VelmoScan(TInterpreterSettings& UsedInterpreter
     if (bFramed) {
         if (n < 1) return WARNING_INTERPRETER_INCOMPLETE_TELE;
         StrResult.clear();
+        // The text between the frame marks at depth 1 is the answer; it is taken a run at a time.
         int32_t iNest = 0;
         bool bStartMark = false, bEndMark = false;
         for (int32_t i = 0; i < n; ++i) {
-            const uint8_t b = p[i];
-            if (b == STX) {
+            int32_t j = i;
+            while (j < n && p[j] != STX && p[j] != ETX) ++j;
+            if (iNest == 1 && j > i) StrResult.append(reinterpret_cast<const char*>(p) + i, static_cast<size_t>(j - i));
+            if (j == n) break;
+            if (p[j] == STX) {
                 ++iNest;
                 bStartMark = true;
-            } else if (b == ETX) {
+            } else {
                 --iNest;
                 if (!UsedInterpreter.bWait4Endekennung ||
                     FindTerminationString(1, Velmo.sTerminationStrAnswer, n, p) >= 0)
                     bEndMark = true;
-            } else if (iNest == 1) {
-                StrResult.push_back(static_cast<char>(b));
             }
+            i = j;
         }
         if (!(bStartMark && bEndMark)) return WARNING_INTERPRETER_INCOMPLETE_TELE;
         if (iNest != 0) return ERROR_INTERPRETER_FRAMING_ERROR;
@@ -334,20 +337,18 @@ int32_t InterpreterClass::CalcChecksum(const TInterpreterSettings& UsedInterpret
         !(UsedInterpreter.bChecksum4TeleOnly && Velmo.bCmdIsInstValCmd))
         return 0;
     if (Velmo.iChecksumType != enXOR_CHECKSUM) return ERROR_INTERPRETER_INVALID_CHECKSUM_TYPE;
+    // The sum covers the text before the first separator; the checksum is the first two characters after it
+    // that are no separator; the text is cut at the last separator.
     const char cSep = UsedInterpreter.cTrennzeichenPruefsumme;
+    const std::string& s = StrParaResult;
+    const size_t uFirstSep = s.find(cSep);
+    const size_t uSummed = uFirstSep == std::string::npos ? s.size() : uFirstSep;
     uint8_t uSum = 0;
-    int64_t iSepPos = -1;
+    for (size_t i = 0; i < uSummed; ++i) uSum ^= static_cast<uint8_t>(s[i]);
+    const int64_t iSepPos = uFirstSep == std::string::npos ? -1 : static_cast<int64_t>(s.rfind(cSep));
     std::string sChk;
-    for (size_t i = 0; i < StrParaResult.size(); ++i) {
-        const char c = StrParaResult[i];
-        if (c == cSep) {
-            iSepPos = static_cast<int64_t>(i);
-        } else if (iSepPos < 0) {
-            uSum ^= static_cast<uint8_t>(c);
-        } else if (sChk.size() < 2) {
-            sChk.push_back(c);
-        }
-    }
+    for (size_t i = uSummed; i < s.size() && sChk.size() < 2; ++i)
+        if (s[i] != cSep) sChk.push_back(s[i]);
     if (iSepPos >= 0 && !sChk.empty()) {
         uint32_t uVal = 0;
         bool bHex = true;
