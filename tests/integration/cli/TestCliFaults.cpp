@@ -19,6 +19,7 @@
 
 #include "support/Bytes.h"
 #include "support/Line.h"
+#include "support/Peers.h"
 #include "support/Shell.h"
 #include "support/Sim.h"
 
@@ -39,61 +40,47 @@ const auto& ReadText = velmo::test::ReadFile;
 class TPeer {
 public:
     enum EKind { eClose, eSilent, eGarbage };
-    explicit TPeer(EKind eKind) : m_eKind(eKind)
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(m_fd, 4);
-        socklen_t n = sizeof a;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
-        m_iPort = ntohs(a.sin_port);
-        m_Thread = std::thread([this] { Serve(); });
-    }
+    explicit TPeer(EKind eKind) : eKind(eKind) { tServer = std::thread([this] { Serve(); }); }
     ~TPeer()
     {
-        m_bStop = true;
-        shutdown(m_fd, SHUT_RDWR);
-        close(m_fd);
-        m_Thread.join();
-        for (int c : m_aClients) close(c);
+        bStop = true;
+        shutdown(Listen.fd, SHUT_RDWR);
+        tServer.join();
+        for (int c : aClients) close(c);
     }
-    int Port() const { return m_iPort; }
+    int Port() const { return Listen.iPort; }
 
 private:
     void Serve()
     {
-        while (!m_bStop) {
-            pollfd p{m_fd, POLLIN, 0};
+        while (!bStop) {
+            pollfd p{Listen.fd, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0) {
                 Answer();
                 continue;
             }
-            const int c = accept(m_fd, nullptr, nullptr);
+            const int c = accept(Listen.fd, nullptr, nullptr);
             if (c < 0) continue;
-            if (m_eKind == eClose)
+            if (eKind == eClose)
                 close(c);
             else
-                m_aClients.push_back(c);
+                aClients.push_back(c);
         }
     }
     // Garbage for every request: bytes that match no telegram.
     void Answer()
     {
-        for (int c : m_aClients) {
+        for (int c : aClients) {
             char a[512];
             while (recv(c, a, sizeof a, MSG_DONTWAIT) > 0)
-                if (m_eKind == eGarbage) send(c, "\x01\xFEzz;;\r", 7, MSG_NOSIGNAL);
+                if (eKind == eGarbage) send(c, "\x01\xFEzz;;\r", 7, MSG_NOSIGNAL);
         }
     }
-    EKind m_eKind;
-    int m_fd = -1;
-    int m_iPort = 0;
-    std::atomic<bool> m_bStop{false};
-    std::thread m_Thread;
-    std::vector<int> m_aClients;
+    EKind eKind;
+    peers::Listener Listen;  // closed after the server thread has ended
+    std::atomic<bool> bStop{false};
+    std::thread tServer;
+    std::vector<int> aClients;
 };
 
 class CliFaults : public ::testing::Test {
