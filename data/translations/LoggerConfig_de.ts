@@ -387,6 +387,10 @@
         <source>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</source>
         <translation>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</translation>
     </message>
+    <message>
+        <source>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</source>
+        <translation>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

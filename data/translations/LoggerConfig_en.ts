@@ -387,6 +387,10 @@
         <source>Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:</source>
         <translation>The configuration read back from the logger differs from the one sent:</translation>
     </message>
+    <message>
+        <source>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</source>
+        <translation>The logger's configuration was not read without faults (length or CRC do not agree with what the logger states). Nothing was written.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

@@ -346,7 +346,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
             // The whole configuration at once, one line each, as the terminal reads it.
             aOut.push_back({MultiLine("LC", aConfig), 20});
         } else if (sArg == "0") {
-            Echo(std::to_string(TransferText().size()));
+            Echo(std::to_string(TransferText().size() + (sStore == "badlength" ? 7 : 0)));
         } else if (sArg == "1" || sArg == "2") {
             if (sArg == "1") uReadPos = 0;
             std::string sText = TransferText();
@@ -354,7 +354,7 @@ bool TSimKvrLogger::HandleCommand(const std::string& sId, const std::string& sNa
             uReadPos += sPiece.size();
             Echo(sPiece);
         } else if (sArg == " READ CRC CFG") {
-            Echo(std::to_string(StoredCrc()));
+            Echo(std::to_string(static_cast<uint16_t>(StoredCrc() + (sStore == "badcrc" ? 1 : 0))));
         } else if (sArg == " BEGIN CFG") {
             bWriting = Unlocked();
             aIncoming.clear();

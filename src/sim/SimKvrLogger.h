@@ -51,7 +51,7 @@ private:
     std::map<std::string, std::string> aCal;  // calibration parameters ("AIN1_BOFF_G" ...)
     std::map<std::string, std::string> aInputMode;  // "AIN1_CFG" -> "1" / "2"
     TSimTime tSilentUntil{};  // restarting after "RS1"
-    std::string sStore;      // fault of the configuration store ("refuse", "alter" or empty)
+    std::string sStore;      // fault of the configuration store ("refuse", "alter", "badcrc", "badlength" or empty)
     std::vector<double> aCalibrator;  // values of the calibrator at the inputs (empty: none)
     size_t uCalibratorStep = 0;       // which of them is applied now
 };

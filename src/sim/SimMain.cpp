@@ -49,7 +49,7 @@ void Usage(FILE* f)
         "usage: velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1]\n"
         "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
         "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
-        "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter]\n"
+        "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter|badcrc|badlength]\n"
         "                 [--auto-restart] [--cal-input FILE] [--calibrator V1,V2]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"
         "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n"
@@ -151,8 +151,10 @@ int main(int argc, char** argv)
             NeedGroup().Setup.Cfg.sConfigFile = v;
         } else if (a == "--logger-store") {
             Next(v);
-            if (v != "refuse" && v != "alter")
-                return std::fprintf(stderr, "velmo-sim: bad --logger-store %s (refuse or alter)\n", v.c_str()), 2;
+            if (v != "refuse" && v != "alter" && v != "badcrc" && v != "badlength")
+                return std::fprintf(stderr, "velmo-sim: bad --logger-store %s (refuse, alter, badcrc or badlength)\n",
+                                    v.c_str()),
+                       2;
             NeedGroup().Setup.Cfg.sLoggerStore = v;
         } else if (a == "--cal-input") {
             Next(v);

@@ -26,7 +26,9 @@ struct TSimDeviceConfig {
     std::string sImagePath;     // where the boot loader stores a received image
     std::string sConfigFile;    // logger: stored configuration text to start with
     std::string sLoggerStore;   // logger: "refuse" answers every closing checksum with an error, "alter" stores
-                                // the text with its last line changed (empty: stores what it was sent)
+                                // the text with its last line changed (empty: stores what it was sent); "badcrc"
+                                // reports a checksum that does not match its text, "badlength" announces a
+                                // length other than the text it sends
     std::string sCalInputFile;  // logger: the analogue inputs read the millivolts this file holds (a reference)
     std::vector<double> aCalibrator;  // logger: a calibrator at every analogue input, switched between these values
                                       // after each converter reading ("MM ADC "); empty: the weather's values

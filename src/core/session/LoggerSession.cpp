@@ -243,6 +243,8 @@ void TLoggerSession::StartConfigRead(int32_t iTimeout)
     View.SetBusy(true);
     CfgReceiver.Clear();
     bReadFailed = false;
+    bLoggerCrcRead = false;
+    iCfgAnnounced = 0;
     SetText({});
     Cmd.iInterpreterType = 2;
     SetCommand("LC0");
@@ -279,6 +281,18 @@ bool TLoggerSession::StartWriteConfig()
     // The write sends the text generated now; later edits do not change it.
     StartCfgWrite(GenerateKvrCfgINI(DeviceDescList_PC.data(), ChannelDescList_PC.data(), GeneralSettings_PC));
     return true;
+}
+
+std::string TLoggerSession::LastReadMismatch() const
+{
+    if (bReadFailed || slCfgText.empty()) return std::string(MSG_CONFIG_READ_FAILED);
+    const size_t uReceived = CfgReceiver.Text().size();
+    const bool bLength = iCfgAnnounced >= 0 && static_cast<size_t>(iCfgAnnounced) == uReceived;
+    if (bLength && bLoggerCrcRead && wCRC_LOGGER == wCRC_PC) return {};
+    // Both sides in numbers, readable in either language.
+    return "Logger: " + std::to_string(iCfgAnnounced) + " Byte(s), CRC " +
+           (bLoggerCrcRead ? FormatKvrCrc(wCRC_LOGGER) : std::string("?")) + "\r\nPC: " + std::to_string(uReceived) +
+           " Byte(s), CRC " + FormatKvrCrc(wCRC_PC);
 }
 
 // --- safe write ------------------------------------------------------------------------------------------------
@@ -337,6 +351,12 @@ void TLoggerSession::SafeWriteNext()
     case TSafePhase::enBackupRead: {
         if (bReadFailed) {
             View.ShowMessage(std::string(MSG_BACKUP_FAILED));
+            FinishSafeWrite(TSafeWriteResult::enBackupFailed);
+            return;
+        }
+        // A backup that is not what the logger holds could not restore it: nothing is sent.
+        if (const std::string sWhy = LastReadMismatch(); !sWhy.empty()) {
+            View.ShowMessage(std::string(MSG_BACKUP_UNVERIFIED) + "\r\n" + sWhy);
             FinishSafeWrite(TSafeWriteResult::enBackupFailed);
             return;
         }
@@ -613,6 +633,9 @@ void TLoggerSession::StepLoggerState()
     if (bOnFirstShowReadSettings) {
         bOnFirstShowReadSettings = false;
         CfgReceiver.Clear();
+        bReadFailed = false;
+        bLoggerCrcRead = false;
+        iCfgAnnounced = 0;
         SetText({});
         SetCommand("LC0");
         pChannel->SetReadTimeout(KVR_TIMEOUT_READ_CFG);
@@ -692,7 +715,8 @@ void TLoggerSession::StepLoggerCrc()
     if (Exec() != 1) return;
     if (Cmd.iError == 0 || Cmd.iError == ERROR_INTERPRETER_WRONG_CMD_PARAMETER) {
         int64_t v = -1;
-        if (!ParseInt64(Cmd.sCmdParaRes, v)) v = -1;
+        bLoggerCrcRead = ParseInt64(Cmd.sCmdParaRes, v);
+        if (!bLoggerCrcRead) v = -1;
         wCRC_LOGGER = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
     }
     View.CrcCompared();

@@ -135,6 +135,10 @@ inline constexpr std::string_view MSG_CONTROL_BYTE =
     "Die Konfiguration enth\u00E4lt ein Steuerzeichen und wird nicht gesendet:";
 inline constexpr std::string_view MSG_BACKUP_FAILED =
     "Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben.";
+// The configuration read for the backup did not arrive as the logger announced it: nothing is sent.
+inline constexpr std::string_view MSG_BACKUP_UNVERIFIED =
+    "Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (L\u00E4nge oder CRC stimmen nicht mit den "
+    "Angaben des Loggers \u00FCberein). Es wurde nichts geschrieben.";
 inline constexpr std::string_view MSG_VERIFY_FAILED =
     "Die aus dem Logger zur\u00FCckgelesene Konfiguration weicht von der gesendeten ab:";
 
@@ -250,6 +254,10 @@ public:
     uint16_t PcCrc() const { return wCRC_PC; }
     uint16_t LoggerCrc() const { return wCRC_LOGGER; }
     bool CrcDiffers() const { return wCRC_PC != wCRC_LOGGER; }
+    // The last configuration read arrived whole and as the logger describes it: the length it announced and the
+    // checksum it reported both agree with the text received. Empty when it did; else what disagrees (UTF-8).
+    std::string LastReadMismatch() const;
+    bool LastReadVerified() const { return LastReadMismatch().empty(); }
     const TKvrLines& LoggerStatus() const { return slLoggerStatus; }
     const std::string& HwIdLabel() const { return sHwIdLabel; }
     uint32_t MmCfgLogger() const { return uSetting_mm_cfg_Logger; }
@@ -326,6 +334,7 @@ private:
     int iCfgAnnounced = 0;  // length the logger announced for the configuration being read
     std::chrono::steady_clock::time_point tCfgReadStart{};
     bool bReadFailed = false;     // the last configuration read did not arrive whole
+    bool bLoggerCrcRead = false;  // the logger reported a checksum after the last configuration read
     TKvrLines slSent;               // what the write sends
     TKvrLines slBackup;             // the logger's configuration before the write
     std::string sBackupFile;

@@ -71,6 +71,9 @@ const char* const SESSION_TEXTS[] = {
                       "Die Konfiguration des Loggers kann nicht gesichert werden. Es wurde nichts geschrieben."),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
                       "Die aus dem Logger zurückgelesene Konfiguration weicht von der gesendeten ab:"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit "
+                      "den Angaben des Loggers überein). Es wurde nichts geschrieben."),
 };
 
 // A session text in the active language: a known text, or a known beginning followed by details.

@@ -183,6 +183,7 @@ private slots:
     void safeWriteListsTheChangedFieldsWritesAndReadsBack();
     void safeWriteThatFailsOffersTheBackup_data();
     void safeWriteThatFailsOffersTheBackup();
+    void safeWriteStopsWhenTheBackupReadIsNotVerified();
     void connectionLabelSpeaksTheProgramsLanguage();
     void screenshotsOfEveryPage();
 };
@@ -660,6 +661,32 @@ void TestConfigWindow::safeWriteThatFailsOffersTheBackup()
     else
         QCOMPARE(r, int(TSafeWriteResult::enWriteFailed));
     QVERIFY(w.Session().SafeWriteResult() != TSafeWriteResult::enWritten);
+}
+
+void TestConfigWindow::safeWriteStopsWhenTheBackupReadIsNotVerified()
+{
+    // The logger reports a checksum that does not belong to its text.
+    TBench b({"--logger-store", "badcrc"});
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    RenameFirstChannel(w, "PT100 neu");
+    int iConfirms = 0;
+    w.ConfirmWriteHook = [&](const std::vector<TKvrDiffEntry>&, const std::string&) { return ++iConfirms > 0; };
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enBackupFailed));
+    QCOMPARE(iConfirms, 0);
+    QCOMPARE(b.Answers.Messages.size(), 1);
+    QVERIFY2(b.Answers.Messages[0].startsWith(QStringLiteral("Die Konfiguration des Loggers wurde nicht fehlerfrei "
+                                                             "gelesen")),
+             qPrintable(b.Answers.Messages[0]));
+    QVERIFY(b.Answers.Questions.isEmpty());  // no backup to offer: nothing was written
+    // The edit is kept and still marked; the logger still holds its old name.
+    QVERIFY(w.TreePage->ItemAt({0, 0})->data(0, Qt::UserRole).toBool());
+    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_PC[0])), QStringLiteral("PT100 neu"));
+    w.Read_CFG_Button->click();
+    QVERIFY(Idle(w));
+    QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100"));
 }
 
 void TestConfigWindow::connectionLabelSpeaksTheProgramsLanguage()

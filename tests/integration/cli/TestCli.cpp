@@ -618,6 +618,31 @@ TEST_F(Cli, LoggerWriteThatTheLoggerRefusesOrAltersFails)
     }
 }
 
+TEST_F(Cli, LoggerWriteConfigStopsWhenTheBackupReadIsNotVerified)
+{
+    for (const char* sStore : {"badcrc", "badlength"}) {
+        SCOPED_TRACE(sStore);
+        const std::string sPty = Pty(std::string("tty") + sStore);
+        TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",
+                  sPty, "--config", kSmallConfig, "--logger-store", sStore});
+        ASSERT_TRUE(Sim.Running());
+        const std::string sNew = sDir + "/new.txt";
+        WriteAll(sNew, Replaced(ReadAll(kSmallConfig), "StName=KVR01", "StName=KVR03"));
+        const TRun w = RunCli(LoggerArgs(sPty, {"write-config", "--yes", sNew}), 60);
+        EXPECT_EQ(w.iExit, 5) << w.sErr;
+        EXPECT_NE(w.sErr.find("nicht fehlerfrei gelesen"), std::string::npos) << w.sErr;
+        EXPECT_NE(w.sErr.find("nothing written"), std::string::npos) << w.sErr;
+        EXPECT_EQ(w.sOut, "");  // no difference list: nothing was offered for writing
+        // No backup was taken, and the logger still holds its own text.
+        const TRun b = RunCli(LoggerArgs(sPty, {"backups"}));
+        EXPECT_EQ(b.sOut, "");
+        if (std::string(sStore) == "badlength") {
+            const TRun r = RunCli(LoggerArgs(sPty, {"read-config"}), 60);
+            EXPECT_NE(r.sOut.find("StName=KVR01\n"), std::string::npos) << r.sOut;
+        }
+    }
+}
+
 TEST_F(Cli, LoggerWriteConfigSendsNothingOfAnIncompleteFile)
 {
     TSim Sim({"--device", DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0", "--baud", "115200", "--pty",

@@ -25,6 +25,10 @@ public:
     TKvrLines stored;
     TStore store = TStore::enKeep;
     bool bFaultOnce = true;  // the next write after a faulty one is kept
+    // What the logger says about its text: added to the length it announces and to the checksum it reports;
+    // sSizeAnswer/sCrcAnswer replace those answers when set.
+    int iLengthOffset = 0, iCrcOffset = 0;
+    std::string sSizeAnswer, sCrcAnswer;
     std::vector<std::string> sent;
 
     int ExecCmd(TReaderCmd& c) override
@@ -41,14 +45,16 @@ public:
         if (s == "LL") {
             c.sCmdRes = "Station: KVR01\rHW-ID: 0815-00042\rSW-Version: V1.00\r";
         } else if (s == "LC0") {
-            c.sCmdParaRes = std::to_string(Transfer().size());
+            c.sCmdParaRes = sSizeAnswer.empty() ? std::to_string(static_cast<int>(Transfer().size()) + iLengthOffset)
+                                                : sSizeAnswer;
         } else if (s == "LC1" || s == "LC2") {
             if (s == "LC1") m_uPos = 0;
             const std::string t = Transfer();
             c.sCmdParaRes = m_uPos < t.size() ? t.substr(m_uPos, 120) : "";
             m_uPos += c.sCmdParaRes.size();
         } else if (s == "LC READ CRC CFG") {
-            c.sCmdParaRes = std::to_string(GetKvrCfgCrc(stored));
+            c.sCmdParaRes = sCrcAnswer.empty() ? std::to_string((GetKvrCfgCrc(stored) + iCrcOffset) & 0xFFFF)
+                                               : sCrcAnswer;
         } else if (s == "LC BEGIN CFG") {
             m_incoming.clear();
         } else if (s.rfind("LC END CFG ", 0) == 0) {
@@ -99,7 +105,7 @@ public:
     std::vector<TKvrDiffEntry> diff;
     std::string sConfirmBackup, sRestoreReason;
     bool bWrite = true, bRestore = false;
-    int iOffers = 0, iFinished = 0;
+    int iOffers = 0, iFinished = 0, iConfirms = 0;
     TSafeWriteResult finished = TSafeWriteResult::enNone;
     TLoggerSession* pSession = nullptr;
     TChDescList pcAtConfirm{};
@@ -109,6 +115,7 @@ public:
     bool AskValue(const std::string&, const std::string&, std::string&) override { return false; }
     bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& d, const std::string& sBackup) override
     {
+        ++iConfirms;
         diff = d;
         sConfirmBackup = sBackup;
         if (pSession) pcAtConfirm = pSession->ChannelDescList_PC;
@@ -254,6 +261,50 @@ TEST(LoggerSafeWrite, RefusedOrAlteredTextIsAFailureWithTheBackupOffered)
             EXPECT_NE(f.logger.stored, f.PcText());
         }
     }
+}
+
+TEST(LoggerSafeWrite, AnUnverifiedBackupReadSendsNothing)
+{
+    struct TCase {
+        const char* sWhat;
+        int iLengthOffset, iCrcOffset;
+        std::string sSizeAnswer, sCrcAnswer;
+    };
+    const TCase cases[] = {
+        {"checksum does not match the text", 0, 1, "", ""},
+        {"announced length differs", 5, 0, "", ""},
+        {"length is no number", 0, 0, "many", ""},
+        {"checksum is no number", 0, 0, "", "none"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        Fixture f;
+        f.logger.iLengthOffset = c.iLengthOffset;
+        f.logger.iCrcOffset = c.iCrcOffset;
+        f.logger.sSizeAnswer = c.sSizeAnswer;
+        f.logger.sCrcAnswer = c.sCrcAnswer;
+        TChDescList pcBefore = f.session.ChannelDescList_PC;
+        AssignArchiveNumbers(pcBefore.data());
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        f.Run();
+        EXPECT_EQ(f.view.finished, TSafeWriteResult::enBackupFailed);
+        EXPECT_EQ(f.view.iConfirms, 0);
+        EXPECT_EQ(f.view.iOffers, 0);
+        EXPECT_FALSE(f.logger.Sent("LQ"));
+        EXPECT_FALSE(f.logger.Sent("LC BEGIN"));
+        EXPECT_EQ(f.logger.stored, f.oldText);
+        ASSERT_EQ(f.view.messages.size(), 1u);
+        EXPECT_EQ(f.view.messages[0].rfind(std::string(MSG_BACKUP_UNVERIFIED), 0), 0u) << f.view.messages[0];
+        EXPECT_NE(f.view.messages[0].find("Logger: "), std::string::npos) << f.view.messages[0];
+        EXPECT_FALSE(f.session.LastReadVerified());
+        // The edits are kept for another try.
+        EXPECT_EQ(std::memcmp(f.session.ChannelDescList_PC.data(), pcBefore.data(), sizeof pcBefore), 0);
+    }
+    // The same logger with its figures right: verified.
+    Fixture f;
+    ASSERT_TRUE(f.session.StartReadConfig());
+    f.Run();
+    EXPECT_TRUE(f.session.LastReadVerified()) << f.session.LastReadMismatch();
 }
 
 TEST(LoggerSafeWrite, CancelAndControlBytesSendNothing)
