@@ -354,7 +354,10 @@ void TMainForm::BuildUi()
     connect(cbStopBits, &QComboBox::currentIndexChanged, this, &TMainForm::MarkChanged);
     connect(chkStopAfterFirst, &QCheckBox::toggled, this, &TMainForm::MarkChanged);
     connect(chkShowIOData, &QCheckBox::toggled, this, [this](bool b) {
-        IO_Data_Form->setVisible(b);
+        if (b)
+            ShowWindow(IO_Data_Form, this, {}, false);
+        else
+            IO_Data_Form->hide();
         MarkChanged();
     });
     auto TimeoutField = [this](QLineEdit* pEdit, int32_t TInterpreterSettings::*pField, int iMax) {
@@ -661,6 +664,9 @@ void TMainForm::ReadMainFormSettings()
     chkStopAfterFirst->setChecked(Surface.bStopAfter1FoundDevice);
     chkShowIOData->setChecked(Surface.bShowIOData);
     SetSavedGeometry(this, Surface.MainForm);
+    WindowPlaces().Rects["TerminalForm"] = Surface.TerminalForm;
+    WindowPlaces().Rects["MeasValForm"] = Surface.MeasValForm;
+    WindowPlaces().bChanged = false;
     bFilling = false;
     bSettingsChanged = false;
 }
@@ -700,12 +706,16 @@ void TMainForm::WriteMainFormSettings()
     s.bShowIOData = chkShowIOData->isChecked();
     const QRect g = geometry();
     s.MainForm = {g.top(), g.left(), g.width(), g.height()};
+    const auto& Places = WindowPlaces().Rects;
+    if (const auto p = Places.find("TerminalForm"); p != Places.end()) s.TerminalForm = p->second;
+    if (const auto p = Places.find("MeasValForm"); p != Places.end()) s.MeasValForm = p->second;
     WriteSurfaceSettings(Folders.WriteDir / SURFACE_CFG_FILE, s, ComPortChecks(), BaudrateChecks());
 }
 
 void TMainForm::closeEvent(QCloseEvent* pEvent)
 {
-    if (bSettingsChanged) WriteMainFormSettings();
+    // A child window that closed somewhere new is a change of the surface as well.
+    if (bSettingsChanged || WindowPlaces().bChanged) WriteMainFormSettings();
     // Threads of a running search end here; the session keeps the event loop turning while it waits.
     SearchTimer->stop();
     pSession->StopSearch();
@@ -1035,7 +1045,10 @@ void TMainForm::HandToTerminal(const TTerminalHandOver& h)
     auto* pTerminal = findChild<TTerminal_Form*>();
     if (!pTerminal)
         pTerminal = new TTerminal_Form(this, IO_Data_Form, InterpreterInfo_Form, Folders.WriteDir / SURFACE_CFG_FILE);
-    if (RunTerminal(*pTerminal, t) == 1) StartSearch();
+    PlaceWindow(pTerminal, this, "TerminalForm");
+    const int iResult = RunTerminal(*pTerminal, t);
+    StoreWindowPlace(pTerminal, "TerminalForm");
+    if (iResult == 1) StartSearch();
 }
 
 void TMainForm::TerminalButtonClick(int iIndex)
@@ -1074,6 +1087,7 @@ void TMainForm::ConfigButtonClick(int iIndex)
                                   h.iPW4FB, h.iBootloaderBaudrate, std::string(), h.sFwFileExtension,
                                   h.sCmd4SavePara, h.iCmdValue4SavePara, h.iReadTimeout, h.iWriteTimeout,
                                   h.iAfterCmdTimeout, bConnected);
+    PlaceWindow(Config_Form, this);
     Config_Form->exec();
 }
 

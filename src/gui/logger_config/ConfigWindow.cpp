@@ -34,6 +34,7 @@
 #include "app/Language.h"
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "app/WindowGeometry.h"
 #include "devicedefs/DeviceIni.h"
 #include "logger_config/KvrChannelTable.h"
 #include "logger_config/KvrTreeEditor.h"
@@ -711,7 +712,7 @@ void TConfig_Form::IODataToggled(bool bOn)
         p->IODataLogWithCommPort(bOn);
     }
     if (pIOData) {
-        if (bOn && isVisible()) pIOData->show();
+        if (bOn && isVisible()) ShowWindow(pIOData, this, {}, false);
         else if (!bOn) pIOData->hide();
     }
 }

@@ -28,6 +28,7 @@
 #include "app/Messages.h"
 #include "app/PortWatcher.h"
 #include "app/QtText.h"
+#include "app/WindowGeometry.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
@@ -243,19 +244,21 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     });
     connect(Register_PageControl, &TModbusRegisterPanel::RequestClicked, this, &TTerminal_Form::SendData);
     connect(Register_PageControl, &TModbusRegisterPanel::DeviceIdentificationChosen, this,
-            [this] { MODBUS_DevId_Form->show(); });
+            [this] { ShowWindow(MODBUS_DevId_Form, this); });
     connect(Switch_Modbus_Velmo_Button, &QPushButton::clicked, this, &TTerminal_Form::Switch_Modbus_Velmo_ButtonClick);
     connect(FW_Update_Button, &QPushButton::clicked, this, &TTerminal_Form::FW_Update_ButtonClick);
     connect(InstValues_Button, &QPushButton::clicked, this, [this] {
-        InstValues_Form->show();
-        InstValues_Form->raise();
+        ShowWindow(InstValues_Form, this, "MeasValForm");
     });
     connect(CopyAnswer_Button, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(Answer_Edit->text()); });
     connect(Disable_AutoInstValues_CheckBox, &QCheckBox::clicked, this,
             [this](bool b) { pSession->SetPolling(b); });
     connect(IO_Data_CheckBox, &QCheckBox::clicked, this, [this](bool b) {
-        IO_Data_Form->setVisible(b);
+        if (b)
+            ShowWindow(IO_Data_Form, this, {}, false);
+        else
+            IO_Data_Form->hide();
         pSession->SetIODataLog(b);
     });
     connect(TimeStamp_CheckBox, &QCheckBox::toggled, this, [this](bool b) { MemoView.bTimeStamp.store(b); });
@@ -441,10 +444,14 @@ void TTerminal_Form::FormShow()
         Register_PageControl->predef_register_request_Button->setEnabled(true);
         Cmd2Send_Edit->setEnabled(!IsModbusRtu());
         pSession->SetIODataLog(IO_Data_CheckBox->isChecked());
-        IO_Data_Form->setVisible(IO_Data_CheckBox->isChecked());
+        if (IO_Data_CheckBox->isChecked())
+            ShowWindow(IO_Data_Form, this, {}, false);
+        else
+            IO_Data_Form->hide();
         InstValues_Form->SetGroupCaption(pSession->GroupBoxCaption());
         const TInterpreterSettings& s = pSession->Settings();
-        if (s.bPollInstValues || s.bDeviceWithAutoInstValues) InstValues_Form->show();
+        // Opened by the window itself: beside the terminal, which keeps the keyboard.
+        if (s.bPollInstValues || s.bDeviceWithAutoInstValues) ShowWindow(InstValues_Form, this, "MeasValForm", false);
     }
     FollowReaderThread();
     Timer1->start();
@@ -457,6 +464,7 @@ int TTerminal_Form::FormClose()
     Timer1->stop();
     const int iResult = pSession->Close();
     FollowReaderThread();
+    StoreWindowPlace(InstValues_Form, "MeasValForm");
     InstValues_Form->hide();
     IO_Data_Form->close();
     XMODEM_Info_Form->hide();
@@ -659,8 +667,7 @@ void TTerminal_Form::ShowInterpreterDetails()
 {
     if (!pSession->IsOpen()) return;
     InterpreterInfo_Form->SetInterpreterDetails(pSession->Reader()->GetSettings());
-    InterpreterInfo_Form->show();
-    InterpreterInfo_Form->raise();
+    ShowWindow(InterpreterInfo_Form, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
