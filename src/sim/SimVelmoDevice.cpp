@@ -15,6 +15,7 @@
 #include "devicedefs/TextBytes.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
+#include "devicedefs/SafeFile.h"
 
 namespace velmo {
 
@@ -883,7 +884,7 @@ void TSimVelmoDevice::HandleBoot(std::string_view sBytes, TSimTime Now, std::vec
             sPath = std::string(sTmp && *sTmp ? sTmp : "/tmp") + "/velmo-sim-" + std::to_string(getpid()) + "-id" +
                     IdText() + ".img";
         }
-        WriteFileAtomic(sPath, Xmodem.Image());
+        WriteFileSafely(sPath, Xmodem.Image());
         Cfg.sImagePath = sPath;
         ++uImagesReceived;
         std::fprintf(stderr, "velmo-sim: device %s received %zu bytes into %s\n", IdText().c_str(),

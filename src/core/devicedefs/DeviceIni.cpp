@@ -8,6 +8,7 @@
 #include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/SafeFile.h"
 
 namespace velmo {
 
@@ -289,7 +290,7 @@ bool WriteDeviceIniErrorLog(const std::filesystem::path& LogFolder, const std::v
     if (aEntries.empty()) return true;
     std::string sText;
     for (const std::string& s : aEntries) sText += s;
-    return WriteFileAtomic(LogFolder / DEVICE_ERROR_LOG_FILE, EncodeFileText(sText));
+    return WriteFileSafely(LogFolder / DEVICE_ERROR_LOG_FILE, EncodeFileText(sText));
 }
 
 int ReadDeviceINI(const TIniFile& Ini, std::string_view sFileName, TDeviceParam& Para,

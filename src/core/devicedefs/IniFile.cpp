@@ -14,6 +14,7 @@
 #include "devicedefs/Encoding.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/InputFile.h"
+#include "devicedefs/SafeFile.h"
 #include "devicedefs/TextBytes.h"
 
 namespace velmo {
@@ -48,35 +49,6 @@ bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes, s
     std::string sError;
     const bool bOk = ReadInputFile(FileName, DEFINITION_FILE_MAX_BYTES, sBytes, sError);
     if (pError) *pError = sError;
-    return bOk;
-}
-
-bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes)
-{
-    const std::filesystem::path Dir = FileName.has_parent_path() ? FileName.parent_path() : ".";
-    std::string sTemp = ".";
-    sTemp += FileName.filename().string();
-    sTemp += ".XXXXXX";
-    std::string sTemplate = (Dir / sTemp).string();
-    const int fd = ::mkstemp(sTemplate.data());
-    if (fd < 0) return false;
-    bool bOk = true;
-    for (size_t uDone = 0; bOk && uDone < sBytes.size();) {
-        const ssize_t n = ::write(fd, sBytes.data() + uDone, sBytes.size() - uDone);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            bOk = false;
-        else
-            uDone += static_cast<size_t>(n);
-    }
-    if (bOk && ::fsync(fd) != 0) bOk = false;
-    // mkstemp creates 0600; keep the mode of the file we replace, else an ordinary 0644.
-    struct stat Old {};
-    const mode_t uMode = ::stat(FileName.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : 0644;
-    if (bOk && ::fchmod(fd, uMode) != 0) bOk = false;
-    if (::close(fd) != 0) bOk = false;
-    if (bOk && std::rename(sTemplate.c_str(), FileName.c_str()) != 0) bOk = false;
-    if (!bOk) ::unlink(sTemplate.c_str());
     return bOk;
 }
 
@@ -135,7 +107,7 @@ std::string TIniFile::ToText() const
 
 bool TIniFile::SaveToFile(const std::filesystem::path& FileName) const
 {
-    return WriteFileAtomic(FileName, EncodeFileText(ToText()));
+    return WriteFileSafely(FileName, EncodeFileText(ToText()));
 }
 
 const std::string* TIniFile::TSection::Find(std::string_view sKey) const

@@ -79,9 +79,6 @@ private:
     std::unordered_map<std::string, size_t> SectionIndex;
 };
 
-// Writes bytes to a temporary file beside FileName and renames it over FileName. False on any failure.
-bool WriteFileAtomic(const std::filesystem::path& FileName, std::string_view sBytes);
-
 // Reads a whole INI file (regular files of at most DEFINITION_FILE_MAX_BYTES); false and the reason in *pError
 // ("cannot read FILE: ...") when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& FileName, std::string& sBytes, std::string* pError = nullptr);

@@ -2,11 +2,9 @@
 #include "logger_config/KvrChannelTable.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "devicedefs/Encoding.h"
+#include "devicedefs/SafeFile.h"
 
 namespace velmo {
 
@@ -30,24 +28,6 @@ std::string XmlEscape(const std::string& s)
         }
     }
     return r;
-}
-
-int WriteAtomically(const std::string& sFile, const std::string& sText)
-{
-    const std::string sTmp = sFile + ".tmp";
-    {
-        std::ofstream f(sTmp, std::ios::binary | std::ios::trunc);
-        if (!f) return -1;
-        f << sText;
-        if (!f.flush()) return -1;
-    }
-    std::error_code ec;
-    std::filesystem::rename(sTmp, sFile, ec);
-    if (ec) {
-        std::filesystem::remove(sTmp, ec);
-        return -1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -149,8 +129,8 @@ std::string KvrChannelTableHtml(const std::vector<TKvrChannelTableRow>& rows)
 
 int WriteKvrChannelTable(const std::string& sBaseName, const std::vector<TKvrChannelTableRow>& rows)
 {
-    const int a = WriteAtomically(sBaseName + ".fodt", KvrChannelTableFodt(rows));
-    const int b = WriteAtomically(sBaseName + ".html", KvrChannelTableHtml(rows));
+    const int a = WriteFileSafely(sBaseName + ".fodt", KvrChannelTableFodt(rows)) ? 0 : -1;
+    const int b = WriteFileSafely(sBaseName + ".html", KvrChannelTableHtml(rows)) ? 0 : -1;
     return a == 0 && b == 0 ? 0 : -1;
 }
 

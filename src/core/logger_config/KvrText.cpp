@@ -18,6 +18,7 @@
 
 #include "devicedefs/Crc.h"
 #include "devicedefs/InputFile.h"
+#include "devicedefs/SafeFile.h"
 #include "devicedefs/TextBytes.h"
 
 namespace velmo {
@@ -688,22 +689,6 @@ std::string KvrBackupFileName(const std::string& sFileName, int iYear, int iMont
     return sStem + buf + sExt;
 }
 
-namespace {
-bool WriteAll(int fd, const std::string& s)
-{
-    size_t uDone = 0;
-    while (uDone < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + uDone, s.size() - uDone);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        uDone += static_cast<size_t>(n);
-    }
-    return true;
-}
-}  // namespace
-
 int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bool bBackup)
 {
     if (sFileName.empty()) return -1;
@@ -720,31 +705,17 @@ int WriteKvrCfgTextFile(const std::string& sFileName, const TKvrLines& lines, bo
         sData += l;
         sData += "\r\n";
     }
-    std::string sTmp = sFileName + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(sTmp.data());
-    if (fd < 0) return -1;
-    const bool bOk = WriteAll(fd, sData) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !bOk) {
-        ::unlink(sTmp.c_str());
-        return -1;
-    }
-    ::chmod(sTmp.c_str(), 0644);
     if (bBackup && bExists) {
         const std::time_t t = std::time(nullptr);
         std::tm tmNow {};
         ::localtime_r(&t, &tmNow);
         const std::string sBackup = KvrBackupFileName(sFileName, tmNow.tm_year + 1900, tmNow.tm_mon + 1,
                                                       tmNow.tm_mday, tmNow.tm_hour, tmNow.tm_min, tmNow.tm_sec);
-        if (::rename(sFileName.c_str(), sBackup.c_str()) != 0) {
-            ::unlink(sTmp.c_str());
-            return -1;
-        }
+        // The old file stays where it is until the new one replaces it; its backup never replaces another one
+        // made in the same second.
+        if (CreateBackupExclusively(sFileName, sBackup).empty()) return -1;
     }
-    if (::rename(sTmp.c_str(), sFileName.c_str()) != 0) {
-        ::unlink(sTmp.c_str());
-        return -1;
-    }
-    return 0;
+    return WriteFileSafely(sFileName, sData) ? 0 : -1;
 }
 
 namespace {
@@ -788,24 +759,8 @@ std::string WriteKvrLoggerBackup(const std::string& sFolder, std::string_view sS
     if (::lstat(sDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     std::string sData;
     for (const auto& l : lines) sData += l + "\r\n";
-    const std::string sName = KvrLoggerBackupName(sStation, sHwId, t);
-    const std::string sStem = sName.substr(0, sName.size() - 4);
     // A backup is never overwritten: a second one within the same second gets a number.
-    for (int i = 0; i < 100; ++i) {
-        const std::string sPath = sDir + "/" + (i == 0 ? sName : sStem + "-" + std::to_string(i) + ".ini");
-        const int fd = ::open(sPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {};
-        }
-        const bool bOk = WriteAll(fd, sData) && ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !bOk) {
-            ::unlink(sPath.c_str());
-            return {};
-        }
-        return sPath;
-    }
-    return {};
+    return CreateFileExclusively(sDir + "/" + KvrLoggerBackupName(sStation, sHwId, t), sData);
 }
 
 std::vector<std::string> ListKvrLoggerBackups(const std::string& sFolder)

@@ -1,6 +1,10 @@
 // Instantaneous values: default command, decoding, display texts and the value log.
 #include "reader/InstValues.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -11,6 +15,7 @@
 
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
+#include "devicedefs/SafeFile.h"
 #include "devicedefs/TextBytes.h"
 
 namespace velmo {
@@ -546,13 +551,23 @@ int32_t TInstValLogFile::Open(const std::string& sFileName, const std::vector<TI
         pFile = nullptr;
     }
     iWriteErrno = 0;
-    pFile = std::fopen(sFileName.c_str(), "ab");
-    if (!pFile) {
+    const std::string sHeader = InstMeasVal.empty() ? std::string() : InstValLogHeader(InstMeasVal);
+    // A new log starts with its header written like every other file; an existing one is appended to. The name is
+    // never followed through a symlink.
+    struct stat st {};
+    const bool bNew = ::lstat(sFileName.c_str(), &st) != 0 && errno == ENOENT;
+    if (bNew && !WriteFileSafely(sFileName, sHeader)) {
         iWriteErrno = errno != 0 ? errno : EIO;
         return -1;
     }
-    if (!InstMeasVal.empty()) {
-        const std::string sHeader = InstValLogHeader(InstMeasVal);
+    const int fd = ::open(sFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    pFile = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (!pFile) {
+        iWriteErrno = errno != 0 ? errno : EIO;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    if (!bNew && !sHeader.empty()) {
         const bool bOk = std::fwrite(sHeader.data(), 1, sHeader.size(), pFile) == sHeader.size();
         NoteWrite(bOk && std::fflush(pFile) == 0);
     }

@@ -13,6 +13,7 @@
 
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "devicedefs/SafeFile.h"
 #include "devicedefs/Encoding.h"
 #include "reader/QtIODataView.h"
 
@@ -95,13 +96,9 @@ QString TIO_Data_Form::ForceTxtExtension(const QString& sFileName)
 
 bool TIO_Data_Form::WriteLines(const QString& sFileName, const QStringList& Lines)
 {
-    QFile File(sFileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     std::string sAll;
     for (const QString& s : Lines) sAll += EncodeFileText(FromQ(s)) + "\r\n";
-    const bool bOk = File.write(sAll.data(), static_cast<qint64>(sAll.size())) == static_cast<qint64>(sAll.size());
-    File.close();
-    return bOk;
+    return WriteFileSafely(FromQ(sFileName), sAll);
 }
 
 void TIO_Data_Form::SaveView(const QString& sTitle, TQtIODataView* pView)

@@ -16,7 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
@@ -26,6 +26,7 @@
 
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "devicedefs/SafeFile.h"
 #include "reader/QtReaderViews.h"
 #include "reader/ReaderThread.h"
 
@@ -487,9 +488,7 @@ void TInstValues_Form::ExportCsv()
                                         QStringLiteral("csv"));
     if (sName.isEmpty()) return;
     const std::string sText = Trend_.CsvText(Range_, PlotEndMs(), SystemDecimalSeparator());
-    QSaveFile f(sName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(sText.data(), static_cast<qint64>(sText.size())) < 0 ||
-        !f.commit())
+    if (!WriteFileSafely(FromQ(sName), sText))
         ShowMessage(this, QStringLiteral("Velmo Device Utility"),
                     tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(sName));
 }
@@ -499,8 +498,10 @@ void TInstValues_Form::ExportPng()
     const QString sName = AskExportName(tr("PNG-Export"), tr("PNG-Bild") + QStringLiteral(" (*.png)"),
                                         QStringLiteral("png"));
     if (sName.isEmpty()) return;
-    QSaveFile f(sName);
-    if (!f.open(QIODevice::WriteOnly) || !Chart_View->grab().save(&f, "PNG") || !f.commit())
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    if (!Buffer.open(QIODevice::WriteOnly) || !Chart_View->grab().save(&Buffer, "PNG") ||
+        !WriteFileSafely(FromQ(sName), std::string_view(Png.constData(), static_cast<size_t>(Png.size()))))
         ShowMessage(this, QStringLiteral("Velmo Device Utility"),
                     tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(sName));
 }

@@ -1,6 +1,10 @@
 // The channel table document: which channels, in which order and language, and text that survives XML.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +95,47 @@ TEST(KvrChannelTable, WritesBothFilesAndReportsAnUnwritableFolder)
     EXPECT_TRUE(std::filesystem::exists(base + ".html"));
     EXPECT_FALSE(std::filesystem::exists(base + ".fodt.tmp"));
     EXPECT_EQ(WriteKvrChannelTable((dir / "missing" / "x").string(), {}), -1);
+    std::filesystem::remove_all(dir);
+}
+
+// A planted link at a name the writer could use is never written through, and a write that fails (here: the
+// process's file size limit) leaves neither a temporary file nor a changed document behind.
+TEST(KvrChannelTable, ExportIgnoresPlantedNamesAndLeavesNothingOnAWriteError)
+{
+    TTableLists l;
+    const auto dir = std::filesystem::temp_directory_path() / ("kvr-table-safe-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string base = (dir / "Kanaltabelle").string();
+    std::ofstream(dir / "victim") << "keep";
+    std::filesystem::create_symlink(dir / "victim", base + ".fodt.tmp");
+    ASSERT_EQ(WriteKvrChannelTable(base, KvrChannelTableRows(l.ch.data(), true)), 0);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), {});
+    };
+    EXPECT_EQ(read(dir / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(base + ".fodt"));
+    const std::string sGood = read(base + ".fodt");
+    EXPECT_EQ(sGood, KvrChannelTableFodt(KvrChannelTableRows(l.ch.data(), true)));
+
+    std::filesystem::remove(base + ".fodt.tmp");
+    std::filesystem::remove(dir / "victim");
+    struct rlimit Old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Old), 0);
+    auto* OldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit Small = Old;
+    Small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+    const int iRes = WriteKvrChannelTable(base, KvrChannelTableRows(l.ch.data(), false));
+    ::setrlimit(RLIMIT_FSIZE, &Old);
+    ::signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(iRes, -1);
+    EXPECT_EQ(read(base + ".fodt"), sGood);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Kanaltabelle.fodt", "Kanaltabelle.html"}));
     std::filesystem::remove_all(dir);
 }
 

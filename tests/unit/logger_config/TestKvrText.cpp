@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -319,6 +320,22 @@ TEST(KvrText, AnswerDecoders)
     EXPECT_EQ(st, (TKvrLines{"Station", "KVR1", "Time", "123000", "Free", "5"}));
     ASSERT_EQ(DecodeLoggerState2StringList("A: 1\rB: 2\r", st), 0);
     EXPECT_TRUE(st.empty());
+}
+
+// Saving the same file several times within one second keeps every earlier version: a dated backup never
+// replaces one made in the same second.
+TEST(KvrText, BackupsWithinOneSecondAreAllKept)
+{
+    TempDir dir;
+    const std::string sFile = dir / "cur.txt";
+    ASSERT_EQ(WriteKvrCfgTextFile(sFile, {"v0"}, false), 0);
+    const std::time_t t0 = std::time(nullptr);
+    while (std::time(nullptr) == t0) ::usleep(1000);  // start at the beginning of a second
+    for (const char* s : {"v1", "v2", "v3"}) ASSERT_EQ(WriteKvrCfgTextFile(sFile, {s}, true), 0);
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir.path())) kept.push_back(ReadBytes(e.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"v0\r\n", "v1\r\n", "v2\r\n", "v3\r\n"}));
 }
 
 TEST(KvrText, FilesAreCrlfAtomicAndBackedUp)

@@ -308,6 +308,19 @@ TEST(InstValues, LogFileHeaderOnEveryOpenAndAppends)
     EXPECT_EQ(aLines[1][2], '.');
 
     EXPECT_EQ(TInstValLogFile().Open("/nonexistent-dir/x.txt", v), -1);
+
+    // A link planted at the log's name is not followed: the file it points to stays as it was.
+    char acDir[] = "/tmp/velmo_instval_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(acDir), nullptr);
+    const std::string sVictim = std::string(acDir) + "/victim", sLink = std::string(acDir) + "/log.txt";
+    std::ofstream(sVictim) << "keep";
+    ASSERT_EQ(symlink(sVictim.c_str(), sLink.c_str()), 0);
+    EXPECT_EQ(TInstValLogFile().Open(sLink, v), -1);
+    std::ifstream fv(sVictim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fv), {}), "keep");
+    std::remove(sLink.c_str());
+    std::remove(sVictim.c_str());
+    rmdir(acDir);
 }
 
 TEST(InstValues, TxtExtensionIsForced)
