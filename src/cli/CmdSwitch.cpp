@@ -25,6 +25,11 @@ public:
         return sNewId;
     }
     void CloseRequested() override { bSwitched = true; }
+    // Every message of the switch is printed: its commands print no ERROR lines of their own.
+    void CommandCompleted(const TReaderCmd& Cmd) override
+    {
+        if (OnCompleted) OnCompleted(Cmd);
+    }
     std::string sNewId;
     bool bSwitched = false;
 };
@@ -45,10 +50,6 @@ int RunSwitch(TSwitchOptions Opt)
     TSwitchView View;
     View.bAssumeYes = Opt.bYes;
     View.sNewId = Opt.sNewId;
-    int iFailed = 0;
-    View.OnCompleted = [&](const TReaderCmd& Cmd) {
-        if (Cmd.iError != 0) ++iFailed;
-    };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
     if (!Session.SwitchButtonVisible()) {
@@ -56,7 +57,6 @@ int RunSwitch(TSwitchOptions Opt)
         return EXIT_USAGE;
     }
     if (!OpenAndSettle(Session, false)) return EXIT_USAGE;
-    iFailed = 0;
     if (!Session.StartInterpreterSwitch()) {
         std::cerr << "velmo switch: not switched" << (Opt.bYes ? "" : " (give --yes to confirm)") << '\n';
         Session.Close();
@@ -64,9 +64,12 @@ int RunSwitch(TSwitchOptions Opt)
     }
     RunUntilIdle(Session);
     Session.Close();
-    // The switch commands' own errors are not shown (the device answers in its new protocol), so the result is
-    // whether the whole queue ran.
-    if (!View.bSwitched) {
+    // Switched is what the device says in its new protocol at its new id, not what the switch commands answered.
+    if (Interrupted()) {
+        std::cerr << "velmo switch: interrupted; the device may already speak the new protocol\n";
+        return EXIT_INTERRUPTED;
+    }
+    if (!View.bSwitched || !Session.SwitchVerified()) {
         std::cerr << "velmo switch: the switch did not complete\n";
         return EXIT_COMMAND_FAILED;
     }

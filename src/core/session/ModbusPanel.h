@@ -13,6 +13,7 @@
 
 namespace velmo {
 
+inline constexpr uint8_t MODBUS_FCT_READ_HOLDING = 0x03;
 inline constexpr uint8_t MODBUS_FCT_READ_DEV_ID = 0x2B;
 
 

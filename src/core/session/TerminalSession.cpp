@@ -26,6 +26,11 @@ constexpr const char* CAPTION_MODBUS_2_VELMO = "MODBUS-RTU >> VELMO";
 
 bool IsSuppressingTag(const std::string& sTag) { return sTag == "CI" || sTag == "ID" || sTag == "MD6"; }
 
+// Tag of the last command of an interpreter switch: a request in the new protocol at the new id, whose answer
+// alone says whether the switch happened (the switch commands' own answers cannot: the device changes its
+// address and protocol while answering them).
+constexpr char SWITCH_CHECK_TAG[] = "switch check";
+
 std::string TwoDigitId(int32_t iId)
 {
     std::string s = std::to_string(iId);
@@ -510,6 +515,10 @@ void TerminalSession::Tick()
 void TerminalSession::CommandDone()
 {
     if (pView) pView->CommandCompleted(DevCmd);
+    if (sCurrentTag == SWITCH_CHECK_TAG) {
+        SwitchChecked();
+        return;
+    }
     if (iFW_Update == enTransferring) iXMODEM_Send_Error = DevCmd.iError;
     if (DevCmd.iError == 0) {
         if (iFW_Update == enTransferring) ShowTransfer(true);
@@ -531,6 +540,7 @@ void TerminalSession::CommandDone()
         if (pView) pView->ShowMessage(ModbusExceptionText(DevCmd.iModbusException));
     } else if (DevCmd.iError != 0 && !IsSuppressingTag(sCurrentTag)) {
         const std::string sText = ErrorText(DevCmd.sCmd, DevCmd.iError);
+        if (bSwitchInterpreter && sSwitchFault.empty()) sSwitchFault = sText;
         if (iFW_Update != enIdle)
             sFW_Update_Errors += sText + "\r\n";
         else if (!IsAscii() && pView)
@@ -594,6 +604,32 @@ int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
 // ---------------------------------------------------------------------------------------------------------------
 // Interpreter switch
 
+void TerminalSession::SwitchChecked()
+{
+    sCurrentTag.clear();
+    bNewDeviceCmd = false;
+    // A Modbus exception is an answer in Modbus from that slave, which is all the check asks.
+    const bool bAnswered =
+        DevCmd.iError == 0 || (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION &&
+                               DevCmd.iInterpreterType == enMODBUS_RTU_INTERPRETER);
+    bSwitchVerified = bAnswered;
+    if (bAnswered) {
+        if (pView) pView->CloseRequested();
+        return;
+    }
+    std::string sText = SwitchFailedText(DevCmd.iInterpreterType == enMODBUS_RTU_INTERPRETER ? "MODBUS RTU" : "VELMO",
+                                         Dev.sId.str(), DevCmd.iError);
+    if (!sSwitchFault.empty()) sText += "\r\n" + sSwitchFault;
+    if (pView) pView->ShowMessage(sText);
+}
+
+std::string TerminalSession::SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError)
+{
+    return "Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als " + sInterpreter +
+           " unter der ID " + sId + ".\r\nFehlernummer: " + std::to_string(iError) + "\r\n" +
+           GetErrorString(iError);
+}
+
 bool TerminalSession::StartInterpreterSwitch()
 {
     // A command still running owns DevCmd: its completion would overwrite the first queued command.
@@ -630,6 +666,10 @@ bool TerminalSession::StartInterpreterSwitch()
                 Queue.push_back({MakeModbusWrite32Request(iSlave, static_cast<uint16_t>(iReg), iValue_4_SavePara),
                                  "4", sCmd_4_SavePara + std::to_string(iValue_4_SavePara)});
         }
+        // The interpreter register, read back in Modbus at the new id.
+        Queue.push_back({MakeModbusRequestText(std::to_string(iSlave), MODBUS_FCT_READ_HOLDING,
+                                               std::to_string(MODBUS_REG_CI), "2", ""),
+                         std::to_string(enMODBUS_RTU_INTERPRETER), SWITCH_CHECK_TAG});
     } else if (IsModbusRtu()) {
         const int32_t iSlave = StrToIntDef(Dev.sId.str(), 1);
         if (iSlave >= 99 &&
@@ -649,6 +689,10 @@ bool TerminalSession::StartInterpreterSwitch()
             const std::string sCmd = sCmd_4_SavePara + std::to_string(iValue_4_SavePara);
             Queue.push_back({sCmd, "2", sCmd});
         }
+        // The device keeps its slave address as its VELMO id (0 from 99 on); the software version is asked there.
+        const std::string sNewId = TwoDigitId(iSlave >= 99 ? 0 : iSlave);
+        Queue.push_back({sNewId + "SV", std::to_string(enVELMO_INTERPRETER), SWITCH_CHECK_TAG});
+        Dev.sId = sNewId;
     }
     if (!(pView && pView->AskYesNo(TERMINAL_SWITCH_CAPTION, sQuestion))) {
         // Declined: the device keeps its id, so the terminal does too.
@@ -659,6 +703,8 @@ bool TerminalSession::StartInterpreterSwitch()
     if (Queue.empty()) return false;
     StartQueue();
     bSwitchInterpreter = true;
+    bSwitchVerified = false;
+    sSwitchFault.clear();
     return true;
 }
 

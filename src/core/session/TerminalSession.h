@@ -87,7 +87,8 @@ public:
     virtual void ModbusDeviceIdentification(const TModbusDevIdStore&) {}
     // Every command that completed, with its results.
     virtual void CommandCompleted(const TReaderCmd&) {}
-    // An interpreter switch has completed: the window closes and a new search follows.
+    // An interpreter switch has completed and the device answered in its new protocol at its new id: the window
+    // closes and a new search follows. A switch the device did not answer to ends in a message instead.
     virtual void CloseRequested() {}
     // The channel has gone (adapter pulled, line lost): polling pauses. sText is for the status label.
     virtual void ConnectionLost(const std::string& /*sText*/) {}
@@ -214,6 +215,8 @@ public:
     bool PollingEnabled() const { return bPollingCheckEnabled; }
     bool PollingChecked() const { return bPollingChecked; }
     bool SwitchButtonVisible() const { return bSwitchButtonVisible; }
+    // The last interpreter switch was answered in the new protocol at the new id.
+    bool SwitchVerified() const { return bSwitchVerified; }
     bool FirmwareButtonVisible() const { return !sFW_File_Ext.empty(); }
     const std::string& FirmwareFileExtension() const { return sFW_File_Ext; }
     const std::string& SwitchButtonCaption() const { return sSwitchCaption; }
@@ -230,6 +233,8 @@ public:
     static std::string ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding);
     static std::string ErrorText(const std::string& sCmd, int32_t iError);
     static std::string ModbusExceptionText(int32_t iException);
+    // The message of a switch after which the device does not answer in the new protocol at the new id.
+    static std::string SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError);
     // File-dialog filter for a definition's firmware extension ("hex" -> "firmware files (*.hex)"). The manual
     // terminal's "*.*" (and any extension that is itself a pattern) stands for every file.
     static std::string FirmwareFileFilter(const std::string& sExt);
@@ -257,6 +262,7 @@ private:
     void QueueFirmwareCommands(bool bAfterTransfer);
     void ShowTransfer(bool bCompleted);
     void ReadLoggerConfigurationDone();
+    void SwitchChecked();
     int32_t AccessCode() const;
 
     TerminalSessionView* pView;
@@ -288,6 +294,8 @@ private:
     TDevDescList DeviceDescList_Logger{};
 
     bool bSwitchInterpreter = false;  // an interpreter switch has started; the window closes after it
+    bool bSwitchVerified = false;     // ... and the device has answered in its new protocol
+    std::string sSwitchFault;         // the first reported error of its commands
     TFirmwarePhase iFW_Update = TFirmwarePhase::enIdle;
     bool bCancelRequested = false;
     int32_t iPW_4_CI = 0;

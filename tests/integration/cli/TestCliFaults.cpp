@@ -203,6 +203,26 @@ TEST_F(CliFaults, OutputWriteErrorsFail)
     EXPECT_EQ(s.iExit, 6) << s.sErr;
 }
 
+// A switch is reported only when the device answers in its new protocol: a silent or garbling peer is exit 3
+// with the reason, in both directions.
+TEST_F(CliFaults, SwitchThatIsNotAnsweredFails)
+{
+    for (const auto eKind : {TPeer::eSilent, TPeer::eGarbage}) {
+        TPeer Peer(eKind);
+        const std::string sTcp = "127.0.0.1," + std::to_string(Peer.Port());
+        for (const char* sTo : {"modbus", "velmo"}) {
+            const TRun r = RunCli({"switch", "--defs", Data(), "--tcp", sTcp, "--article", "7.3100.00.000", "--id",
+                                   "03", "--to", sTo, "--yes"},
+                                  60);
+            EXPECT_EQ(r.iExit, 3) << sTo << "\n" << r.sOut << r.sErr;
+            EXPECT_EQ(r.sOut, "") << sTo;
+            EXPECT_NE(r.sErr.find("Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als "),
+                      std::string::npos)
+                << sTo << "\n" << r.sErr;
+        }
+    }
+}
+
 // A definition whose poll range spans 2^31 registers is a logged fault, not an allocation without bound.
 TEST_F(CliFaults, PollRangeOfADefinitionIsBoundedAndLogged)
 {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PtyDevice.h"
 #include "support/Sim.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Errors.h"
@@ -370,12 +371,17 @@ TEST_F(Terminal, QueueReportsOnlyTheErrorsOfUnsuppressedCommands)
     ASSERT_TRUE(Session.StartInterpreterSwitch());
     ASSERT_TRUE(PumpIdle(Session, 15000));
 
-    ASSERT_EQ(View.Commands(), (std::vector<std::string>{"03KY6573", "03CI1", "03;9C49;10;02;00000000;"}));
+    ASSERT_EQ(View.Commands(),
+              (std::vector<std::string>{"03KY6573", "03CI1", "03;9C49;10;02;00000000;", "03;9C4D;03;02;"}));
     for (const auto& d : View.aDone) EXPECT_NE(d.iError, 0) << d.sCmd;
-    // Only the unlock command ("KY") is reported; "CI" and "MD6" are not.
-    ASSERT_EQ(View.aMessages.size(), 1u);
+    // Only the unlock command ("KY") is reported; "CI" and "MD6" are not. The check in Modbus finds no device, so
+    // the switch ends in its message, repeating the unlock's error, and the window stays open.
+    ASSERT_EQ(View.aMessages.size(), 2u);
     EXPECT_EQ(View.aMessages[0], Error("03KY6573", View.aDone[0].iError));
-    EXPECT_EQ(View.iCloseRequests, 1);
+    EXPECT_EQ(View.aMessages[1], TerminalSession::SwitchFailedText("MODBUS RTU", "03", View.aDone[3].iError) +
+                                     "\r\n" + View.aMessages[0]);
+    EXPECT_EQ(View.iCloseRequests, 0);
+    EXPECT_FALSE(Session.SwitchVerified());
     EXPECT_EQ(Session.Close(), 1);
 }
 
@@ -418,9 +424,12 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_TRUE(Session.StartInterpreterSwitch());
         EXPECT_FALSE(Session.SendCommand("03SV")) << "the switch holds the command slot";
         ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
-        ASSERT_EQ(View.Commands(), (std::vector<std::string>{"03KY6573", "03CI1", "03;9C49;10;02;00000000;"}));
+        ASSERT_EQ(View.Commands(), (std::vector<std::string>{"03KY6573", "03CI1", "03;9C49;10;02;00000000;",
+                                                             "03;9C4D;03;02;"}));
         EXPECT_EQ(View.aDone[0].iInterpreterType, -1);
         EXPECT_EQ(View.aDone[2].iInterpreterType, enMODBUS_RTU_INTERPRETER);
+        EXPECT_EQ(View.aDone[3].iInterpreterType, enMODBUS_RTU_INTERPRETER);
+        EXPECT_TRUE(Session.SwitchVerified());
         for (const auto& d : View.aDone) EXPECT_EQ(d.iError, 0) << d.sCmd;
         for (size_t i = 1; i < View.aDone.size(); ++i)
             EXPECT_GE(View.aDone[i].At - View.aDone[i - 1].At, std::chrono::milliseconds(TERMINAL_QUEUE_PAUSE_MS));
@@ -473,8 +482,10 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
         ASSERT_EQ(View.Commands(),
                   (std::vector<std::string>{"03;AFC9;03;04;", "03;9859;04;02;", "03;9C49;10;02;000019AD;",
-                                            "03;9C4D;10;02;00000000;", "MD6"}));
+                                            "03;9C4D;10;02;00000000;", "MD6", "03SV"}));
         EXPECT_EQ(View.aDone[4].iInterpreterType, enVELMO_INTERPRETER);
+        EXPECT_EQ(View.aDone[5].iInterpreterType, enVELMO_INTERPRETER);
+        EXPECT_TRUE(Session.SwitchVerified());
         // Every step answered, the final VELMO save command too (it needs its CR in a Modbus session).
         for (size_t i = 2; i < View.aDone.size(); ++i) EXPECT_EQ(View.aDone[i].iError, 0) << View.aDone[i].sCmd;
         EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
@@ -489,6 +500,57 @@ TEST_F(Terminal, SwitchVelmoToModbusAndBack)
         ASSERT_TRUE(PumpIdle(Session, 5000));
         ASSERT_EQ(View.aDone.size(), 1u);
         EXPECT_EQ(View.aDone[0].iError, 0) << "the device speaks VELMO again";
+    }
+}
+
+// A switch is done only when the device answers in the new protocol at the new id: a silent device, one that
+// refuses the key or the new id, or one that answers garbage ends in the failure message, the window stays open.
+TEST_F(Terminal, SwitchThatTheDeviceDoesNotAnswerIsReportedAsFailed)
+{
+    using Script = velmo::test::PtyDevice::Script;
+    const struct {
+        const char* sCase;
+        const char* sInterpreter;
+        const char* sId;
+        Script Fn;
+        const char* sCheckedId;
+    } cases[] = {
+        {"silent", "VELMO", "03", nullptr, "03"},
+        {"key refused", "VELMO", "03",
+         [](const std::string& r, int) { return r == "03KY6573" ? std::string("!03KY0000\r") : "!" + r + "\r"; },
+         "03"},
+        {"id refused", "VELMO", "00",
+         [](const std::string& r, int) { return r == "00ID5" ? std::string("!00ID0\r") : r.rfind("00", 0) == 0
+                                                                                              ? "!" + r + "\r"
+                                                                                              : std::string(); },
+         "05"},
+        {"garbage", "VELMO", "03", [](const std::string&, int) { return std::string("\x01\xFEzz;;\r"); }, "03"},
+        {"silent Modbus slave", "MODBUS RTU", "03", nullptr, "03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sCase);
+        velmo::test::PtyDevice Peer(kCom, c.Fn);
+        TRecordingView View;
+        View.sTextAnswer = "5";
+        TerminalSession Session(&View);
+        Session.SetDeviceDetails(Device(kNhtfb, c.sInterpreter, c.sId, "19200", 200));
+        ASSERT_EQ(Session.Open(), 0);
+        Session.SetPolling(false);
+        ASSERT_TRUE(Session.StartInterpreterSwitch());
+        ASSERT_TRUE(PumpIdle(Session, 15000));
+        EXPECT_EQ(View.iCloseRequests, 0);
+        EXPECT_FALSE(Session.SwitchVerified());
+        ASSERT_FALSE(View.aMessages.empty());
+        const bool bToModbus = std::string(c.sInterpreter) == "VELMO";
+        EXPECT_EQ(View.aMessages.back().rfind(TerminalSession::SwitchFailedText(
+                                                  bToModbus ? "MODBUS RTU" : "VELMO", c.sCheckedId,
+                                                  View.aDone.back().iError),
+                                              0),
+                  0u)
+            << View.aMessages.back();
+        EXPECT_EQ(View.aDone.back().sCmd,
+                  bToModbus ? std::string(c.sCheckedId) == "05" ? "05;9C4D;03;02;" : "03;9C4D;03;02;" : "03SV");
+        Session.Close();
     }
 }
 
@@ -510,7 +572,8 @@ TEST_F(Terminal, SwitchOfADeviceWithIdZeroAsksForTheNewId)
     ASSERT_TRUE(Session.StartInterpreterSwitch());
     ASSERT_TRUE(Pump(Session, [&] { return View.iCloseRequests > 0; }, 15000));
     ASSERT_EQ(View.Commands(),
-              (std::vector<std::string>{"00KY6573", "00ID5", "05CI1", "05;9C49;10;02;00000000;"}));
+              (std::vector<std::string>{"00KY6573", "00ID5", "05CI1", "05;9C49;10;02;00000000;",
+                                        "05;9C4D;03;02;"}));
     EXPECT_EQ(View.aDone[3].iError, 0) << "slave 5 answers in Modbus";
     EXPECT_EQ(Session.DevParaDetails().sId.str(), "05");
     EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
