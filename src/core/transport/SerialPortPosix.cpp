@@ -310,6 +310,9 @@ bool TSerialIOClass::Close()
     if (fd < 0)
         return false;
     CommHandle = -1;
+    // The exclusive flag belongs to the tty, not to this descriptor: it outlives the close as long as another
+    // process (a simulator, a device server) holds the line, and would refuse every later open but root's.
+    ioctl(fd, TIOCNXCL);
     return ::close(fd) == 0;
 }
 

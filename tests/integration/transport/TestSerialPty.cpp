@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "support/Peers.h"
@@ -314,6 +318,34 @@ TEST(SerialPtyEnumeration, MappedPtysAreListedWithTheirNumbers)
         int iType = 0;
         f >> iType;
         EXPECT_NE(iType, 0) << t.sPath;
+    }
+    SetPortMap(TPortMap());
+}
+
+// While the program has a line open nobody else gets in; once it closed the line, the next open works again even
+// though the simulator on the other side still holds the pty (the exclusive flag belongs to the tty and would
+// outlive the descriptor). Root passes the flag, so the flag itself is read back as well.
+TEST(SerialPtyExclusive, OthersKeptOutWhileOpenLineFreeAfterClose)
+{
+    peers::SocatPair pair;
+    ASSERT_TRUE(pair.bReady);
+    SetPortMap(TPortMap({{29, pair.sA}}));
+    // 1 exclusive, 0 free, else -errno of a failed look.
+    auto Probe = [&]() {
+        const int fd = ::open(pair.sA.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EBUSY ? 1 : -errno;
+        int iExcl = -1;
+        const int r = ioctl(fd, TIOCGEXCL, &iExcl) == 0 ? iExcl : -errno;
+        ::close(fd);
+        return r;
+    };
+    for (int iRound = 1; iRound <= 2; ++iRound) {
+        TMyComObject o("COM29,9600,0,0,8,0,", "COM-Object", 1000);
+        ASSERT_EQ(o.Open(), 0) << "open " << iRound << ": " << o.GetErrorString();
+        EXPECT_EQ(Probe(), 1) << "while open, round " << iRound;
+        o.Close();
+        EXPECT_EQ(Probe(), 0) << "after close, round " << iRound;
     }
     SetPortMap(TPortMap());
 }
