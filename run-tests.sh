@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build (all labels), a build with
 # AddressSanitizer + UndefinedBehaviorSanitizer (unit and integration tests), one with ThreadSanitizer (tests
-# labelled threads) and the fuzz targets (clang).
+# labelled threads) and the fuzz targets (clang); then the tests that open lines, start velmo-sim or run the
+# programs once more as a normal user (root passes the exclusive mode of serial lines and every permission).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -36,3 +37,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DVELMO_BUILD_GUI=OFF -DVELMO_BUILD_TESTS=OFF
 cmake --build build-fuzz -j "$JOBS" --target velmo_fuzzers
 ctest --test-dir build-fuzz -L fuzz -j "$JOBS" --output-on-failure --no-tests=ignore
+
+echo "== as a normal user: integration, gui and package tests"
+# Written into the build tree before it turns read-only for the user: the test lists found in the test programs.
+ctest --test-dir build -N >/dev/null
+scripts/as-normal-user.sh --readable . bash -c '
+    # ctest keeps its logs beside the test list it reads: a list of our own that takes in the read-only tree.
+    mkdir "$TMPDIR/ctest" "$TMPDIR/screenshots"
+    printf "subdirs(\"%s\")\n" "$1" > "$TMPDIR/ctest/CTestTestfile.cmake"
+    shift
+    VELMO_SCREENSHOT_DIR="$TMPDIR/screenshots" exec ctest --test-dir "$TMPDIR/ctest" "$@"' _ "$PWD/build" \
+    -L 'integration|gui|package' -j "$JOBS" --output-on-failure --no-tests=error

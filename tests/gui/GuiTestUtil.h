@@ -35,6 +35,14 @@ inline velmo::TDataFolders Folders(const std::string& sWriteDir)
     return {std::filesystem::path(VELMO_BINARY_DIR), std::filesystem::path(sWriteDir)};
 }
 
+// Where screenshots go: the build tree, or VELMO_SCREENSHOT_DIR where the tests run as a user who may only read
+// the build tree.
+inline QString ShotDir()
+{
+    const QString s = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
+    return s.isEmpty() ? QStringLiteral(VELMO_BINARY_DIR) : s;
+}
+
 // Records what the program shows and answers its questions.
 struct TAnswers {
     QStringList Messages;

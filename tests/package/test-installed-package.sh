@@ -17,7 +17,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DEB=$("$SRC/scripts/package.sh" --no-build "$BUILD" | tail -n 1)
+if [ -w "$BUILD" ]; then
+    DEB=$("$SRC/scripts/package.sh" --no-build "$BUILD" | tail -n 1)
+else
+    # A user who may only read the build tree (the run as a normal user) cannot pack it (cpack writes into it):
+    # it runs the package the tree's owner packed, provided that is not older than the programs.
+    DEB=$(ls "$BUILD"/package/velmo-device-utility_*.deb 2>/dev/null | head -n 1)
+    [ -n "$DEB" ] || fail "the build tree is read-only and holds no package: pack it first as its owner"
+    for p in velmo velmo-sim VelmoDeviceUtility; do
+        [ ! "$BUILD/$p" -nt "$DEB" ] || fail "$DEB is older than $BUILD/$p: pack it again as the tree's owner"
+    done
+fi
 [ -f "$DEB" ] || fail "no package built"
 case "$(basename "$DEB")" in velmo-device-utility_*_*.deb) ;; *) fail "package name $(basename "$DEB")" ;; esac
 
@@ -74,7 +84,7 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         sleep 0.1
     done
     kill $pid 2>/dev/null; wait $pid 2>/dev/null; true' _ "$ROOT/usr/bin/VelmoDeviceUtility" "$GUI_OUT" \
-    "$BUILD/screenshot-installed-program.png"
+    "${VELMO_SCREENSHOT_DIR:-$BUILD}/screenshot-installed-program.png"
 [ -s "$GUI_OUT" ] || fail "the desktop program showed no window: $(cat "$GUI_OUT.log" 2>/dev/null)"
 
 snapshot > "$WORK/after"

@@ -163,7 +163,7 @@ int RedCombos(const TConfig_Form& w)
 
 QString ScreenshotDir()
 {
-    const QString s = QStringLiteral(VELMO_BINARY_DIR) + QStringLiteral("/screenshots/logger_config");
+    const QString s = guitest::ShotDir() + QStringLiteral("/screenshots/logger_config");
     QDir().mkpath(s);
     return s;
 }

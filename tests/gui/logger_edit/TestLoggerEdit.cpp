@@ -109,7 +109,7 @@ void Shot(QWidget* w, const QString& sName, bool bGerman)
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTest::qWait(20);
     ExpectNothingClipped(w);
-    const QString sFile = QStringLiteral(VELMO_BINARY_DIR) + "/screenshot-" + sName + (bGerman ? "-DEU" : "-ENG") +
+    const QString sFile = guitest::ShotDir() + "/screenshot-" + sName + (bGerman ? "-DEU" : "-ENG") +
                           ScaleTag() + ".png";
     QVERIFY(w->grab().save(sFile));
 }

@@ -195,7 +195,7 @@ void TestLoggerWindowEdit::screenshotsOfTheTreePage()
                     continue;
                 QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName() + " clipped"));
             }
-            const QString sFile = QStringLiteral(VELMO_BINARY_DIR) + "/screenshot-tree-page-" + s.sName +
+            const QString sFile = guitest::ShotDir() + "/screenshot-tree-page-" + s.sName +
                                   (bGerman ? "-DEU" : "-ENG") + sScale + ".png";
             QVERIFY(w.grab().save(sFile));
         }

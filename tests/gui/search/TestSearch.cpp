@@ -294,7 +294,7 @@ void TestSearch::screenshotsAfterDemoSearch()
     w.resize(898, 504);  // what a new user sees
     auto Shot = [&](int iLanguage, const char* sWhen) {
         QCoreApplication::processEvents();
-        const QString sFile = QStringLiteral(VELMO_BINARY_DIR "/screenshot-main-window-") + QLatin1String(sWhen) +
+        const QString sFile = guitest::ShotDir() + QStringLiteral("/screenshot-main-window-") + QLatin1String(sWhen) +
                               (iLanguage == GERMAN ? QStringLiteral("-DEU-") : QStringLiteral("-ENG-")) + ScaleTag(w) +
                               QStringLiteral(".png");
         QVERIFY(w.grab().save(sFile));

@@ -157,7 +157,7 @@ void TestTechnician::firstRowButtonsVisibleAtDefaultSize()
     }
     QVERIFY(!g->horizontalScrollBar()->isVisible());
     const QString sLanguage = iLanguage == GERMAN ? QStringLiteral("DEU") : QStringLiteral("ENG");
-    QVERIFY(w.grab().save(QStringLiteral(VELMO_BINARY_DIR "/screenshot-main-default-size-") + sLanguage +
+    QVERIFY(w.grab().save(guitest::ShotDir() + QStringLiteral("/screenshot-main-default-size-") + sLanguage +
                           QLatin1Char('-') + ScaleTag(w) + QStringLiteral(".png")));
 }
 

@@ -228,7 +228,7 @@ void CheckNothingClipped(QWidget& w)
 void Shot(QWidget& w, const QString& sName)
 {
     const QString sScale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString();
-    const QString sDir = QStringLiteral(VELMO_BINARY_DIR "/screenshots");
+    const QString sDir = guitest::ShotDir() + QStringLiteral("/screenshots");
     QDir().mkpath(sDir);
     QVERIFY(w.grab().save(sDir + QStringLiteral("/terminal-") + sName + QStringLiteral("-") + LanguageMarker() +
                           sScale + QStringLiteral(".png")));

@@ -326,7 +326,7 @@ void TestValues::screenshots()
         int iCols = 0;
         for (int c = 0; c < 3; ++c) iCols += f.InstVal_StringGrid->columnWidth(c);
         QVERIFY(iCols <= f.InstVal_StringGrid->viewport()->width());
-        const QString sFile = QStringLiteral(VELMO_BINARY_DIR) + QStringLiteral("/screenshot-values-window-") +
+        const QString sFile = guitest::ShotDir() + QStringLiteral("/screenshot-values-window-") +
                               (iLanguage == GERMAN ? QStringLiteral("DEU") : QStringLiteral("ENG")) +
                               QStringLiteral("-scale%1.png").arg(iScale);
         QVERIFY(f.grab().save(sFile));
