@@ -205,9 +205,12 @@ int RunReadConfig(const TLoggerOptions& Opt, TLoggerSession& Session, const TCli
     if (Opt.sOutFile.empty()) {
         for (const auto& sLine : Text) std::cout << sLine << '\n';
     } else if (WriteKvrCfgTextFile(Opt.sOutFile, Text, true) != 0) {
-        std::cerr << "velmo logger: cannot write " << Opt.sOutFile
-                  << (errno == EEXIST ? " (not a regular file; left as it is)" : "") << '\n';
-        return EXIT_LOGGER_FAILED;
+        const int iErr = errno;
+        std::cerr << "velmo logger: "
+                  << (iErr == EEXIST ? "cannot write " + Opt.sOutFile + " (not a regular file; left as it is)"
+                                     : OutputFileErrorText(Opt.sOutFile, iErr))
+                  << '\n';
+        return EXIT_OUTPUT_FAILED;
     }
     return EXIT_OK;
 }

@@ -1,14 +1,13 @@
 // velmo logger show: a configuration file as the configuration window's tree shows it (ports, devices, channels),
 // as text or JSON, so a file can be reviewed without the window.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "CliCommon.h"
 #include "Commands.h"
 #include "devicedefs/Encoding.h"
+#include "devicedefs/InputFile.h"
 #include "logger_config/KvrLists.h"
 #include "logger_config/KvrText.h"
 #include "logger_config/KvrTree.h"
@@ -102,12 +101,21 @@ void PrintNode(const TShowLists& l, const TKvrTreeNode& n, int iDepth, bool bEng
 
 int RunShow(const TShowOptions& Opt)
 {
-    std::ifstream In(Opt.sFile, std::ios::binary);
-    if (!In) {
-        std::cerr << "velmo logger show: cannot read " << Opt.sFile << '\n';
+    // The same rules as every other configuration file read: a regular file within the size cap.
+    std::string sText, sError;
+    if (!ReadInputFile(Opt.sFile, CONFIGURATION_FILE_MAX_BYTES, sText, sError)) {
+        std::cerr << "velmo logger show: " << sError << '\n';
         return EXIT_USAGE;
     }
-    const std::string sText((std::istreambuf_iterator<char>(In)), {});
+    if (!HasKvrCfgSection(sText)) {
+        std::cerr << "velmo logger show: " << Opt.sFile << " is no logger configuration\n";
+        return EXIT_USAGE;
+    }
+    // A value the tree would show replaced by its default is an error, not a quiet change.
+    if (const std::vector<std::string> faults = CheckKvrCfgValues(sText); !faults.empty()) {
+        for (const std::string& f : faults) std::cerr << "velmo logger show: " << Opt.sFile << ": " << f << '\n';
+        return EXIT_USAGE;
+    }
     auto l = std::make_unique<TShowLists>();
     DeInitDevDescList(l->dev.data());
     DeInitChDescList(l->ch.data());

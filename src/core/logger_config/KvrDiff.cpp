@@ -150,6 +150,7 @@ std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrCon
         if (!sLacks.empty()) missing.push_back("[" + Shown(s.sName) + "] lacks " + sLacks);
     }
     if (!bGeneral) missing.push_back("no [" + std::string(strSECTION_GENERAL_SETTINGS) + "] section");
+    for (std::string& f : CheckKvrCfgValues(sText)) missing.push_back(std::move(f));
     GetDevChaDescListsFromIniString(Cfg.Devices.data(), Cfg.Channels.data(), sText, &Cfg.General);
     for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
         const ChannelDesc_t& c = Cfg.Channels[static_cast<size_t>(n)];

@@ -40,7 +40,8 @@ std::string FormatKvrDiffEntry(const TKvrDiffEntry& e);
 
 // Decodes a configuration text into Cfg (cleared first). Returns what keeps it from being a complete configuration
 // (empty when none): no sections at all, a section that is not recognised, a section without some of its keys, no
-// general settings, a channel that refers to a device that is not in use (has no section).
+// general settings, a value outside its field's range (CheckKvrCfgValues), a channel that refers to a device that
+// is not in use (has no section).
 std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrConfig& Cfg);
 
 // "[Channel3] Name_ger" for the first value of the text that holds a control byte (which the transfer cannot

@@ -13,10 +13,13 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
 #include "devicedefs/Crc.h"
+#include "devicedefs/Encoding.h"
 #include "devicedefs/InputFile.h"
 #include "devicedefs/SafeFile.h"
 #include "devicedefs/TextBytes.h"
@@ -38,9 +41,33 @@ bool ParseInt(std::string_view s, int64_t iMin, int64_t iMax, int64_t& iValue)
 bool ParseInt32(std::string_view s, int64_t& v) { return ParseInt(s, INT32_MIN, INT32_MAX, v); }
 bool ParseInt64(std::string_view s, int64_t& v) { return ParseInt(s, INT64_MIN, INT64_MAX, v); }
 
+// A value as a fault message shows it: ISO 8859-1 as UTF-8, control bytes as \xNN, long values cut.
+std::string ShownValue(std::string_view s)
+{
+    constexpr size_t MAX_SHOWN = 40;
+    std::string r;
+    for (char c : s.substr(0, MAX_SHOWN)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            r += buf;
+        } else {
+            r += Latin1ToUtf8(std::string_view(&c, 1));
+        }
+    }
+    if (s.size() > MAX_SHOWN) r += "...";
+    return r;
+}
+
+std::string RangeText(int64_t lo, int64_t hi) { return std::to_string(lo) + ".." + std::to_string(hi); }
+
 struct TIniSection {
     std::string sName;
     std::vector<std::pair<std::string, std::string>> keys;
+    // Set while the values are checked: a present value that does not convert or lies outside its field's range
+    // is noted here (the decoder itself stores the field's default, as the logger's own tools do).
+    std::vector<std::string>* pFaults = nullptr;
 
     // A key that is absent reads as "?"; the first occurrence of a key counts.
     std::string_view Get(std::string_view sKey) const
@@ -49,21 +76,40 @@ struct TIniSection {
             if (SameText(kv.first, sKey)) return kv.second;
         return "?";
     }
-    uint8_t Range8(std::string_view sKey, int lo, int hi, int iDefault) const
+    bool Has(std::string_view sKey) const
+    {
+        for (const auto& kv : keys)
+            if (SameText(kv.first, sKey)) return true;
+        return false;
+    }
+    void Fault(std::string_view sKey, const std::string& sAllowed) const
+    {
+        if (!pFaults || !Has(sKey)) return;
+        pFaults->push_back("[" + ShownValue(sName) + "] " + std::string(sKey) + "=" + ShownValue(Get(sKey)) +
+                           " is not " + sAllowed);
+    }
+    // The value as a number lo..hi, or nullopt (and a fault when the key is there).
+    std::optional<int64_t> Number(std::string_view sKey, int64_t lo, int64_t hi) const
     {
         int64_t v = 0;
-        if (ParseInt32(Get(sKey), v) && v >= lo && v <= hi) return static_cast<uint8_t>(v);
-        return static_cast<uint8_t>(iDefault);
+        if (ParseInt64(Get(sKey), v) && v >= lo && v <= hi) return v;
+        Fault(sKey, "a number " + RangeText(lo, hi));
+        return std::nullopt;
+    }
+    uint8_t Range8(std::string_view sKey, int lo, int hi, int iDefault) const
+    {
+        const auto v = Number(sKey, lo, hi);
+        return static_cast<uint8_t>(v ? *v : iDefault);
     }
     uint16_t Range16(std::string_view sKey, int iDefault) const
     {
-        int64_t v = 0;
-        if (ParseInt32(Get(sKey), v) && v >= 0 && v <= 65535) return static_cast<uint16_t>(v);
-        return static_cast<uint16_t>(iDefault);
+        const auto v = Number(sKey, 0, 65535);
+        return static_cast<uint16_t>(v ? *v : iDefault);
     }
     uint8_t Low8(std::string_view sKey, int iDefault) const
     {
         int64_t v = 0;
+        if (pFaults) Number(sKey, INT8_MIN, UINT8_MAX);  // a byte, written signed or unsigned
         if (ParseInt32(Get(sKey), v)) return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFF);
         return static_cast<uint8_t>(iDefault);
     }
@@ -76,20 +122,26 @@ struct TIniSection {
     }
     int32_t Signed32(std::string_view sKey, int32_t iDefault) const
     {
+        if (pFaults) Number(sKey, INT32_MIN, UINT32_MAX);  // 32 bits, written signed or unsigned
         uint32_t u = 0;
         return Low32(sKey, u) ? static_cast<int32_t>(u) : iDefault;
     }
     uint32_t Unsigned32(std::string_view sKey, uint32_t uDefault) const
     {
+        if (pFaults) Number(sKey, INT32_MIN, UINT32_MAX);
         uint32_t u = 0;
         return Low32(sKey, u) ? u : uDefault;
     }
     uint32_t Range32(std::string_view sKey, uint32_t lo, uint32_t hi, uint32_t uDefault) const
     {
-        int64_t v = 0;
-        if (ParseInt64(Get(sKey), v) && v >= static_cast<int64_t>(lo) && v <= static_cast<int64_t>(hi))
-            return static_cast<uint32_t>(v);
-        return uDefault;
+        const auto v = Number(sKey, lo, hi);
+        return v ? static_cast<uint32_t>(*v) : uDefault;
+    }
+    // "0" or "1" fields.
+    void Flag(std::string_view sKey) const
+    {
+        const std::string_view v = Get(sKey);
+        if (v != "0" && v != "1") Fault(sKey, "0 or 1");
     }
     template <size_t N>
     void Text(std::string_view sKey, char (&field)[N]) const
@@ -197,6 +249,7 @@ void ReadChannel(const TIniSection& s, ChannelDesc_t& c)
         *r.pValue = s.Signed32(keys.sValue, 1);
         *r.pScale = s.Range8(keys.sLcd, 0, 255, 1);
         int64_t v = 0;
+        if (s.pFaults) s.Number(keys.sInv, INT32_MIN, INT32_MAX);  // any number: non-zero inverts
         *r.pInvert = ParseInt32(s.Get(keys.sInv), v) ? (v != 0 ? 1 : 0) : 0;
         SetFixedText(r.pUnit, CH_UNIT_LENGTH, s.Get(keys.sUnit));
     }
@@ -228,28 +281,38 @@ void ReadChannel(const TIniSection& s, ChannelDesc_t& c)
 }
 
 template <size_t N>
-int32_t TableIndex(const std::array<std::string_view, N>& table, std::string_view sValue, int32_t iDefault)
+int32_t TableIndex(const std::array<std::string_view, N>& table, const TIniSection& s, std::string_view sKey,
+                   int32_t iDefault)
 {
+    const std::string_view sValue = s.Get(sKey);
     for (size_t i = 0; i < N; ++i)
         if (table[i] == sValue) return static_cast<int32_t>(i);
+    if (s.pFaults) {
+        std::string sAllowed = "one of";
+        for (size_t i = 0; i < N; ++i) sAllowed += std::string(i == 0 ? " " : ", ") + std::string(table[i]);
+        s.Fault(sKey, sAllowed);
+    }
     return iDefault;
 }
 
 void ReadGenSett(const TIniSection& s, tKVR_GeneralSettings& g)
 {
-    g.iUSB_Baudrate_Index = TableIndex(TBaudrates_USB_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_USB_BR), 7);
-    g.iUSB_Framing_Index =
-        TableIndex(TFramings_COM_USB_From_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_USB_FRM), 0);
-    g.iCOM1_Baudrate_Index = TableIndex(TBaudrates_COM1_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_COM1_BR), 3);
-    g.iCOM1_Framing_Index = TableIndex(TFramings_COM1_From_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_COM1_FRM), 0);
-    g.iCOM2_Baudrate_Index = TableIndex(TBaudrates_COM2_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_COM2_BR), 3);
-    g.iCOM2_Framing_Index = TableIndex(TFramings_COM2_From_KVR_str, s.Get(strSECTION_GENERAL_SETTINGS_KEY_COM2_FRM), 0);
+    g.iUSB_Baudrate_Index = TableIndex(TBaudrates_USB_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_USB_BR, 7);
+    g.iUSB_Framing_Index = TableIndex(TFramings_COM_USB_From_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_USB_FRM, 0);
+    g.iCOM1_Baudrate_Index = TableIndex(TBaudrates_COM1_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_COM1_BR, 3);
+    g.iCOM1_Framing_Index = TableIndex(TFramings_COM1_From_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_COM1_FRM, 0);
+    g.iCOM2_Baudrate_Index = TableIndex(TBaudrates_COM2_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_COM2_BR, 3);
+    g.iCOM2_Framing_Index = TableIndex(TFramings_COM2_From_KVR_str, s, strSECTION_GENERAL_SETTINGS_KEY_COM2_FRM, 0);
     g.uIP_Address = s.Unsigned32(strSECTION_GENERAL_SETTINGS_KEY_IP_ADDR, 0);
     g.uIP_Subnetmask = s.Unsigned32(strSECTION_GENERAL_SETTINGS_KEY_IP_SUBNETMASK, 0);
     g.uIP_Gateway = s.Unsigned32(strSECTION_GENERAL_SETTINGS_KEY_IP_GW, 0);
     s.Text(strSECTION_GENERAL_SETTINGS_KEY_STATION_NAME, g.uStationName);
     g.bPowerSaveMode = s.Get(strSECTION_GENERAL_SETTINGS_KEY_POWER_SAVE_MODE) == "1" ? 1 : 0;
     g.bLINUX_Board_Available = s.Get(strSECTION_GENERAL_SETTINGS_KEY_LINUX_BRD_AVAIL) == "1" ? 1 : 0;
+    if (s.pFaults) {
+        s.Flag(strSECTION_GENERAL_SETTINGS_KEY_POWER_SAVE_MODE);
+        s.Flag(strSECTION_GENERAL_SETTINGS_KEY_LINUX_BRD_AVAIL);
+    }
     g.uDisplayOff = s.Range8(strSECTION_GENERAL_SETTINGS_KEY_DISPLAY_OFF, 0, 5, 0);
     struct {
         std::string_view b, e, o;
@@ -485,11 +548,13 @@ TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList
 
 // --- decoding --------------------------------------------------------------------------------------------------
 
-int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, std::string_view sText,
-                                    tKVR_GeneralSettings* pGen)
+namespace {
+
+int DecodeSections(std::vector<TIniSection>& sections, DeviceDesc_t* pDevList, ChannelDesc_t* pChList,
+                   tKVR_GeneralSettings* pGen)
 {
     int iResult = 0;
-    for (const TIniSection& s : ParseIni(sText)) {
+    for (const TIniSection& s : sections) {
         const std::string_view sName = s.sName;
         if (sName.size() < 7) continue;
         if (SameText(sName, strSECTION_GENERAL_SETTINGS)) {
@@ -511,6 +576,39 @@ int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChLi
         iResult = -1;
     }
     return iResult;
+}
+
+}  // namespace
+
+int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, std::string_view sText,
+                                    tKVR_GeneralSettings* pGen)
+{
+    std::vector<TIniSection> sections = ParseIni(sText);
+    return DecodeSections(sections, pDevList, pChList, pGen);
+}
+
+bool HasKvrCfgSection(std::string_view sText)
+{
+    std::vector<TIniSection> sections = ParseIni(sText);
+    for (const TIniSection& s : sections) {
+        // Decoding one section alone says whether the decoder knows it.
+        std::vector<TIniSection> one{TIniSection{s.sName, {}, nullptr}};
+        if (s.sName.size() >= 7 && DecodeSections(one, nullptr, nullptr, nullptr) == 0) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> CheckKvrCfgValues(std::string_view sText)
+{
+    std::vector<std::string> faults;
+    std::vector<TIniSection> sections = ParseIni(sText);
+    for (TIniSection& s : sections) s.pFaults = &faults;
+    // Scratch records: only the faults are wanted.
+    auto pDev = std::make_unique<TDevDescList>();
+    auto pCh = std::make_unique<TChDescList>();
+    auto pGen = std::make_unique<tKVR_GeneralSettings>();
+    DecodeSections(sections, pDev->data(), pCh->data(), pGen.get());
+    return faults;
 }
 
 std::vector<TKvrSectionKeys> ParseKvrCfgSections(std::string_view sText)

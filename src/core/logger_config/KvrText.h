@@ -153,6 +153,13 @@ TKvrLines GenerateKvrCfgINI(const DeviceDesc_t* pDevList, ChannelDesc_t* pChList
 // sections are still decoded). Entries without a section are not touched.
 int GetDevChaDescListsFromIniString(DeviceDesc_t* pDevList, ChannelDesc_t* pChList, std::string_view sIniText,
                                     tKVR_GeneralSettings* pGen);
+// The values of a text that its decoder would not store as written: a number that does not convert or lies
+// outside its field's range, a "0"/"1" flag or a table entry that is neither. One message per value, naming
+// section, key, value and what is allowed ("[Channel3] MeasInt=99 is not a number 0..24"); absent keys are no
+// fault. Unrecognised sections are not looked at.
+std::vector<std::string> CheckKvrCfgValues(std::string_view sIniText);
+// The text holds at least one section the decoder knows ([GenSett], [DeviceN], [ChannelN]).
+bool HasKvrCfgSection(std::string_view sIniText);
 // Section names of a text with the key names of each, as the decoder sees them (sections of the same name joined).
 struct TKvrSectionKeys {
     std::string sName;

@@ -657,6 +657,8 @@ TEST_F(Cli, LoggerWriteConfigSendsNothingOfAnIncompleteFile)
     WriteAll(sGen + "truncated", sSmall.substr(0, sSmall.find("[GenSett]") + 40));
     WriteAll(sGen + "random", sRandom);
     WriteAll(sGen + "control", Replaced(sSmall, "Name_eng=PT100", "Name_eng=PT\x06" "100"));
+    for (const char* sBad : {"abc", "-7", "99999999999999999999"})
+        WriteAll(sGen + "measint" + sBad, Replaced(sSmall, "MeasInt=2", std::string("MeasInt=") + sBad));
     struct TCase {
         std::string sFile, sSays;
     };
@@ -668,6 +670,10 @@ TEST_F(Cli, LoggerWriteConfigSendsNothingOfAnIncompleteFile)
         {sGen + "truncated", "[GenSett] lacks "},
         {sGen + "random", "no configuration sections"},
         {sGen + "control", "a control byte in [Channel0] Name_eng"},
+        {sHostile + "kvr-out-of-range.txt", "[Device0] Type=99999999999 is not a number 0..5"},
+        {sGen + "measintabc", "[Channel0] MeasInt=abc is not a number 0..24"},
+        {sGen + "measint-7", "[Channel0] MeasInt=-7 is not a number 0..24"},
+        {sGen + "measint99999999999999999999", "[Channel0] MeasInt=99999999999999999999 is not a number 0..24"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sFile);
@@ -676,6 +682,13 @@ TEST_F(Cli, LoggerWriteConfigSendsNothingOfAnIncompleteFile)
         EXPECT_NE(w.sErr.find("is no complete logger configuration"), std::string::npos) << w.sErr;
         EXPECT_NE(w.sErr.find(c.sSays), std::string::npos) << w.sErr;
     }
+    // Nor is such a file compared with the logger's or another file as if it held the defaults.
+    const TRun d = RunCli(LoggerArgs(Pty("ttyL"), {"diff", sGen + "measintabc"}), 30);
+    EXPECT_EQ(d.iExit, 2) << d.sOut << d.sErr;
+    EXPECT_NE(d.sErr.find("MeasInt=abc is not a number 0..24"), std::string::npos) << d.sErr;
+    const TRun d2 = RunCli(LoggerArgs(Pty("ttyL"), {"diff", kSmallConfig, sGen + "measintabc"}), 30);
+    EXPECT_EQ(d2.iExit, 2) << d2.sOut << d2.sErr;
+    EXPECT_EQ(d2.sOut.find("no differences"), std::string::npos);
     // Nothing reached the logger: no backup was taken and it still holds its configuration.
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sDir) / "defs" / "KvrBackup"));
     const TRun r = RunCli(LoggerArgs(Pty("ttyL"), {"read-config"}), 60);
@@ -712,6 +725,12 @@ TEST_F(Cli, LoggerReadConfigReplacesOnlyRegularFilesAndOnlyAfterAWholeRead)
     size_t nFiles = 0;
     for (const auto& e : fs::directory_iterator(sDir)) nFiles += e.path().filename().string().rfind("target__", 0) == 0;
     EXPECT_EQ(nFiles, 1u);
+
+    // A file that cannot be written is "output not written".
+    const TRun bad = RunCli(LoggerArgs(Pty("ttyL"), {"read-config", "-o", sDir + "/absent/cfg.txt"}), 60);
+    EXPECT_EQ(bad.iExit, 6) << bad.sErr;
+    EXPECT_NE(bad.sErr.find("cannot write " + sDir + "/absent/cfg.txt: no such file or directory"), std::string::npos)
+        << bad.sErr;
 }
 
 TEST_F(Cli, LoggerReadConfigThatBreaksOffLeavesTheFileAlone)

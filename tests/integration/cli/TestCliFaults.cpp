@@ -116,6 +116,16 @@ TEST_F(CliFaults, HostileFilesAndArgumentsAreRefusedWithTheirReason)
         {{"search", sDefs, "--com", "/dev/null", "--baud", "9600,fast"}, "bad baud rate: fast"},
         {{"send", sDefs, "--com", "/dev/null", "--baud", "0", "--no-identify", "SV"}, "bad baud rate: 0"},
         {{"search", sDefs, "--com", "/dev/null", "--log", In("dir.nsx")}, ": is a directory"},
+        {{"logger", "show", "/dev/zero"}, "cannot read /dev/zero: not a regular file"},
+        {{"logger", "show", In("fifo.nsx")}, ": not a regular file"},
+        {{"logger", "show", In("dir.nsx")}, ": is a directory"},
+        {{"logger", "show", Hostile("kvr-empty.txt")}, "kvr-empty.txt is no logger configuration"},
+        {{"logger", "show", Hostile("kvr-nul-only.txt")}, "kvr-nul-only.txt is no logger configuration"},
+        {{"logger", "show", Hostile("kvr-no-sections.txt")}, "kvr-no-sections.txt is no logger configuration"},
+        {{"logger", "show", Hostile("high_byte_answer.ini")}, "high_byte_answer.ini is no logger configuration"},
+        {{"logger", "show", Hostile("kvr-out-of-range.txt")}, "[Device0] Type=99999999999 is not a number 0..5"},
+        {{"logger", sDefs, "--com", "/dev/null", "write-config", Hostile("kvr-out-of-range.txt")},
+         "[Channel0] MeasInt=99999999999 is not a number 0..24"},
     };
     for (const auto& c : cases) {
         const TRun r = RunCli(c.aArgs, 20);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "logger_config/KvrDiff.h"
 #include "logger_config/KvrLists.h"
 #include "logger_config/KvrText.h"
 
@@ -172,6 +173,50 @@ TEST(KvrText, ForeignFileKeepsItsValues)
     TConfig again;
     ASSERT_EQ(again.Decode(JoinCrlf(lines)), 0);
     EXPECT_EQ(again.Generate(), lines);
+}
+
+// A value the decoder cannot store as written is a fault naming section, key, value and what is allowed; values
+// the fields hold are none, and a good file has none.
+TEST(KvrText, ValuesOutsideTheirFieldsAreFaults)
+{
+    EXPECT_TRUE(CheckKvrCfgValues(ReadBytes(kFixtures + "default_config.txt")).empty());
+    const struct {
+        const char* sText;
+        const char* sFault;  // "" = no fault
+    } cases[] = {
+        {"[Channel3]\r\nMeasInt=abc\r\n", "[Channel3] MeasInt=abc is not a number 0..24"},
+        {"[Channel3]\r\nMeasInt=-7\r\n", "[Channel3] MeasInt=-7 is not a number 0..24"},
+        {"[Channel3]\r\nMeasInt=99999999999999999999\r\n",
+         "[Channel3] MeasInt=99999999999999999999 is not a number 0..24"},
+        {"[Channel3]\r\nMeasInt=1\x01" "2\r\n", "[Channel3] MeasInt=1\\x012 is not a number 0..24"},
+        {"[Channel3]\r\nMeasInt=\r\n", "[Channel3] MeasInt= is not a number 0..24"},
+        {"[Device2]\r\nType=6\r\n", "[Device2] Type=6 is not a number 0..5"},
+        {"[Channel0]\r\nMaxVal=4294967296\r\n", "[Channel0] MaxVal=4294967296 is not a number -2147483648..4294967295"},
+        {"[Channel0]\r\nTotDig=256\r\n", "[Channel0] TotDig=256 is not a number -128..255"},
+        {"[Channel0]\r\nGaA_Inv=x\r\n", "[Channel0] GaA_Inv=x is not a number -2147483648..2147483647"},
+        {"[GenSett]\r\nPwrSave=yes\r\n", "[GenSett] PwrSave=yes is not 0 or 1"},
+        {"[GenSett]\r\nTS1B=250000\r\n", "[GenSett] TS1B=250000 is not a number 0..245959"},
+        {"[GenSett]\r\nUSB_BR=7\r\n", "[GenSett] USB_BR=7 is not one of 12, "},
+        {"[Channel3]\r\nMeasInt=24\r\nMaxVal=-1\r\nMinVal=4294967295\r\nGaA_Inv=5\r\nTotDig=-1\r\n", ""},
+        {"[Device1]\r\nSCT=\r\nSCT-Cks=42\r\n[GenSett]\r\nPwrSave=1\r\nUSB_BR=2560\r\n", ""},
+        {"[Other]\r\nMeasInt=abc\r\n", ""},  // not a configuration section: reported by the decoder
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> faults = CheckKvrCfgValues(c.sText);
+        if (*c.sFault == '\0') {
+            EXPECT_TRUE(faults.empty()) << c.sText << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.sText;
+        EXPECT_EQ(faults[0].rfind(c.sFault, 0), 0u) << faults[0];
+    }
+    // A file in which every number is out of range is no complete configuration, value by value.
+    TKvrConfig Cfg;
+    const std::vector<std::string> missing = DecodeCompleteKvrConfig(
+        SplitKvrText(ReadBytes(std::string(VELMO_SOURCE_DIR) + "/tests/data/hostile/kvr-out-of-range.txt")), Cfg);
+    EXPECT_EQ(std::count_if(missing.begin(), missing.end(),
+                            [](const std::string& m) { return m.find("=99999999999 is not ") != std::string::npos; }),
+              192);
 }
 
 TEST(KvrText, SectionRulesAndDefaults)
