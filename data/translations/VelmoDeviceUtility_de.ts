@@ -176,10 +176,63 @@
     </message>
 </context>
 <context>
+    <name>DocumentOpener</name>
+    <message>
+        <source>Die Datei konnte nicht geöffnet werden:</source>
+        <translation>Die Datei konnte nicht geöffnet werden:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TDeviceHandOver</name>
+    <message>
+        <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
+        <translation>7.310x.00.000_NimboSensorUS_d.pdf</translation>
+    </message>
+    <message>
+        <source>Passwort für den Parameter FB</source>
+        <translation>Passwort für den Parameter FB</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+</context>
+<context>
     <name>velmo::gui::TMainForm</name>
+    <message>
+        <source>Suchprotokoll</source>
+        <translation>Suchprotokoll</translation>
+    </message>
+    <message>
+        <source>Gefundene Geräte</source>
+        <translation>Gefundene Geräte</translation>
+    </message>
+    <message>
+        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
+        <translation>Hier klicken um angeschlossene Geräte zu suchen</translation>
+    </message>
+    <message>
+        <source>Einstellungen laden</source>
+        <translation>Einstellungen laden</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</source>
+        <translation>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</translation>
+    </message>
+    <message>
+        <source>Keine seriellen Schnittstellen gefunden!</source>
+        <translation>Keine seriellen Schnittstellen gefunden!</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TMainTools</name>
     <message>
         <source>Suchen</source>
         <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
+        <translation>Hier klicken um angeschlossene Geräte zu suchen</translation>
     </message>
     <message>
         <source>Einstellungen</source>
@@ -213,6 +266,48 @@
         <source>Test</source>
         <translation>Test</translation>
     </message>
+    <message>
+        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
+        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSearchRun</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Schnittstellen werden geöffnet …</source>
+        <translation>Schnittstellen werden geöffnet …</translation>
+    </message>
+    <message>
+        <source>Suche wird abgebrochen …</source>
+        <translation>Suche wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>%1: fertig</source>
+        <translation>%1: fertig</translation>
+    </message>
+    <message>
+        <source>%1: ID %2</source>
+        <translation>%1: ID %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud</source>
+        <translation>%1: %2 Baud</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud, ID %3</source>
+        <translation>%1: %2 Baud, ID %3</translation>
+    </message>
+    <message>
+        <source>Probe %1 von %2</source>
+        <translation>Probe %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSearchSettingsPanel</name>
     <message>
         <source>Schnittstelle</source>
         <translation>Schnittstelle</translation>
@@ -296,82 +391,6 @@
     <message>
         <source>E/A-Datenanzeige</source>
         <translation>E/A-Datenanzeige</translation>
-    </message>
-    <message>
-        <source>Suchprotokoll</source>
-        <translation>Suchprotokoll</translation>
-    </message>
-    <message>
-        <source>Gefundene Geräte</source>
-        <translation>Gefundene Geräte</translation>
-    </message>
-    <message>
-        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
-        <translation>Hier klicken um angeschlossene Geräte zu suchen</translation>
-    </message>
-    <message>
-        <source>Einstellungen laden</source>
-        <translation>Einstellungen laden</translation>
-    </message>
-    <message>
-        <source>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</source>
-        <translation>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</translation>
-    </message>
-    <message>
-        <source>Keine seriellen Schnittstellen gefunden!</source>
-        <translation>Keine seriellen Schnittstellen gefunden!</translation>
-    </message>
-    <message>
-        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
-        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
-    </message>
-    <message>
-        <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
-        <translation>7.310x.00.000_NimboSensorUS_d.pdf</translation>
-    </message>
-    <message>
-        <source>Passwort für den Parameter FB</source>
-        <translation>Passwort für den Parameter FB</translation>
-    </message>
-    <message>
-        <source>Passwort:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
-        <source>Die Datei konnte nicht geöffnet werden:</source>
-        <translation>Die Datei konnte nicht geöffnet werden:</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Suche wird abgebrochen …</source>
-        <translation>Suche wird abgebrochen …</translation>
-    </message>
-    <message>
-        <source>%1: fertig</source>
-        <translation>%1: fertig</translation>
-    </message>
-    <message>
-        <source>%1: ID %2</source>
-        <translation>%1: ID %2</translation>
-    </message>
-    <message>
-        <source>%1: %2 Baud</source>
-        <translation>%1: %2 Baud</translation>
-    </message>
-    <message>
-        <source>%1: %2 Baud, ID %3</source>
-        <translation>%1: %2 Baud, ID %3</translation>
-    </message>
-    <message>
-        <source>Probe %1 von %2</source>
-        <translation>Probe %1 von %2</translation>
-    </message>
-    <message>
-        <source>Schnittstellen werden geöffnet …</source>
-        <translation>Schnittstellen werden geöffnet …</translation>
     </message>
 </context>
 <context>

@@ -176,10 +176,63 @@
     </message>
 </context>
 <context>
+    <name>DocumentOpener</name>
+    <message>
+        <source>Die Datei konnte nicht geöffnet werden:</source>
+        <translation>The file could not be opened:</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TDeviceHandOver</name>
+    <message>
+        <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
+        <translation>7.310x.00.000_NimboSensorUS_e.pdf</translation>
+    </message>
+    <message>
+        <source>Passwort für den Parameter FB</source>
+        <translation>Password for the parameter FB</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Password:</translation>
+    </message>
+</context>
+<context>
     <name>velmo::gui::TMainForm</name>
+    <message>
+        <source>Suchprotokoll</source>
+        <translation>Search log</translation>
+    </message>
+    <message>
+        <source>Gefundene Geräte</source>
+        <translation>Devices found</translation>
+    </message>
+    <message>
+        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
+        <translation>Click here to search for connected devices</translation>
+    </message>
+    <message>
+        <source>Einstellungen laden</source>
+        <translation>Load settings</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</source>
+        <translation>Do you want to load the settings used last ?</translation>
+    </message>
+    <message>
+        <source>Keine seriellen Schnittstellen gefunden!</source>
+        <translation>No serial ports found!</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TMainTools</name>
     <message>
         <source>Suchen</source>
         <translation>Search</translation>
+    </message>
+    <message>
+        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
+        <translation>Click here to search for connected devices</translation>
     </message>
     <message>
         <source>Einstellungen</source>
@@ -213,6 +266,48 @@
         <source>Test</source>
         <translation>Test</translation>
     </message>
+    <message>
+        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
+        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSearchRun</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Schnittstellen werden geöffnet …</source>
+        <translation>Opening the ports …</translation>
+    </message>
+    <message>
+        <source>Suche wird abgebrochen …</source>
+        <translation>Cancelling the search …</translation>
+    </message>
+    <message>
+        <source>%1: fertig</source>
+        <translation>%1: done</translation>
+    </message>
+    <message>
+        <source>%1: ID %2</source>
+        <translation>%1: ID %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud</source>
+        <translation>%1: %2 baud</translation>
+    </message>
+    <message>
+        <source>%1: %2 Baud, ID %3</source>
+        <translation>%1: %2 baud, ID %3</translation>
+    </message>
+    <message>
+        <source>Probe %1 von %2</source>
+        <translation>Probe %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmo::gui::TSearchSettingsPanel</name>
     <message>
         <source>Schnittstelle</source>
         <translation>Interface</translation>
@@ -296,82 +391,6 @@
     <message>
         <source>E/A-Datenanzeige</source>
         <translation>Show I/O data</translation>
-    </message>
-    <message>
-        <source>Suchprotokoll</source>
-        <translation>Search log</translation>
-    </message>
-    <message>
-        <source>Gefundene Geräte</source>
-        <translation>Devices found</translation>
-    </message>
-    <message>
-        <source>Hier klicken um angeschlossene Geräte zu suchen</source>
-        <translation>Click here to search for connected devices</translation>
-    </message>
-    <message>
-        <source>Einstellungen laden</source>
-        <translation>Load settings</translation>
-    </message>
-    <message>
-        <source>Wollen Sie die zuletzt verwendeten Einstellungen laden ?</source>
-        <translation>Do you want to load the settings used last ?</translation>
-    </message>
-    <message>
-        <source>Keine seriellen Schnittstellen gefunden!</source>
-        <translation>No serial ports found!</translation>
-    </message>
-    <message>
-        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
-        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
-    </message>
-    <message>
-        <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
-        <translation>7.310x.00.000_NimboSensorUS_e.pdf</translation>
-    </message>
-    <message>
-        <source>Passwort für den Parameter FB</source>
-        <translation>Password for the parameter FB</translation>
-    </message>
-    <message>
-        <source>Passwort:</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>Die Datei konnte nicht geöffnet werden:</source>
-        <translation>The file could not be opened:</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Suche wird abgebrochen …</source>
-        <translation>Cancelling the search …</translation>
-    </message>
-    <message>
-        <source>%1: fertig</source>
-        <translation>%1: done</translation>
-    </message>
-    <message>
-        <source>%1: ID %2</source>
-        <translation>%1: ID %2</translation>
-    </message>
-    <message>
-        <source>%1: %2 Baud</source>
-        <translation>%1: %2 baud</translation>
-    </message>
-    <message>
-        <source>%1: %2 Baud, ID %3</source>
-        <translation>%1: %2 baud, ID %3</translation>
-    </message>
-    <message>
-        <source>Probe %1 von %2</source>
-        <translation>Probe %1 of %2</translation>
-    </message>
-    <message>
-        <source>Schnittstellen werden geöffnet …</source>
-        <translation>Opening the ports …</translation>
     </message>
 </context>
 <context>

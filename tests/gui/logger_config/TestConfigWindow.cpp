@@ -193,15 +193,15 @@ void TestConfigWindow::openingFromFoundLoggerReadsStateConfigurationAndChecksum(
     TBench b;
     TMainForm m(b.Folders(), QString::fromLatin1(VELMO_BINARY_DIR));
     m.show();
-    for (int i = 0; i < m.ComPorts_CheckListBox->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* p = m.ComPorts_CheckListBox->topLevelItem(i);
+    for (int i = 0; i < m.Settings->ComPorts_CheckListBox->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* p = m.Settings->ComPorts_CheckListBox->topLevelItem(i);
         p->setCheckState(0, p->text(0) == QStringLiteral("COM21") ? Qt::Checked : Qt::Unchecked);
     }
-    for (int i = 0; i < m.Baudrates_CheckListBox->count(); ++i) {
-        QListWidgetItem* p = m.Baudrates_CheckListBox->item(i);
+    for (int i = 0; i < m.Settings->Baudrates_CheckListBox->count(); ++i) {
+        QListWidgetItem* p = m.Settings->Baudrates_CheckListBox->item(i);
         p->setCheckState(p->text() == QStringLiteral("115200") ? Qt::Checked : Qt::Unchecked);
     }
-    m.edReadTimeout->setText(QStringLiteral("150"));
+    m.Settings->edReadTimeout->setText(QStringLiteral("150"));
     m.StartSearch();
     QVERIFY(WaitFor([&] { return !m.IsSearching(); }, 60000));
     QCOMPARE(m.DevParaDetails().size(), size_t(1));
@@ -212,7 +212,7 @@ void TestConfigWindow::openingFromFoundLoggerReadsStateConfigurationAndChecksum(
     QString sSource, sStation, sFirstLine, sCrcPc, sCrcLogger, sPort;
     int iTreeRoots = 0;
     QTimer::singleShot(0, [&] {
-        TConfig_Form* w = m.Config_Form;
+        TConfig_Form* w = m.HandOver->Config_Form;
         if (!w || !OpenOnLoggerWait(*w)) {
             if (w) w->close();
             return;
@@ -246,8 +246,8 @@ void TestConfigWindow::openingFromFoundLoggerReadsStateConfigurationAndChecksum(
     QVERIFY(!bRed);
     QCOMPARE(sCrcPc.mid(sCrcPc.indexOf(QLatin1Char(':'))), sCrcLogger.mid(sCrcLogger.indexOf(QLatin1Char(':'))));
     QCOMPARE(iTreeRoots, 7);
-    QCOMPARE(m.Config_Form->result(), int(QDialog::Accepted));
-    QVERIFY(!m.Config_Form->Connected());  // closing frees the thread and the port
+    QCOMPARE(m.HandOver->Config_Form->result(), int(QDialog::Accepted));
+    QVERIFY(!m.HandOver->Config_Form->Connected());  // closing frees the thread and the port
     QVERIFY(b.Answers.Messages.isEmpty());
 }
 
@@ -259,7 +259,7 @@ void TestConfigWindow::openingFromToolButtonWithoutLogger()
     bool bSeen = false, bAvailable = true, bConnected = true, bAnyEnabled = true, bStarted = true;
     TAutoDetectDevPara d;
     QTimer::singleShot(0, [&] {
-        TConfig_Form* w = m.Config_Form;
+        TConfig_Form* w = m.HandOver->Config_Form;
         if (!w) return;
         QTest::qWait(200);
         bSeen = true;
@@ -275,7 +275,7 @@ void TestConfigWindow::openingFromToolButtonWithoutLogger()
         bStarted = w->Session().Busy();
         w->close();
     });
-    m.actKvr->trigger();
+    m.Tools->actKvr->trigger();
     QVERIFY(bSeen);
     QCOMPARE(QString::fromStdString(d.sPort.str()), QStringLiteral("COM3"));
     QCOMPARE(QString::fromStdString(d.sBaudrate.str()), QStringLiteral("9600"));

@@ -29,12 +29,12 @@ namespace {
 // Only these baud rates checked, only these ports checked.
 void ChooseSearch(TMainForm& w, const QStringList& Ports, const QStringList& Bauds)
 {
-    for (int i = 0; i < w.ComPorts_CheckListBox->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* p = w.ComPorts_CheckListBox->topLevelItem(i);
+    for (int i = 0; i < w.Settings->ComPorts_CheckListBox->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* p = w.Settings->ComPorts_CheckListBox->topLevelItem(i);
         p->setCheckState(0, Ports.contains(p->text(0)) ? Qt::Checked : Qt::Unchecked);
     }
-    for (int i = 0; i < w.Baudrates_CheckListBox->count(); ++i) {
-        QListWidgetItem* p = w.Baudrates_CheckListBox->item(i);
+    for (int i = 0; i < w.Settings->Baudrates_CheckListBox->count(); ++i) {
+        QListWidgetItem* p = w.Settings->Baudrates_CheckListBox->item(i);
         p->setCheckState(Bauds.contains(p->text()) ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -126,19 +126,19 @@ void TestSearch::searchTwoPortsWithIdRange()
     w.show();
     ChooseSearch(w, {QStringLiteral("COM11"), QStringLiteral("COM12"), QStringLiteral("COM13")},
                  {QStringLiteral("9600"), QStringLiteral("19200")});
-    w.chkCheckId->setChecked(true);
-    w.edStartId->setText(QStringLiteral("0"));
-    w.edEndId->setText(QStringLiteral("2"));
-    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.Settings->chkCheckId->setChecked(true);
+    w.Settings->edStartId->setText(QStringLiteral("0"));
+    w.Settings->edEndId->setText(QStringLiteral("2"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("150"));
     w.StartSearch();
     QVERIFY(w.IsSearching());
     // Locked while it runs, and the GUI keeps turning (the timer drives the session).
-    QVERIFY(!w.ToolBar->isEnabled());
-    QVERIFY(!w.Baudrates_CheckListBox->isEnabled());
+    QVERIFY(!w.Tools->ToolBar->isEnabled());
+    QVERIFY(!w.Settings->Baudrates_CheckListBox->isEnabled());
     QVERIFY(w.grpResults->isVisible());
     QVERIFY(!w.Search_Button->isVisible());
     QVERIFY(WaitSearchEnd(w, 120));
-    QVERIFY(w.ToolBar->isEnabled());
+    QVERIFY(w.Tools->ToolBar->isEnabled());
     QCOMPARE(Found(w),
              (QStringList{QStringLiteral("Datalogger-KVR@COM13#00"), QStringLiteral("Hygro-Thermogeber HTB@COM12#01"),
                           QStringLiteral("Hygro-Thermogeber HTB@COM12#02"),
@@ -160,7 +160,7 @@ void TestSearch::searchTwoPortsWithIdRange()
         if (i != iLogger) QVERIFY(!g->ConfigButton(i)->isVisible());
     QVERIFY(g->TerminalButton(iLogger)->isEnabled());
     // The log of the set-up, one block per answer (ids 0..2 on each port, failures with their error text).
-    const QString sLog = w.SearchLog_Memo->toPlainText();
+    const QString sLog = w.Run->SearchLog_Memo->toPlainText();
     const QString sDashes(45, QLatin1Char('-'));
     QVERIFY(sLog.startsWith(
         sDashes + QStringLiteral("\n------------- Create COM Objects ------------\nopen COM11,19200,0,0,8,0,\n")));
@@ -184,8 +184,8 @@ void TestSearch::stopAfterFirstDevice()
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
     ChooseSearch(w, {QStringLiteral("COM21"), QStringLiteral("COM22")}, {QStringLiteral("19200")});
-    w.chkStopAfterFirst->setChecked(true);
-    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.Settings->chkStopAfterFirst->setChecked(true);
+    w.Settings->edReadTimeout->setText(QStringLiteral("150"));
     w.StartSearch();
     // The silent port alone would keep the search going far longer; the first find ends it.
     QVERIFY(WaitSearchEnd(w, 60));
@@ -199,12 +199,12 @@ void TestSearch::noSerialPortsMessage()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    w.ComPorts_CheckListBox->clear();
-    w.rbEthernet->setChecked(true);  // the check applies in Ethernet mode too
+    w.Settings->ComPorts_CheckListBox->clear();
+    w.Settings->rbEthernet->setChecked(true);  // the check applies in Ethernet mode too
     w.StartSearch();
     QCOMPARE(Answers.Messages, QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden!")});
     QVERIFY(!w.IsSearching());
-    QVERIFY(w.ToolBar->isEnabled());
+    QVERIFY(w.Tools->ToolBar->isEnabled());
 }
 
 void TestSearch::ethernetSearch()
@@ -221,14 +221,14 @@ void TestSearch::ethernetSearch()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    w.rbEthernet->setChecked(true);
-    QVERIFY(!w.edIpAddress->isHidden() && w.Baudrates_CheckListBox->isHidden());
-    w.edIpAddress->setText(QStringLiteral("127.0.0.1"));
-    w.edIpPort->setText(QString::number(iPort));
-    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.Settings->rbEthernet->setChecked(true);
+    QVERIFY(!w.Settings->edIpAddress->isHidden() && w.Settings->Baudrates_CheckListBox->isHidden());
+    w.Settings->edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    w.Settings->edIpPort->setText(QString::number(iPort));
+    w.Settings->edReadTimeout->setText(QStringLiteral("150"));
     w.StartSearch();
     QVERIFY(WaitSearchEnd(w, 120));
-    QVERIFY(w.SearchLog_Memo->toPlainText().contains(QStringLiteral("open 127.0.0.1,") + QString::number(iPort)));
+    QVERIFY(w.Run->SearchLog_Memo->toPlainText().contains(QStringLiteral("open 127.0.0.1,") + QString::number(iPort)));
     QCOMPARE(w.DevParaDetails().size(), size_t(1));
     QCOMPARE(w.DevParaDetails()[0].sName.str(), std::string("Ultraschall-Windsensor 2D"));
 }
@@ -245,7 +245,7 @@ void TestSearch::closesPromptlyDuringSearchWithSilentDevices()
     w.show();
     ChooseSearch(w, {QStringLiteral("COM31"), QStringLiteral("COM32")},
                  {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("57600"), QStringLiteral("115200")});
-    w.chkShowIOData->setChecked(true);  // the reader threads then call into the I/O data window as well
+    w.Settings->chkShowIOData->setChecked(true);  // the reader threads then call into the I/O data window as well
     w.StartSearch();
     QTest::qWait(1500);
     QVERIFY(w.IsSearching());
@@ -301,25 +301,25 @@ void TestSearch::screenshotsAfterDemoSearch()
     };
     for (const int iLanguage : {GERMAN, ENGLISH}) {
         w.SwitchLanguage(iLanguage);
-        w.actDetails->trigger();  // settings and the search log in view
+        w.Tools->actDetails->trigger();  // settings and the search log in view
         ChooseSearch(w,
                      {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")},
                      {QStringLiteral("9600"), QStringLiteral("19200")});
-        w.chkCheckId->setChecked(true);
-        w.edStartId->setText(QStringLiteral("0"));
-        w.edEndId->setText(QStringLiteral("2"));
-        w.edReadTimeout->setText(QStringLiteral("150"));
+        w.Settings->chkCheckId->setChecked(true);
+        w.Settings->edStartId->setText(QStringLiteral("0"));
+        w.Settings->edEndId->setText(QStringLiteral("2"));
+        w.Settings->edReadTimeout->setText(QStringLiteral("150"));
         Shot(iLanguage, "before");
         w.StartSearch();
-        QTRY_VERIFY_WITH_TIMEOUT(w.pbProgress->value() > 0, 60000);
-        QVERIFY(w.ProgressRow->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.Run->pbProgress->value() > 0, 60000);
+        QVERIFY(w.Run->ProgressRow->isVisible());
         Shot(iLanguage, "during");
         QVERIFY(WaitSearchEnd(w, 180));
         // The Modbus barometer answers more than one id of the range, so it may come twice.
         QStringList Distinct = Found(w);
         Distinct.removeDuplicates();
         QCOMPARE(Distinct.size(), 5);
-        QVERIFY(!w.ProgressRow->isVisible());
+        QVERIFY(!w.Run->ProgressRow->isVisible());
         // The first row's buttons are in view at the default size, the settings area shown.
         QTRY_VERIFY(w.SearchResults_StringGrid->PdfButton(0)->isVisible());
         QTRY_VERIFY(w.SearchResults_StringGrid->TerminalButton(0)->isVisible());
@@ -344,32 +344,32 @@ void TestSearch::progressLineAndCancel()
     const int iThreadsBefore = ThreadsNow();
     ChooseSearch(w, {QStringLiteral("COM51"), QStringLiteral("COM52")},
                  {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("57600"), QStringLiteral("115200")});
-    w.chkCheckId->setChecked(true);
-    w.edStartId->setText(QStringLiteral("1"));
-    w.edEndId->setText(QStringLiteral("3"));
-    w.edReadTimeout->setText(QStringLiteral("1000"));  // the whole search would take minutes
+    w.Settings->chkCheckId->setChecked(true);
+    w.Settings->edStartId->setText(QStringLiteral("1"));
+    w.Settings->edEndId->setText(QStringLiteral("3"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("1000"));  // the whole search would take minutes
     w.StartSearch();
-    QVERIFY(w.ProgressRow->isVisible());
-    QVERIFY(w.btnCancel->isVisible() && w.btnCancel->isEnabled());
+    QVERIFY(w.Run->ProgressRow->isVisible());
+    QVERIFY(w.Run->btnCancel->isVisible() && w.Run->btnCancel->isEnabled());
     // Port, baud rate and bus id being tried, and n of N probes: 2 ports x 3 ids x 4 rates.
     // Each port thread reports its first probe on its own time: wait for both (a loaded machine may take a while).
-    QTRY_VERIFY_WITH_TIMEOUT(w.lblProgress->toolTip().contains(QStringLiteral("COM51: 9600 Baud, ID 01")) &&
-                                 w.lblProgress->toolTip().contains(QStringLiteral("COM52: 9600 Baud, ID 01")),
+    QTRY_VERIFY_WITH_TIMEOUT(w.Run->lblProgress->toolTip().contains(QStringLiteral("COM51: 9600 Baud, ID 01")) &&
+                                 w.Run->lblProgress->toolTip().contains(QStringLiteral("COM52: 9600 Baud, ID 01")),
                              10000);
-    QVERIFY2(QRegularExpression(QStringLiteral("^Probe [12] von 24")).match(w.lblProgress->toolTip()).hasMatch(),
-             qPrintable(w.lblProgress->toolTip()));
-    QCOMPARE(w.pbProgress->maximum(), 24);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Probe [12] von 24")).match(w.Run->lblProgress->toolTip()).hasMatch(),
+             qPrintable(w.Run->lblProgress->toolTip()));
+    QCOMPARE(w.Run->pbProgress->maximum(), 24);
     QVERIFY(ThreadsNow() > iThreadsBefore);
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    QTest::mouseClick(w.Run->btnCancel, Qt::LeftButton);
     QVERIFY(!w.IsSearching());
     QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));  // one read time-out, side by side
-    QVERIFY(!w.ProgressRow->isVisible());
-    QVERIFY(w.ToolBar->isEnabled());
+    QVERIFY(!w.Run->ProgressRow->isVisible());
+    QVERIFY(w.Tools->ToolBar->isEnabled());
     QCOMPARE(w.Search().ThreadCount(), size_t(0));
     QTRY_VERIFY2(ThreadsNow() == iThreadsBefore, qPrintable(ThreadNames()));
-    QVERIFY(w.SearchLog_Memo->toPlainText().contains(QStringLiteral("search cancelled by the user")));
+    QVERIFY(w.Run->SearchLog_Memo->toPlainText().contains(QStringLiteral("search cancelled by the user")));
     // Esc cancels as well.
     w.StartSearch();
     QVERIFY(w.IsSearching());
@@ -392,13 +392,13 @@ void TestSearch::devicesAppearWhileTheSearchRuns()
     w.show();
     ChooseSearch(w, {QStringLiteral("COM61"), QStringLiteral("COM62")},
                  {QStringLiteral("19200"), QStringLiteral("9600"), QStringLiteral("57600"), QStringLiteral("115200")});
-    w.edReadTimeout->setText(QStringLiteral("400"));  // the silent port keeps the search going
+    w.Settings->edReadTimeout->setText(QStringLiteral("400"));  // the silent port keeps the search going
     w.StartSearch();
     QTRY_VERIFY_WITH_TIMEOUT(w.DevParaDetails().size() == 1, 20000);
     QVERIFY(w.IsSearching());
     QCOMPARE(w.SearchResults_StringGrid->rowCount(), 1);
     QCOMPARE(w.DevParaDetails()[0].sName.str(), std::string("NIMBO SENSOR US NHTFB"));
-    QVERIFY(w.lblProgress->toolTip().contains(QStringLiteral("COM61: fertig")));
+    QVERIFY(w.Run->lblProgress->toolTip().contains(QStringLiteral("COM61: fertig")));
     w.CancelSearch();
     QCOMPARE(w.DevParaDetails().size(), size_t(1));  // what was found stays
 }
@@ -417,11 +417,11 @@ void TestSearch::ioBlocksOfTwoPortsStayWhole()
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
     ChooseSearch(w, {QStringLiteral("COM71"), QStringLiteral("COM72")}, {QStringLiteral("19200")});
-    w.chkShowIOData->setChecked(true);
-    w.chkCheckId->setChecked(true);
-    w.edStartId->setText(QStringLiteral("0"));
-    w.edEndId->setText(QStringLiteral("1"));
-    w.edReadTimeout->setText(QStringLiteral("150"));
+    w.Settings->chkShowIOData->setChecked(true);
+    w.Settings->chkCheckId->setChecked(true);
+    w.Settings->edStartId->setText(QStringLiteral("0"));
+    w.Settings->edEndId->setText(QStringLiteral("1"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("150"));
     w.StartSearch();
     QVERIFY(WaitSearchEnd(w, 60));
     QCOMPARE(Found(w).size(), 2);

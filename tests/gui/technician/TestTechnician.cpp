@@ -129,7 +129,7 @@ void TestTechnician::firstRowButtonsVisibleAtDefaultSize()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SwitchLanguage(iLanguage);
     w.resize(898, 504);
-    w.actDetails->trigger();
+    w.Tools->actDetails->trigger();
     QVERIFY(w.SettingsArea->isVisible());
     // The logger first: its row carries all three buttons.
     w.AddDevice2StringGrid(Sample("Datalogger-KVR", KVR_ARTICLE_NO));
@@ -230,8 +230,8 @@ void TestTechnician::englishLocaleReachesTheSearchButton()
     w.LoadLocaleModule(QLocale::English);
     w.show();
     QCOMPARE(w.Search_Button->Caption(), QStringLiteral("Click here to search for connected devices"));
-    QVERIFY(w.actSearch->toolTip().startsWith(QStringLiteral("Click here to search for connected devices")));
-    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
+    QVERIFY(w.Tools->actSearch->toolTip().startsWith(QStringLiteral("Click here to search for connected devices")));
+    QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
 }
 
 void TestTechnician::searchCaptionWrapsInANarrowWindow()
@@ -378,7 +378,7 @@ void TestTechnician::failedOpenSaysWhichFile()
     MessageHooks().Open = [](const QUrl&) { return false; };  // no viewer on this machine
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    w.actHelp->trigger();
+    w.Tools->actHelp->trigger();
     QCOMPARE(Answers.Messages.size(), 1);
     QVERIFY2(Answers.Messages[0].contains(QStringLiteral("2013-005_PC-Programm-Velmo-Device-Utility-deu.doc")),
              qPrintable(Answers.Messages[0]));
@@ -410,17 +410,17 @@ void TestTechnician::everyButtonHasItsOwnAltLetter()
     w.SwitchLanguage(iLanguage);
     w.show();
     QString sLetters;
-    for (QAction* p : w.ToolBar->actions()) {
+    for (QAction* p : w.Tools->ToolBar->actions()) {
         if (p->isSeparator() || !p->isVisible()) continue;  // the hidden "Test" button may go without
         // The tool button shows the icon text: the mark must be there, or Alt+letter does nothing.
-        auto* pButton = qobject_cast<QToolButton*>(w.ToolBar->widgetForAction(p));
+        auto* pButton = qobject_cast<QToolButton*>(w.Tools->ToolBar->widgetForAction(p));
         QVERIFY(pButton);
         const QChar c = MnemonicOf(pButton->text());
         QVERIFY2(!c.isNull(), qPrintable(pButton->text()));
         sLetters += c;
     }
-    for (QAbstractButton* p : std::initializer_list<QAbstractButton*>{w.rbSerial, w.rbEthernet, w.chkCheckId,
-                                                                       w.chkStopAfterFirst, w.chkShowIOData}) {
+    for (QAbstractButton* p : std::initializer_list<QAbstractButton*>{w.Settings->rbSerial, w.Settings->rbEthernet, w.Settings->chkCheckId,
+                                                                       w.Settings->chkStopAfterFirst, w.Settings->chkShowIOData}) {
         const QChar c = MnemonicOf(p->text());
         QVERIFY2(!c.isNull(), qPrintable(p->text()));
         sLetters += c;
@@ -444,24 +444,24 @@ void TestTechnician::keyboardShortcuts()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.actSearch->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(w.actHelp->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(w.actQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(w.Tools->actSearch->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(w.Tools->actHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.Tools->actQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // F1 opens the manual (the desktop's open is answered by the test).
     QTest::keyClick(&w, Qt::Key_F1);
     QCOMPARE(Answers.Opened.size(), size_t(1));
     // Alt + the settings button's letter shows the settings area.
-    const QChar cSettings = MnemonicOf(w.actDetails->text());
+    const QChar cSettings = MnemonicOf(w.Tools->actDetails->text());
     QVERIFY(w.SettingsArea->isHidden());
     QTest::keyClick(&w, static_cast<Qt::Key>(Qt::Key_A + (cSettings.unicode() - 'a')), Qt::AltModifier);
     QTRY_VERIFY(w.SettingsArea->isVisible());  // a mnemonic clicks the button animated
     // The tab order of the settings: ports, bus ids, time-outs, general boxes, search log.
     QList<QWidget*> Chain;
-    for (QWidget* p = w.edIpPort->nextInFocusChain(); p != w.edIpPort && Chain.size() < 200; p = p->nextInFocusChain())
+    for (QWidget* p = w.Settings->edIpPort->nextInFocusChain(); p != w.Settings->edIpPort && Chain.size() < 200; p = p->nextInFocusChain())
         if (p->focusPolicy() & Qt::TabFocus) Chain << p;
-    const QList<QWidget*> Expected{w.chkCheckId,     w.edStartId,  w.edEndId,
-                                   w.edReadTimeout,  w.edWriteTimeout, w.edAfterCmd,
-                                   w.chkStopAfterFirst, w.chkShowIOData, w.SearchLog_Memo};
+    const QList<QWidget*> Expected{w.Settings->chkCheckId,     w.Settings->edStartId,  w.Settings->edEndId,
+                                   w.Settings->edReadTimeout,  w.Settings->edWriteTimeout, w.Settings->edAfterCmd,
+                                   w.Settings->chkStopAfterFirst, w.Settings->chkShowIOData, w.Run->SearchLog_Memo};
     QVERIFY(Chain.size() >= Expected.size());
     QCOMPARE(Chain.mid(0, Expected.size()), Expected);
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);

@@ -260,15 +260,15 @@ void TestPlacement::everyWindowOpensInsideTheScreen()
         Check(m.IO_Data_Form);
         t->done(0);
     }));
-    QVERIFY(InsideModal<TConfig_Form>([&] { m.actKvr->trigger(); }, [&](TConfig_Form* c) {
+    QVERIFY(InsideModal<TConfig_Form>([&] { m.Tools->actKvr->trigger(); }, [&](TConfig_Form* c) {
         Check(c);
         c->close();
     }));
-    QVERIFY(InsideModal<TAbout_Form>([&] { m.actInfo->trigger(); }, [&](TAbout_Form* a) {
+    QVERIFY(InsideModal<TAbout_Form>([&] { m.Tools->actInfo->trigger(); }, [&](TAbout_Form* a) {
         Check(a);
         a->reject();
     }));
-    QVERIFY(InsideModal<TSelect_IP_Or_COM_Form>([&] { m.actTerminal->trigger(); }, [&](TSelect_IP_Or_COM_Form* d) {
+    QVERIFY(InsideModal<TSelect_IP_Or_COM_Form>([&] { m.Tools->actTerminal->trigger(); }, [&](TSelect_IP_Or_COM_Form* d) {
         Check(d);
         d->reject();
     }));

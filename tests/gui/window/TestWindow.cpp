@@ -97,15 +97,15 @@ void TestWindow::startupWithoutSettingsFilesAsksNothingAndWritesNothing()
         TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
         w.show();
         QVERIFY(Answers.Questions.isEmpty());
-        QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
-        QCOMPARE(w.edWriteTimeout->text(), QStringLiteral("500"));
-        QCOMPARE(w.edAfterCmd->text(), QStringLiteral("20"));
-        QCOMPARE(w.edStartId->text(), QStringLiteral("1"));
-        QCOMPARE(w.edEndId->text(), QStringLiteral("1"));
-        QVERIFY(!w.chkCheckId->isChecked());
+        QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));
+        QCOMPARE(w.Settings->edWriteTimeout->text(), QStringLiteral("500"));
+        QCOMPARE(w.Settings->edAfterCmd->text(), QStringLiteral("20"));
+        QCOMPARE(w.Settings->edStartId->text(), QStringLiteral("1"));
+        QCOMPARE(w.Settings->edEndId->text(), QStringLiteral("1"));
+        QVERIFY(!w.Settings->chkCheckId->isChecked());
         QVERIFY(!w.IniDevices().empty());
         // The port field alone has no change handler.
-        w.edIpPort->setText(QStringLiteral("502"));
+        w.Settings->edIpPort->setText(QStringLiteral("502"));
         QVERIFY(!w.SettingsChanged());
         w.close();
     }
@@ -124,9 +124,9 @@ void TestWindow::settingsFileAnsweredNoKeepsDefaults()
     w.show();
     QCOMPARE(Answers.Questions,
              QStringList{QStringLiteral("Wollen Sie die zuletzt verwendeten Einstellungen laden ?")});
-    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
-    QCOMPARE(w.edStartId->text(), QStringLiteral("1"));
-    QVERIFY(!w.chkCheckId->isChecked());
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));
+    QCOMPARE(w.Settings->edStartId->text(), QStringLiteral("1"));
+    QVERIFY(!w.Settings->chkCheckId->isChecked());
 }
 
 void TestWindow::settingsFileAnsweredYesAppliesItAndUnknownPortsStayUnchecked()
@@ -145,23 +145,23 @@ void TestWindow::settingsFileAnsweredYesAppliesItAndUnknownPortsStayUnchecked()
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
     QCOMPARE(Answers.Questions.size(), 1);
-    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("900"));
-    QCOMPARE(w.edAfterCmd->text(), QStringLiteral("35"));
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("900"));
+    QCOMPARE(w.Settings->edAfterCmd->text(), QStringLiteral("35"));
     QCOMPARE(w.Search().VelmoInterpreterSettings.iTimeoutRead, 900);
-    QVERIFY(w.chkCheckId->isChecked());
-    QVERIFY(w.edStartId->isEnabled());
-    QCOMPARE(w.edEndId->text(), QStringLiteral("5"));
-    QVERIFY(w.chkStopAfterFirst->isChecked());
+    QVERIFY(w.Settings->chkCheckId->isChecked());
+    QVERIFY(w.Settings->edStartId->isEnabled());
+    QCOMPARE(w.Settings->edEndId->text(), QStringLiteral("5"));
+    QVERIFY(w.Settings->chkStopAfterFirst->isChecked());
     // COM99 is no longer there: every entry (our COM7 among them) is unchecked.
-    const auto Found = w.ComPorts_CheckListBox->findItems(QStringLiteral("COM7"), Qt::MatchExactly, 0);
+    const auto Found = w.Settings->ComPorts_CheckListBox->findItems(QStringLiteral("COM7"), Qt::MatchExactly, 0);
     QCOMPARE(Found.size(), 1);
-    for (int i = 0; i < w.ComPorts_CheckListBox->topLevelItemCount(); ++i)
-        QCOMPARE(w.ComPorts_CheckListBox->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    for (int i = 0; i < w.Settings->ComPorts_CheckListBox->topLevelItemCount(); ++i)
+        QCOMPARE(w.Settings->ComPorts_CheckListBox->topLevelItem(i)->checkState(0), Qt::Unchecked);
     int iChecked = 0;
-    for (int i = 0; i < w.Baudrates_CheckListBox->count(); ++i)
-        if (w.Baudrates_CheckListBox->item(i)->checkState() == Qt::Checked) {
+    for (int i = 0; i < w.Settings->Baudrates_CheckListBox->count(); ++i)
+        if (w.Settings->Baudrates_CheckListBox->item(i)->checkState() == Qt::Checked) {
             ++iChecked;
-            QCOMPARE(w.Baudrates_CheckListBox->item(i)->text(), QStringLiteral("4800"));
+            QCOMPARE(w.Settings->Baudrates_CheckListBox->item(i)->text(), QStringLiteral("4800"));
         }
     QCOMPARE(iChecked, 1);
     QVERIFY(!w.SettingsChanged());
@@ -175,11 +175,11 @@ void TestWindow::changedSettingIsWrittenOnClose()
     {
         TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
         w.show();
-        w.chkStopAfterFirst->click();
-        w.edWriteTimeout->setText(QStringLiteral("abc"));  // not a number: the setting goes back into the field
-        QCOMPARE(w.edWriteTimeout->text(), QStringLiteral("500"));
-        w.edAfterCmd->setText(QStringLiteral("5000"));
-        QCOMPARE(w.edAfterCmd->text(), QStringLiteral("1000"));
+        w.Settings->chkStopAfterFirst->click();
+        w.Settings->edWriteTimeout->setText(QStringLiteral("abc"));  // not a number: the setting goes back into the field
+        QCOMPARE(w.Settings->edWriteTimeout->text(), QStringLiteral("500"));
+        w.Settings->edAfterCmd->setText(QStringLiteral("5000"));
+        QCOMPARE(w.Settings->edAfterCmd->text(), QStringLiteral("1000"));
         QCOMPARE(w.Search().VelmoInterpreterSettings.iDelayTimeAfterCmd, 1000);
         QVERIFY(w.SettingsChanged());
         w.close();
@@ -209,7 +209,7 @@ void TestWindow::testButtonRule()
     guitest::TAnswers Answers;
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
-    QCOMPARE(w.actTest->isVisible(), bShown);
+    QCOMPARE(w.Tools->actTest->isVisible(), bShown);
 }
 
 void TestWindow::languageSwitchRoundTrip()
@@ -219,25 +219,25 @@ void TestWindow::languageSwitchRoundTrip()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Suchen"));
-    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
-    w.edReadTimeout->setText(QStringLiteral("800"));
-    w.actEnglish->trigger();
+    QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Suchen"));
+    QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("Keine"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("800"));
+    w.Tools->actEnglish->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("ENG"));
-    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
-    QCOMPARE(Plain(w.actDetails->text()), QStringLiteral("Settings"));
-    QCOMPARE(Plain(w.chkStopAfterFirst->text()), QStringLiteral("Stop the search after one device"));
-    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
+    QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Search"));
+    QCOMPARE(Plain(w.Tools->actDetails->text()), QStringLiteral("Settings"));
+    QCOMPARE(Plain(w.Settings->chkStopAfterFirst->text()), QStringLiteral("Stop the search after one device"));
+    QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Device pictures"));
     QCOMPARE(w.IO_Data_Form->windowTitle(), QStringLiteral("I/O data"));
     // StartupInit ran again: the search settings are reset and the timer runs.
-    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));
-    QVERIFY(w.SearchTimer->isActive());
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));
+    QVERIFY(w.Run->SearchTimer->isActive());
     QVERIFY(w.PortWatcher->IsActive());
-    w.actGerman->trigger();
+    w.Tools->actGerman->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("DEU"));
-    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Suchen"));
-    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("Keine"));
+    QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Suchen"));
+    QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("Keine"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Abbildung der Geräte"));
 }
 
@@ -251,13 +251,13 @@ void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromStdString(sModules));
     w.show();
-    w.actEnglish->trigger();
-    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
-    w.edReadTimeout->setText(QStringLiteral("800"));
-    w.actGerman->trigger();
-    QCOMPARE(Plain(w.actSearch->text()), QStringLiteral("Search"));
-    QCOMPARE(w.cbParity->itemText(0), QStringLiteral("No"));
-    QCOMPARE(w.edReadTimeout->text(), QStringLiteral("500"));  // reset all the same
+    w.Tools->actEnglish->trigger();
+    QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Search"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("800"));
+    w.Tools->actGerman->trigger();
+    QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Search"));
+    QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));  // reset all the same
     // Leave the German texts for the next tests.
     TLanguageModules German(QString::fromLatin1(VELMO_BINARY_DIR));
     QVERIFY(German.Load(GERMAN));
@@ -345,12 +345,12 @@ void TestWindow::pdfOpensTheManualOfTheActiveLanguage()
     QCOMPARE(Answers.Opened[0].scheme(), QStringLiteral("file"));
     QVERIFY(Answers.Opened[0].toLocalFile().endsWith(QStringLiteral("3.1172.xx.xxx_BarometerModbus_d.pdf")));
     QVERIFY(Answers.Opened[1].toLocalFile().endsWith(QStringLiteral("7.310x.00.000_NimboSensorUS_d.pdf")));
-    w.actEnglish->trigger();
+    w.Tools->actEnglish->trigger();
     w.PdfButtonClick(0);
     w.PdfButtonClick(1);
     QVERIFY(Answers.Opened[2].toLocalFile().endsWith(QStringLiteral("3.1172.xx.xxx_BarometerModbus_e.pdf")));
     QVERIFY(Answers.Opened[3].toLocalFile().endsWith(QStringLiteral("7.310x.00.000_NimboSensorUS_e.pdf")));
-    w.actGerman->trigger();
+    w.Tools->actGerman->trigger();
 }
 
 void TestWindow::terminalButtonCollectsDefinitionValues()
@@ -362,7 +362,7 @@ void TestWindow::terminalButtonCollectsDefinitionValues()
     w.show();
     w.AddDevice2StringGrid(Sample("x", KVR_ARTICLE_NO));
     w.AddDevice2StringGrid(Sample("y", "9.9999.99.999"));
-    w.edReadTimeout->setText(QStringLiteral("700"));
+    w.Settings->edReadTimeout->setText(QStringLiteral("700"));
     // The terminal opens modally on each device; it is closed as soon as it shows.
     QTimer Closer;
     connect(&Closer, &QTimer::timeout, [] {
@@ -404,7 +404,7 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
     };
     for (const TCase& c : {TCase{"123", "abc", "00", 769}, TCase{"7", "1234", "07", 1234}}) {
         QStringList Asked;
-        w.InputHook = [&](const QString& sCaption, const QString& sPrompt, const QString& sDefault) {
+        w.HandOver->InputHook = [&](const QString& sCaption, const QString& sPrompt, const QString& sDefault) {
             Asked << sCaption + QLatin1Char('|') + sPrompt + QLatin1Char('|') + sDefault;
             return QString::fromLatin1(sCaption == QStringLiteral("Bus-ID") ? c.sBusId : c.sPassword);
         };
@@ -650,17 +650,17 @@ void TestWindow::deviceChangeLogsAndRebuildsThePortList()
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
     auto Has8 = [&w] {
-        return !w.ComPorts_CheckListBox->findItems(QStringLiteral("COM8"), Qt::MatchExactly, 0).isEmpty();
+        return !w.Settings->ComPorts_CheckListBox->findItems(QStringLiteral("COM8"), Qt::MatchExactly, 0).isEmpty();
     };
     QVERIFY(!Has8());
     guitest::TSilentPty Plugged(sDir + "/ttyNew");
     w.OnDeviceChange(0x8000);
     QVERIFY(Has8());
-    QCOMPARE(w.SearchLog_Memo->toPlainText(),
+    QCOMPARE(w.Run->SearchLog_Memo->toPlainText(),
              QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVICEARRIVAL (0x8000)\nUpdate COM-Port-List"));
-    w.SearchLog_Memo->clear();
+    w.Run->SearchLog_Memo->clear();
     w.OnDeviceChange(0x0007);  // nodes changed: logged, the list stays
-    QCOMPARE(w.SearchLog_Memo->toPlainText(),
+    QCOMPARE(w.Run->SearchLog_Memo->toPlainText(),
              QStringLiteral("WM_DEVICECHANGE message\nevent: DBT_DEVNODES_CHANGED (0x0007)"));
 }
 
@@ -688,9 +688,9 @@ void TestWindow::clickOnEntryTextTogglesItsMark()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
-    w.actDetails->trigger();
+    w.Tools->actDetails->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QListWidget* l = w.Baudrates_CheckListBox;
+    QListWidget* l = w.Settings->Baudrates_CheckListBox;
     QListWidgetItem* p = l->item(0);
     QCOMPARE(p->checkState(), Qt::Unchecked);
     const QRect r = l->visualItemRect(p);

@@ -1,0 +1,91 @@
+// What a found device is handed to: its terminal (also the terminal without search), its manual (PDF) and the
+// logger configuration window. Reads the found records and the settings' time-outs; gives nothing back to the
+// search but a request to search again. Owned by the desktop program.
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "devicedefs/DataFolder.h"
+#include "interpreter/FoundDevice.h"
+#include "devicedefs/ProgramSettings.h"
+#include "devicedefs/Types.h"
+
+class QWidget;
+
+namespace velmo::gui {
+
+class TConfig_Form;
+class TFoundRecords;
+class TIO_Data_Form;
+class TInterpreterInfo_Form;
+class TSearchSettingsPanel;
+class TSelectBaudrate_Form;
+class TSelectComPort_Form;
+class TSelectInterpreter_Form;
+class TSelect_IP_Or_COM_Form;
+
+// What the terminal window gets for one device (collected by the Terminal button and the terminal without search).
+struct TTerminalHandOver {
+    TAutoDetectDevPara Device;
+    bool bHasSettings = false;
+    TInterpreterSettings Settings;
+    int iPW4CI = 769;
+    int iPW4FB = 769;
+    bool bDisableCI = false;
+    int iBootloaderBaudrate = 9600;
+    int iMinSV4CI = -1;
+    int iCmdValue4SavePara = -1;
+    std::string sCmd4SavePara;
+    std::string sFwFileExtension;
+    int iReadTimeout = DEF_READ_TIMEOUT;
+    int iWriteTimeout = DEF_WRITE_TIMEOUT;
+    int iAfterCmdTimeout = DEF_AFTER_CMD_TIMEOUT;
+};
+
+class TDeviceHandOver : public QObject {
+    Q_OBJECT
+public:
+    // pWindow: the window the dialogs and the terminal open over.
+    TDeviceHandOver(QWidget* pWindow, const TDataFolders& Folders, TFoundRecords& Records,
+                    const TSearchSettingsPanel& Settings, TIO_Data_Form* pIOData, TInterpreterInfo_Form* pInfo);
+
+    void Pdf(int iIndex);
+    void Terminal(int iIndex);
+    // iIndex -1: the logger configuration without a connected logger (the tool button).
+    void Config(int iIndex);
+    // The terminal without search: interface, port, interpreter, baud rate, bus id and password asked in turn.
+    void ManualTerminal();
+    const TTerminalHandOver& LastTerminalHandOver() const { return LastHandOver; }
+
+    TSelectComPort_Form* SelectComPort_Form;
+    TSelect_IP_Or_COM_Form* Select_IP_Or_COM_Form;
+    TSelectInterpreter_Form* SelectInterpreter_Form;
+    TSelectBaudrate_Form* SelectBaudrate_Form;
+    TConfig_Form* Config_Form = nullptr;  // created on first use, kept for the program's run
+    // Test hook for the bus id and password input boxes of the terminal without search.
+    std::function<QString(const QString& sCaption, const QString& sPrompt, const QString& sDefault)> InputHook;
+
+signals:
+    // The terminal switched the device's interpreter: it must be found again.
+    void SearchAgain();
+    // The records changed outside a search (the terminal without search adds and removes its record).
+    void RecordsChanged();
+
+private:
+    void CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectDevPara& Dev);
+    void HandToTerminal(const TTerminalHandOver& h);
+    QString AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk);
+
+    QWidget* pWindow;
+    TDataFolders Folders;
+    TFoundRecords& Records;
+    const TSearchSettingsPanel& Settings;
+    TIO_Data_Form* pIOData;
+    TInterpreterInfo_Form* pInfo;
+    TTerminalHandOver LastHandOver;
+};
+
+}  // namespace velmo::gui
