@@ -158,6 +158,22 @@ std::string OutputFileErrorText(const std::string& sFileName, int iErrno)
     return "cannot write " + sFileName + ": " + sReason;
 }
 
+int OutputFileFailed(const std::string& sCommand, const std::string& sFileName, int iErrno)
+{
+    std::cerr << sCommand << ": " << OutputFileErrorText(sFileName, iErrno) << '\n';
+    return EXIT_OUTPUT_FAILED;
+}
+
+std::string ExitCodesHelp()
+{
+    std::string s = "Exit codes:\n";
+    for (const TExitCodeText& e : aEXIT_CODE_TEXTS) {
+        const std::string sCode = std::to_string(e.iCode);
+        s += "  " + sCode + std::string(5 - sCode.size(), ' ') + e.sText + "\n";
+    }
+    return s;
+}
+
 void PrintError(int iErrorNo)
 {
     std::cerr << "ERROR " << iErrorNo << " [" << GetErrorString(iErrorNo) << "]\n";

@@ -21,8 +21,26 @@ inline constexpr int EXIT_USAGE = 2;
 inline constexpr int EXIT_COMMAND_FAILED = 3;
 inline constexpr int EXIT_FIRMWARE_FAILED = 4;
 inline constexpr int EXIT_LOGGER_FAILED = 5;
-inline constexpr int EXIT_OUTPUT_FAILED = 6;  // standard output or a --log file could not be written
+inline constexpr int EXIT_OUTPUT_FAILED = 6;  // standard output or an output file could not be written
 inline constexpr int EXIT_INTERRUPTED = 130;  // SIGINT or SIGTERM
+
+// What each exit code means, as --help and the manual page list it.
+struct TExitCodeText {
+    int iCode;
+    const char* sText;
+};
+inline constexpr TExitCodeText aEXIT_CODE_TEXTS[] = {
+    {EXIT_OK, "done"},
+    {EXIT_NOTHING_FOUND, "nothing found (search), the configurations differ (logger diff)"},
+    {EXIT_USAGE, "usage error, input file refused, or the channel could not be opened"},
+    {EXIT_COMMAND_FAILED, "a command failed (also: no valid value in values)"},
+    {EXIT_FIRMWARE_FAILED, "firmware update failed"},
+    {EXIT_LOGGER_FAILED, "logger sequence failed"},
+    {EXIT_OUTPUT_FAILED, "output not written (standard output, --log or -o FILE)"},
+    {EXIT_INTERRUPTED, "interrupted (Ctrl+C, SIGTERM)"},
+};
+// The "Exit codes:" block of --help.
+std::string ExitCodesHelp();
 
 // Rates the serial line can be set to.
 inline constexpr int64_t BAUDRATE_MIN = 110;
@@ -65,6 +83,9 @@ std::string CheckBaudrates(const std::vector<std::string>& aBaudrates);
 
 // "cannot write FILE: <reason>" for an errno value (reason in lower case, as for files that cannot be read).
 std::string OutputFileErrorText(const std::string& sFileName, int iErrno);
+// Every output file follows one rule: one that cannot be created or written is reported as
+// "<command>: cannot write FILE: <reason>" and the command exits EXIT_OUTPUT_FAILED.
+int OutputFileFailed(const std::string& sCommand, const std::string& sFileName, int iErrno);
 
 // SIGINT and SIGTERM only raise a flag: the running command finishes what leaves the device consistent (the
 // closing "MD6" of an unlocked logger sequence, CAN CAN to a boot loader), the channel is closed and velmo exits

@@ -11,7 +11,7 @@
 
 namespace velmo::cli {
 
-void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt)
+void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt, const char* sArticleHelp)
 {
     AddChannelOptions(Cmd, Opt.Channel, false, false);
     Cmd.add_option_function<std::string>(
@@ -22,11 +22,16 @@ void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt)
             return GetInterpreterType(s) != enNO_INTERPRETER ? std::string() : "unknown interpreter name: " + s;
         });
     Cmd.add_option("--id", Opt.sId, "bus id")->capture_default_str();
+    if (sArticleHelp) {
+        Cmd.add_option("--article", Opt.sArticle, sArticleHelp);
+        Opt.bIdentify = false;
+        return;
+    }
     Cmd.add_option("--article", Opt.sArticle,
                    "use the protocol settings of the definition with this article number (default: the definition "
                    "of the device that answers a short search at the port, rate and id)");
     Cmd.add_flag("!--no-identify", Opt.bIdentify,
-                 "without --article and --interpreter, use the default VELMO settings instead of searching first");
+                 "without --article, use the default VELMO settings instead of searching first");
 }
 
 namespace {
@@ -39,11 +44,29 @@ public:
     void SearchLogLine(const std::string&) override {}
     void DeviceFound(TAutoDetectDevPara& Dev) override
     {
-        if (sArtNo.empty()) sArtNo = Dev.sArtNo.str();
+        if (!bFound) sArtNo = Dev.sArtNo.str();
+        bFound = true;
     }
     void SearchFinished() override {}
+    bool bFound = false;
     std::string sArtNo;
 };
+
+// Says why the default settings are used: nobody answered the short search, or the device that did has no
+// definition. Without it a silent line ends with nothing but the first command's time-out.
+void ReportIdentificationFailure(const TIdentifyView& View, const TSerialPort& Port, const std::string& sBaud,
+                                 const std::string& sIp, const std::string& sIpPort, const std::string& sId)
+{
+    const std::string sWhere = !sIp.empty() ? sIp + "," + sIpPort + ", id " + sId
+                                            : Port.Label() + " (" + Port.sPath + "), " + sBaud + " baud, id " + sId;
+    if (!View.bFound)
+        std::cerr << "velmo: no device answered the identification at " << sWhere
+                  << " (a short search with the VELMO, MODBUS RTU and logger probes at that rate and id)";
+    else
+        std::cerr << "velmo: the device at " << sWhere << " answered as article " << View.sArtNo
+                  << ", which no device definition has";
+    std::cerr << "; using the default VELMO settings (--article or --interpreter names the protocol)\n";
+}
 
 const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const TSerialPort& Port, const std::string& sBaud,
                                      const std::string& sIp, const std::string& sIpPort, const std::string& sId,
@@ -73,9 +96,11 @@ const TIniDevice* IdentifyDefinition(const TChannelOptions& ch, const TSerialPor
         Search.Tick();
         if (Search.IsRunning()) Search.WaitForCompletion(TERMINAL_TICK_MS);
     }
-    if (View.sArtNo.empty()) return nullptr;
-    for (const auto& d : Defs)
-        if (CompareArticleNumbers(d.sArtNo.str(), View.sArtNo) == 1) return &d;
+    if (Interrupted()) return nullptr;
+    if (View.bFound)
+        for (const auto& d : Defs)
+            if (CompareArticleNumbers(d.sArtNo.str(), View.sArtNo) == 1) return &d;
+    ReportIdentificationFailure(View, Port, sBaud, sIp, sIpPort, sId);
     return nullptr;
 }
 
@@ -127,7 +152,7 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
             std::cerr << "velmo: no device definition has the article number " << Opt.sArticle << '\n';
             return std::nullopt;
         }
-    } else if (Opt.sInterpreter.empty() && Opt.bIdentify) {
+    } else if ((Opt.sInterpreter.empty() || Opt.bIdentifyWithInterpreter) && Opt.bIdentify) {
         Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
         pDef = IdentifyDefinition(ch, Port, sBaud, sIp, sIpPort, Opt.sId, Defs);
         if (pDef) sArtNo = pDef->sArtNo.str();

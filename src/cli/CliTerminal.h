@@ -21,9 +21,12 @@ struct TDeviceOptions {
     std::string sId = "00";
     std::string sArticle;
     bool bIdentify = true;  // without --article/--interpreter: take the definition of the device that answers
+    bool bIdentifyWithInterpreter = false;  // identify also when the interpreter is set (it overrides the definition's)
 };
 
-void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt);
+// The device options. Without sArticleHelp the command identifies the device first (and offers --no-identify);
+// a command that does not says in sArticleHelp what it uses instead.
+void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt, const char* sArticleHelp = nullptr);
 
 // The terminal's device for the options; nullopt (and a message on stderr) when the options cannot name one.
 std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, const TDataFolders& Folders);

@@ -93,7 +93,9 @@ void AddIdentifyCommand(CLI::App& App)
 {
     auto* Cmd = App.add_subcommand("identify", "read the Modbus device identification of a MODBUS RTU device");
     auto Opt = std::make_shared<TIdentifyOptions>();
-    AddDeviceOptions(*Cmd, Opt->Device);
+    AddDeviceOptions(*Cmd, Opt->Device,
+                     "use the line settings and time-outs of the definition with this article number (default: "
+                     "the MODBUS RTU defaults; the device is not searched first)");
     Cmd->add_option("--code", Opt->sCode,
                     "basic, regular, extended, or specific (object 0 alone, as the register panel asks)")
         ->check(CLI::IsMember({"basic", "regular", "extended", "specific"}))

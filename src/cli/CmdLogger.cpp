@@ -367,7 +367,10 @@ void AddLoggerCommand(CLI::App& App)
 {
     auto* Cmd = App.add_subcommand("logger", "state and configuration of the KVR data logger");
     auto Opt = std::make_shared<TLoggerOptions>();
-    AddDeviceOptions(*Cmd, Opt->Device);
+    const std::string sArticleHelp = std::string("use the protocol settings of the definition with this article "
+                                                 "number (default: the KVR logger's definition, ") +
+                                     KVR_ARTICLE_NO + ")";
+    AddDeviceOptions(*Cmd, Opt->Device, sArticleHelp.c_str());
     Cmd->require_subcommand(1);
     auto Add = [&](const char* sName, const char* sHelp) {
         auto* Sub = Cmd->add_subcommand(sName, sHelp);

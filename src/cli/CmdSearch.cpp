@@ -242,10 +242,7 @@ int RunSearch(const TSearchOptions& Opt)
     std::unique_ptr<std::ofstream> Log;
     if (!Opt.sLogFile.empty()) {
         Log = std::make_unique<std::ofstream>(Opt.sLogFile, std::ios::binary | std::ios::trunc);
-        if (!*Log) {
-            std::cerr << "velmo search: " << OutputFileErrorText(Opt.sLogFile, errno) << '\n';
-            return EXIT_USAGE;
-        }
+        if (!*Log) return OutputFileFailed("velmo search", Opt.sLogFile, errno);
     }
     const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
     TSearchCollector Collector(Defs, Log.get());
@@ -296,10 +293,7 @@ int RunSearch(const TSearchOptions& Opt)
         std::cout << a.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     for (const std::string& sFailure : Session.OpenFailures()) std::cerr << "velmo search: " << sFailure << '\n';
-    if (Log && !Log->flush()) {
-        std::cerr << "velmo search: " << OutputFileErrorText(Opt.sLogFile, errno) << '\n';
-        return EXIT_OUTPUT_FAILED;
-    }
+    if (Log && !Log->flush()) return OutputFileFailed("velmo search", Opt.sLogFile, errno);
     if (Session.WasCancelled()) {
         std::cerr << "velmo search: cancelled\n";
         return EXIT_INTERRUPTED;

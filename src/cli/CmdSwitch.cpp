@@ -38,6 +38,8 @@ int RunSwitch(TSwitchOptions Opt)
 {
     // The switch starts from the other interpreter: "--to modbus" talks VELMO to the device, "--to velmo" Modbus.
     const TInterpreterName sFrom(Opt.sTo == "modbus" ? enVELMO_INTERPRETER : enMODBUS_RTU_INTERPRETER);
+    // The device is identified first all the same: whether it can change its interpreter is in its definition.
+    Opt.Device.bIdentifyWithInterpreter = true;
     if (Opt.Device.sInterpreter.empty()) {
         Opt.Device.sInterpreter = sFrom;
     } else if (Opt.Device.sInterpreter.Type() != sFrom.Type()) {

@@ -103,10 +103,9 @@ int RunValues(const TValuesOptions& Opt)
         return EXIT_USAGE;
     }
     if (!Opt.sLogFile.empty() && Session.Reader()->GenerateInstValLogFile(Opt.sLogFile) != 0) {
-        std::cerr << "velmo values: " << OutputFileErrorText(Opt.sLogFile, Session.Reader()->InstValLogWriteError())
-                  << '\n';
+        const int iErrno = Session.Reader()->InstValLogWriteError();
         Session.Close();
-        return EXIT_USAGE;
+        return OutputFileFailed("velmo values", Opt.sLogFile, iErrno);
     }
     // A poll ends within the time-outs; a device that stays silent longer than a few of them has gone.
     const uint32_t uSilence = static_cast<uint32_t>(
@@ -140,10 +139,7 @@ int RunValues(const TValuesOptions& Opt)
     }
     const int iLogError = Opt.sLogFile.empty() ? 0 : Session.Reader()->InstValLogWriteError();
     Session.Close();
-    if (iLogError != 0) {
-        std::cerr << "velmo values: " << OutputFileErrorText(Opt.sLogFile, iLogError) << '\n';
-        return EXIT_OUTPUT_FAILED;
-    }
+    if (iLogError != 0) return OutputFileFailed("velmo values", Opt.sLogFile, iLogError);
     // Polls that all came back without one valid value (a silent device, garbage, a closed peer) are a failure.
     if (iRes == EXIT_OK && std::cout && !Interrupted() && Printer.ValidPolls() == 0) {
         std::cerr << "velmo values: no valid value in " << Printer.Polls() << " poll(s)\n";

@@ -20,6 +20,9 @@ int main(int argc, char** argv)
     velmo::cli::AddLoggerCommand(App);
     velmo::cli::AddSwitchCommand(App);
     velmo::cli::AddIdentifyCommand(App);
+    // The exit codes scripts rely on, under every command's help.
+    App.footer(velmo::cli::ExitCodesHelp());
+    for (CLI::App* pSub : App.get_subcommands({})) pSub->footer(velmo::cli::ExitCodesHelp());
     velmo::cli::InstallInterruptHandlers();
     int rc = 0;
     try {
