@@ -151,6 +151,12 @@ void TDeviceHandOver::Terminal(int iIndex)
     HandToTerminal(h);
 }
 
+void TDeviceHandOver::ConfigFile(const QString& sFile)
+{
+    sFileToLoad = sFile;
+    Config(-1);
+}
+
 void TDeviceHandOver::Config(int iIndex)
 {
     if (iIndex >= 0 && static_cast<size_t>(iIndex) >= Records.Devices().size()) return;
@@ -178,6 +184,7 @@ void TDeviceHandOver::Config(int iIndex)
                                   h.sCmd4SavePara, h.iCmdValue4SavePara, h.iReadTimeout, h.iWriteTimeout,
                                   h.iAfterCmdTimeout, bConnected);
     PlaceWindow(Config_Form, pWindow);
+    if (!sFileToLoad.isEmpty()) Config_Form->LoadFileOnShow(std::exchange(sFileToLoad, QString()));
     Config_Form->exec();
 }
 

@@ -56,6 +56,9 @@ public:
     void Terminal(int iIndex);
     // iIndex -1: the logger configuration without a connected logger (the tool button).
     void Config(int iIndex);
+    // A logger configuration file (the program's argument, from the desktop entry): the window for a logger that
+    // is not connected, as "KVR Config" opens it, with the file loaded.
+    void ConfigFile(const QString& sFile);
     // The terminal without search: interface, port, interpreter, baud rate, bus id and password asked in turn.
     void ManualTerminal();
     const TTerminalHandOver& LastTerminalHandOver() const { return LastHandOver; }
@@ -65,6 +68,7 @@ public:
     TSelectInterpreter_Form* SelectInterpreter_Form;
     TSelectBaudrate_Form* SelectBaudrate_Form;
     TConfig_Form* Config_Form = nullptr;  // created on first use, kept for the program's run
+    QString sFileToLoad;                  // for the next opening of Config_Form
     // Test hook for the bus id and password input boxes of the terminal without search.
     std::function<QString(const QString& sCaption, const QString& sPrompt, const QString& sDefault)> InputHook;
 

@@ -55,6 +55,7 @@ public:
     void PdfButtonClick(int iIndex) { HandOver->Pdf(iIndex); }
     void TerminalButtonClick(int iIndex) { HandOver->Terminal(iIndex); }
     void ConfigButtonClick(int iIndex) { HandOver->Config(iIndex); }
+    void OpenConfigurationFile(const QString& sFile) { HandOver->ConfigFile(sFile); }
     void StartTerminalFunc() { HandOver->ManualTerminal(); }
     void Test_ToolButtonClick();
     void AddDevice2StringGrid(const std::string& sDescription);

@@ -611,6 +611,7 @@ void TConfig_Form::showEvent(QShowEvent* pEvent)
     Timer1->start();
     DateTime_Timer->start();
     if (bKVR_Dev_Available && Connected()) Start(pSession->StartOnShow());
+    if (!sFileOnShow.isEmpty()) LoadCfgFile(std::exchange(sFileOnShow, QString()));
 }
 
 void TConfig_Form::OpenCOM()
@@ -932,6 +933,11 @@ void TConfig_Form::ReadCfgFromFile()
 {
     const QString sFile = AskOpenFileName(this, tr("Konfiguration aus Datei lesen."), tr("Textdateien (*.txt)"));
     if (sFile.isEmpty() || !QFileInfo::exists(sFile)) return;
+    LoadCfgFile(sFile);
+}
+
+void TConfig_Form::LoadCfgFile(const QString& sFile)
+{
     const int r = pSession->LoadConfigFile(FromQ(sFile));
     if (r == -2 || r == -3) {
         QString sText = TrSession(std::string(MSG_CONFIG_READ_FAILED));

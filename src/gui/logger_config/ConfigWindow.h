@@ -105,6 +105,8 @@ public:
     TKvrTreeEditor* TreeEditor;
     // The device definitions the main window read (for adding a sensor).
     void SetDefinitions(const std::vector<TIniDevice>* pDevices);
+    // A configuration file to load when the window opens next (a file the program was started with).
+    void LoadFileOnShow(const QString& sFile) { sFileOnShow = sFile; }
     // State page
     QPushButton *ReadLoggerState_Button, *SetLoggerStoreStop_Button, *ReSetLoggerStoreStop_Button, *Reset_Kvr_Button,
         *DeleteAllArchives_Button, *SetDate_Button, *SetTime_Button;
@@ -206,6 +208,8 @@ private:
     bool bInTick = false;
     bool bBusyCursor = false;
     bool bFillingMm = false;
+    QString sFileOnShow;
+    void LoadCfgFile(const QString& sFile);
 };
 
 }  // namespace velmo::gui

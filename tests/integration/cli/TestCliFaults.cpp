@@ -115,7 +115,6 @@ TEST_F(CliFaults, HostileFilesAndArgumentsAreRefusedWithTheirReason)
         {{"search", sDefs, "--com", "/dev/null", "--ids", "9-3"}, "bad bus ids: 9-3"},
         {{"search", sDefs, "--com", "/dev/null", "--baud", "9600,fast"}, "bad baud rate: fast"},
         {{"send", sDefs, "--com", "/dev/null", "--baud", "0", "--no-identify", "SV"}, "bad baud rate: 0"},
-        {{"search", sDefs, "--com", "/dev/null", "--log", In("dir.nsx")}, ": is a directory"},
         {{"logger", "show", "/dev/zero"}, "cannot read /dev/zero: not a regular file"},
         {{"logger", "show", In("fifo.nsx")}, ": not a regular file"},
         {{"logger", "show", In("dir.nsx")}, ": is a directory"},

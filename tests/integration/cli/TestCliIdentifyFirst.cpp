@@ -71,17 +71,22 @@ TEST_F(CliIdentifyFirst, AnOutputFileThatCannotBeCreatedExitsSix)
     TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
               Path("ttyCOM1")});
     ASSERT_TRUE(Sim.Running());
-    const std::string sMissing = Path("missing/log.txt");
-    const std::vector<std::vector<std::string>> aRuns{
-        {"search", "--com", Path("ttyCOM1"), "--baud", "19200", "--log", sMissing},
-        {"values", "--com", Path("ttyCOM1"), "--baud", "19200", "--article", "7.3100.00.000", "--log", sMissing},
-    };
-    for (const auto& a : aRuns) {
-        const TRun r = RunCli(WithDefs(a));
-        EXPECT_EQ(r.iExit, 6) << a[0] << ": " << r.sErr;
-        EXPECT_NE(r.sErr.find("velmo " + a[0] + ": cannot write " + sMissing + ": no such file or directory"),
-                  std::string::npos)
-            << r.sErr;
+    std::filesystem::create_directory(Path("dir.txt"));
+    const struct {
+        std::string sFile;
+        const char* sReason;
+    } aFiles[] = {{Path("missing/log.txt"), "no such file or directory"}, {Path("dir.txt"), "is a directory"}};
+    for (const auto& f : aFiles) {
+        const std::vector<std::vector<std::string>> aRuns{
+            {"search", "--com", Path("ttyCOM1"), "--baud", "19200", "--log", f.sFile},
+            {"values", "--com", Path("ttyCOM1"), "--baud", "19200", "--article", "7.3100.00.000", "--log", f.sFile},
+        };
+        for (const auto& a : aRuns) {
+            const TRun r = RunCli(WithDefs(a));
+            EXPECT_EQ(r.iExit, 6) << a[0] << ": " << r.sErr;
+            EXPECT_NE(r.sErr.find("velmo " + a[0] + ": cannot write " + f.sFile + ": " + f.sReason), std::string::npos)
+                << r.sErr;
+        }
     }
     const TRun h = RunCli({"--help"});
     EXPECT_NE(h.sOut.find("  6    output not written"), std::string::npos) << h.sOut;
