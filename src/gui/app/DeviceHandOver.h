@@ -68,7 +68,6 @@ public:
     TSelectInterpreter_Form* SelectInterpreter_Form;
     TSelectBaudrate_Form* SelectBaudrate_Form;
     TConfig_Form* Config_Form = nullptr;  // created on first use, kept for the program's run
-    QString sFileToLoad;                  // for the next opening of Config_Form
     // Test hook for the bus id and password input boxes of the terminal without search.
     std::function<QString(const QString& sCaption, const QString& sPrompt, const QString& sDefault)> InputHook;
 
@@ -79,6 +78,7 @@ signals:
     void RecordsChanged();
 
 private:
+    QString sFileToLoad;  // for the next opening of Config_Form
     void CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectDevPara& Dev);
     void HandToTerminal(const TTerminalHandOver& h);
     QString AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk);
