@@ -105,4 +105,31 @@ void WriteCommandHistory(TIniFile& Ini, std::string_view sSection, const std::ve
         Ini.WriteString(sSection, "Cmd" + std::to_string(i), EncodeHistoryEntry(aKeep[i]));
 }
 
+void TCommandHistoryWalk::SetEntries(std::vector<std::string> aNewestFirst)
+{
+    aEntries = std::move(aNewestFirst);
+    iPos = -1;
+}
+
+void TCommandHistoryWalk::Add(const std::string& sCmd)
+{
+    aEntries.insert(aEntries.begin(), sCmd);
+    iPos = -1;
+}
+
+std::optional<std::string> TCommandHistoryWalk::Up(const std::string& sField)
+{
+    if (iPos + 1 >= static_cast<int>(aEntries.size())) return std::nullopt;
+    if (iPos < 0) sDraft = sField;
+    ++iPos;
+    return aEntries[static_cast<size_t>(iPos)];
+}
+
+std::optional<std::string> TCommandHistoryWalk::Down()
+{
+    if (iPos < 0) return std::nullopt;
+    --iPos;
+    return iPos < 0 ? sDraft : aEntries[static_cast<size_t>(iPos)];
+}
+
 }  // namespace velmo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,24 @@ std::vector<std::string> ReadCommandHistory(const TIniFile& Ini, std::string_vie
 // Replaces the section with the newest TERMINAL_HISTORY_MAX entries of aNewestFirst, in storage form, each command
 // once (its newest place).
 void WriteCommandHistory(TIniFile& Ini, std::string_view sSection, const std::vector<std::string>& aNewestFirst);
+
+// Up and Down in the command field walk the history like a shell: Up shows the next older command, Down the next
+// newer one and, past the newest, what was being typed before the walk. Sending or a new entry ends the walk.
+class TCommandHistoryWalk {
+public:
+    // Newest first, as the list shows it.
+    void SetEntries(std::vector<std::string> aNewestFirst);
+    void Add(const std::string& sCmd);
+    // The text the field shows now, or nullopt when there is nothing further (the field stays).
+    std::optional<std::string> Up(const std::string& sField);
+    std::optional<std::string> Down();
+    void EndWalk() { iPos = -1; }
+    int Position() const { return iPos; }  // -1: not walking, else the index of the entry shown
+
+private:
+    std::vector<std::string> aEntries;
+    std::string sDraft;
+    int iPos = -1;
+};
 
 }  // namespace velmo

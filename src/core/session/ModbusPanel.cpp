@@ -199,4 +199,24 @@ std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TI
     return sLine;
 }
 
+std::optional<std::string> ModbusWriteAnswerLine(uint8_t uFctCode, uint16_t uAddress, std::string_view sData,
+                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings)
+{
+    if (uFctCode != 5 && uFctCode != 6 && uFctCode != 15 && uFctCode != 16) return std::nullopt;
+    const int32_t iIdx = GetRegIndex(Settings.ModbusRTU.aRegisterDef, uAddress);
+    std::string sLine = MODBUS_WRITTEN_TEXT;
+    if (iIdx >= 0 && !Settings.ModbusRTU.aRegisterDef[static_cast<size_t>(iIdx)].sName.empty())
+        sLine += Settings.ModbusRTU.aRegisterDef[static_cast<size_t>(iIdx)].sName.str() + " ";
+    sLine += "(" + std::to_string(uAddress) + ")";
+    if (!sData.empty()) sLine += " = " + std::string(sData);
+    // The reply's first two bytes are the address the device wrote, as the request sent it.
+    const std::string& sReply = ProcCmd.sCmdParaRes;
+    if (sReply.size() >= 2) {
+        const uint16_t uWire =
+            static_cast<uint16_t>((static_cast<uint8_t>(sReply[0]) << 8) | static_cast<uint8_t>(sReply[1]));
+        if (uWire != uAddress) sLine += ", " + std::string(MODBUS_WRITTEN_OTHER_TEXT) + std::to_string(uWire);
+    }
+    return sLine;
+}
+
 }  // namespace velmo

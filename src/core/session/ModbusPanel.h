@@ -34,6 +34,14 @@ std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64
 // (a U32 without name where there is none), separated by " | ".
 std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings);
 
+// The answer line of a write (functions 5, 6, 15, 16): the device's reply only echoes the address and the count
+// (or the value), so it is no value to decode. "Geschrieben: " + the register's name and address + " = " + the data
+// as typed; a reply naming another address than the request says so. nullopt for a read.
+std::optional<std::string> ModbusWriteAnswerLine(uint8_t uFctCode, uint16_t uAddress, std::string_view sData,
+                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings);
+inline constexpr char MODBUS_WRITTEN_TEXT[] = "Geschrieben: ";
+inline constexpr char MODBUS_WRITTEN_OTHER_TEXT[] = "Antwort nennt Register ";
+
 // Registers a request proposes for a definition's type: 8- and 16-bit types 1, 32-bit types 2, 64-bit types 4,
 // any other type 2.
 int32_t ModbusRegistersForType(uint8_t uDataType);

@@ -9,10 +9,16 @@
 #include "logger_config/KvrText.h"
 #include "session/DeviceConnection.h"
 #include "session/ModbusPanel.h"
+#include "session/TerminalView.h"
 #include "transport/ComObject.h"
+#include "transport/PortAccess.h"
+#include "transport/PortMap.h"
 #include "transport/Tick.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace velmo {
 
@@ -159,6 +165,12 @@ int32_t TerminalSession::AccessCode() const
 void TerminalSession::SetDeviceDetails(const TTerminalDevice& Device_)
 {
     Dev = Device_.Details;
+    // Nothing of the previous device's description may remain (its registers, names and types).
+    IntSettings = TInterpreterSettings{};
+    Set_Velmo_Default_Modbus_Register(IntSettings);
+    slAvailPreDefRegs.clear();
+    uReqFct = 0;
+    sReqData.clear();
     iPW_4_CI = Device_.iPW4CI;
     sCmd_4_SavePara = Device_.sCmd4SavePara;
     iValue_4_SavePara = Device_.iValue4SavePara;
@@ -280,7 +292,27 @@ int TerminalSession::OpenCOM(bool bQuiet)
     const int iOpen = Device->Open();
     if (iOpen != 0) {
         if (bQuiet) return iOpen;
-        if (pView) pView->ShowMessage(TERMINAL_MSG_OPEN_FAILED);
+        std::string sLine, sPath;
+        if (Dev.sBaudrate.empty()) {
+            sLine = Dev.sIP_Address.str() + ", " + Dev.sIP_Port_No.str();
+        } else {
+            sLine = Dev.sPort.str();
+            const std::string sPort = Dev.sPort.str();
+            sPath = SerialPortOf(StrToIntDef(sPort.size() > 3 ? sPort.substr(3) : sPort, 0)).sPath;
+            if (!sPath.empty()) sLine += " (" + sPath + ")";
+        }
+        std::string sReason = Device->GetErrorString();
+        // A port refused before it was tried (its device is missing, or this user may not use it) has no
+        // reason of its own: say which.
+        if (sReason.empty() && !sPath.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(sPath, ec))
+                sReason = std::strerror(ENOENT);
+            else
+                sReason = PortPermissionProblem(sPath);
+        }
+        if (sReason.empty()) sReason = GetErrorString(iOpen);
+        if (pView) pView->ShowMessage(OpenFailedText(TERMINAL_MSG_OPEN_FAILED, sLine, sReason));
         if (pView) pView->SetCaption("Terminal ");
         return iOpen;
     }
@@ -312,11 +344,18 @@ int TerminalSession::OpenCOM(bool bQuiet)
     pReader->IODataLogWithCommPort(Views.pIOAscii != nullptr || Views.pIOBinary != nullptr);
     pReader->SetLanguage(sLanguageMarker == LANGUAGE_MARKER_DEU);
     pReader->Resume();
-    if (pView)
-        pView->SetCaption(Dev.sBaudrate.empty()
-                              ? "Terminal (" + Dev.sIP_Address.str() + ", " + Dev.sIP_Port_No.str() + ")"
-                              : "Terminal (" + Dev.sPort.str() + ", " + Dev.sBaudrate.str() + "baud)");
+    LineChanged();
     return 0;
+}
+
+void TerminalSession::LineChanged()
+{
+    if (!Device) return;
+    sInterface = Device->GetComPort();
+    if (!pView) return;
+    const bool bTcp = Dev.sBaudrate.empty();
+    pView->SetCaption(TerminalCaption(sInterface, bTcp, Dev.sIP_Address.str(), Dev.sIP_Port_No.str()));
+    if (const int32_t iRate = RateOfInterface(sInterface); !bTcp && iRate > 0) pView->RateInUse(iRate);
 }
 
 void TerminalSession::CloseObjects()
@@ -403,6 +442,7 @@ void TerminalSession::LookForLostAdapter()
     Adapter.sPath = sPath;
     if (!bPollingChecked) pReader->SetBlockMode();
     if (iBaudOnTheFly > 0) pReader->SetNewBaudrate(iBaudOnTheFly);
+    LineChanged();
     const std::string sText = ConnectionText(false);
     if (Views.pMemo) Views.pMemo->AddLine("---- " + sText + " ----");
     if (pView) pView->ConnectionRestored(sText);
@@ -435,6 +475,8 @@ bool TerminalSession::SendCommand(const std::string& sCommandField, int32_t iLin
 {
     if (bNewDeviceCmd || bConnLost) return false;
     if (pView) pView->SetAnswerText("");
+    uReqFct = 0;
+    sReqData.clear();
     DevCmd.sCmd = ConvertCommand(sCommandField, IsAscii(), iLineEnding);
     DevCmd.iRemoteCtrlIndex = -1;
     bAdd2LastCmds = true;
@@ -447,7 +489,10 @@ bool TerminalSession::SendModbusRequest(const std::string& sSlave, uint8_t uFctC
 {
     if (bNewDeviceCmd) return false;
     if (uFctCode != MODBUS_FCT_READ_DEV_ID) uReqAddress = static_cast<uint16_t>(StrToIntDef(sRegAddress, 1));
-    return SendCommand(MakeModbusRequestText(sSlave, uFctCode, sRegAddress, sRegCount, sData, uDevIdCode));
+    if (!SendCommand(MakeModbusRequestText(sSlave, uFctCode, sRegAddress, sRegCount, sData, uDevIdCode))) return false;
+    uReqFct = uFctCode;
+    sReqData = sData;
+    return true;
 }
 
 std::string TerminalSession::ErrorText(const std::string& sCmd, int32_t iError)
@@ -533,7 +578,9 @@ void TerminalSession::CommandDone()
                 pReader->GetModbusDevId(Store.data());
                 if (pView) pView->ModbusDeviceIdentification(Store);
             }
-            if (pView) pView->SetAnswerText(DecodeRecData(DevCmd, uReqAddress, *pInterprSettings));
+            // A write's reply echoes address and count: it is confirmed, not decoded as a value.
+            const auto sWritten = ModbusWriteAnswerLine(uReqFct, uReqAddress, sReqData, DevCmd, *pInterprSettings);
+            if (pView) pView->SetAnswerText(sWritten ? *sWritten : DecodeRecData(DevCmd, uReqAddress, *pInterprSettings));
         }
     }
     if (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION) {
@@ -598,7 +645,9 @@ int TerminalSession::ChangeBaudrate(int32_t iBaudrate)
 {
     if (!pReader) return ERROR_COM_OBJECT_IS_NIL;
     iBaudOnTheFly = iBaudrate;
-    return pReader->SetNewBaudrate(iBaudrate);
+    const int iRes = pReader->SetNewBaudrate(iBaudrate);
+    LineChanged();
+    return iRes;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -767,6 +816,7 @@ void TerminalSession::FirmwarePhaseStep()
                 break;
             }
             pReader->SetNewBaudrate(iBaudrate_4_Bootloader);
+            LineChanged();
             iFW_Update = enTransferring;
             pReader->SetXmodemSendData(sFW_Val);
             DevCmd.sCmd = READER_CMD_XMODEM_SEND;
@@ -778,6 +828,7 @@ void TerminalSession::FirmwarePhaseStep()
         case enTransferring:
             if (pView) pView->FirmwareProgressWindow(false);
             pReader->SetNewBaudrate(StrToIntDef(Dev.sBaudrate.str(), 9600));
+            LineChanged();
             ResetDevice_After_FW_Update();
             SleepMs(TERMINAL_FW_RESET_PAUSE_MS);
             iFW_Update = enResetting;
@@ -799,7 +850,9 @@ void TerminalSession::ShowTransfer(bool bCompleted)
 {
     if (!pReader || !pView) return;
     Info = pReader->GetXmodemSendInfo();
-    pView->FirmwareProgress(Info, !bCompleted && Info.iActPacket == 1);
+    // Until the boot loader has asked for the first packet there is nothing to count.
+    if (Info.iTotalNumberOfPakets <= 0) return;
+    pView->FirmwareProgress(Info, bCompleted);
 }
 
 }  // namespace velmo

@@ -80,8 +80,10 @@ public:
     virtual void SetAnswerText(const std::string&) {}
     virtual void AddToHistory(const std::string&) {}
     virtual void SetCaption(const std::string&) {}
-    // Transfer progress; bNewMaximum: the bar's maximum is the total packet count from now on.
-    virtual void FirmwareProgress(const tXMODEM_SEND_INFO&, bool /*bNewMaximum*/) {}
+    // The serial line now runs at this rate (opened, changed on the fly, the boot loader's rate and back).
+    virtual void RateInUse(int32_t /*iBaudrate*/) {}
+    // Transfer progress; bCompleted: the boot loader has taken the whole image.
+    virtual void FirmwareProgress(const tXMODEM_SEND_INFO&, bool /*bCompleted*/) {}
     virtual void FirmwareProgressWindow(bool /*bShow*/) {}
     // The identification objects of a device-identification answer.
     virtual void ModbusDeviceIdentification(const TModbusDevIdStore&) {}
@@ -248,6 +250,7 @@ private:
 
     int OpenCOM(bool bQuiet = false);
     void CloseObjects();
+    void LineChanged();
     void ConnectionLostNow();
     void LookForLostAdapter();
     std::string ConnectionText(bool bLost) const;
@@ -285,6 +288,8 @@ private:
     bool bNewDeviceCmd = false;
     bool bAdd2LastCmds = false;
     uint16_t uReqAddress = 0;
+    uint8_t uReqFct = 0;    // function of the register-panel request in DevCmd (0: a typed command)
+    std::string sReqData;  // its data as typed
     std::deque<TQueued> Queue;
     std::string sCurrentTag;  // tag of the command in DevCmd (the first suppression entry)
 

@@ -206,6 +206,11 @@ void TModbusRegisterPanel::AdjustRegisterComboBox(const TInterpreterSettings* pS
     const QSignalBlocker b2(Parameter_predef_Register_ComboBox);
     Parameter_manual_Register_ComboBox->clear();
     Parameter_predef_Register_ComboBox->clear();
+    // The fields of the previous device's register go with its lists.
+    for (QLineEdit* p : {RegisterAddress_Edit, RegisterCount_Edit, Data_predef_register_Edit, Data_manual_register_Edit}) {
+        const QSignalBlocker b(p);
+        p->clear();
+    }
     if (!pSettings) return;
     const auto& aDefs = pSettings->ModbusRTU.aRegisterDef;
     for (size_t i = 0; i < aDefs.size(); ++i) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "reader/QtIODataView.h"
 #include "session/CommandHistory.h"
 #include "session/ModbusPanel.h"
+#include "session/TerminalView.h"
 #include "terminal/ModbusDevIdWindow.h"
 #include "terminal/ModbusRegisterPanel.h"
 #include "terminal/XmodemInfoWindow.h"
@@ -53,6 +55,9 @@ constexpr const char* aTextFragments[] = {
     "Setze Timeoutzeit zum Lesen der Schnittstelle auf",
     "Fehler bei Kommando ",
     "Fehlernummer: ",
+    "Geschrieben: ",
+    "Der COM-Port kann nicht geöffnet werden!",
+    "Antwort nennt Register ",
 };
 
 }  // namespace
@@ -70,6 +75,8 @@ std::string TTerminalMemoView::Stamped(const std::string& sLine) const
     if (!bTimeStamp.load()) return sLine;
     return FromQ(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss.zzz] "))) + sLine;
 }
+
+void TTerminalLabelView::SetLabelText(const std::string& sText) { Label.SetLabelText(PersonStatusText(sText)); }
 
 void TTerminalMemoView::AddLine(const std::string& sLine) { Memo.AddLine(Stamped(sLine)); }
 void TTerminalMemoView::ReplaceLastLine(const std::string& sLine) { Memo.ReplaceLastLine(Stamped(sLine)); }
@@ -432,13 +439,12 @@ void TTerminal_Form::FormShow()
     Views.bInstValGroupBox = true;
     Views.pIOAscii = IO_Data_Form->AsciiView();
     Views.pIOBinary = IO_Data_Form->BinaryView();
-    const TAutoDetectDevPara& d = pSession->DevParaDetails();
-    const int iBaud = ChangeBaudrate_TerminalView_ComboBox->findText(ToQ(d.sBaudrate));
-    if (iBaud >= 0) ChangeBaudrate_TerminalView_ComboBox->setCurrentIndex(iBaud);
     if (pSession->Open(Views) != 0) {
         Register_PageControl->manual_register_request_Button->setEnabled(false);
         Register_PageControl->predef_register_request_Button->setEnabled(false);
         Cmd2Send_Edit->setEnabled(false);
+        // Nothing to work with: the window goes once the message has been read.
+        QTimer::singleShot(0, this, [this] { done(2); });
     } else {
         Register_PageControl->manual_register_request_Button->setEnabled(true);
         Register_PageControl->predef_register_request_Button->setEnabled(true);
@@ -520,11 +526,10 @@ void TTerminal_Form::FollowReaderThread()
 
 void TTerminal_Form::EnterPressed()
 {
-    if (LastCmds_ComboBox->isVisible() && LastCmds_ComboBox->count() > 0 && LastCmds_ComboBox->currentIndex() >= 0)
-        Cmd2Send_Edit->setText(LastCmds_ComboBox->currentText());
-    LastCmds_ComboBox->hidePopup();
+    // What the field shows is what goes out.
     LastCmds_ComboBox->hide();
     if (pSession->IsCommandPending()) return;
+    HistoryWalk.EndWalk();
     Answer_Edit->clear();
     if (pSession->SendCommand(FieldToBytes(Cmd2Send_Edit->text()), Endekennung_ComboBox->currentIndex())) KickTick();
 }
@@ -557,6 +562,12 @@ bool TTerminal_Form::eventFilter(QObject* pObj, QEvent* pEvent)
             EnterPressed();
             return true;
         }
+        // F4 or Alt+Down opens the whole list over the field; Up and Down walk it in the field.
+        if (pObj == Cmd2Send_Edit && (pKey->key() == Qt::Key_F4 ||
+                                      (pKey->key() == Qt::Key_Down && (pKey->modifiers() & Qt::AltModifier)))) {
+            ShowHistoryList();
+            return true;
+        }
         if (pObj == Cmd2Send_Edit && (pKey->key() == Qt::Key_Down || pKey->key() == Qt::Key_Up)) {
             HistoryKey(pKey->key() == Qt::Key_Down);
             return true;
@@ -574,26 +585,25 @@ bool TTerminal_Form::eventFilter(QObject* pObj, QEvent* pEvent)
 
 void TTerminal_Form::HistoryKey(bool bDown)
 {
-    const int n = LastCmds_ComboBox->count();
-    if (n == 0) return;
-    if (!LastCmds_ComboBox->isVisible()) {
-        if (n == 1) LastCmds_ComboBox->setCurrentIndex(0);
-        LastCmds_ComboBox->setGeometry(Cmd2Send_Edit->geometry());
-        LastCmds_ComboBox->show();
-        LastCmds_ComboBox->raise();
-    }
-    const int i = LastCmds_ComboBox->currentIndex();
-    if (bDown && i < n - 1)
-        LastCmds_ComboBox->setCurrentIndex(i + 1);
-    else if (!bDown && i > 0)
-        LastCmds_ComboBox->setCurrentIndex(i - 1);
-    if (!LastCmds_ComboBox->view()->isVisible()) LastCmds_ComboBox->showPopup();
+    const auto sShown = bDown ? HistoryWalk.Down() : HistoryWalk.Up(FieldToBytes(Cmd2Send_Edit->text()));
+    if (sShown) Cmd2Send_Edit->setText(BytesToField(*sShown));
+}
+
+void TTerminal_Form::ShowHistoryList()
+{
+    if (LastCmds_ComboBox->count() == 0) return;
+    LastCmds_ComboBox->setCurrentIndex(0);
+    LastCmds_ComboBox->setGeometry(Cmd2Send_Edit->geometry());
+    LastCmds_ComboBox->show();
+    LastCmds_ComboBox->raise();
+    LastCmds_ComboBox->showPopup();
 }
 
 void TTerminal_Form::HistoryClosed()
 {
     if (!LastCmds_ComboBox->isVisible()) return;
     if (LastCmds_ComboBox->currentIndex() >= 0) Cmd2Send_Edit->setText(LastCmds_ComboBox->currentText());
+    HistoryWalk.EndWalk();
     LastCmds_ComboBox->hide();
     Cmd2Send_Edit->setFocus();
 }
@@ -601,6 +611,7 @@ void TTerminal_Form::HistoryClosed()
 void TTerminal_Form::AddToHistory(const std::string& s)
 {
     aHistory.insert(aHistory.begin(), s);
+    HistoryWalk.Add(s);
     const int iSel = LastCmds_ComboBox->currentIndex();
     LastCmds_ComboBox->insertItem(0, BytesToField(s));
     // The list keeps its choice (the first entry of an empty list is none).
@@ -616,6 +627,7 @@ void TTerminal_Form::LoadHistory()
     LastCmds_ComboBox->clear();
     for (const auto& s : aHistory) LastCmds_ComboBox->addItem(BytesToField(s));
     LastCmds_ComboBox->setCurrentIndex(-1);
+    HistoryWalk.SetEntries(aHistory);
 }
 
 void TTerminal_Form::SaveHistory()
@@ -698,13 +710,26 @@ void TTerminal_Form::FirmwareResult(bool bSuccess, const std::string& sHeadline,
     ShowResult(this, bSuccess, Tr(sHeadline), Tr(sDetails));
 }
 
-void TTerminal_Form::SetAnswerText(const std::string& s) { Answer_Edit->setText(ToQ(s)); }
+void TTerminal_Form::SetAnswerText(const std::string& s) { Answer_Edit->setText(Tr(s)); }
 
 void TTerminal_Form::SetCaption(const std::string& s) { setWindowTitle(ToQ(s)); }
 
-void TTerminal_Form::FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum)
+void TTerminal_Form::RateInUse(int32_t iBaudrate)
 {
-    XMODEM_Info_Form->ShowInfo(Info, bNewMaximum);
+    QComboBox* c = ChangeBaudrate_TerminalView_ComboBox;
+    const QString sRate = QString::number(iBaudrate);
+    int i = c->findText(sRate);
+    if (i < 0) {
+        c->addItem(sRate);
+        i = c->count() - 1;
+    }
+    const QSignalBlocker b(c);
+    c->setCurrentIndex(i);
+}
+
+void TTerminal_Form::FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bCompleted)
+{
+    XMODEM_Info_Form->ShowInfo(Info, bCompleted);
 }
 
 void TTerminal_Form::FirmwareProgressWindow(bool bShow)

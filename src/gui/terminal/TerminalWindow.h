@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reader/QtReaderViews.h"
+#include "session/CommandHistory.h"
 #include "session/TerminalSession.h"
 
 class QCheckBox;
@@ -55,6 +56,16 @@ public:
 private:
     std::string Stamped(const std::string& sLine) const;
     TQtMemoView Memo;
+};
+
+// The status line as the command thread writes it, with the line shown the way a person reads it.
+class TTerminalLabelView : public ReaderLabelView {
+public:
+    explicit TTerminalLabelView(QLabel* pLabel) : Label(pLabel) {}
+    void SetLabelText(const std::string& sText) override;
+
+private:
+    TQtLabelView Label;
 };
 
 inline constexpr int TERMINAL_MEMO_MAX_LINES = 5000;  // the traffic memo keeps this many lines
@@ -114,7 +125,8 @@ public:
     void SetAnswerText(const std::string& s) override;
     void AddToHistory(const std::string& s) override;
     void SetCaption(const std::string& s) override;
-    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override;
+    void RateInUse(int32_t iBaudrate) override;
+    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bCompleted) override;
     void FirmwareProgressWindow(bool bShow) override;
     void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
     void CloseRequested() override;
@@ -141,6 +153,7 @@ private:
     int FormClose();
     void KickTick();
     void HistoryKey(bool bDown);
+    void ShowHistoryList();
     void HistoryClosed();
     void LoadHistory();
     void SaveHistory();
@@ -150,13 +163,14 @@ private:
 
     std::unique_ptr<TerminalSession> pSession;
     TTerminalMemoView MemoView;
-    TQtLabelView LabelView;
+    TTerminalLabelView LabelView;
     QString sLabelBeforeLoss;  // the interface label while the adapter is away
     void FollowReaderThread();
     ReaderThread* pShownReader = nullptr;
     std::filesystem::path HistoryFile;
     std::string sHistorySection;
     std::vector<std::string> aHistory;  // newest first, as the list shows it
+    TCommandHistoryWalk HistoryWalk;
     bool bInTick = false;
     bool bClosing = false;
     bool bBaudSelect = true;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "session/TerminalView.h"
+
 namespace velmo::gui {
 
 TXMODEM_Info_Form::TXMODEM_Info_Form(QWidget* pParent)
@@ -74,19 +76,17 @@ void TXMODEM_Info_Form::ResetBar()
     Update_ProgressBar->setValue(0);
 }
 
-void TXMODEM_Info_Form::ShowInfo(const tXMODEM_SEND_INFO& Info, bool bNewMaximum)
+void TXMODEM_Info_Form::ShowInfo(const tXMODEM_SEND_INFO& Info, bool bCompleted)
 {
     Actual_Paket_Edit->setText(QString::number(Info.iActPacket));
     Total_Paket_Count_Edit->setText(QString::number(Info.iTotalNumberOfPakets));
     Num_Send_Bytes_Edit->setText(QString::number(Info.iSendBytes));
     Total_Num_Bytes_Edit->setText(QString::number(Info.iTotalNumberOfBytes));
     Retries_Edit->setText(QString::number(Info.iNumRetries));
-    if (bNewMaximum) {
-        Update_ProgressBar->setMinimum(0);
-        Update_ProgressBar->setMaximum(Info.iTotalNumberOfPakets);
-    } else {
-        Update_ProgressBar->setValue(std::min(Info.iActPacket, Update_ProgressBar->maximum()));
-    }
+    // Packets sent of the image's packet count, set on every report: a report may come late or be skipped.
+    const TFirmwareBar Bar = FirmwareBarOf(Info, bCompleted);
+    Update_ProgressBar->setMaximum(Bar.iMaximum);
+    Update_ProgressBar->setValue(Bar.iValue);
 }
 
 }  // namespace velmo::gui

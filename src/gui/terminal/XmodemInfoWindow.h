@@ -17,8 +17,8 @@ class TXMODEM_Info_Form : public QWidget {
 public:
     explicit TXMODEM_Info_Form(QWidget* pParent = nullptr);
     void SetFileName(const QString& sFileName);
-    // The five counters; bNewMaximum: the bar's maximum becomes the packet count (else only its position moves).
-    void ShowInfo(const tXMODEM_SEND_INFO& Info, bool bNewMaximum);
+    // The five counters and the bar; bCompleted: the whole image has gone (the bar is full).
+    void ShowInfo(const tXMODEM_SEND_INFO& Info, bool bCompleted);
     void ResetBar();
 
     QLineEdit *Filename_Edit, *Actual_Paket_Edit, *Total_Paket_Count_Edit, *Num_Send_Bytes_Edit, *Total_Num_Bytes_Edit,

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -54,6 +55,7 @@ namespace {
 constexpr int32_t kCom = 211;
 constexpr char kNhtfb[] = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
 constexpr char kAsciiIni[] = "Velmo_6.1130_PyranometerASCII.ini";
+constexpr char kBarometer[] = "Velmo_3.1172_BarometerModbus.ini";
 
 const std::vector<TIniDevice>& Definitions()
 {
@@ -253,6 +255,7 @@ private slots:
     void asciiLineEndingsAndReadTimeout();
     void baudRateChangedOnTheFly();
     void modbusRegisterPanelSession();
+    void modbusWriteIsConfirmedAndTheNextDeviceStartsClean();
     void interpreterSwitchBothWays();
     void firmwareUpdateArrivesAtTheBootLoader();
     void closingDuringTheTransferLeavesTheDeviceUsable();
@@ -260,6 +263,7 @@ private slots:
     void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
     void loggerShowsTheChannelsOfItsConfiguration();
     void replugCarriesOn();
+    void failedOpenClosesTheWindowAndSaysWhy();
     void screenshots();
 
 private:
@@ -280,7 +284,7 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
         w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 19200baud)"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 19200 8N1)"));
         QVERIFY(w.Cmd2Send_Edit->isVisible() && w.Cmd2Send_Edit->isEnabled());
         QVERIFY(!w.Register_PageControl->isVisible());
         QVERIFY(!w.Endekennung_ComboBox->isVisible());
@@ -319,16 +323,33 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
         QCOMPARE(w.LastCmds_ComboBox->itemText(0), QStringLiteral("03KY6573"));
         QCOMPARE(w.LastCmds_ComboBox->itemText(1), QStringLiteral("03SV"));
         QCOMPARE(w.LastCmds_ComboBox->itemText(2), QStringLiteral("03SV"));
-        // Down opens the list over the command field on the newest entry; closing it takes the entry.
+        // Up and Down walk the history in the field like a shell; Return sends exactly what the field shows.
         w.Cmd2Send_Edit->clear();
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Up);
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03KY6573"));
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Up);
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03SV"));
         QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Down);
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03KY6573"));
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Down);
+        QCOMPARE(w.Cmd2Send_Edit->text(), QString());  // back to the empty line it started from
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Up);
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Up);
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03SV"));
+        Relay.Clear();
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_Return);
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(Relay.ToSim(), std::string("03SV\r"));
+        QCOMPARE(w.LastCmds_ComboBox->itemText(0), QStringLiteral("03SV"));
+        // F4 lays the whole list over the field; the entry chosen there goes into the field.
+        QTest::keyClick(w.Cmd2Send_Edit, Qt::Key_F4);
         QVERIFY(w.LastCmds_ComboBox->isVisible());
         QCOMPARE(w.LastCmds_ComboBox->geometry(), w.Cmd2Send_Edit->geometry());
-        QCOMPARE(w.LastCmds_ComboBox->currentIndex(), 0);
         w.LastCmds_ComboBox->setCurrentIndex(1);
         w.LastCmds_ComboBox->hidePopup();
         QVERIFY(!w.LastCmds_ComboBox->isVisible());
-        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03SV"));
+        QCOMPARE(w.Cmd2Send_Edit->text(), QStringLiteral("03KY6573"));
+        w.Cmd2Send_Edit->setText(QStringLiteral("03SV"));
         // Enter in the answer field sends the command field again.
         Relay.Clear();
         QTest::keyClick(w.Answer_Edit, Qt::Key_Return);
@@ -361,6 +382,8 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
     QCOMPARE(w2.LastCmds_ComboBox->count(), 2);
     QCOMPARE(w2.LastCmds_ComboBox->itemText(0), QStringLiteral("03SV"));
     QCOMPARE(w2.LastCmds_ComboBox->itemText(1), QStringLiteral("03KY"));
+    QTest::keyClick(w2.Cmd2Send_Edit, Qt::Key_Up);
+    QCOMPARE(w2.Cmd2Send_Edit->text(), QStringLiteral("03SV"));  // a kept history is walked the same way
     w2.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
     QCOMPARE(w2.LastCmds_ComboBox->count(), 0);
 }
@@ -422,8 +445,15 @@ void TestTerminal::baudRateChangedOnTheFly()
     QVERIFY(i19200 > 0);
     w.ChangeBaudrate_TerminalView_ComboBox->setCurrentIndex(i19200 - 1);
     w.ChangeBaudrate_TerminalView_ComboBox->setFocus();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 9600 8N1)"));
+    QVERIFY2(w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: COM211, 9600 8N1 (")),
+             qPrintable(w.Connection_Status_Label->text()));
     QTest::keyClick(w.ChangeBaudrate_TerminalView_ComboBox, Qt::Key_Down);
     QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("19200"));
+    // Title and status line follow the rate in use.
+    QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 19200 8N1)"));
+    QTRY_VERIFY2(w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: COM211, 19200 8N1 (")),
+                 qPrintable(w.Connection_Status_Label->text()));
     TypeCommand(w, QStringLiteral("03SV"));
     QVERIFY(WaitIdle(w));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
@@ -532,6 +562,63 @@ void TestTerminal::modbusRegisterPanelSession()
     w.done(0);
 }
 
+// Items of a register list, in order.
+QStringList Items(const QComboBox* p)
+{
+    QStringList l;
+    for (int i = 0; i < p->count(); ++i) l << p->itemText(i);
+    return l;
+}
+
+void TestTerminal::modbusWriteIsConfirmedAndTheNextDeviceStartsClean()
+{
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    {
+        guitest::TSim Sim({"--device", guitest::DataFile(kBarometer), "--id", "1", "--baud", "19200", "--pty", Pty()},
+                          {Pty()});
+        w.SetDeviceDetails(Device(kBarometer, "MODBUS RTU", "01", "19200"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        TModbusRegisterPanel& p = *w.Register_PageControl;
+        p.setCurrentIndex(1);
+        QTest::mouseClick(p.pManualWrite, Qt::LeftButton);
+        p.Parameter_manual_Register_ComboBox->setCurrentIndex(
+            p.Parameter_manual_Register_ComboBox->findText(QStringLiteral("Stationshöhe über NN (40101)")));
+        QCOMPARE(p.RegisterAddress_Edit->text(), QStringLiteral("40101"));
+        p.Data_manual_register_Edit->setText(QStringLiteral("350"));
+        QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(w.Session().LastCommand().iError, 0);
+        // The reply echoes address and count (9C A5 00 02): a confirmation, not a value of -1666908158.
+        QCOMPARE(w.Answer_Edit->text(), QStringLiteral("Geschrieben: Stationshöhe über NN (40101) = 350"));
+        // Read back: the device holds the value, and a read is decoded.
+        QTest::mouseClick(p.pManualRead, Qt::LeftButton);
+        QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        QVERIFY2(w.Answer_Edit->text().contains(QStringLiteral("Stationshöhe über NN=350[m]")),
+                 qPrintable(w.Answer_Edit->text()));
+        w.done(0);
+    }
+    // The same window on a Nimbo: its panel is the one a fresh window shows, nothing of the barometer.
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--mode", "rtu"},
+                      {Pty()});
+    TTerminal_Form Fresh(nullptr, nullptr, nullptr, {});
+    Fresh.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
+    w.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
+    TModbusRegisterPanel& p = *w.Register_PageControl;
+    QCOMPARE(Items(p.Parameter_manual_Register_ComboBox), Items(Fresh.Register_PageControl->Parameter_manual_Register_ComboBox));
+    QCOMPARE(Items(p.Parameter_predef_Register_ComboBox), Items(Fresh.Register_PageControl->Parameter_predef_Register_ComboBox));
+    QVERIFY(p.RegisterAddress_Edit->text().isEmpty());
+    QVERIFY(p.Data_manual_register_Edit->text().isEmpty());
+    QVERIFY(w.Session().Settings().ModbusRTU.aRegisterDef == Fresh.Session().Settings().ModbusRTU.aRegisterDef);
+    QVERIFY(w.Session().Settings().aConfigInstValues == Fresh.Session().Settings().aConfigInstValues);
+    QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
+}
+
 void TestTerminal::interpreterSwitchBothWays()
 {
     guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
@@ -580,9 +667,13 @@ void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()
     Answers.sOpenFile = QString::fromStdString(sFile);
     TTerminal_Form w(nullptr, nullptr, nullptr, {});
     bool bProgressShownAfterRestart = false;
+    QString sComboAtRestart, sTitleAtRestart;
     Answers.OnMessage = [&](const QString& s) {
-        if (s == QStringLiteral("Sensor neu starten lassen!"))
-            QTimer::singleShot(0, &w, [&] { bProgressShownAfterRestart = w.XMODEM_Info_Form->isVisible(); });
+        if (s != QStringLiteral("Sensor neu starten lassen!")) return;
+        // The boot loader's rate is the rate in use: combo and title say so.
+        sComboAtRestart = w.ChangeBaudrate_TerminalView_ComboBox->currentText();
+        sTitleAtRestart = w.windowTitle();
+        QTimer::singleShot(0, &w, [&] { bProgressShownAfterRestart = w.XMODEM_Info_Form->isVisible(); });
     };
     w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
     w.show();
@@ -594,6 +685,10 @@ void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()
     QCOMPARE(w.Session().FirmwarePhase(), velmo::TFirmwarePhase::enPreparing);
     QTRY_COMPARE_WITH_TIMEOUT(Answers.iResults, 1, 60000);
     QVERIFY(bProgressShownAfterRestart);
+    QCOMPARE(sComboAtRestart, QStringLiteral("57600"));
+    QCOMPARE(sTitleAtRestart, QStringLiteral("Terminal (COM211, 57600 8N1)"));
+    QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("19200"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Terminal (COM211, 19200 8N1)"));
     QVERIFY(!w.XMODEM_Info_Form->isVisible());
     QVERIFY(Answers.bSuccess);
     QCOMPARE(Answers.sHeadline, QStringLiteral("Firmware Update war erfolgreich!"));
@@ -632,6 +727,9 @@ void TestTerminal::closingDuringTheTransferLeavesTheDeviceUsable()
     QVERIFY(WaitIdle(w));
     QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w.XMODEM_Info_Form->Actual_Paket_Edit->text().toInt() >= 3, 60000);
+    // The bar counts packets of the image's 512 from the start, however late the first report came.
+    QCOMPARE(w.XMODEM_Info_Form->Update_ProgressBar->maximum(), 512);
+    QCOMPARE(w.XMODEM_Info_Form->Update_ProgressBar->value(), w.XMODEM_Info_Form->Actual_Paket_Edit->text().toInt());
     // Closed in the middle of the transfer: the close waits until the device is back.
     w.done(0);
     QVERIFY(!w.Session().IsSequenceRunning());
@@ -698,7 +796,7 @@ void TestTerminal::foundDeviceOpensTheTerminalAndASwitchSearchesAgain()
     Driver.start(20);
     m.TerminalButtonClick(0);
     Driver.stop();
-    QCOMPARE(sTitle, QStringLiteral("Terminal (COM211, 19200baud)"));
+    QCOMPARE(sTitle, QStringLiteral("Terminal (COM211, 19200 8N1)"));
     QCOMPARE(Answers.Questions, QStringList{QStringLiteral("Wollen Sie auf den MODBUS-RTU Interpreter umschalten ?")});
     QVERIFY(!Answers.Messages.join(QLatin1Char('|')).contains(QStringLiteral("nicht verfügbar")));
     // The device now speaks another protocol: a new search has started (it empties the list first).
@@ -739,6 +837,22 @@ void TestTerminal::replugCarriesOn()
     QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
     QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
     w.done(0);
+}
+
+void TestTerminal::failedOpenClosesTheWindowAndSaysWhy()
+{
+    // Nothing at the port's path.
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    QTimer::singleShot(0, &w, [&] { w.show(); });
+    QCOMPARE(RunTerminal(w, Device(kNhtfb, "VELMO", "03", "19200")), 2);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(Answers.Messages.size(), 1);
+    const QString& s = Answers.Messages[0];
+    QVERIFY2(s.startsWith(QStringLiteral("Der COM-Port kann nicht geöffnet werden!")), qPrintable(s));
+    QVERIFY2(s.contains(QStringLiteral("COM211 (") + QString::fromStdString(Pty()) + QStringLiteral("): ")),
+             qPrintable(s));
+    QVERIFY2(s.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(s));
 }
 
 void TestTerminal::loggerShowsTheChannelsOfItsConfiguration()
@@ -806,7 +920,6 @@ void TestTerminal::screenshots()
         Info.iTotalNumberOfBytes = 1024;
         Info.iSendBytes = 384;
         w.XMODEM_Info_Form->SetFileName(QStringLiteral("/home/service/firmware/NimboSensorUS_2.14.nsx"));
-        w.XMODEM_Info_Form->ShowInfo(Info, true);
         w.XMODEM_Info_Form->ShowInfo(Info, false);
         w.XMODEM_Info_Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.XMODEM_Info_Form));

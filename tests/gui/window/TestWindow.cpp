@@ -377,7 +377,8 @@ void TestWindow::terminalButtonCollectsDefinitionValues()
     QCOMPARE(h.iReadTimeout, 700);
     // The device has no port here: the terminal says so.
     QCOMPARE(Answers.Messages.size(), 1);
-    QCOMPARE(Answers.Messages[0], QStringLiteral("Der COM-Port kann nicht geöffnet werden!"));
+    QVERIFY2(Answers.Messages[0].startsWith(QStringLiteral("Der COM-Port kann nicht geöffnet werden!\r\n\r\nCOM")),
+             qPrintable(Answers.Messages[0]));
     w.TerminalButtonClick(1);
     QVERIFY(!w.LastTerminalHandOver().bHasSettings);
     QCOMPARE(w.LastTerminalHandOver().iPW4FB, 769);
@@ -419,7 +420,7 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
                 d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
             if (auto* d = qobject_cast<TSelectDialogBase*>(p)) d->findChildren<QPushButton*>().at(0)->click();
             if (auto* t = qobject_cast<TTerminal_Form*>(p)) {
-                QCOMPARE(t->windowTitle(), QStringLiteral("Terminal (COM5, 4800baud)"));
+                QCOMPARE(t->windowTitle(), QStringLiteral("Terminal (COM5, 4800 8N1)"));
                 t->done(2);
             }
         });

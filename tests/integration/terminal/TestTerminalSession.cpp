@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "support/PtyDevice.h"
@@ -55,7 +57,7 @@ public:
     };
     struct TProgress {
         tXMODEM_SEND_INFO Info;
-        bool bNewMaximum;
+        bool bCompleted;
     };
 
     void ShowMessage(const std::string& sText) override { aMessages.push_back(sText); }
@@ -79,9 +81,9 @@ public:
     }
     void SetAnswerText(const std::string& s) override { aAnswers.push_back(s); }
     void SetCaption(const std::string& s) override { aCaptions.push_back(s); }
-    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bNewMaximum) override
+    void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bCompleted) override
     {
-        aProgress.push_back({Info, bNewMaximum});
+        aProgress.push_back({Info, bCompleted});
     }
     void FirmwareProgressWindow(bool bShow) override { aProgressWindow.push_back(bShow); }
     void CommandCompleted(const TReaderCmd& Cmd) override
@@ -628,21 +630,17 @@ TEST_P(TerminalFirmware, UpdateThroughTheBootLoader)
     EXPECT_TRUE(View.aMessages.empty()) << View.aMessages.front();
     EXPECT_EQ(Session.FirmwarePhase(), TFirmwarePhase::enIdle);
 
-    // Progress: the bar's maximum is taken on packet 1 only; the last report is the completed transfer.
+    // Progress: every report carries the image's packet count; only the last one is the completed transfer.
     const int iPackets = static_cast<int>((sImage.size() + 127) / 128);
     ASSERT_FALSE(View.aProgress.empty());
-    bool bSawFirst = false;
+    int iLastPacket = 0;
     for (const auto& p : View.aProgress) {
-        EXPECT_EQ(p.bNewMaximum, p.Info.iActPacket == 1 && &p != &View.aProgress.back()) << p.Info.iActPacket;
-        if (p.bNewMaximum) {
-            bSawFirst = true;
-            EXPECT_EQ(p.Info.iTotalNumberOfPakets, iPackets);
-        }
+        EXPECT_EQ(p.bCompleted, &p == &View.aProgress.back()) << p.Info.iActPacket;
+        EXPECT_EQ(p.Info.iTotalNumberOfPakets, iPackets);
+        EXPECT_GE(p.Info.iActPacket, iLastPacket);
+        iLastPacket = p.Info.iActPacket;
     }
-    EXPECT_TRUE(bSawFirst) << "no tick saw packet 1";
     EXPECT_EQ(View.aProgress.back().Info.iActPacket, iPackets);
-    EXPECT_EQ(View.aProgress.back().Info.iTotalNumberOfPakets, iPackets);
-    EXPECT_FALSE(View.aProgress.back().bNewMaximum);
 
     // The image arrived byte for byte (the last block padded).
     const std::string sGot = ReadFile(sReceived);
@@ -800,7 +798,10 @@ TEST_F(Terminal, OpeningAMissingPortAndARaisedReadTimeout)
         Session.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
         const int iRes = Session.Open();  // nothing at the pty path
         EXPECT_LT(iRes, 0);
-        EXPECT_EQ(View.aMessages, std::vector<std::string>{"Der COM-Port kann nicht geöffnet werden!"});
+        // The message names the line and why it would not open.
+        ASSERT_EQ(View.aMessages.size(), 1u);
+        EXPECT_EQ(View.aMessages[0], "Der COM-Port kann nicht geöffnet werden!\r\n\r\nCOM" + std::to_string(kCom) +
+                                         " (" + Pty() + "): " + std::strerror(ENOENT));
         EXPECT_FALSE(Session.IsOpen());
         // A command stays pending; the ticks do nothing.
         ASSERT_TRUE(Session.SendCommand("03SV"));

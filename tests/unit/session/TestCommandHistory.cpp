@@ -48,6 +48,24 @@ TEST(CommandHistory, StoredNewestFirstCappedOnceEachAndBytesSurvive)
     EXPECT_TRUE(ReadCommandHistory(Reread, CommandHistorySection("Other", "VELMO")).empty());
 }
 
+TEST(CommandHistory, UpAndDownWalkLikeAShell)
+{
+    TCommandHistoryWalk w;
+    EXPECT_EQ(w.Up(""), std::nullopt);  // nothing sent yet: the field stays
+    w.SetEntries({"03SV", "XYZ"});
+    EXPECT_EQ(w.Down(), std::nullopt);
+    EXPECT_EQ(w.Up("03T"), "03SV");  // the newest first
+    EXPECT_EQ(w.Up("03SV"), "XYZ");
+    EXPECT_EQ(w.Up("XYZ"), std::nullopt);  // the oldest stays
+    EXPECT_EQ(w.Down(), "03SV");
+    EXPECT_EQ(w.Down(), "03T");  // back to what was being typed
+    EXPECT_EQ(w.Down(), std::nullopt);
+    EXPECT_EQ(w.Up(""), "03SV");
+    w.Add("TT");  // sent: the walk starts again from the newest
+    EXPECT_EQ(w.Position(), -1);
+    EXPECT_EQ(w.Up(""), "TT");
+}
+
 TEST(ModbusPanelRules, RegisterChoiceSelectsCountAndFunction)
 {
     EXPECT_EQ(ModbusRegistersForType(enS32), 2);

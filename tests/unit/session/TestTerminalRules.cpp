@@ -6,6 +6,7 @@
 #include "session/DeviceConnection.h"
 #include "session/ModbusPanel.h"
 #include "session/TerminalSession.h"
+#include "session/TerminalView.h"
 #include "session/TerminalValueDescriptions.h"
 
 using namespace velmo;
@@ -78,6 +79,67 @@ TEST(TerminalRules, AnswerLineOfTheRegisterPanel)
     c.sCmdParaRes = std::string("\x00\x00\x00\x01\x00\x02", 6);
     EXPECT_EQ(DecodeRecData(c, 100, s),
               "Binär: 00 00 00 01 00 02 , Ganzzahl ohne VZ: 1 (U32) | Ganzzahl ohne VZ: 131072 (U32)");
+}
+
+// A write's reply echoes the address and the count or value: the line confirms what was written, a read is decoded.
+TEST(TerminalRules, AnswerLineOfAWrite)
+{
+    TInterpreterSettings s;
+    Set_Velmo_Default_Modbus_Register(s);
+    TModbusRTU_RegisterDef d;
+    d.uRegAddr = 40101;
+    d.sName = "Stationshöhe über NN";
+    d.uDataType = enS32;
+    s.ModbusRTU.aRegisterDef.push_back(d);
+    struct {
+        uint8_t uFct;
+        uint16_t uAddr;
+        std::string sData, sReply;
+        std::optional<std::string> sLine;
+    } const aCases[] = {
+        {16, 40101, "350", std::string("\x9C\xA5\x00\x02", 4), "Geschrieben: Stationshöhe über NN (40101) = 350"},
+        {6, 40999, "7", std::string("\xA0\x27\x00\x07", 4), "Geschrieben: (40999) = 7"},
+        {16, 40101, "1", std::string("\x9C\xA6\x00\x02", 4),
+         "Geschrieben: Stationshöhe über NN (40101) = 1, Antwort nennt Register 40102"},
+        {3, 40101, "", std::string("\x00\x00\x01\x5E", 4), std::nullopt},
+        {4, 30401, "", std::string("\x00\x00\x00\xFA", 4), std::nullopt},
+    };
+    for (const auto& c : aCases) {
+        TReaderCmd Cmd;
+        Cmd.sCmdParaRes = c.sReply;
+        EXPECT_EQ(ModbusWriteAnswerLine(c.uFct, c.uAddr, c.sData, Cmd, s), c.sLine) << int(c.uFct) << " " << c.uAddr;
+    }
+}
+
+// The line as a person reads it, in the caption and the status line; the stored text stays in files and logs.
+TEST(TerminalRules, LineShownToAPerson)
+{
+    EXPECT_EQ(PersonLineText("COM2,9600,0,0,8,0,1,4294967295,0,100,0,100,"), "COM2, 9600 8N1");
+    EXPECT_EQ(PersonLineText("COM12,57600,2,2,7,0,"), "COM12, 57600 7E2");
+    EXPECT_EQ(PersonLineText("192.168.1.100:10001"), "192.168.1.100:10001");
+    EXPECT_EQ(RateOfInterface("COM2,9600,0,0,8,0,"), 9600);
+    EXPECT_EQ(RateOfInterface("10.0.0.1:23"), -1);
+    EXPECT_EQ(TerminalCaption("COM1,19200,0,0,8,0,", false, "", ""), "Terminal (COM1, 19200 8N1)");
+    EXPECT_EQ(TerminalCaption("x", true, "127.0.0.1", "10001"), "Terminal (127.0.0.1, 10001)");
+    EXPECT_EQ(PersonStatusText("Schnittstelle: COM2,9600,0,0,8,0,1,4294967295,0,100,0,100, (geöffnet)"),
+              "Schnittstelle: COM2, 9600 8N1 (geöffnet)");
+    EXPECT_EQ(PersonStatusText("Interface: COM2,9600,1,1,8,0, (closed)"), "Interface: COM2, 9600 8O1.5 (closed)");
+    EXPECT_EQ(PersonStatusText("Verbindung zu COM5 unterbrochen"), "Verbindung zu COM5 unterbrochen");
+}
+
+// The bar counts packets of the image's packet count, whenever the first report comes.
+TEST(TerminalRules, FirmwareProgressBar)
+{
+    tXMODEM_SEND_INFO i;
+    i.iTotalNumberOfPakets = 8192;  // 1 MiB
+    i.iActPacket = 700;
+    EXPECT_EQ(FirmwareBarOf(i, false), (TFirmwareBar{8192, 700}));
+    i.iActPacket = 8192;
+    EXPECT_EQ(FirmwareBarOf(i, false), (TFirmwareBar{8192, 8192}));
+    i.iTotalNumberOfPakets = 8;
+    i.iActPacket = 2;
+    EXPECT_EQ(FirmwareBarOf(i, true), (TFirmwareBar{8, 8}));  // complete: full
+    EXPECT_EQ(FirmwareBarOf(tXMODEM_SEND_INFO{}, false), (TFirmwareBar{1, 0}));
 }
 
 // Registers by type: an 8-bit value is one whole register (its low byte) and the next value is the next register;
