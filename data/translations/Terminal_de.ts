@@ -126,6 +126,10 @@
 <context>
     <name>velmo::gui::TXMODEM_Info_Form</name>
     <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>Firmware Update</source>
         <translation>Firmware Update</translation>
     </message>

@@ -209,8 +209,8 @@ void TCliTerminalView::ConfirmDeviceRestart(const std::string& sText)
         std::string sLine;
         std::getline(std::cin, sLine);
     } else {
+        // The session waits out the restart pause (SetRestartPause) and keeps the boot loader's ready signal.
         std::cerr << sText << '\n';
-        SleepMs(uRestartPauseMs);
     }
 }
 
@@ -243,7 +243,7 @@ void RunUntilIdle(TerminalSession& Session)
         if (Interrupted() && !Session.CancelRequested()) Session.RequestCancel();
         Session.Tick();
         if (!Session.IsSequenceRunning()) return;
-        SleepMs(TERMINAL_TICK_MS);
+        Session.WaitForNextStep(TERMINAL_TICK_MS);
     }
 }
 

@@ -77,6 +77,7 @@ int RunFirmware(const TFirmwareOptions& Opt)
     };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
+    if (!View.bWaitForEnter) Session.SetRestartPause(View.uRestartPauseMs);
     if (!OpenAndSettle(Session, true)) return EXIT_USAGE;  // a logger first reads its configuration
     if (!Session.StartFirmwareUpdate(sImage)) {
         std::cerr << "velmo firmware: the update could not be started\n";

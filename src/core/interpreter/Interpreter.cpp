@@ -416,6 +416,7 @@ TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUs
         StrResult.clear();
         const int32_t iBefore = iReadBufIndex;
         ReadData();
+        NoteXmodemReady(iBefore);
         if (iReadBufIndex > iBefore) {
             StrResult = GetInBuffer();
             EmptyReadBuffer();

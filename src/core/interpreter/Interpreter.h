@@ -248,6 +248,8 @@ protected:
 
     // ----- firmware transfer (Xmodem.cpp)
     TProcessResult ProcessXmodem(std::string& sSendData, uint32_t& cStartTickCount);
+    // Terminal-mode bytes from iFrom on: a boot loader's ready signal while an image waits for its transfer.
+    void NoteXmodemReady(int32_t iFrom);
     int32_t XmodemStep(uint32_t& cStartTickCount);
     void XModemLoadPacket(bool bFirst);
     int32_t SendCmd_XmodemCmd(std::string& sSendData);
@@ -341,6 +343,10 @@ protected:
         bool bXMODEM_SEND_Cmd = false;
         std::atomic<bool> bXmodemCancel{false};
         bool bXMODEM_SYNC = false;
+        // An image is waiting for its transfer: a boot loader's ready signal ('C' or NAK) that arrives before the
+        // transfer starts (during the restart pause) is kept, so the first packet goes out at once.
+        bool bAwaitReady = false;
+        bool bReadySeen = false;
         tXMODEM_SEND_BLOCK XmodemDataPacket;
         int32_t iXmodemDataIndex = 1;
         std::string sXmodemSendData;

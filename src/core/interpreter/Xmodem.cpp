@@ -16,6 +16,8 @@ constexpr int32_t XMODEM_BLOCK = 128;
 int32_t InterpreterClass::SetXmodemSendData(const std::string& sData)
 {
     Xmodem.sXmodemSendData = sData;
+    Xmodem.bAwaitReady = true;
+    Xmodem.bReadySeen = false;
     return 0;
 }
 
@@ -79,8 +81,26 @@ int32_t InterpreterClass::SendCmd_XmodemCmd(std::string& sSendData)
     return WriteData(sPacket) ? 0 : ERROR_INTERPRETER_SEND_STRING;
 }
 
+void InterpreterClass::NoteXmodemReady(int32_t iFrom)
+{
+    if (!Xmodem.bAwaitReady) return;
+    for (int32_t i = std::max(0, iFrom); i < iReadBufIndex; ++i)
+        if (bReadBuf[static_cast<size_t>(i)] == C || bReadBuf[static_cast<size_t>(i)] == NAK) Xmodem.bReadySeen = true;
+}
+
 int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
 {
+    if (!Xmodem.bXMODEM_SYNC && Xmodem.bReadySeen) {
+        // The boot loader asked before the transfer began: it is waiting for the first packet now.
+        Xmodem.bReadySeen = false;
+        Xmodem.bAwaitReady = false;
+        ReadData();
+        EmptyReadBuffer();
+        XModemLoadPacket(true);
+        Xmodem.bXMODEM_SYNC = true;
+        cStartTickCount = TickCount();
+        return WARNING_INTERPRETER_SEND_XMODEM_PACKET;
+    }
     ReadData();
     if (iReadBufIndex <= 0) return WARNING_INTERPRETER_INCOMPLETE_TELE;
     // only the first byte of a chunk counts: "ACK" plus stray bytes is one ACK
@@ -88,6 +108,8 @@ int32_t InterpreterClass::XmodemStep(uint32_t& cStartTickCount)
     EmptyReadBuffer();
     if (!Xmodem.bXMODEM_SYNC) {
         if (b != NAK && b != C) return WARNING_INTERPRETER_INCOMPLETE_TELE;
+        Xmodem.bAwaitReady = false;
+        Xmodem.bReadySeen = false;
         XModemLoadPacket(true);
         Xmodem.bXMODEM_SYNC = true;
         cStartTickCount = TickCount();

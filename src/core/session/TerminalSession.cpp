@@ -266,6 +266,7 @@ int TerminalSession::Open(const TReaderViews& Views_)
 {
     Views = Views_;
     Queue.clear();
+    bPause = false;
     bConnLost = false;
     iBaudOnTheFly = 0;
     Adapter = TAdapterIdentity{};
@@ -406,6 +407,7 @@ void TerminalSession::ConnectionLostNow()
     // fails it on the missing line), so the technician learns what became of it; a firmware update reports its
     // failure once.
     Queue.clear();
+    bPause = false;
     const std::string sText = ConnectionText(true);
     if (iFW_Update != enIdle) {
         iFW_Update = enIdle;
@@ -451,6 +453,7 @@ void TerminalSession::LookForLostAdapter()
 int TerminalSession::Close()
 {
     bNewDeviceCmd = false;
+    bPause = false;
     bConnLost = false;
     CloseObjects();
     return bSwitchInterpreter ? 1 : 2;
@@ -549,6 +552,7 @@ void TerminalSession::Tick()
         ConnectionLostNow();
         return;
     }
+    if (Pausing()) return;
     if (!bNewDeviceCmd || !pReader) return;
     if (pReader->ExecCmd(DevCmd) == 1) {
         CommandDone();
@@ -596,7 +600,7 @@ void TerminalSession::CommandDone()
     if (Queue.empty()) sCurrentTag.clear();
     if (!Queue.empty()) {
         StartQueue();
-        SleepMs(TERMINAL_QUEUE_PAUSE_MS);
+        Pause(TERMINAL_QUEUE_PAUSE_MS);
     } else {
         bNewDeviceCmd = false;
         if (bSwitchInterpreter) {
@@ -766,6 +770,8 @@ bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
     sFW_Update_Errors.clear();
     sFW_Val = sImage;
     if (!pReader) return false;
+    bCancelRequested = false;
+    bPollingBeforeUpdate = bPollingChecked;
     SetPolling(false);
     InitDevice_4_FW_Update();
     return iFW_Update == enPreparing;
@@ -801,7 +807,42 @@ void TerminalSession::RequestCancel()
     SetPolling(false);
     // A transfer stops with CAN CAN; the sequence then returns to the normal baud rate and switches fast boot
     // back on, as after a failed transfer.
-    if (iFW_Update == enTransferring && pReader) pReader->CancelXmodem();
+    if (iFW_Update == enTransferring && pReader) {
+        pReader->CancelXmodem();
+        bPause = false;  // the restart pause has nothing left to wait for
+    }
+}
+
+void TerminalSession::Pause(uint32_t uMs)
+{
+    bPause = true;
+    uPauseEnd = TickCount() + uMs;
+}
+
+bool TerminalSession::Pausing()
+{
+    if (bPause && static_cast<int32_t>(TickCount() - uPauseEnd) >= 0) bPause = false;
+    return bPause;
+}
+
+uint32_t TerminalSession::PauseRemainingMs() const
+{
+    if (!bPause) return 0;
+    const int32_t iLeft = static_cast<int32_t>(uPauseEnd - TickCount());
+    return iLeft > 0 ? static_cast<uint32_t>(iLeft) : 0;
+}
+
+void TerminalSession::WaitForNextStep(uint32_t uMaxMs)
+{
+    if (bPause) {
+        SleepMs(std::min(uMaxMs, PauseRemainingMs()));
+        return;
+    }
+    if (bNewDeviceCmd && pReader && !bConnLost) {
+        pReader->WaitCmdDone(uMaxMs);
+        return;
+    }
+    SleepMs(uMaxMs);
 }
 
 void TerminalSession::FirmwarePhaseStep()
@@ -824,13 +865,14 @@ void TerminalSession::FirmwarePhaseStep()
             if (pView) pView->ConfirmDeviceRestart(TERMINAL_MSG_RESTART_SENSOR);
             if (pView) pView->FirmwareProgressWindow(true);
             bNewDeviceCmd = true;
+            if (uRestartPauseMs > 0 && !bCancelRequested) Pause(uRestartPauseMs);
             break;
         case enTransferring:
             if (pView) pView->FirmwareProgressWindow(false);
             pReader->SetNewBaudrate(StrToIntDef(Dev.sBaudrate.str(), 9600));
             LineChanged();
             ResetDevice_After_FW_Update();
-            SleepMs(TERMINAL_FW_RESET_PAUSE_MS);
+            Pause(TERMINAL_FW_RESET_PAUSE_MS);
             iFW_Update = enResetting;
             break;
         case enResetting:
@@ -841,6 +883,8 @@ void TerminalSession::FirmwarePhaseStep()
                     pView->FirmwareResult(false, TERMINAL_FW_FAILED, sFW_Update_Errors);
             }
             iFW_Update = enIdle;
+            SetPolling(bPollingBeforeUpdate);
+            if (pView) pView->FirmwareUpdateEnded();
             break;
         case enIdle: break;
     }

@@ -89,6 +89,8 @@ public:
     virtual void ModbusDeviceIdentification(const TModbusDevIdStore&) {}
     // Every command that completed, with its results.
     virtual void CommandCompleted(const TReaderCmd&) {}
+    // A firmware update has ended (done, failed or cancelled): polling is back as it was before it.
+    virtual void FirmwareUpdateEnded() {}
     // An interpreter switch has completed and the device answered in its new protocol at its new id: the window
     // closes and a new search follows. A switch the device did not answer to ends in a message instead.
     virtual void CloseRequested() {}
@@ -194,6 +196,16 @@ public:
     // rate, fast boot on). The caller keeps ticking until IsSequenceRunning() is false, then closes.
     void RequestCancel();
     bool CancelRequested() const { return bCancelRequested; }
+
+    // The pause after the restart request before the transfer begins (a front end that shows the request in a
+    // box the technician closes sets none). A ready signal the boot loader sends during the pause is kept.
+    void SetRestartPause(uint32_t uMs) { uRestartPauseMs = uMs; }
+    // The session waits out a pause of the sequence (between queued commands, the restart and reset pauses): ticks
+    // do nothing until then. 0 when there is none.
+    uint32_t PauseRemainingMs() const;
+    // For a front end with nothing else to do: returns when the running command has completed, the pause has
+    // ended, or after uMaxMs.
+    void WaitForNextStep(uint32_t uMaxMs);
 
     // Automatic instantaneous-value polling (the window's check box).
     void SetPolling(bool bOn);
@@ -303,6 +315,12 @@ private:
     std::string sSwitchFault;         // the first reported error of its commands
     TFirmwarePhase iFW_Update = TFirmwarePhase::enIdle;
     bool bCancelRequested = false;
+    bool bPollingBeforeUpdate = true;
+    uint32_t uRestartPauseMs = 0;
+    bool bPause = false;  // a timed pause of the sequence runs until uPauseEnd
+    uint32_t uPauseEnd = 0;
+    void Pause(uint32_t uMs);
+    bool Pausing();
     int32_t iPW_4_CI = 0;
     int32_t iBaudrate_4_Bootloader = 9600;
     std::string sCmd_4_SavePara;

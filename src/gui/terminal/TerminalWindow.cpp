@@ -166,7 +166,8 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     pGrid->addWidget(Answer_Edit, 1, 1, 1, 3);
     pGrid->addWidget(CopyAnswer_Button, 1, 4);
 
-    auto* pButtons = new QHBoxLayout;
+    // The actions on the device; a further one (a service report) takes its place after the firmware update.
+    auto* pButtons = ActionButtons_Layout = new QHBoxLayout;
     Switch_Modbus_Velmo_Button = new QPushButton(Panel1);
     Switch_Modbus_Velmo_Button->setObjectName(QStringLiteral("Switch_Modbus_Velmo_Button"));
     Switch_Modbus_Velmo_Button->setAutoDefault(false);
@@ -249,6 +250,7 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
         LastCmds_ComboBox->hide();
         SendData(Cmd2Send_Edit);
     });
+    connect(XMODEM_Info_Form, &TXMODEM_Info_Form::CancelClicked, this, [this] { pSession->RequestCancel(); });
     connect(Register_PageControl, &TModbusRegisterPanel::RequestClicked, this, &TTerminal_Form::SendData);
     connect(Register_PageControl, &TModbusRegisterPanel::DeviceIdentificationChosen, this,
             [this] { ShowWindow(MODBUS_DevId_Form, this); });
@@ -514,7 +516,10 @@ void TTerminal_Form::Timer1Timer()
     pSession->Tick();
     FollowReaderThread();  // a logger's configuration read rebuilds the thread
     bInTick = false;
-    if (!bClosing && isVisible()) Timer1->start();
+    // A pause of the sequence ends on time, not on the next period.
+    const uint32_t uPause = pSession->PauseRemainingMs();
+    if (!bClosing && isVisible())
+        Timer1->start(uPause > 0 ? std::min<int>(TERMINAL_TIMER_MS, int(uPause)) : TERMINAL_TIMER_MS);
 }
 
 void TTerminal_Form::FollowReaderThread()
@@ -763,6 +768,13 @@ void TTerminal_Form::ConnectionRestored(const std::string& sText)
     Connection_Status_Label->setText(sLabelBeforeLoss.isEmpty() ? ToQ(sText) : sLabelBeforeLoss);
     Connection_Status_Label->setToolTip(ToQ(sText));
     FollowReaderThread();  // the channel and its thread are new
+}
+
+void TTerminal_Form::FirmwareUpdateEnded()
+{
+    // Back as before the update: the interpreter switch, and polling as the session has it again.
+    Switch_Modbus_Velmo_Button->setEnabled(true);
+    Disable_AutoInstValues_CheckBox->setChecked(pSession->PollingChecked());
 }
 
 void TTerminal_Form::CloseRequested()

@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -108,6 +109,7 @@ public:
         *CopyAnswer_Button, *InstValues_Button;
     QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox;
     QPlainTextEdit* InputOutput_Memo;
+    QHBoxLayout* ActionButtons_Layout;  // interpreter switch, firmware update, ... , values
     QTimer* Timer1;
     TMODBUS_DevId_Form* MODBUS_DevId_Form;
     TXMODEM_Info_Form* XMODEM_Info_Form;
@@ -130,6 +132,7 @@ public:
     void FirmwareProgressWindow(bool bShow) override;
     void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
     void CloseRequested() override;
+    void FirmwareUpdateEnded() override;
     void ConnectionLost(const std::string& sText) override;
     void ConnectionRestored(const std::string& sText) override;
 

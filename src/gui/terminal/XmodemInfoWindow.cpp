@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -45,6 +48,17 @@ TXMODEM_Info_Form::TXMODEM_Info_Form(QWidget* pParent)
     pForm->addRow(pTotalBytesLabel, Total_Num_Bytes_Edit);
     pForm->addRow(pRetriesLabel, Retries_Edit);
     pForm->addRow(pProgressLabel, Update_ProgressBar);
+    Cancel_Button = new QPushButton(this);
+    Cancel_Button->setObjectName(QStringLiteral("Cancel_Button"));
+    Cancel_Button->setAutoDefault(false);
+    auto* pRow = new QHBoxLayout;
+    pRow->addStretch(1);
+    pRow->addWidget(Cancel_Button);
+    pForm->addRow(pRow);
+    connect(Cancel_Button, &QPushButton::clicked, this, [this] {
+        Cancel_Button->setEnabled(false);  // once: the session ends the transfer and leaves the device usable
+        emit CancelClicked();
+    });
     ResetBar();
     RetranslateUi();
     resize(475, 138);
@@ -60,6 +74,16 @@ void TXMODEM_Info_Form::RetranslateUi()
     pTotalBytesLabel->setText(tr("Anzahl Byte(s) gesamt:"));
     pRetriesLabel->setText(tr("Wiederholungen:"));
     pProgressLabel->setText(tr("Fortschritt:"));
+    Cancel_Button->setText(tr("Abbrechen"));
+}
+
+void TXMODEM_Info_Form::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Escape) {
+        if (Cancel_Button->isEnabled()) Cancel_Button->click();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
 }
 
 void TXMODEM_Info_Form::changeEvent(QEvent* pEvent)
@@ -72,6 +96,7 @@ void TXMODEM_Info_Form::SetFileName(const QString& sFileName) { Filename_Edit->s
 
 void TXMODEM_Info_Form::ResetBar()
 {
+    Cancel_Button->setEnabled(true);
     Update_ProgressBar->setMinimum(0);
     Update_ProgressBar->setValue(0);
 }

@@ -1,4 +1,5 @@
-// The firmware transfer's progress window: file name, packet and byte counters, retries and a bar.
+// The firmware transfer's progress window: file name, packet and byte counters, retries, a bar, and Cancel (also
+// Escape), which the terminal hands to its session.
 // Owned by the terminal window, which fills it on every tick of the transfer.
 #pragma once
 
@@ -9,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 
 namespace velmo::gui {
 
@@ -24,9 +26,14 @@ public:
     QLineEdit *Filename_Edit, *Actual_Paket_Edit, *Total_Paket_Count_Edit, *Num_Send_Bytes_Edit, *Total_Num_Bytes_Edit,
         *Retries_Edit;
     QProgressBar* Update_ProgressBar;
+    QPushButton* Cancel_Button;
+
+signals:
+    void CancelClicked();
 
 protected:
     void changeEvent(QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     void RetranslateUi();

@@ -121,7 +121,18 @@ private:
     void Run()
     {
         char a[512];
+        speed_t Speed = 0;
         while (!bStop) {
+            // The simulator hears the rate the terminal sets (the boot loader's rate during a transfer).
+            termios t{};
+            if (tcgetattr(iSlave, &t) == 0 && cfgetospeed(&t) != Speed) {
+                Speed = cfgetospeed(&t);
+                termios s{};
+                if (tcgetattr(iSim, &s) == 0) {
+                    cfsetspeed(&s, Speed);
+                    tcsetattr(iSim, TCSANOW, &s);
+                }
+            }
             pollfd p[2] = {{iMaster, POLLIN, 0}, {iSim, POLLIN, 0}};
             if (poll(p, 2, 20) <= 0) continue;
             if (p[0].revents & POLLIN) {
@@ -259,6 +270,7 @@ private slots:
     void interpreterSwitchBothWays();
     void firmwareUpdateArrivesAtTheBootLoader();
     void closingDuringTheTransferLeavesTheDeviceUsable();
+    void cancelledUpdateLeavesTheDeviceAndTheWindowAsBefore();
     void failedFirmwareUpdateCollectsTheErrors();
     void foundDeviceOpensTheTerminalAndASwitchSearchesAgain();
     void loggerShowsTheChannelsOfItsConfiguration();
@@ -738,6 +750,71 @@ void TestTerminal::closingDuringTheTransferLeavesTheDeviceUsable()
     const std::string sCmd = std::string(VELMO_BINARY_DIR) + "/velmo send --defs " + VELMO_SOURCE_DIR +
                              "/data --com " + Pty() + " --baud 19200 --id 03 --article 7.3100.00.000 SV >/dev/null";
     QCOMPARE(std::system(sCmd.c_str()), 0);
+}
+
+void TestTerminal::cancelledUpdateLeavesTheDeviceAndTheWindowAsBefore()
+{
+    const std::string sReceived = sDir + "/received.bin";
+    std::string sImage(64 * 1024, '\0');
+    std::mt19937 Rng(9);
+    for (auto& c : sImage) c = static_cast<char>(Rng() & 0xFF);
+    const std::string sFile = sDir + "/fw.nsx";
+    guitest::WriteFile(sFile, sImage);
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", SimPty(),
+                       "--image", sReceived, "--auto-restart", "--faults", "delay=20"},
+                      {SimPty()});
+    TRecordingRelay Relay(SimPty(), Pty(), B19200);
+    TTermAnswers Answers;
+    Answers.sOpenFile = QString::fromStdString(sFile);
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(WaitIdle(w));
+    QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+    QVERIFY(w.Switch_Modbus_Velmo_Button->isEnabled());
+    // The longest time the window's event loop did not turn, from the click to the result.
+    QElapsedTimer Clock;
+    Clock.start();
+    qint64 iLast = Clock.elapsed(), iLongest = 0;
+    QTimer Probe;
+    Probe.setInterval(0);
+    connect(&Probe, &QTimer::timeout, [&] {
+        iLongest = std::max(iLongest, Clock.elapsed() - iLast);
+        iLast = Clock.elapsed();
+    });
+    Probe.start();
+    QTest::mouseClick(w.FW_Update_Button, Qt::LeftButton);
+    QVERIFY(!w.Switch_Modbus_Velmo_Button->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(w.XMODEM_Info_Form->Actual_Paket_Edit->text().toInt() >= 3, 60000);
+    // Escape in the progress window cancels through the session: CAN CAN to the boot loader.
+    QVERIFY(w.XMODEM_Info_Form->Cancel_Button->isEnabled());
+    QTest::keyClick(w.XMODEM_Info_Form, Qt::Key_Escape);
+    QVERIFY(!w.XMODEM_Info_Form->Cancel_Button->isEnabled());
+    QVERIFY(w.Session().CancelRequested());
+    QTRY_COMPARE_WITH_TIMEOUT(Answers.iResults, 1, 30000);
+    Probe.stop();
+    qInfo("longest stall of the window during the update: %lld ms", iLongest);
+    // No pause of the sequence is slept on this thread (the queue's 0.5 s, the reset's 2 s).
+    QVERIFY2(iLongest < 450, qPrintable(QString::number(iLongest)));
+    QVERIFY(!Answers.bSuccess);
+    QVERIFY(!w.XMODEM_Info_Form->isVisible());
+    QVERIFY(Relay.ToSim().find("\x18\x18") != std::string::npos);
+    QVERIFY(!std::filesystem::exists(sReceived));
+    // The window is as before the update, and the device answers at its own rate with fast boot on.
+    QVERIFY(w.Switch_Modbus_Velmo_Button->isEnabled());
+    QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+    QVERIFY(w.Session().PollingChecked());
+    QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("19200"));
+    Relay.Clear();
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 5000);
+    QVERIFY(Relay.ToSim().find("03SV\r") != std::string::npos);
+    TypeCommand(w, QStringLiteral("03FB"));
+    QVERIFY(WaitIdle(w));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Answer_Edit->text(), QStringLiteral("1"), 5000);
+    w.done(0);
 }
 
 void TestTerminal::failedFirmwareUpdateCollectsTheErrors()
