@@ -78,7 +78,8 @@ int RunFirmware(const TFirmwareOptions& Opt)
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);
     if (!View.bWaitForEnter) Session.SetRestartPause(View.uRestartPauseMs);
-    if (!OpenAndSettle(Session, true)) return EXIT_USAGE;  // a logger first reads its configuration
+    // No value polls: nothing but the update goes over the line (a logger first reads its configuration).
+    if (!OpenAndSettle(Session, false)) return EXIT_USAGE;
     if (!Session.StartFirmwareUpdate(sImage)) {
         std::cerr << "velmo firmware: the update could not be started\n";
         Session.Close();
