@@ -146,14 +146,14 @@ std::optional<TTerminalDevice> MakeCliTerminalDevice(const TDeviceOptions& Opt, 
     static std::vector<TIniDevice> Defs;
     std::string sArtNo = Opt.sArticle;
     if (!Opt.sArticle.empty()) {
-        Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+        Defs = ReadDevCfgByIniFiles(Folders);
         pDef = FindIniDeviceByArticleNo(Defs, Opt.sArticle);
         if (!pDef) {
             std::cerr << "velmo: no device definition has the article number " << Opt.sArticle << '\n';
             return std::nullopt;
         }
     } else if ((Opt.sInterpreter.empty() || Opt.bIdentifyWithInterpreter) && Opt.bIdentify) {
-        Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+        Defs = ReadDevCfgByIniFiles(Folders);
         pDef = IdentifyDefinition(ch, Port, sBaud, sIp, sIpPort, Opt.sId, Defs);
         if (pDef) sArtNo = pDef->sArtNo.str();
     }

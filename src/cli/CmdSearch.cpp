@@ -244,7 +244,7 @@ int RunSearch(const TSearchOptions& Opt)
         Log = std::make_unique<std::ofstream>(Opt.sLogFile, std::ios::binary | std::ios::trunc);
         if (!*Log) return OutputFileFailed("velmo search", Opt.sLogFile, errno);
     }
-    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(Folders);
     TSearchCollector Collector(Defs, Log.get());
     Collector.PortNames = std::move(PortNames);
     SearchSession Session(&Collector);

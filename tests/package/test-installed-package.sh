@@ -84,6 +84,13 @@ if [ "$MODE" = cli ]; then
     vals=$("$ROOT/usr/bin/velmo" values --com "$WORK/ttyHTB" --baud 9600 --id 01 --article 2.1285.00.000 --count 2) \
         || fail "velmo values exit $?"
     [ "$(grep -c 'Lufttemperatur=' <<<"$vals")" -eq 2 ] || fail "velmo values: $vals"
+    # A definition of the user's own, in the user's data folder, is read too: named like the shipped one, it
+    # takes its place.
+    mkdir -p "$XDG_DATA_HOME/velmo-device-utility"
+    sed 's/^Name=Hygro-Thermogeber HTB/Name=Own transmitter/' "$SHARE/Velmo_2.1285_HygroThermoTransmitter.ini" \
+        > "$XDG_DATA_HOME/velmo-device-utility/Velmo_2.1285_HygroThermoTransmitter.ini"
+    out=$("$ROOT/usr/bin/velmo" search --com "$WORK/ttyHTB" --baud 9600 --ids 1-1) || fail "velmo search exit $?"
+    grep -q '^Own transmitter$' <<<"$out" || fail "velmo search did not read the user's definition: $out"
 else
     must_have usr/bin/VelmoDeviceUtility usr/share/man/man1/VelmoDeviceUtility.1.gz \
         usr/share/applications/com.example.velmodeviceutility.desktop \

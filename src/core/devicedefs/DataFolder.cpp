@@ -76,6 +76,15 @@ std::filesystem::path UserWriteFolder(const std::filesystem::path& Fallback)
     return Dir;
 }
 
+std::filesystem::path UserDefinitionFolder()
+{
+    if (const char* p = std::getenv("XDG_DATA_HOME"); p && *p == '/')
+        return std::filesystem::path(p) / "velmo-device-utility";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".local" / "share" / "velmo-device-utility";
+    return {};
+}
+
 TDataFolders FindDataFolders(const std::filesystem::path& ExeDir)
 {
     TDataFolders F;
@@ -83,6 +92,9 @@ TDataFolders FindDataFolders(const std::filesystem::path& ExeDir)
     // An installed program never writes into the shared data (not even as root, who could): only the portable
     // layout keeps its files beside the program.
     F.WriteDir = F.DataDir == ExeDir ? FindWriteFolder(F.DataDir) : UserWriteFolder(F.DataDir);
+    F.UserDefsDir = UserDefinitionFolder();
+    std::error_code ec;
+    if (!F.UserDefsDir.empty() && std::filesystem::equivalent(F.UserDefsDir, F.DataDir, ec)) F.UserDefsDir.clear();
     return F;
 }
 

@@ -16,6 +16,7 @@ inline constexpr char KVR_CFG_FILE[] = "KvrCfg.ini";
 struct TDataFolders {
     std::filesystem::path DataDir;   // definition files, pictures, manuals, program options
     std::filesystem::path WriteDir;  // surface settings, error log, KvrCfg.ini
+    std::filesystem::path UserDefsDir = {};  // the user's own definition files (read after DataDir); may be empty
 };
 
 // The folder of the running executable (from /proc/self/exe).
@@ -39,7 +40,11 @@ std::filesystem::path FindWriteFolder(const std::filesystem::path& DataDir);
 // variable is set.
 std::filesystem::path UserWriteFolder(const std::filesystem::path& Fallback);
 
-// Both folders for an executable folder. In the installed layout the write folder is always the user's.
+// Where a user puts definition files of their own: $XDG_DATA_HOME/velmo-device-utility ($HOME/.local/share/...
+// when unset; empty when neither variable is set). The shipped data folder belongs to the package manager.
+std::filesystem::path UserDefinitionFolder();
+
+// The folders for an executable folder. In the installed layout the write folder is always the user's.
 TDataFolders FindDataFolders(const std::filesystem::path& ExeDir);
 
 }  // namespace velmo

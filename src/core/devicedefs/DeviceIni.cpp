@@ -2,6 +2,7 @@
 #include "devicedefs/DeviceIni.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <system_error>
 
@@ -395,18 +396,22 @@ bool ReadIniDevice(const std::filesystem::path& FileName, TIniDevice& Device, st
     return ReadIniDevice(Ini, FileName, Device, pErrors);
 }
 
-std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder,
-                                             const std::filesystem::path& LogFolder)
+namespace {
+
+// The definition candidates of Folder by file name.
+void CollectDefinitionFiles(const std::filesystem::path& Folder, std::map<std::string, std::filesystem::path>& Files)
 {
-    std::vector<std::filesystem::path> aFiles;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec))
-        if (IsDefinitionCandidate(*it)) aFiles.push_back(it->path());
-    // Sorted by name, so that every run and every machine lists the devices in the same order.
-    std::sort(aFiles.begin(), aFiles.end());
+        if (IsDefinitionCandidate(*it)) Files[it->path().filename().string()] = it->path();
+}
 
+std::vector<TIniDevice> ReadDefinitionFiles(const std::map<std::string, std::filesystem::path>& Files,
+                                            const std::filesystem::path& LogFolder)
+{
     std::vector<TIniDevice> aDevices;
-    for (const auto& File : aFiles) {
+    // In file-name order, so that every run and every machine lists the devices in the same order.
+    for (const auto& [sName, File] : Files) {
         std::vector<std::string> aErrors;
         TIniDevice Dev;
         TIniFile Ini;
@@ -421,6 +426,25 @@ std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder
         WriteDeviceIniErrorLog(LogFolder, aErrors);
     }
     return aDevices;
+}
+
+}  // namespace
+
+std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder,
+                                             const std::filesystem::path& LogFolder)
+{
+    std::map<std::string, std::filesystem::path> Files;
+    CollectDefinitionFiles(Folder, Files);
+    return ReadDefinitionFiles(Files, LogFolder);
+}
+
+std::vector<TIniDevice> ReadDevCfgByIniFiles(const TDataFolders& Folders)
+{
+    std::map<std::string, std::filesystem::path> Files;
+    CollectDefinitionFiles(Folders.DataDir, Files);
+    // Read after the shipped files: one of the same name replaces the shipped one.
+    if (!Folders.UserDefsDir.empty()) CollectDefinitionFiles(Folders.UserDefsDir, Files);
+    return ReadDefinitionFiles(Files, Folders.WriteDir);
 }
 
 std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder)

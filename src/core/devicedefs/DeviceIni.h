@@ -48,6 +48,9 @@ std::filesystem::path ResolveDataFile(const std::filesystem::path& Folder, std::
 // file). The error log of the last faulty file goes to LogFolder (the data folder, or the writable fallback).
 std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder,
                                              const std::filesystem::path& LogFolder);
+// The device list of the program: the data folder's files and the user's own (Folders.UserDefsDir), sorted by
+// file name; a user file of the same name as a shipped one takes its place. The error log goes to WriteDir.
+std::vector<TIniDevice> ReadDevCfgByIniFiles(const TDataFolders& Folders);
 std::vector<TIniDevice> ReadDevCfgByIniFiles(const std::filesystem::path& Folder);
 
 // Reads one definition file into Device (section VelmoDeviceUtility with its defaults, picture, protocol sections,

@@ -71,7 +71,8 @@ void TDeviceHandOver::Pdf(int iIndex)
     } else {
         const TIniDevice* pDef = Records.Definition(d.sArtNo.str());
         if (!pDef) return;
-        File = ResolveDataFile(Folders.DataDir,
+        // Beside its definition file: the data folder, or the user's folder for a definition of their own.
+        File = ResolveDataFile(pDef->FileName.parent_path(),
                                IsGermanActive() ? pDef->sUserManual_DEU.str() : pDef->sUserManual_ENG.str());
         if (File.empty() || !std::filesystem::is_regular_file(File)) return;
     }

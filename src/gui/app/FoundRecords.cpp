@@ -6,7 +6,7 @@ namespace velmo::gui {
 
 void TFoundRecords::LoadDefinitions(const TDataFolders& Folders)
 {
-    aDefinitions = ReadDevCfgByIniFiles(Folders.DataDir, Folders.WriteDir);
+    aDefinitions = ReadDevCfgByIniFiles(Folders);
     aPictures.assign(aDefinitions.size(), QPixmap());
     for (size_t i = 0; i < aDefinitions.size(); ++i)
         if (aDefinitions[i].bPictureExists)

@@ -562,3 +562,48 @@ TEST_F(DeviceFolder, UnreadableDefinitionFilesAreSkippedAndLogged)
     ASSERT_EQ(ReadDevCfgByIniFiles(Dir.Path()).size(), 1u);
     EXPECT_NE(TTempDir::Read(Log()).find("a_ioerror.ini"), std::string::npos);
 }
+
+// The user's own definition folder: its files join the shipped ones, in file-name order; one named like a shipped
+// file replaces it; its picture is looked for beside it. Without that folder only the data folder counts.
+TEST(DeviceIni, UserDefinitionFilesJoinAndReplaceTheShippedOnes)
+{
+    TTempDir Shipped, User, Write;
+    auto Named = [](const std::string& sName, const std::string& sArtNo) {
+        std::vector<TLine> a = CompleteFile();
+        a[0].sValue = sName;
+        a[1].sValue = sArtNo;
+        return Text(a);
+    };
+    Shipped.Write("Velmo_1_a.ini", Named("Shipped A", "1.0000.00.000"));
+    Shipped.Write("Velmo_3_c.ini", Named("Shipped C", "3.0000.00.000"));
+    User.Write("Velmo_2_b.ini", Named("Own B", "2.0000.00.000"));
+    User.Write("Velmo_3_c.ini", Named("Own C", "3.0000.00.001"));
+    User.Write("sensor.jpg", "\xFF\xD8\xFF\xD9");
+
+    const auto aDev = ReadDevCfgByIniFiles(TDataFolders{Shipped.Path(), Write.Path(), User.Path()});
+    ASSERT_EQ(aDev.size(), 3u);
+    EXPECT_EQ(aDev[0].sName, "Shipped A");
+    EXPECT_EQ(aDev[1].sName, "Own B");
+    EXPECT_EQ(aDev[2].sName, "Own C");
+    EXPECT_EQ(aDev[2].FileName, User / "Velmo_3_c.ini");
+    EXPECT_TRUE(aDev[1].bPictureExists);
+    EXPECT_FALSE(aDev[0].bPictureExists);
+
+    const auto aShippedOnly = ReadDevCfgByIniFiles(TDataFolders{Shipped.Path(), Write.Path()});
+    ASSERT_EQ(aShippedOnly.size(), 2u);
+    EXPECT_EQ(aShippedOnly[1].sName, "Shipped C");
+}
+
+TEST(DataFolders, TheUserDefinitionFolderFollowsXdgDataHome)
+{
+    const char* pOld = std::getenv("XDG_DATA_HOME");
+    const std::string sOld = pOld ? pOld : "";
+    setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+    EXPECT_EQ(UserDefinitionFolder(), std::filesystem::path("/somewhere/data/velmo-device-utility"));
+    unsetenv("XDG_DATA_HOME");
+    const char* pHome = std::getenv("HOME");
+    if (pHome && *pHome) {
+        EXPECT_EQ(UserDefinitionFolder(), std::filesystem::path(pHome) / ".local/share/velmo-device-utility");
+    }
+    if (pOld) setenv("XDG_DATA_HOME", sOld.c_str(), 1);
+}
