@@ -755,10 +755,8 @@ int DecodeLoggerState2StringList(std::string_view sAnswer, TKvrLines& list)
         }
         const size_t uColon = sLine.find(':');
         std::string sName = sLine.substr(0, uColon);
-        std::string sValue;
-        if (uColon != std::string::npos)
-            for (size_t i = uColon + 1; i < sLine.size(); ++i)
-                if (sLine[i] != ':') sValue.push_back(sLine[i]);
+        // Only the first colon separates: the value is shown as the logger sent it ("Uhrzeit: 09:05:03").
+        std::string sValue = uColon == std::string::npos ? std::string() : sLine.substr(uColon + 1);
         size_t k = 0;
         while (k < sValue.size() && (sValue[k] == ' ' || sValue[k] == '\t')) ++k;
         sValue.erase(0, k);

@@ -177,6 +177,10 @@ private:
     QWidget* BuildMmCfgPage();
     QWidget* BuildAnalogPage();
     void RetranslateUi();
+    void RetranslateChannelsPage();
+    void RetranslateStatusPage();
+    void RetranslateMmPage();
+    void RetranslateAnalogPage();
     void OpenCOM();
     void CloseObjects();
     void NewSession();

@@ -338,7 +338,8 @@ void TestConfigWindow::statePageActionsReachTheLogger()
     QVERIFY(Idle(w));
     QVERIFY(ReadState(w));
     QCOMPARE(StateValue(w, QStringLiteral("Datum")), QStringLiteral("29.03.17"));
-    QVERIFY2(StateValue(w, QStringLiteral("Uhrzeit")).remove(QLatin1Char(':')).startsWith(QStringLiteral("09050")),
+    // The time as the logger sent it, colons and all.
+    QVERIFY2(StateValue(w, QStringLiteral("Uhrzeit")).startsWith(QStringLiteral("09:05:0")),
              qPrintable(StateValue(w, QStringLiteral("Uhrzeit"))));
     // With the boxes ticked the page clock follows the machine's again.
     w.UseActDate_CheckBox->setChecked(true);

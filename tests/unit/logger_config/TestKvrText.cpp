@@ -362,7 +362,8 @@ TEST(KvrText, AnswerDecoders)
     EXPECT_EQ(st.size(), 1u);
     ASSERT_EQ(DecodeLoggerState2StringList("LL\rSerial: 12\rStation:  KVR1\rTime: 12:30:00\rjunk\nFree:  5\r", st),
               0);
-    EXPECT_EQ(st, (TKvrLines{"Station", "KVR1", "Time", "123000", "Free", "5"}));
+    // The value keeps its own colons: a time reads as the logger sent it.
+    EXPECT_EQ(st, (TKvrLines{"Station", "KVR1", "Time", "12:30:00", "Free", "5"}));
     ASSERT_EQ(DecodeLoggerState2StringList("A: 1\rB: 2\r", st), 0);
     EXPECT_TRUE(st.empty());
 }
