@@ -391,6 +391,106 @@
         <source>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</source>
         <translation>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: sie stimmt mit der gesendeten überein.</source>
+        <translation>Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: sie stimmt mit der gesendeten überein.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Nichts gesendet: die Konfiguration enthält ein Steuerzeichen.</source>
+        <translation>Nichts gesendet: die Konfiguration enthält ein Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben: die Konfiguration des Loggers konnte nicht sicher gelesen und gesichert werden.</source>
+        <translation>Nichts geschrieben: die Konfiguration des Loggers konnte nicht sicher gelesen und gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben.</source>
+        <translation>Nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen; der Logger hat den Text nicht bestätigt.</source>
+        <translation>Das Schreiben ist fehlgeschlagen; der Logger hat den Text nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen: die zurückgelesene Konfiguration weicht von der gesendeten ab.</source>
+        <translation>Das Schreiben ist fehlgeschlagen: die zurückgelesene Konfiguration weicht von der gesendeten ab.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen; die gesicherte Konfiguration wurde zurückgeschrieben.</source>
+        <translation>Das Schreiben ist fehlgeschlagen; die gesicherte Konfiguration wurde zurückgeschrieben.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen, das Zurückschreiben der Sicherung ebenso.</source>
+        <translation>Das Schreiben ist fehlgeschlagen, das Zurückschreiben der Sicherung ebenso.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration enthält Änderungen, die noch nicht geschrieben sind.</source>
+        <translation>Die Konfiguration enthält Änderungen, die noch nicht geschrieben sind.</translation>
+    </message>
+    <message>
+        <source>Jetzt in den Logger schreiben</source>
+        <translation>Jetzt in den Logger schreiben</translation>
+    </message>
+    <message>
+        <source>In eine Datei speichern</source>
+        <translation>In eine Datei speichern</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Im Fenster bleiben</source>
+        <translation>Im Fenster bleiben</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration wurde gespeichert:</source>
+        <translation>Die Konfiguration wurde gespeichert:</translation>
+    </message>
+    <message>
+        <source>Kein Logger verbunden: die Befehle an den Logger sind gesperrt.</source>
+        <translation>Kein Logger verbunden: die Befehle an den Logger sind gesperrt.</translation>
+    </message>
+    <message>
+        <source>Stand einer früheren Verbindung, gelesen </source>
+        <translation>Stand einer früheren Verbindung, gelesen </translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>HW-ID</source>
+        <translation>HW-ID</translation>
+    </message>
+    <message>
+        <source>SW-Version</source>
+        <translation>SW-Version</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Speicherung</source>
+        <translation>Speicherung</translation>
+    </message>
+    <message>
+        <source>Speicherbelegung</source>
+        <translation>Speicherbelegung</translation>
+    </message>
+    <message>
+        <source>Versorgung</source>
+        <translation>Versorgung</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

@@ -391,6 +391,106 @@
         <source>Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (Länge oder CRC stimmen nicht mit den Angaben des Loggers überein). Es wurde nichts geschrieben.</source>
         <translation>The logger's configuration was not read without faults (length or CRC do not agree with what the logger states). Nothing was written.</translation>
     </message>
+    <message>
+        <source>Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: sie stimmt mit der gesendeten überein.</source>
+        <translation>The configuration was written to the logger and read back: it equals the one sent.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Nichts gesendet: die Konfiguration enthält ein Steuerzeichen.</source>
+        <translation>Nothing sent: the configuration holds a control character.</translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben: die Konfiguration des Loggers konnte nicht sicher gelesen und gesichert werden.</source>
+        <translation>Nothing written: the logger's configuration could not be read and backed up safely.</translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben.</source>
+        <translation>Nothing written.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen; der Logger hat den Text nicht bestätigt.</source>
+        <translation>The write failed; the logger did not confirm the text.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen: die zurückgelesene Konfiguration weicht von der gesendeten ab.</source>
+        <translation>The write failed: the configuration read back differs from the one sent.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen; die gesicherte Konfiguration wurde zurückgeschrieben.</source>
+        <translation>The write failed; the backed-up configuration was written back.</translation>
+    </message>
+    <message>
+        <source>Das Schreiben ist fehlgeschlagen, das Zurückschreiben der Sicherung ebenso.</source>
+        <translation>The write failed, and so did writing the backup back.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration enthält Änderungen, die noch nicht geschrieben sind.</source>
+        <translation>The configuration holds changes that have not been written yet.</translation>
+    </message>
+    <message>
+        <source>Jetzt in den Logger schreiben</source>
+        <translation>Write to the logger now</translation>
+    </message>
+    <message>
+        <source>In eine Datei speichern</source>
+        <translation>Save to a file</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Im Fenster bleiben</source>
+        <translation>Stay in the window</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration wurde gespeichert:</source>
+        <translation>The configuration was saved:</translation>
+    </message>
+    <message>
+        <source>Kein Logger verbunden: die Befehle an den Logger sind gesperrt.</source>
+        <translation>No logger connected: the commands to the logger are locked.</translation>
+    </message>
+    <message>
+        <source>Stand einer früheren Verbindung, gelesen </source>
+        <translation>State of an earlier connection, read </translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>HW-ID</source>
+        <translation>HW-ID</translation>
+    </message>
+    <message>
+        <source>SW-Version</source>
+        <translation>SW version</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Speicherung</source>
+        <translation>Storing</translation>
+    </message>
+    <message>
+        <source>Speicherbelegung</source>
+        <translation>Memory used</translation>
+    </message>
+    <message>
+        <source>Versorgung</source>
+        <translation>Supply</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

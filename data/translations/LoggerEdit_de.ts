@@ -39,6 +39,14 @@
         <source>Abbruch</source>
         <translation>Abbruch</translation>
     </message>
+    <message>
+        <source>Die Klammer an Stelle %1 wird nicht geschlossen.</source>
+        <translation>Die Klammer an Stelle %1 wird nicht geschlossen.</translation>
+    </message>
+    <message>
+        <source>Zur Klammer an Stelle %1 fehlt die öffnende Klammer.</source>
+        <translation>Zur Klammer an Stelle %1 fehlt die öffnende Klammer.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TInputPolynom_Form</name>
@@ -453,6 +461,14 @@
     <message>
         <source>löschen ?</source>
         <translation>löschen ?</translation>
+    </message>
+    <message>
+        <source>Sensor löschen</source>
+        <translation>Sensor löschen</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Sensor "%1" und seine Kanäle (%2) löschen?</source>
+        <translation>Wollen Sie den Sensor "%1" und seine Kanäle (%2) löschen?</translation>
     </message>
 </context>
 <context>

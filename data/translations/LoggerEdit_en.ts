@@ -39,6 +39,14 @@
         <source>Abbruch</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Die Klammer an Stelle %1 wird nicht geschlossen.</source>
+        <translation>The bracket at position %1 is never closed.</translation>
+    </message>
+    <message>
+        <source>Zur Klammer an Stelle %1 fehlt die öffnende Klammer.</source>
+        <translation>The bracket at position %1 has no opening bracket.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TInputPolynom_Form</name>
@@ -453,6 +461,14 @@
     <message>
         <source>löschen ?</source>
         <translation>?</translation>
+    </message>
+    <message>
+        <source>Sensor löschen</source>
+        <translation>Delete sensor</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Sensor "%1" und seine Kanäle (%2) löschen?</source>
+        <translation>Do you want to delete the sensor "%1" and its channels (%2)?</translation>
     </message>
 </context>
 <context>

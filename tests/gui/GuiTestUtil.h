@@ -48,6 +48,9 @@ struct TAnswers {
     QStringList Messages;
     QStringList Questions;
     bool bAnswerYes = false;
+    // Questions with several answers: the text asked, and the index answered (by default the second answer).
+    QStringList Choices;
+    int iChoice = 1;
     std::vector<QUrl> Opened;
     void Install()
     {
@@ -56,6 +59,10 @@ struct TAnswers {
         h.Question = [this](const QString&, const QString& s) {
             Questions << s;
             return bAnswerYes;
+        };
+        h.Choice = [this](const QString&, const QString& s, const QStringList&) {
+            Choices << s;
+            return iChoice;
         };
         h.Open = [this](const QUrl& u) {
             Opened.push_back(u);

@@ -310,4 +310,22 @@ bool TFormelInput::InsertOperator(int iOperator, size_t uCaret)
     return true;
 }
 
+TFormulaFault CheckFormulaBrackets(std::string_view sFormula)
+{
+    std::vector<int> open;  // positions of the "(" not closed yet
+    int iPos = 0;
+    for (char c : sFormula) {
+        // Count characters, not the continuation bytes of UTF-8.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++iPos;
+        if (c == '(') {
+            open.push_back(iPos);
+        } else if (c == ')') {
+            if (open.empty()) return {iPos, false};
+            open.pop_back();
+        }
+    }
+    if (!open.empty()) return {open.front(), true};
+    return {};
+}
+
 }  // namespace velmo

@@ -42,6 +42,16 @@ void Infix_2_RPN(std::string_view sFormula, TTokenList& rpn, const TTokenList& p
 // RPN tokens -> fully bracketed infix; an operator short of operands gets empty ones, so the text shows where.
 std::string RPN_2_Infix(const TTokenList& rpn);
 
+// Where the brackets of a written formula do not pair up. iPos 0: they do; else the 1-based character position
+// (as the user counts, not bytes) of the first ")" without an open "(" before it (bUnclosed false), or of the
+// first "(" that is never closed (bUnclosed true). The RPN of such a formula would compute something else.
+struct TFormulaFault {
+    int iPos = 0;
+    bool bUnclosed = false;
+    bool Ok() const { return iPos == 0; }
+};
+TFormulaFault CheckFormulaBrackets(std::string_view sFormula);
+
 // Replaces every cOld by cNew in place; returns how many were replaced.
 int ReplaceChar(std::string& s, char cOld, char cNew);
 // N of a channel reference "ChN", else -1.

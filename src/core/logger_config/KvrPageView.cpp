@@ -414,6 +414,14 @@ int KvrIndexAfterDelete(int iCh, const int* pDeleted, int iCount)
     return iCh - iBelow;
 }
 
+int KvrDeviceChannelCount(const ChannelDesc_t* pChList, int iDev)
+{
+    int n = 0;
+    for (int i = 0; pChList && i < MAX_NUM_CHANNELS; ++i)
+        if (pChList[i].uChType != enChType_NONE && pChList[i].uDevDescIndex == iDev) ++n;
+    return n;
+}
+
 std::string KvrDeleteChannelQuestion(std::string_view sHead, const std::vector<std::string>& names,
                                      std::string_view sTail)
 {

@@ -159,6 +159,9 @@ std::vector<int> KvrReselectPath(const std::vector<TKvrTreeNode>& roots, int iLa
 // The index a channel has after the given channels were deleted (-1 when it was one of them).
 int KvrIndexAfterDelete(int iCh, const int* pDeleted, int iCount);
 
+// How many channels go with a deleted device (those DeleteDevice removes).
+int KvrDeviceChannelCount(const ChannelDesc_t* pChList, int iDevDescInd);
+
 // The delete question: sHead, CR LF, then CR LF + name of each channel, then CR LF CR LF + sTail.
 std::string KvrDeleteChannelQuestion(std::string_view sHead, const std::vector<std::string>& names,
                                      std::string_view sTail);

@@ -130,7 +130,31 @@ bool MarkNode(TKvrTreeNode& n, const DeviceDesc_t* pDevPc, const ChannelDesc_t* 
 void MarkKvrTreeDifferences(std::vector<TKvrTreeNode>& roots, const DeviceDesc_t* pDevPc, const ChannelDesc_t* pChPc,
                             const DeviceDesc_t* pDevL, const ChannelDesc_t* pChL)
 {
-    for (auto& r : roots) MarkNode(r, pDevPc, pChPc, pDevL, pChL);
+    for (auto& r : roots) {
+        MarkNode(r, pDevPc, pChPc, pDevL, pChL);
+        // A sensor deleted from a port has no node left to carry the mark: its port carries it.
+        const int iPort = r.sText == KVR_GROUP_COM1 ? enCOM1 : r.sText == KVR_GROUP_COM2 ? enCOM2 : -1;
+        if (iPort < 0 || !pDevPc || !pDevL) continue;
+        for (int d = 0; d < MAX_NUM_DEVICES; ++d) {
+            const DeviceDesc_t& l = pDevL[d];
+            const DeviceDesc_t& p = pDevPc[d];
+            const bool bWasHere = l.uComPortNo == iPort && l.uDevType != enDevType_UNIVERSALLOGGER &&
+                                  l.uDevType != enDevType_NONE;
+            const bool bIsHere = p.uComPortNo == iPort && p.uDevType != enDevType_UNIVERSALLOGGER &&
+                                 p.uDevType != enDevType_NONE;
+            if (bWasHere && !bIsHere) r.bChanged = r.bMarked = true;
+        }
+    }
+}
+
+bool KvrTreeShapeEqual(const std::vector<TKvrTreeNode>& a, const std::vector<TKvrTreeNode>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].iDevDescIndex != b[i].iDevDescIndex || a[i].iChDescIndex != b[i].iChDescIndex ||
+            !KvrTreeShapeEqual(a[i].children, b[i].children))
+            return false;
+    return true;
 }
 
 std::string KvrTreeHint(const TKvrTreeNode& n)

@@ -31,9 +31,12 @@ bool IsNoneCommonSensorCfg(const DeviceDesc_t* pList, int iComPort);
 // The seven root nodes. sKanal is the word of the channel labels in the active language ("Kanal").
 std::vector<TKvrTreeNode> BuildKvrTree(const DeviceDesc_t* pDevList, const ChannelDesc_t* pChList, bool bGerman,
                                        std::string_view sKanal = "Kanal");
-// Difference marks against the reference copy.
+// Difference marks against the reference copy. A port whose sensor was deleted is marked itself.
 void MarkKvrTreeDifferences(std::vector<TKvrTreeNode>& roots, const DeviceDesc_t* pDevPc, const ChannelDesc_t* pChPc,
                             const DeviceDesc_t* pDevLogger, const ChannelDesc_t* pChLogger);
+// The same nodes with the same payloads in the same places (labels and marks may differ): an edit that keeps the
+// shape only relabels and re-marks the drawn tree.
+bool KvrTreeShapeEqual(const std::vector<TKvrTreeNode>& a, const std::vector<TKvrTreeNode>& b);
 // Hint text: the label, and for a payload node "   [DeviceN]" or "   [ChannelN]".
 std::string KvrTreeHint(const TKvrTreeNode& node);
 

@@ -338,7 +338,8 @@ void ReaderThread::ResetBlockMode()
 
 void ReaderThread::SetLanguage(bool bGerman)
 {
-    bLang_DEU.store(bGerman);
+    // The interface label is written in the thread's language: a switch rewrites it at once.
+    if (bLang_DEU.exchange(bGerman) != bGerman) RefreshLabel();
 }
 
 void ReaderThread::ActiveIODataLog(bool bOn)

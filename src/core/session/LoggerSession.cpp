@@ -126,6 +126,28 @@ std::string KvrTimeCmd(int iHour, int iMinute, int iSecond)
     return "ZZ" + std::to_string(iHour * 10000 + iMinute * 100 + iSecond);
 }
 
+std::string KvrSafeWriteStatus(TSafeWriteResult r)
+{
+    switch (r) {
+    case TSafeWriteResult::enWritten: return std::string(MSG_WRITE_VERIFIED);
+    case TSafeWriteResult::enRefused: return "Nichts gesendet: die Konfiguration enth\u00E4lt ein Steuerzeichen.";
+    case TSafeWriteResult::enBackupFailed:
+        return "Nichts geschrieben: die Konfiguration des Loggers konnte nicht sicher gelesen und gesichert werden.";
+    case TSafeWriteResult::enCancelled: return "Nichts geschrieben.";
+    case TSafeWriteResult::enWriteFailed: return "Das Schreiben ist fehlgeschlagen; der Logger hat den Text nicht best\u00E4tigt.";
+    case TSafeWriteResult::enVerifyFailed:
+        return "Das Schreiben ist fehlgeschlagen: die zur\u00FCckgelesene Konfiguration weicht von der gesendeten ab.";
+    case TSafeWriteResult::enRestored:
+        return "Das Schreiben ist fehlgeschlagen; die gesicherte Konfiguration wurde zur\u00FCckgeschrieben.";
+    case TSafeWriteResult::enRestoreFailed:
+        return "Das Schreiben ist fehlgeschlagen, das Zur\u00FCckschreiben der Sicherung ebenso.";
+    case TSafeWriteResult::enInterrupted: return std::string(MSG_SEQUENCE_INTERRUPTED);
+    case TSafeWriteResult::enNone:
+    case TSafeWriteResult::enRunning: break;
+    }
+    return {};
+}
+
 // --- opening --------------------------------------------------------------------------------------------------
 
 void KvrApplyDeviceDetails(TInterpreterSettings& s, const TAutoDetectDevPara& d, int32_t iTimeoutRead,
@@ -572,6 +594,12 @@ void TLoggerSession::LoadDefaultConfiguration()
     SetDefaultConfiguration(DeviceDescList_PC.data(), ChannelDescList_PC.data(), &GeneralSettings_PC);
 }
 
+bool TLoggerSession::HasUnwrittenEdits() const
+{
+    // What a write would change: slots not in use and bytes the text does not carry do not count.
+    return !KvrDiff(LoggerConfig(), PcConfig()).empty();
+}
+
 void TLoggerSession::WorkingCopyEdited()
 {
     TChDescList ch = ChannelDescList_PC;
@@ -596,7 +624,7 @@ void TLoggerSession::Tick()
         Step();
         if (!Busy() && eSafePhase != TSafePhase::enIdle) {
             if (bCancel)
-                eSafePhase = TSafePhase::enIdle;  // an interrupted safe write starts no further phase
+                FinishSafeWrite(TSafeWriteResult::enInterrupted);  // no further phase
             else
                 SafeWriteNext();
         }

@@ -59,7 +59,11 @@ enum class TSafeWriteResult {
     enVerifyFailed,  // the read-back differs from what was sent (or could not be read)
     enRestored,      // after a failure the backup was written back and read back equal
     enRestoreFailed, // writing the backup back failed as well
+    enInterrupted,   // stopped on request (RequestCancel); a write without its closing checksum is not taken
 };
+
+// The status line after a safe write (German, UTF-8; the window translates it). Empty for enNone/enRunning.
+std::string KvrSafeWriteStatus(TSafeWriteResult r);
 
 // What the window shows and asks. Texts are UTF-8.
 class TLoggerSessionView {
@@ -139,6 +143,9 @@ inline constexpr std::string_view MSG_BACKUP_FAILED =
 inline constexpr std::string_view MSG_BACKUP_UNVERIFIED =
     "Die Konfiguration des Loggers wurde nicht fehlerfrei gelesen (L\u00E4nge oder CRC stimmen nicht mit den "
     "Angaben des Loggers \u00FCberein). Es wurde nichts geschrieben.";
+inline constexpr std::string_view MSG_WRITE_VERIFIED =
+    "Die Konfiguration wurde in den Logger geschrieben und zur\u00FCckgelesen: sie stimmt mit der gesendeten \u00FCberein.";
+inline constexpr std::string_view MSG_SEQUENCE_INTERRUPTED = "Abgebrochen.";
 inline constexpr std::string_view MSG_VERIFY_FAILED =
     "Die aus dem Logger zur\u00FCckgelesene Konfiguration weicht von der gesendeten ab:";
 
@@ -269,9 +276,17 @@ public:
     const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return aDiff; }
     TKvrConfig LoggerConfig() const { return {DeviceDescList_Logger, ChannelDescList_Logger, GeneralSettings_Logger}; }
     TKvrConfig PcConfig() const { return {DeviceDescList_PC, ChannelDescList_PC, GeneralSettings_PC}; }
+    // The working copy holds edits that are neither in the logger nor in the file it was loaded from.
+    bool HasUnwrittenEdits() const;
 
 private:
-    bool CanStart() const { return pChannel != nullptr && iCFG_Cmd == TLoggerSeq::enSeq_NONE; }
+    // A new sequence may start; an interrupt asked for an earlier one no longer counts.
+    bool CanStart()
+    {
+        if (pChannel == nullptr || iCFG_Cmd != TLoggerSeq::enSeq_NONE) return false;
+        bCancel = false;
+        return true;
+    }
     void StartList(TLoggerSeq iSeq, TKvrLines cmds, int32_t iTimeout);
     void SetCommand(std::string sCmd);
     void SetTimeouts(int32_t iMs);

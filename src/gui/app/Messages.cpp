@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 
 #include "app/InfoDialog.h"
@@ -29,6 +31,17 @@ bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText)
 {
     if (MessageHooks().Question) return MessageHooks().Question(sCaption, sText);
     return QMessageBox::question(pParent, sCaption, sText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+int AskChoice(QWidget* pParent, const QString& sCaption, const QString& sText, const QStringList& Answers)
+{
+    if (MessageHooks().Choice) return MessageHooks().Choice(sCaption, sText, Answers);
+    QMessageBox Box(QMessageBox::Question, sCaption, sText, QMessageBox::NoButton, pParent);
+    QList<QAbstractButton*> Buttons;
+    for (const QString& s : Answers) Buttons.append(Box.addButton(s, QMessageBox::AcceptRole));
+    if (!Buttons.isEmpty()) Box.setEscapeButton(Buttons.back());
+    Box.exec();
+    return static_cast<int>(Buttons.indexOf(Box.clickedButton()));
 }
 
 bool AskText(QWidget* pParent, const QString& sCaption, const QString& sPrompt, const QString& sDefault,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -15,6 +16,9 @@ namespace velmo::gui {
 void ShowMessage(QWidget* pParent, const QString& sCaption, const QString& sText);
 // Yes/No question; true only for Yes.
 bool AskYesNo(QWidget* pParent, const QString& sCaption, const QString& sText);
+// A question with several answers (button texts in order); the index of the answer, -1 when the box was closed
+// without one.
+int AskChoice(QWidget* pParent, const QString& sCaption, const QString& sText, const QStringList& Answers);
 // Input box; false when cancelled.
 bool AskText(QWidget* pParent, const QString& sCaption, const QString& sPrompt, const QString& sDefault,
              QString& sAnswer);
@@ -31,6 +35,7 @@ QString SaveFileName(QWidget* pParent, const QString& sTitle, const QString& sFi
 struct TMessageHooks {
     std::function<void(const QString& sCaption, const QString& sText)> Message;
     std::function<bool(const QString& sCaption, const QString& sText)> Question;
+    std::function<int(const QString& sCaption, const QString& sText, const QStringList& Answers)> Choice;
     std::function<bool(const QUrl& Url)> Open;
     std::function<QString(const QString& sTitle, const QString& sFilter)> SaveFile;
     std::function<std::optional<QString>(const QString& sCaption, const QString& sPrompt, const QString& sDefault)>

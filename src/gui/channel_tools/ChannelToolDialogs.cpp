@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/QtText.h"
 
 namespace velmo::gui {
@@ -66,6 +67,14 @@ TFormelInput_Form::TFormelInput_Form(QWidget* pParent) : QDialog(pParent)
     RPN_Memo->setObjectName("RPN_Memo");
     RPN_Memo->setReadOnly(true);
     RPN_Memo->viewport()->installEventFilter(this);
+    Fault_Label = new QLabel(this);
+    Fault_Label->setObjectName("Fault_Label");
+    Fault_Label->setWordWrap(true);
+    {
+        QPalette p = Fault_Label->palette();
+        p.setColor(QPalette::WindowText, QColor(0xD0, 0, 0));
+        Fault_Label->setPalette(p);
+    }
     Ok_Button = PlainButton(this);
     Ok_Button->setObjectName("Ok_Button");
     Abort_Button = PlainButton(this);
@@ -85,6 +94,7 @@ TFormelInput_Form::TFormelInput_Form(QWidget* pParent) : QDialog(pParent)
     top->addWidget(pFormulaLabel);
     top->addWidget(Formel_RichEdit, 1);
     v->addLayout(top);
+    v->addWidget(Fault_Label);
     v->addLayout(grid, 1);
     v->addLayout(OkCancelRow(Ok_Button, Abort_Button));
     resize(640, 360);
@@ -93,10 +103,20 @@ TFormelInput_Form::TFormelInput_Form(QWidget* pParent) : QDialog(pParent)
     connect(Operand_ListBox, &QListWidget::itemDoubleClicked, this, &TFormelInput_Form::InsertOperand);
     connect(Add_Operator_Button, &QPushButton::clicked, this, &TFormelInput_Form::InsertOperator);
     connect(Operator_ListBox, &QListWidget::itemDoubleClicked, this, &TFormelInput_Form::InsertOperator);
+    connect(Formel_RichEdit, &QLineEdit::textChanged, this, &TFormelInput_Form::FormulaEdited);
     connect(Ok_Button, &QPushButton::clicked, this, [this] {
         TakeFormulaField();
         Data.Generate_RPN_List();
         ShowRpnList();
+        // A formula whose brackets do not pair up would be stored as another computation: refused, with the
+        // place of the fault, and the caret put there.
+        const TFormulaFault f = CheckFormulaBrackets(Data.FormulaText());
+        if (!f.Ok()) {
+            ShowMessage(this, windowTitle(), FaultText(f));
+            Formel_RichEdit->setFocus();
+            Formel_RichEdit->setCursorPosition(f.iPos - 1);
+            return;
+        }
         done(1);
     });
     connect(Abort_Button, &QPushButton::clicked, this, [this] { done(-1); });
@@ -148,6 +168,21 @@ void TFormelInput_Form::InitForm(const ChannelDesc_t* pList, int iChIndex)
 
 QString TFormelInput_Form::Get_RPN_Formula() const { return ToQ(Data.Get_RPN_Formula()); }
 QString TFormelInput_Form::Get_Formula() const { return ToQ(Data.Get_Formula()); }
+
+QString TFormelInput_Form::FaultText(const TFormulaFault& f) const
+{
+    if (f.Ok()) return QString();
+    return f.bUnclosed ? tr("Die Klammer an Stelle %1 wird nicht geschlossen.").arg(f.iPos)
+                       : tr("Zur Klammer an Stelle %1 fehlt die öffnende Klammer.").arg(f.iPos);
+}
+
+void TFormelInput_Form::FormulaEdited()
+{
+    TakeFormulaField();
+    Data.Generate_RPN_List();
+    ShowRpnList();
+    Fault_Label->setText(FaultText(CheckFormulaBrackets(Data.FormulaText())));
+}
 
 void TFormelInput_Form::ShowRpnList()
 {

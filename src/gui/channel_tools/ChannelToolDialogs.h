@@ -36,6 +36,7 @@ public:
     QListWidget* Operator_ListBox;
     QPushButton* Add_Operator_Button;
     QPlainTextEdit* RPN_Memo;
+    QLabel* Fault_Label;  // where the brackets do not pair up ("" when they do)
     QPushButton* Ok_Button;
     QPushButton* Abort_Button;
 
@@ -45,6 +46,9 @@ protected:
 
 private:
     void RetranslateUi();
+    // The RPN list and the bracket check follow the formula field as it is typed.
+    void FormulaEdited();
+    QString FaultText(const TFormulaFault& f) const;
     void InsertOperand();
     void InsertOperator();
     void ShowRpnList();

@@ -161,14 +161,18 @@ void TConfig_Form::LoadCfgFile(const QString& sFile)
     if (r != -1 && r != 0) TreePage->DisplayChannelConfiguration(*pSession);
 }
 
-void TConfig_Form::WriteCfgToFile()
+bool TConfig_Form::WriteCfgToFile()
 {
     QString sFile = SaveFileName(this, tr("Konfiguration in eine Datei schreiben."), tr("Textdateien (*.txt)"),
                                  QStringLiteral("txt"));
-    if (sFile.isEmpty()) return;
-    if (pSession->SaveConfigFile(FromQ(sFile)) != 0)
+    if (sFile.isEmpty()) return false;
+    if (pSession->SaveConfigFile(FromQ(sFile)) != 0) {
         velmo::gui::ShowMessage(this, CAPTION, tr("Die Datei kann nicht geschrieben werden:") + QStringLiteral("\n") +
                                                    sFile);
+        return false;
+    }
+    ShowStatus(tr("Die Konfiguration wurde gespeichert:") + QStringLiteral(" ") + sFile);
+    return true;
 }
 
 void TConfig_Form::ResetCfg()

@@ -3,6 +3,8 @@
 #include "logger_config/ConfigWindow.h"
 
 #include <QDialog>
+#include <QTimer>
+#include <utility>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/Messages.h"
+#include "logger_config/KvrTreeEditor.h"
 #include "logger_config/KvrTreePage.h"
 #include "logger_config/ConfigWindowTexts.h"
 
@@ -67,7 +70,16 @@ bool TConfig_Form::OfferRestore(const std::string& sReason, const std::string& s
 
 void TConfig_Form::SafeWriteFinished(TSafeWriteResult Result)
 {
+    // The reference copy is what the logger holds now: every page, frame and node compares against it.
     TreePage->UpdateDifferenciesTreeView(*pSession);
+    TreeEditor->Refresh();
+    ShowStatus(TrSession(KvrSafeWriteStatus(Result)));
+    if (Result == TSafeWriteResult::enWritten) {
+        velmo::gui::ShowMessage(this, CAPTION, TrSession(KvrSafeWriteStatus(Result)));
+        if (std::exchange(bCloseAfterWrite, false)) QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    bCloseAfterWrite = false;
     if (Result == TSafeWriteResult::enRestored)
         velmo::gui::ShowMessage(this, CAPTION,
                                 tr("Die gesicherte Konfiguration wurde wieder in den Logger geschrieben:") +

@@ -16,7 +16,13 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <iterator>
+
+#include "app/QtText.h"
 #include "logger_config/ConfigWindowTexts.h"
+#include "logger_config/KvrStatePage.h"
 
 namespace velmo::gui {
 
@@ -37,7 +43,11 @@ QWidget* TConfig_Form::BuildStatusPage()
     KvrStatus_StringGrid->horizontalHeader()->setStretchLastSection(true);
     KvrStatus_StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KvrStatus_StringGrid->setMinimumWidth(360);
+    State_Note_Label = new QLabel(pPage);
+    State_Note_Label->setObjectName(QStringLiteral("State_Note_Label"));
+    State_Note_Label->setWordWrap(true);
     pLeft->addWidget(ReadLoggerState_Button, 0, Qt::AlignLeft);
+    pLeft->addWidget(State_Note_Label);
     pLeft->addWidget(KvrStatus_StringGrid, 1);
     pLayout->addLayout(pLeft, 1);
 
@@ -138,19 +148,72 @@ void TConfig_Form::RetranslateStatusPage()
     UseActTime_CheckBox->setText(tr("aktuelle Uhrzeit"));
     SetDate_Button->setText(tr("Datum setzen"));
     SetTime_Button->setText(tr("Uhrzeit setzen"));
+    // The state's names follow the language too.
+    ShowLoggerState();
 }
+
+namespace {
+
+// The logger's state names in the active language.
+const char* const STATE_NAMES[] = {
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Station"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "HW-ID"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "SW-Version"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Datum"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Uhrzeit"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Speicherung"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Speicherbelegung"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Versorgung"),
+};
+static_assert(std::size(STATE_NAMES) == KVR_STATE_NAMES.size());
+
+QString StateName(const QString& sSent)
+{
+    for (size_t i = 0; i < KVR_STATE_NAMES.size(); ++i)
+        if (sSent == QLatin1String(KVR_STATE_NAMES[i].data(), static_cast<qsizetype>(KVR_STATE_NAMES[i].size())))
+            return QCoreApplication::translate("velmo::gui::TConfig_Form", STATE_NAMES[i]);
+    return sSent;
+}
+
+}  // namespace
 
 void TConfig_Form::LoggerStateRead()
 {
-    const TKvrLines& l = pSession->LoggerStatus();
-    const int n = static_cast<int>(l.size() / 2);
+    aStateRows = pSession->LoggerStatus();
+    sStateReadAt = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    bStateReadNow = true;
+    ShowLoggerState();
+    if (!pSession->HwIdLabel().empty()) Cfg_Source_Label->setText(Latin1(pSession->HwIdLabel()));
+}
+
+void TConfig_Form::ShowLoggerState()
+{
+    const int n = static_cast<int>(aStateRows.size() / 2);
     KvrStatus_StringGrid->setRowCount(std::max(n, 1));
     auto Trim = [](const std::string& s) { return Latin1(s).trimmed(); };
     for (int i = 0; i < n; ++i) {
-        KvrStatus_StringGrid->setItem(i, 0, new QTableWidgetItem(Trim(l[static_cast<size_t>(2 * i)])));
-        KvrStatus_StringGrid->setItem(i, 1, new QTableWidgetItem(Trim(l[static_cast<size_t>(2 * i + 1)])));
+        KvrStatus_StringGrid->setItem(i, 0, new QTableWidgetItem(StateName(Trim(aStateRows[static_cast<size_t>(2 * i)]))));
+        KvrStatus_StringGrid->setItem(i, 1, new QTableWidgetItem(Trim(aStateRows[static_cast<size_t>(2 * i + 1)])));
     }
-    if (!pSession->HwIdLabel().empty()) Cfg_Source_Label->setText(Latin1(pSession->HwIdLabel()));
+    ApplyConnectionState();
+}
+
+void TConfig_Form::ApplyConnectionState()
+{
+    const TKvrStatePageView v =
+        KvrStatePageView(Connected(), !aStateRows.empty(), bStateReadNow, FromQ(sStateReadAt));
+    for (QPushButton* p : {Read_CFG_Button, Write_CFG_Button, ReadLoggerState_Button, SetLoggerStoreStop_Button,
+                           ReSetLoggerStoreStop_Button, Reset_Kvr_Button, DeleteAllArchives_Button, SetDate_Button,
+                           SetTime_Button, Read_mm_CFG_Button, Write_mm_CFG_Button, ReadAnalogIn_Button,
+                           SetDefAnalogIn_Button})
+        p->setEnabled(v.bLoggerActions);
+    for (QPushButton* p : Cal_Buttons) p->setEnabled(v.bLoggerActions);
+    // An old state stays readable but greyed, so it does not pass for the logger's state now.
+    KvrStatus_StringGrid->setEnabled(!v.bStateOld);
+    QStringList Notes;
+    for (const std::string& s : v.aNotes) Notes << TrSession(s);
+    State_Note_Label->setText(Notes.join(QLatin1Char('\n')));
+    State_Note_Label->setVisible(!Notes.isEmpty());
 }
 
 void TConfig_Form::DateTimeTimer()

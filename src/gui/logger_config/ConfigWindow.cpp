@@ -60,6 +60,10 @@ TConfig_Form::TConfig_Form(const TDataFolders& F, QWidget* pParent) : QDialog(pP
     setModal(true);
     BuildUi();
     ReadWriteCfgProgress_Form = new TReadWriteCfgProgress_Form(this);
+    // Stopping a read or write goes the way closing the window does: the logger is left locked and consistent.
+    connect(ReadWriteCfgProgress_Form, &TReadWriteCfgProgress_Form::CancelRequested, this, [this] {
+        if (pSession->Busy()) pSession->RequestCancel();
+    });
     Timer1 = new QTimer(this);
     Timer1->setInterval(CFG_TIMER_MS);
     connect(Timer1, &QTimer::timeout, this, &TConfig_Form::Timer1Timer);
@@ -96,6 +100,10 @@ void TConfig_Form::BuildUi()
     PageControl1->addTab(Kvr_mm_Cfg_TabSheet, QString());
     PageControl1->addTab(Kvr_Analog_Cfg_TabSheet, QString());
     pMain->addWidget(PageControl1, 1);
+    Status_Label = new QLabel(this);
+    Status_Label->setObjectName(QStringLiteral("Status_Label"));
+    Status_Label->setWordWrap(true);
+    pMain->addWidget(Status_Label);
 
     auto* pBottom = new QHBoxLayout();
     IO_Data_CheckBox = new QCheckBox(this);
@@ -106,16 +114,20 @@ void TConfig_Form::BuildUi()
     Abort_Button = new QPushButton(this);
     pBottom->addWidget(IO_Data_CheckBox);
     pBottom->addWidget(Connection_Status_Label, 1);
-    pBottom->addWidget(Button1);
+    // The window's own buttons stand together before "Ok" and "Abbruch"; further document buttons join them here.
+    DocumentButtons = new QHBoxLayout();
+    DocumentButtons->addWidget(Button1);
+    pBottom->addLayout(DocumentButtons);
     pBottom->addWidget(Ok_Button);
     pBottom->addWidget(Abort_Button);
     pMain->addLayout(pBottom);
     pLabelView = std::make_unique<TQtLabelView>(Connection_Status_Label);
 
-    // "Ok" has no action of its own; closing goes through "Abbruch" or the frame.
+    // "Ok" and "Abbruch" both close; unwritten edits are asked about first (done()).
     Ok_Button->setAutoDefault(false);
     Button1->setAutoDefault(false);
     Abort_Button->setAutoDefault(false);
+    connect(Ok_Button, &QPushButton::clicked, this, [this] { close(); });
     connect(Abort_Button, &QPushButton::clicked, this, [this] { close(); });
     connect(Button1, &QPushButton::clicked, this, &TConfig_Form::GenerateUserManual);
     connect(IO_Data_CheckBox, &QCheckBox::toggled, this, &TConfig_Form::IODataToggled);
@@ -209,6 +221,9 @@ void TConfig_Form::showEvent(QShowEvent* pEvent)
     Cfg_Source_Label->clear();
     if (bKVR_Dev_Available) OpenCOM();
     NewSession();
+    // Whatever state the page shows is from an earlier opening until it is read again.
+    bStateReadNow = false;
+    ApplyConnectionState();
     // The word was not read in this opening.
     TeleOutputWordUnread();
     CenterProgress();
@@ -264,6 +279,24 @@ void TConfig_Form::closeEvent(QCloseEvent* pEvent)
     QDialog::closeEvent(pEvent);
 }
 
+bool TConfig_Form::MayClose()
+{
+    if (!isVisible() || pSession->Busy() || !pSession->HasUnwrittenEdits()) return true;
+    const bool bLogger = Connected();
+    const int iAnswer =
+        AskChoice(this, CAPTION,
+                  tr("Die Konfiguration enthält Änderungen, die noch nicht geschrieben sind."),
+                  {bLogger ? tr("Jetzt in den Logger schreiben") : tr("In eine Datei speichern"), tr("Verwerfen"),
+                   tr("Im Fenster bleiben")});
+    if (iAnswer == 1) return true;
+    if (iAnswer != 0) return false;
+    if (!bLogger) return WriteCfgToFile();
+    // The window closes once the write has been read back equal (SafeWriteFinished).
+    bCloseAfterWrite = pSession->StartSafeWriteConfig();
+    Start(bCloseAfterWrite);
+    return false;
+}
+
 void TConfig_Form::done(int)
 {
     if (bInTick) {
@@ -271,6 +304,7 @@ void TConfig_Form::done(int)
         QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
         return;
     }
+    if (!MayClose()) return;
     // Closed while a sequence runs: the session ends it the way that leaves the logger consistent (the command
     // on the line completes, an unlocked list sequence still sends its closing lock command), with the window
     // turning meanwhile.
@@ -288,6 +322,8 @@ void TConfig_Form::done(int)
     SetBusy(false);
     CloseObjects();
     NewSession();  // the session forgets the closed thread
+    bStateReadNow = false;
+    ApplyConnectionState();
     if (pIOData && IO_Data_CheckBox->isChecked()) pIOData->close();
     QDialog::done(QDialog::Accepted);
 }
@@ -354,6 +390,8 @@ bool TConfig_Form::AskValue(const std::string& sCaption, const std::string& sPro
     sValue = FromQ(v);
     return true;
 }
+
+void TConfig_Form::ShowStatus(const QString& sText) { Status_Label->setText(sText); }
 
 void TConfig_Form::SetBusy(bool bBusy)
 {

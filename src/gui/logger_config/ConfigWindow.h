@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
@@ -96,6 +97,10 @@ public:
     QWidget *Channels_TabSheet, *Status_TabSheet, *Kvr_mm_Cfg_TabSheet, *Kvr_Analog_Cfg_TabSheet;
     QPushButton *Ok_Button, *Abort_Button, *Button1;
     QLabel* Connection_Status_Label;
+    // What the last read, write or check came to (a line above the buttons).
+    QLabel* Status_Label;
+    // Buttons of the window's own documents, before "Ok" and "Abbruch".
+    QHBoxLayout* DocumentButtons;
     QCheckBox* IO_Data_CheckBox;
     QLabel* Cfg_Source_Label;
     // Channel page
@@ -115,6 +120,7 @@ public:
     QTimeEdit* Uhrzeit_DateTimePicker;
     QCheckBox *UseActDate_CheckBox, *UseActTime_CheckBox;
     QLabel *lblStoreStop, *lblReset, *lblArchives, *lblDate, *lblTime;
+    QLabel* State_Note_Label;  // why the buttons are locked, or that the state shown is an old one
     QTimer* DateTime_Timer;
     // Telegram output word page
     QPushButton *Read_mm_CFG_Button, *Write_mm_CFG_Button;
@@ -136,7 +142,7 @@ public:
     void Timer1Timer();
     // Button actions (also called by the tests).
     void ReadCfgFromFile();
-    void WriteCfgToFile();
+    bool WriteCfgToFile();  // false when nothing was written
     void ResetCfg();
     void OpenHelpDocument();
     void GenerateUserManual();
@@ -183,6 +189,12 @@ private:
     void RetranslateAnalogPage();
     void OpenCOM();
     void CloseObjects();
+    // Unwritten edits: write now, discard or stay. True when the window may close now.
+    bool MayClose();
+    void ShowStatus(const QString& sText);
+    // The logger buttons of every page and the state page's grid and note, by the connection (core rules).
+    void ApplyConnectionState();
+    void ShowLoggerState();
     void NewSession();
     void Start(bool bStarted);
     void CenterProgress();
@@ -214,6 +226,11 @@ private:
     bool bFillingMm = false;
     QString sFileOnShow;
     void LoadCfgFile(const QString& sFile);
+    bool bCloseAfterWrite = false;
+    // The last logger state shown, when it was read, and whether over the connection open now.
+    TKvrLines aStateRows;
+    QString sStateReadAt;
+    bool bStateReadNow = false;
 };
 
 }  // namespace velmo::gui

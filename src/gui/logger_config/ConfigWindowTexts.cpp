@@ -9,6 +9,23 @@ namespace {
 
 // The session's texts are German; these are the ones (or the beginnings of the ones) it shows.
 const char* const SESSION_TEXTS[] = {
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Kein Logger verbunden: die Befehle an den Logger sind gesperrt."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Stand einer früheren Verbindung, gelesen "),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: "
+                                                  "sie stimmt mit der gesendeten überein."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Abgebrochen."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Nichts gesendet: die Konfiguration enthält ein Steuerzeichen."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Nichts geschrieben: die Konfiguration des Loggers konnte nicht sicher "
+                                                  "gelesen und gesichert werden."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Nichts geschrieben."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Das Schreiben ist fehlgeschlagen; der Logger hat den Text nicht bestätigt."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Das Schreiben ist fehlgeschlagen: die zurückgelesene Konfiguration "
+                                                  "weicht von der gesendeten ab."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Das Schreiben ist fehlgeschlagen; die gesicherte Konfiguration wurde zurückgeschrieben."),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                      "Das Schreiben ist fehlgeschlagen, das Zurückschreiben der Sicherung ebenso."),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Loggerstatus kann nicht gelesen werden!"),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Kanalkonfiguration kann nicht gelesen werden!"),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Parameter kann nicht gesetzt werden:"),

@@ -138,7 +138,17 @@ TKvrTreeEditor::TKvrTreeEditor(QTabWidget* pPages, const TKvrEditLists& Lists, Q
     }
     connect(DevPage, &TKvrDevDescPage::DeviceChanged, this, &TKvrTreeEditor::RecordsEdited);
     connect(GenPage, &TKvrGenSettingsPage::GeneralChanged, this, &TKvrTreeEditor::RecordsEdited);
-    connect(PageControl2, &QTabWidget::currentChanged, this, [this] { UpdateDeleteChButton(); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int i) {
+        // The visible tab and its page always agree: a hidden page never becomes the current one.
+        if (i >= 0 && !PageControl2->isTabVisible(i)) {
+            for (int k = 0; k < PageControl2->count(); ++k)
+                if (PageControl2->isTabVisible(k)) {
+                    PageControl2->setCurrentIndex(k);
+                    return;
+                }
+        }
+        UpdateDeleteChButton();
+    });
     connect(MIN_VAL_CheckBox, &QCheckBox::toggled, this, [this](bool b) {
         if (bGlobUpdateChSettings) return;
         if (b) AddCompanion(KVR_ADD_CH_MIN);
@@ -212,7 +222,13 @@ const DeviceDesc_t* TKvrTreeEditor::DeviceOf(int iCh) const
     return d < MAX_NUM_DEVICES ? &L.pDevPc[d] : nullptr;
 }
 
-void TKvrTreeEditor::ShowPage(QWidget* pPage, bool bShow) { PageControl2->setTabVisible(PageControl2->indexOf(pPage), bShow); }
+void TKvrTreeEditor::ShowPage(QWidget* pPage, bool bShow)
+{
+    // A hidden page is disabled as well, so Ctrl+Tab (which skips only disabled tabs) never lands on it.
+    const int i = PageControl2->indexOf(pPage);
+    PageControl2->setTabVisible(i, bShow);
+    PageControl2->setTabEnabled(i, bShow);
+}
 
 void TKvrTreeEditor::ActivateAndHidePages(int iGroup)
 {
@@ -348,6 +364,12 @@ void TKvrTreeEditor::DeleteChannel()
 void TKvrTreeEditor::DeleteDevice()
 {
     if (iDevDescInd < 0 || iDevDescInd >= MAX_NUM_DEVICES) return;
+    // The sensor and all its channels go: asked first, naming both.
+    const QString sName = ToQ(Latin1ToUtf8(GetDescStr(&L.pDevPc[iDevDescInd], false)));
+    const int iChannels = KvrDeviceChannelCount(L.pChPc, iDevDescInd);
+    if (!AskYesNo(PageControl2->window(), tr("Sensor löschen"),
+                  tr("Wollen Sie den Sensor \"%1\" und seine Kanäle (%2) löschen?").arg(sName).arg(iChannels)))
+        return;
     velmo::DeleteDevice(L.pDevPc, L.pChPc, iDevDescInd);
     iDevDescInd = iChDescInd = -1;
     emit StructureChanged(-1, -1);

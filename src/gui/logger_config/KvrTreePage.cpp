@@ -209,10 +209,31 @@ const TKvrTreeNode* TKvrTreePage::NodeAt(const std::vector<int>& aPath) const
 
 void TKvrTreePage::UpdateDifferenciesTreeView(const TLoggerSession& s)
 {
+    // Labels follow the edit at once (a renamed channel); an edit that moves a node (its source or type) rebuilds
+    // the tree with the same node selected.
+    std::vector<TKvrTreeNode> Fresh = BuildKvrTree(s.DeviceDescList_PC.data(), s.ChannelDescList_PC.data(),
+                                                   IsGermanActive(), FromQ(tr("Kanal")));
+    if (!KvrTreeShapeEqual(Fresh, aNodes)) {
+        const TKvrTreeNode* pSel = NodeAt(PathOf(Channel_TreeView->currentItem()));
+        const int iDev = pSel ? pSel->iDevDescIndex : -1, iCh = pSel ? pSel->iChDescIndex : -1;
+        const QSignalBlocker Block(Channel_TreeView);
+        DisplayChannelConfiguration(s, iDev, iCh);
+        return;
+    }
+    aNodes = std::move(Fresh);
     MarkKvrTreeDifferences(aNodes, s.DeviceDescList_PC.data(), s.ChannelDescList_PC.data(),
                            s.DeviceDescList_Logger.data(), s.ChannelDescList_Logger.data());
     for (int i = 0; i < Channel_TreeView->topLevelItemCount() && static_cast<size_t>(i) < aNodes.size(); ++i)
-        Mark(Channel_TreeView->topLevelItem(i), aNodes[static_cast<size_t>(i)]);
+        Relabel(Channel_TreeView->topLevelItem(i), aNodes[static_cast<size_t>(i)]);
+}
+
+void TKvrTreePage::Relabel(QTreeWidgetItem* pItem, const TKvrTreeNode& Node)
+{
+    pItem->setText(0, ToQ(Node.sText));
+    pItem->setToolTip(0, ToQ(KvrTreeHint(Node)));
+    Mark(pItem, Node);
+    for (int i = 0; i < pItem->childCount() && static_cast<size_t>(i) < Node.children.size(); ++i)
+        Relabel(pItem->child(i), Node.children[static_cast<size_t>(i)]);
 }
 
 QTreeWidgetItem* TKvrTreePage::ItemAt(const std::vector<int>& aPath) const

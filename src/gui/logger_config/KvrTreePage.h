@@ -57,6 +57,7 @@ public:
 private:
     void Fill(QTreeWidgetItem* pItem, const TKvrTreeNode& Node);
     void Mark(QTreeWidgetItem* pItem, const TKvrTreeNode& Node);
+    void Relabel(QTreeWidgetItem* pItem, const TKvrTreeNode& Node);
 
     std::vector<TKvrTreeNode> aNodes;
 };

@@ -18,7 +18,7 @@ TReadWriteCfgProgress_Form::TReadWriteCfgProgress_Form(QWidget* pParent)
     RW_CFG_ProgressBar->setValue(0);
     RW_CFG_ProgressBar->setMinimumWidth(320);
     Abbruch_Button = new QPushButton(this);
-    // A running transfer cannot be stopped; the button is there but does nothing.
+    connect(Abbruch_Button, &QPushButton::clicked, this, &TReadWriteCfgProgress_Form::CancelRequested);
     pLayout->addWidget(RW_CFG_ProgressBar);
     pLayout->addWidget(Abbruch_Button, 0, Qt::AlignHCenter);
     RetranslateUi();

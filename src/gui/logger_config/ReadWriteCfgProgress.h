@@ -22,8 +22,13 @@ public:
     QProgressBar* RW_CFG_ProgressBar;
     QPushButton* Abbruch_Button;
 
+signals:
+    // "Abbruch" or the window's frame: the running read or write is to stop (the window closes when it has).
+    void CancelRequested();
+
 protected:
     void changeEvent(QEvent* pEvent) override;
+    void reject() override { emit CancelRequested(); }
 
 private:
     void RetranslateUi();

@@ -185,6 +185,8 @@ private slots:
     void safeWriteThatFailsOffersTheBackup();
     void safeWriteStopsWhenTheBackupReadIsNotVerified();
     void connectionLabelSpeaksTheProgramsLanguage();
+    void languageSwitchRewritesInterfaceAndStateNames();
+    void stateOfAnEarlierConnectionIsMarkedOld();
     void screenshotsOfEveryPage();
 };
 
@@ -257,6 +259,7 @@ void TestConfigWindow::openingFromToolButtonWithoutLogger()
     TMainForm m(b.Folders(), QString::fromLatin1(VELMO_BINARY_DIR));
     m.show();
     bool bSeen = false, bAvailable = true, bConnected = true, bAnyEnabled = true, bStarted = true;
+    QString sNote;
     TAutoDetectDevPara d;
     QTimer::singleShot(0, [&] {
         TConfig_Form* w = m.HandOver->Config_Form;
@@ -267,10 +270,14 @@ void TestConfigWindow::openingFromToolButtonWithoutLogger()
         bAvailable = w->LoggerAvailable();
         bConnected = w->Connected();
         bAnyEnabled = false;
+        // Without a logger nothing that talks to one is enabled, and the state page says why.
         for (QPushButton* p : {w->Read_CFG_Button, w->Write_CFG_Button, w->ReadLoggerState_Button,
-                               w->Read_mm_CFG_Button, w->Write_mm_CFG_Button})
+                               w->Read_mm_CFG_Button, w->Write_mm_CFG_Button, w->SetLoggerStoreStop_Button,
+                               w->ReSetLoggerStoreStop_Button, w->Reset_Kvr_Button, w->DeleteAllArchives_Button,
+                               w->SetDate_Button, w->SetTime_Button, w->ReadAnalogIn_Button, w->SetDefAnalogIn_Button,
+                               w->Cal_Buttons[0]})
             bAnyEnabled = bAnyEnabled || p->isEnabled();
-        // The state page's buttons stay enabled but start nothing without a logger.
+        sNote = w->State_Note_Label->text();
         w->SetLoggerStoreStop_Button->click();
         bStarted = w->Session().Busy();
         w->close();
@@ -287,6 +294,7 @@ void TestConfigWindow::openingFromToolButtonWithoutLogger()
     QVERIFY(!bAvailable);
     QVERIFY(!bConnected);
     QVERIFY(!bAnyEnabled);
+    QCOMPARE(sNote, QStringLiteral("Kein Logger verbunden: die Befehle an den Logger sind gesperrt."));
     QVERIFY(!bStarted);
     QVERIFY(b.Answers.Messages.isEmpty());
 }
@@ -561,7 +569,9 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     };
     w.Write_CFG_Button->click();
     QVERIFY(Idle(w));
-    QVERIFY2(b.Answers.Messages.isEmpty(), qPrintable(b.Answers.Messages.join(QLatin1Char('|'))));
+    // Only the short "written and read back equal".
+    QCOMPARE(b.Answers.Messages.size(), 1);
+    QVERIFY2(b.Answers.Messages[0].contains(QStringLiteral("zurückgelesen")), qPrintable(b.Answers.Messages[0]));
     QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
     // Exactly the renamed field, in the logger's terms.
     QCOMPARE(int(aShown.size()), 1);
@@ -701,6 +711,64 @@ void TestConfigWindow::connectionLabelSpeaksTheProgramsLanguage()
     QVERIFY2(w.Connection_Status_Label->text().startsWith(QStringLiteral("Interface: ")),
              qPrintable(w.Connection_Status_Label->text()));
     QVERIFY(Modules.Load(GERMAN));
+}
+
+void TestConfigWindow::languageSwitchRewritesInterfaceAndStateNames()
+{
+    TBench b;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    w.PageControl1->setCurrentWidget(w.Status_TabSheet);
+    QVERIFY(ReadState(w));
+    QVERIFY(w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: ")));
+    const QString sTime = StateValue(w, QStringLiteral("Uhrzeit"));
+    // Switched with the window open: the interface line and the state's names follow at once.
+    QVERIFY(Modules.Load(ENGLISH));
+    QVERIFY(WaitFor([&] { return w.Connection_Status_Label->text().startsWith(QStringLiteral("Interface: ")); },
+                    3000));
+    QVERIFY2(w.Connection_Status_Label->text().endsWith(QStringLiteral("(open)")),
+             qPrintable(w.Connection_Status_Label->text()));
+    QCOMPARE(StateValue(w, QStringLiteral("Time")), sTime);
+    QVERIFY(!StateValue(w, QStringLiteral("Date")).isEmpty());
+    QVERIFY(!StateValue(w, QStringLiteral("Storing")).isEmpty());
+    QVERIFY(StateValue(w, QStringLiteral("Uhrzeit")).isEmpty());
+    QVERIFY(Modules.Load(GERMAN));
+    QVERIFY(WaitFor([&] { return w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: ")); },
+                    3000));
+    QCOMPARE(StateValue(w, QStringLiteral("Uhrzeit")), sTime);
+    w.close();
+}
+
+void TestConfigWindow::stateOfAnEarlierConnectionIsMarkedOld()
+{
+    TBench b;
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    QVERIFY(ReadState(w));
+    QVERIFY(w.KvrStatus_StringGrid->isEnabled());
+    QVERIFY(w.State_Note_Label->text().isEmpty());
+    w.close();
+    // Opened again without a logger: the old state is still there to read, but greyed and said to be old.
+    const TInterpreterSettings s = LoggerSettings();
+    w.SetDeviceDetails(KvrNotConnectedDetails("8.4452.00.000"), &s, 769, 0, 769, 9600, "", "", "", 0, 500, 500, 20,
+                       false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!StateValue(w, QStringLiteral("Station")).isEmpty());
+    QVERIFY(!w.KvrStatus_StringGrid->isEnabled());
+    QVERIFY2(w.State_Note_Label->text().contains(QStringLiteral("Stand einer früheren Verbindung, gelesen ")),
+             qPrintable(w.State_Note_Label->text()));
+    for (QPushButton* p : {w.SetLoggerStoreStop_Button, w.ReSetLoggerStoreStop_Button, w.Reset_Kvr_Button,
+                           w.DeleteAllArchives_Button})
+        QVERIFY(!p->isEnabled());
+    w.close();
+    // With the logger again, the state read over this connection is current.
+    QVERIFY(OpenOnLogger(w));
+    QVERIFY(w.SetLoggerStoreStop_Button->isEnabled());
+    QVERIFY(ReadState(w));
+    QVERIFY(w.KvrStatus_StringGrid->isEnabled());
+    QVERIFY(w.State_Note_Label->text().isEmpty());
 }
 
 void TestConfigWindow::screenshotsOfEveryPage()

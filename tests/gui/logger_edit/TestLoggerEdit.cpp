@@ -203,6 +203,9 @@ private slots:
     void TreeDeleteChannelAsksAndRemapsLinks();
     void TreeMoveCompanionsAndCopy();
     void TreeNewDeviceFromDefinition();
+    void TreeDeleteSensorAsksAndMarksItsPort();
+    void HiddenPagesStayHiddenUnderCtrlTab();
+    void FormulaDialogRefusesUnbalancedBracketsAndShowsRpnLive();
     void Screenshots();
 
 private:
@@ -805,11 +808,92 @@ void TestLoggerEdit::TreeNewDeviceFromDefinition()
     QCOMPARE(h.Active(), h.ed->DevDesc_TabSheet);  // the new device is selected
     QCOMPARE(h.l.devPc[h.ed->iDevDescInd].uComPortNo, uint8_t(enCOM2));
     QVERIFY(h.Node({2, 0}).bMarked);
-    // Deleting it frees the slot and its channels.
+    // Deleting it (asked first) frees the slot and its channels.
+    guitest::TAnswers answers;
+    answers.bAnswerYes = true;
+    answers.Install();
     const int iDev = h.ed->iDevDescInd;
     h.ed->Delete_DEV_Button->click();
+    QCOMPARE(answers.Questions.size(), 1);
     QCOMPARE(h.l.devPc[iDev].uDevType, uint8_t(enDevType_NONE));
     QVERIFY(h.Node({2}).children.empty());
+}
+
+void TestLoggerEdit::TreeDeleteSensorAsksAndMarksItsPort()
+{
+    THarness h;
+    guitest::TAnswers answers;
+    answers.Install();
+    // The wind sensor on COM1 with its two channels, as the reference copy has it.
+    QCOMPARE(h.Node({1, 0}).iDevDescIndex, 1);
+    h.Click({1, 0});
+    QVERIFY(h.ed->Delete_DEV_Button->isEnabled());
+    answers.bAnswerYes = false;
+    h.ed->Delete_DEV_Button->click();
+    QCOMPARE(answers.Questions, QStringList{QString("Wollen Sie den Sensor \"Wind\" und seine Kanäle (2) löschen?")});
+    QCOMPARE(h.l.devPc[1].uDevType, uint8_t(enDevType_CommonSensor));  // "No" keeps it
+    QVERIFY(!h.Node({1}).bChanged);
+    answers.bAnswerYes = true;
+    h.ed->Delete_DEV_Button->click();
+    QCOMPARE(h.l.devPc[1].uDevType, uint8_t(enDevType_NONE));
+    QVERIFY(h.Node({1}).children.empty());
+    // The port it stood on carries the mark of the deleted sensor.
+    QVERIFY(h.Node({1}).bChanged);
+    QVERIFY(h.Node({1}).bMarked);
+    QVERIFY(!h.Node({2}).bChanged);
+}
+
+void TestLoggerEdit::HiddenPagesStayHiddenUnderCtrlTab()
+{
+    THarness h;
+    h.win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.win));
+    // Nothing selected: the text page is the only one shown.
+    QCOMPARE(h.Active(), h.pText);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(h.pTabs, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(h.Active(), h.pText);
+        QVERIFY(h.TabShown(h.Active()));
+    }
+    // A channel selected: Ctrl+Tab moves between the pages shown, never onto a hidden one.
+    h.Click({0, 0});
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(h.pTabs, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY2(h.TabShown(h.Active()), qPrintable(h.Active()->objectName()));
+    }
+}
+
+void TestLoggerEdit::FormulaDialogRefusesUnbalancedBracketsAndShowsRpnLive()
+{
+    TLists l;
+    guitest::TAnswers answers;
+    answers.Install();
+    TFormelInput_Form d;
+    d.InitForm(l.chPc.data(), l.iFormula);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.Formel_RichEdit->clear();
+    // The RPN follows each key, and the open bracket is reported with its place.
+    QTest::keyClicks(d.Formel_RichEdit, "(Temp*3.6");
+    QCOMPARE(d.RPN_Memo->toPlainText(), QString("Temp\n3.6\n*"));
+    QVERIFY2(d.Fault_Label->text().contains("1"), qPrintable(d.Fault_Label->text()));
+    d.Ok_Button->click();
+    QVERIFY(d.isVisible());  // refused
+    QCOMPARE(answers.Messages.size(), 1);
+    QCOMPARE(answers.Messages[0], QString("Die Klammer an Stelle 1 wird nicht geschlossen."));
+    QCOMPARE(d.Formel_RichEdit->cursorPosition(), 0);
+    // A closing bracket too many: its own place.
+    d.Formel_RichEdit->setText("Temp*3.6)+1");
+    QCOMPARE(d.Fault_Label->text(), QString("Zur Klammer an Stelle 9 fehlt die öffnende Klammer."));
+    d.Ok_Button->click();
+    QCOMPARE(answers.Messages.size(), 2);
+    QVERIFY(d.isVisible());
+    // Balanced: taken.
+    d.Formel_RichEdit->setText("(Temp*3.6)");
+    QVERIFY(d.Fault_Label->text().isEmpty());
+    d.Ok_Button->click();
+    QCOMPARE(d.result(), 1);
+    QCOMPARE(d.Get_RPN_Formula(), QString("Ch1 3.6 * "));
 }
 
 void TestLoggerEdit::Screenshots()

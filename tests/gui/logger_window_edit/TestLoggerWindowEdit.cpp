@@ -20,6 +20,7 @@
 #include "logger_config/KvrDetailPages.h"
 #include "logger_config/KvrTreeEditor.h"
 #include "logger_config/KvrTreePage.h"
+#include "logger_config/ReadWriteCfgProgress.h"
 #include "transport/PortMap.h"
 
 using namespace velmo;
@@ -42,13 +43,13 @@ struct TBench {
     std::string sPty = sDir + "/kvr";
     std::unique_ptr<guitest::TSim> pSim;
     guitest::TAnswers Answers;
-    TBench()
+    explicit TBench(const std::vector<std::string>& aExtra = {})
     {
-        pSim = std::make_unique<guitest::TSim>(
-            std::vector<std::string>{"--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
-                                     "--baud", "115200", "--pty", sPty, "--config",
-                                     std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt"},
-            std::vector<std::string>{sPty});
+        std::vector<std::string> aArgs{"--device", guitest::DataFile("Velmo_8.4452_Datalogger-KVR.ini"), "--id", "0",
+                                       "--baud", "115200", "--pty", sPty, "--config",
+                                       std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt"};
+        aArgs.insert(aArgs.end(), aExtra.begin(), aExtra.end());
+        pSim = std::make_unique<guitest::TSim>(aArgs, std::vector<std::string>{sPty});
         guitest::WriteSerialPorts(sDir, {{LOGGER_COM, sPty}});
         LoadPortMap(guitest::Folders(sDir));
         Answers.bAnswerYes = true;
@@ -95,8 +96,162 @@ class TestLoggerWindowEdit : public QObject {
     Q_OBJECT
 private slots:
     void editWriteReadBackHasNoDifferences();
+    void writeClearsEveryMarkAndSaysSo();
+    void renamingRelabelsTheTreeAtOnce();
+    void closingAsksAboutUnwrittenEdits();
+    void progressAbbruchStopsReadAndWrite();
     void screenshotsOfTheTreePage();
 };
+
+namespace {
+
+// Types into a line edit of the frame as the technician does.
+void TypeInto(QWidget* p, const QString& s)
+{
+    auto* e = qobject_cast<QLineEdit*>(p);
+    e->selectAll();
+    QTest::keyClicks(e, s);
+}
+
+bool AnyTreeMark(TConfig_Form& w)
+{
+    bool b = false;
+    std::function<void(QTreeWidgetItem*)> Walk = [&](QTreeWidgetItem* p) {
+        b = b || p->data(0, Qt::UserRole).toBool() || p->data(0, Qt::UserRole + 1).toBool();
+        for (int i = 0; i < p->childCount(); ++i) Walk(p->child(i));
+    };
+    for (int i = 0; i < w.TreePage->Channel_TreeView->topLevelItemCount(); ++i) Walk(Root(w, i));
+    return b;
+}
+
+}  // namespace
+
+void TestLoggerWindowEdit::writeClearsEveryMarkAndSaysSo()
+{
+    TBench b;
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    TKvrTreeEditor& e = *w.TreeEditor;
+    // A channel, a device and a general setting edited through their pages.
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+    TypeInto(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer), "Aussen");
+    QTreeWidgetItem* pDev = Root(w, 2)->child(0);
+    w.TreePage->Channel_TreeView->setCurrentItem(pDev);
+    QCOMPARE(w.TreePage->PageControl2->currentWidget(), e.DevDesc_TabSheet);
+    e.DevPage->DevTimeout_ComboBox->setCurrentIndex(e.DevPage->DevTimeout_ComboBox->currentIndex() + 3);
+    QVERIFY(IsKvrRed(e.DevPage->DevTimeout_ComboBox));
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 6));
+    e.GenPage->Station_Name_Edit->setText("EDIT2");
+    QVERIFY(IsKvrRed(e.GenPage->Station_Name_Edit));
+    QVERIFY(IsKvrRed(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer)));
+
+    w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return true; };
+    w.Write_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
+    // Without a further read, every page, frame and node shows the logger's state now.
+    QVERIFY(!IsKvrRed(e.GenPage->Station_Name_Edit));
+    QVERIFY(!IsKvrRed(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer)));
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 2)->child(0));
+    QVERIFY(!IsKvrRed(e.DevPage->DevTimeout_ComboBox));
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+    QVERIFY(!IsKvrRed(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer)));
+    QVERIFY(!AnyTreeMark(w));
+    QVERIFY(!w.Session().HasUnwrittenEdits());
+    // ... and says that the write was read back equal: a short message and the status line.
+    const QString sDone = "Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: sie stimmt mit der "
+                          "gesendeten überein.";
+    QCOMPARE(b.Answers.Messages, QStringList{sDone});
+    QCOMPARE(w.Status_Label->text(), sDone);
+}
+
+void TestLoggerWindowEdit::renamingRelabelsTheTreeAtOnce()
+{
+    TBench b;
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    QTreeWidgetItem* pCh = Root(w, 0)->child(0);
+    w.TreePage->Channel_TreeView->setCurrentItem(pCh);
+    const QString sBefore = pCh->text(0);
+    QVERIFY(sBefore.startsWith("PT100 ("));
+    TypeInto(w.TreeEditor->KvrChSet_MEAN_Frame->Control(enChSet_NameGer), "Luft");
+    // The same node, relabelled while the edit is made (no rebuild, the selection stays).
+    QCOMPARE(Root(w, 0)->child(0), pCh);
+    QCOMPARE(pCh->text(0), QString(sBefore).replace("PT100", "Luft"));
+    QVERIFY(pCh->toolTip(0).startsWith("Luft ("));
+    QCOMPARE(w.TreePage->Channel_TreeView->currentItem(), pCh);
+}
+
+void TestLoggerWindowEdit::closingAsksAboutUnwrittenEdits()
+{
+    TBench b;
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    // No edits: "Ok" closes without a question.
+    w.Ok_Button->click();
+    QVERIFY(!w.isVisible());
+    QVERIFY(b.Answers.Choices.isEmpty());
+
+    for (QPushButton* TConfig_Form::*pButton : {&TConfig_Form::Abort_Button, &TConfig_Form::Ok_Button}) {
+        QVERIFY(OpenOnLogger(w));
+        w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+        TypeInto(w.TreeEditor->KvrChSet_MEAN_Frame->Control(enChSet_NameGer), "Neu");
+        b.Answers.Choices.clear();
+        b.Answers.iChoice = 2;  // stay
+        (w.*pButton)->click();
+        QCOMPARE(b.Answers.Choices.size(), 1);
+        QVERIFY(w.isVisible());
+        QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_PC[0]), std::string("Neu"));
+        w.close();  // the frame asks the same
+        QCOMPARE(b.Answers.Choices.size(), 2);
+        QVERIFY(w.isVisible());
+        b.Answers.iChoice = 1;  // discard
+        (w.*pButton)->click();
+        QVERIFY(!w.isVisible());
+    }
+    // "Write now": written, read back equal, then closed; the logger holds the edit.
+    QVERIFY(OpenOnLogger(w));
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[0]), std::string("PT100"));
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+    TypeInto(w.TreeEditor->KvrChSet_MEAN_Frame->Control(enChSet_NameGer), "Jetzt");
+    w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return true; };
+    b.Answers.iChoice = 0;
+    w.Abort_Button->click();
+    QVERIFY(WaitFor([&] { return !w.isVisible(); }));
+    QVERIFY(b.Answers.Messages.last().startsWith("Die Konfiguration wurde in den Logger geschrieben"));
+    QVERIFY(OpenOnLogger(w));
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[0]), std::string("Jetzt"));
+    w.close();
+}
+
+void TestLoggerWindowEdit::progressAbbruchStopsReadAndWrite()
+{
+    // Every answer comes late: a read takes long enough to be stopped.
+    TBench b({"--faults", "delay=150"});
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(WaitFor([&] { return OpenOnLogger(w); }, 60000));
+    auto* p = w.ReadWriteCfgProgress_Form;
+    w.Read_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return p->isVisible(); }));
+    QTest::mouseClick(p->Abbruch_Button, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }, 5000));
+    QVERIFY(!p->isVisible());
+    QVERIFY2(b.Answers.Messages.isEmpty(), qPrintable(b.Answers.Messages.join('|')));
+
+    // A write stopped halfway: the logger keeps its configuration and takes commands afterwards.
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+    TypeInto(w.TreeEditor->KvrChSet_MEAN_Frame->Control(enChSet_NameGer), "Halb");
+    w.ConfirmWriteHook = [](const std::vector<TKvrDiffEntry>&, const std::string&) { return true; };
+    w.Write_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return p->isVisible() && p->windowTitle() == "Schreiben der Konfiguration"; }, 60000));
+    QTest::mouseClick(p->Abbruch_Button, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }, 10000));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enInterrupted));
+    w.Read_CFG_Button->click();
+    QVERIFY(WaitFor([&] { return !w.Session().Busy(); }, 60000));
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[0]), std::string("PT100"));
+    QVERIFY(!w.Session().CrcDiffers());
+}
 
 void TestLoggerWindowEdit::editWriteReadBackHasNoDifferences()
 {
@@ -165,7 +320,7 @@ void TestLoggerWindowEdit::editWriteReadBackHasNoDifferences()
     QCOMPARE(e.iChDescInd, iCh);
     QVERIFY(!IsKvrRed(e.KvrChSet_MEAN_Frame->Control(enChSet_NameGer)));
     QVERIFY(!Root(w, 0)->data(0, Qt::UserRole + 1).toBool());
-    QVERIFY(b.Answers.Messages.isEmpty());
+    QCOMPARE(b.Answers.Messages.size(), 1);  // the write's "read back equal"
 }
 
 void TestLoggerWindowEdit::screenshotsOfTheTreePage()

@@ -167,3 +167,30 @@ TEST(FormelInput, InsertAtCaret)
     EXPECT_TRUE(f.InsertOperator(15, 99));
     EXPECT_EQ(f.FormulaText(), "1+sqrt(T )if( , , )");
 }
+
+TEST(Rpn, UnbalancedBracketsAreFoundWhereTheyAre)
+{
+    struct TCase {
+        const char* sFormula;
+        int iPos;
+        bool bUnclosed;
+    };
+    const TCase cases[] = {
+        {"(Windgeschw.*3.6", 1, true},      // would become "Ch14 3.6 *" as if balanced
+        {"Windgeschw.*3.6)", 16, false},
+        {"sqrt((a+b)*c", 5, true},          // the first bracket never closed
+        {"(a+b))*(c", 6, false},            // the stray ")" comes first
+        {"\u00C4u\u00DFen*(2", 7, true},    // characters, not bytes
+        {"if(a>b,(c),d)", 0, false},
+        {"", 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sFormula);
+        const TFormulaFault f = CheckFormulaBrackets(c.sFormula);
+        EXPECT_EQ(f.iPos, c.iPos);
+        if (c.iPos) {
+            EXPECT_EQ(f.bUnclosed, c.bUnclosed);
+        }
+        EXPECT_EQ(f.Ok(), c.iPos == 0);
+    }
+}

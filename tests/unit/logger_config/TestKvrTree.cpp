@@ -1,6 +1,7 @@
 // The configuration tree built from the working copy, and its difference marks.
 #include <gtest/gtest.h>
 
+#include "logger_config/KvrLists.h"
 #include "logger_config/KvrTree.h"
 
 using namespace velmo;
@@ -105,4 +106,33 @@ TEST(KvrTree, DifferenceMarks)
     MarkKvrTreeDifferences(roots, pc.dev.data(), pc.ch.data(), logger.dev.data(), logger.ch.data());
     EXPECT_TRUE(roots[2].children[0].bChanged);
     EXPECT_TRUE(roots[2].bMarked);
+}
+
+TEST(KvrTree, ADeletedSensorMarksItsPortAndRelabelsKeepTheShape)
+{
+    TTreeLists pc, logger;
+    DeleteDevice(pc.dev.data(), pc.ch.data(), 4);  // "Tele" on COM2
+    auto roots = BuildKvrTree(pc.dev.data(), pc.ch.data(), false, "Channel");
+    MarkKvrTreeDifferences(roots, pc.dev.data(), pc.ch.data(), logger.dev.data(), logger.ch.data());
+    EXPECT_TRUE(roots[2].children.empty());
+    EXPECT_TRUE(roots[2].bChanged);
+    EXPECT_TRUE(roots[2].bMarked);
+    EXPECT_FALSE(roots[1].bChanged);  // COM1 lost nothing of its own
+
+    // A sensor moved to a port that the tree does not show is gone from its old port as well.
+    TTreeLists moved;
+    moved.dev[4].uComPortNo = enCOM_ETHERNET;
+    roots = BuildKvrTree(moved.dev.data(), moved.ch.data(), false, "Channel");
+    MarkKvrTreeDifferences(roots, moved.dev.data(), moved.ch.data(), logger.dev.data(), logger.ch.data());
+    EXPECT_TRUE(roots[2].bChanged);
+
+    // A rename keeps the shape (only the label follows); a new source moves the node.
+    TTreeLists renamed;
+    const auto before = BuildKvrTree(renamed.dev.data(), renamed.ch.data(), true);
+    SetChName_ger(&renamed.ch[0], "Luft");
+    const auto after = BuildKvrTree(renamed.dev.data(), renamed.ch.data(), true);
+    EXPECT_TRUE(KvrTreeShapeEqual(before, after));
+    EXPECT_EQ(after[0].children[0].sText.rfind("Luft (", 0), 0u);
+    renamed.ch[0].uAdcChannel = 15;
+    EXPECT_FALSE(KvrTreeShapeEqual(before, BuildKvrTree(renamed.dev.data(), renamed.ch.data(), true)));
 }

@@ -355,3 +355,27 @@ TEST(LoggerSafeWrite, TheStepThatCollectsAnAnswerHandsOverTheNextCommand)
     EXPECT_EQ(sentAfterTick, (std::vector<size_t>{1, 2, 3, 3}));
     EXPECT_EQ(f.logger.sent, (std::vector<std::string>{"LQ0904", "STOP_ST1", "MD6"}));
 }
+
+TEST(LoggerSafeWrite, InterruptedMidWriteKeepsTheLoggersTextAndTheNextSequenceRuns)
+{
+    Fixture f;
+    EXPECT_TRUE(f.session.HasUnwrittenEdits());
+    ASSERT_TRUE(f.session.StartSafeWriteConfig());
+    // Up to the first "LC " packet of the write, then stopped.
+    for (int i = 0; i < 20000 && !f.logger.Sent("LC BEGIN"); ++i) f.session.Tick();
+    ASSERT_TRUE(f.logger.Sent("LC BEGIN"));
+    f.session.RequestCancel();
+    f.Run();
+    EXPECT_EQ(f.view.finished, TSafeWriteResult::enInterrupted);
+    EXPECT_EQ(f.view.iFinished, 1);
+    EXPECT_FALSE(f.logger.Sent("LC END CFG"));
+    EXPECT_EQ(f.logger.sent.back(), "MD6");  // unlocked, so locked again
+    EXPECT_EQ(f.logger.stored, f.oldText);
+    EXPECT_TRUE(f.session.HasUnwrittenEdits());
+    // The interrupt was for that write only: the next one goes through.
+    ASSERT_TRUE(f.session.StartSafeWriteConfig());
+    f.Run();
+    EXPECT_EQ(f.view.finished, TSafeWriteResult::enWritten);
+    EXPECT_FALSE(f.session.HasUnwrittenEdits());
+    EXPECT_EQ(KvrSafeWriteStatus(TSafeWriteResult::enWritten), std::string(MSG_WRITE_VERIFIED));
+}
