@@ -10,6 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
     qt6-translations-l10n
     libcli11-dev nlohmann-json3-dev
+    libzip-dev zlib1g-dev
     socat lrzsz ser2net libmodbus-dev python3 python3-pymodbus python3-serial python3-serial-asyncio
     xvfb xauth imagemagick fonts-dejavu-core clang libclang-rt-14-dev
     dpkg-dev lintian appstream desktop-file-utils shared-mime-info x11-utils bash-completion man-db

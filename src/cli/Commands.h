@@ -15,5 +15,6 @@ void AddLoggerCommand(CLI::App& App);
 void AddLoggerShowCommand(CLI::App& LoggerCmd);  // "logger show", added by AddLoggerCommand
 void AddSwitchCommand(CLI::App& App);
 void AddIdentifyCommand(CLI::App& App);
+void AddReportCommand(CLI::App& App);
 
 }  // namespace velmo::cli

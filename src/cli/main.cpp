@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     velmo::cli::AddLoggerCommand(App);
     velmo::cli::AddSwitchCommand(App);
     velmo::cli::AddIdentifyCommand(App);
+    velmo::cli::AddReportCommand(App);
     // The exit codes scripts rely on, under every command's help.
     App.footer(velmo::cli::ExitCodesHelp());
     for (CLI::App* pSub : App.get_subcommands({})) pSub->footer(velmo::cli::ExitCodesHelp());
