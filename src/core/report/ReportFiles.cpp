@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "report/ReportHtml.h"
+#include "report/ReportPrivacy.h"
 
 namespace velmo {
 
@@ -85,19 +86,19 @@ std::vector<std::pair<std::string, std::string>> ServiceReportEntries(const TSer
     if (R.Terminal) {
         a.emplace_back("traffic.txt", ReportTrafficText(*R.Terminal));
         if (!R.Terminal->aValues.empty()) a.emplace_back("values.csv", ReportValuesCsv(*R.Terminal));
-        if (!R.Terminal->sTrendCsv.empty()) a.emplace_back("trend.csv", R.Terminal->sTrendCsv);
+        if (!R.Terminal->sTrendCsv.empty()) a.emplace_back("trend.csv", MaskAccessCodes(R.Terminal->sTrendCsv));
     }
     if (R.Logger) {
         std::string sState;
         for (const auto& [sName, sValue] : R.Logger->aState) sState += sName + ": " + sValue + "\r\n";
-        if (!sState.empty()) a.emplace_back("logger-state.txt", sState);
+        if (!sState.empty()) a.emplace_back("logger-state.txt", MaskAccessCodes(sState));
         if (!R.Logger->ConfigText.empty()) {
             std::string sCfg;
             for (const std::string& l : R.Logger->ConfigText) sCfg += l + "\r\n";
             a.emplace_back("logger-configuration.ini", sCfg);
         }
     }
-    if (!R.sDefinitionErrorLog.empty()) a.emplace_back("definition-errors.txt", R.sDefinitionErrorLog);
+    if (!R.sDefinitionErrorLog.empty()) a.emplace_back("definition-errors.txt", MaskAccessCodes(R.sDefinitionErrorLog));
     a.emplace_back("run-log.txt", ReportRunLogText(R));
     return a;
 }

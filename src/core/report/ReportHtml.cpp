@@ -168,8 +168,9 @@ std::string ReportTrafficText(const TReportTerminal& T)
 {
     std::string s;
     for (const TReportTrafficBlock& b : T.aTraffic) {
+        const std::string sBytes = MaskAccessCodes(b.sBytes);
         s += b.sTime + (b.Direction == TIODataDirection::enWRITE ? " WRITE " : " READ  ");
-        s += std::to_string(b.sBytes.size()) + ": " + ReportBytesText(b.sBytes) + " | " + ReportBytesHex(b.sBytes);
+        s += std::to_string(sBytes.size()) + ": " + ReportBytesText(sBytes) + " | " + ReportBytesHex(sBytes);
         s += "\n";
     }
     return s;
@@ -300,10 +301,9 @@ std::string ServiceReportHtml(const TServiceReport& R)
             P.EndTable();
         }
 
-        P.Section("values", "Messwerte", "Measured values");
-        if (T.aValues.empty()) {
-            P.Para(P.L("Keine Messwerte.", "No values."));
-        } else {
+        // A device without values (the logger) has no such section; values that did not come are named in "missing".
+        if (!T.aValues.empty()) {
+            P.Section("values", "Messwerte", "Measured values");
             if (!T.sValuesTime.empty()) P.Para(std::string(P.L("Stand: ", "As of: ")) + T.sValuesTime);
             P.Table({P.L("Bezeichnung", "Name"), P.L("Wert", "Value"), P.L("Einheit / Status", "Unit / state"),
                      P.L("Gültig", "Valid")});

@@ -18,7 +18,8 @@ std::string ServiceReportSummary(const TServiceReport& Report);
 
 // The page (UTF-8). Its sections carry the ids "summary", "missing", "program", "ports", "devices", "terminal",
 // "traffic", "values", "trend", "logger", "logger-state", "logger-config", "logger-diff", "logger-backups",
-// "definition-errors" and "run-log"; a section whose part was not collected is left out.
+// "definition-errors" and "run-log"; a section whose part was not collected (or a device
+// without values) is left out.
 std::string ServiceReportHtml(const TServiceReport& Report);
 
 // The raw texts: the traffic one block a line (time, direction, text with #HH for other bytes, hex), the values

@@ -34,12 +34,12 @@ bool SameText(std::string_view a, std::string_view b)
 }
 
 // A Modbus request text "SS;RRRR;FF;..." at i writing the key or fast-boot register: the start and end of its data
-// field; false when the text is no such request.
+// fields; false when the text is no such request.
 bool ModbusTextData(std::string_view s, size_t i, size_t& uStart, size_t& uEnd)
 {
     std::vector<std::pair<size_t, size_t>> aFields;
     size_t p = i;
-    while (p <= s.size() && aFields.size() < 6) {
+    while (p <= s.size()) {
         size_t e = p;
         while (e < s.size() && s[e] != ';' && static_cast<unsigned char>(s[e]) >= 0x20) ++e;
         aFields.emplace_back(p, e);
@@ -56,9 +56,11 @@ bool ModbusTextData(std::string_view s, size_t i, size_t& uStart, size_t& uEnd)
         k = 3;
     else
         return false;
-    if (aFields.size() <= k || aFields[k].first == aFields[k].second) return false;
+    // The data may be given as one field or several: everything from the first data field on goes.
+    while (!aFields.empty() && aFields.back().first == aFields.back().second) aFields.pop_back();
+    if (aFields.size() <= k) return false;
     uStart = aFields[k].first;
-    uEnd = aFields[k].second;
+    uEnd = aFields.back().second;
     return true;
 }
 
