@@ -25,7 +25,8 @@ bool IsAccessName(std::string_view s)
     if (s.size() < 2) return false;
     const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
-    return (a == 'K' && b == 'Y') || (a == 'I' && b == 'D');
+    // KY and the logger's access commands ON and LQ carry codes; ID a bus id the device is being given.
+    return (a == 'K' && b == 'Y') || (a == 'I' && b == 'D') || (a == 'O' && b == 'N') || (a == 'L' && b == 'Q');
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ inline constexpr size_t TERMINAL_HISTORY_MAX = 50;
 // The section of a device type ("Terminal History " + name + " (" + interpreter + ")"), brackets replaced.
 std::string CommandHistorySection(std::string_view sDeviceName, std::string_view sInterpreter);
 
-// What is stored of a submitted command: a "KY" or "ID" command (optionally after its bus id) keeps only its name,
+// What is stored of a submitted command: a "KY", "ON", "LQ" or "ID" command (optionally after its bus id) keeps only its name,
 // a Modbus write to the key register 40009 only its header; every other command is stored as sent.
 std::string CommandHistoryStorageForm(std::string_view sCmd);
 

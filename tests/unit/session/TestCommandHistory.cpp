@@ -16,7 +16,7 @@ TEST(CommandHistory, AccessCommandsLoseTheirArgument)
         const char* sStored;
     };
     for (const TCase& c : {TCase{"03KY6573", "03KY"}, TCase{"KY769", "KY"}, TCase{"05id7", "05id"},
-                           TCase{"03KY", "03KY"}, TCase{"03SV", "03SV"}, TCase{"03TR6", "03TR6"},
+                           TCase{"03KY", "03KY"}, TCase{"00ON896", "00ON"}, TCase{"LQ0904", "LQ"}, TCase{"03SV", "03SV"}, TCase{"03TR6", "03TR6"},
                            TCase{"1234KY1", "1234KY1"},  // no bus id has four digits: not an access command
                            TCase{"03;9C49;10;02;000019AD;", "03;9C49;10;02;"},
                            TCase{"03;9C41;10;02;00000000;", "03;9C41;10;02;00000000;"}})
