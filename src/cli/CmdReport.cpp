@@ -13,6 +13,7 @@
 #include "report/ReportCollect.h"
 #include "report/ReportFiles.h"
 #include "report/ReportHtml.h"
+#include "report/LoggerReportJob.h"
 #include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
 #include "session/SearchSession.h"
@@ -59,24 +60,15 @@ class TReportLoggerView : public TLoggerSessionView {
 public:
     void ShowMessage(const std::string& sText) override
     {
-        ++iMessages;
+        if (pJob) pJob->MessageShown();
         std::string s = sText;
         for (size_t pos; (pos = s.find("\r\n")) != std::string::npos;) s.replace(pos, 2, " ");
         Note(s);
     }
     bool Confirm(const std::string&) override { return false; }
     bool AskValue(const std::string&, const std::string&, std::string&) override { return false; }
-    int iMessages = 0;
+    TLoggerReportJob* pJob = nullptr;
 };
-
-void RunLoggerSequence(TLoggerSession& Session)
-{
-    while (Session.Busy()) {
-        if (Interrupted() && !Session.CancelRequested()) Session.RequestCancel();
-        Session.Tick();
-        Session.WaitForCompletion(25);
-    }
-}
 
 // The device at the port: a search restricted to the port, the rates and the id, ended at the first device.
 std::optional<TAutoDetectDevPara> Identify(const TReportOptions& Opt, const std::optional<TSerialPort>& Port,
@@ -188,24 +180,17 @@ int CollectLogger(TServiceReport& R, const TTerminalDevice& Device, const TDataF
     TLoggerSession Session(Connection.Cmds(), View, Connection.ReadTimeout(), Folders.WriteDir.string());
     const TProgramOptions Options = ReadProgramOptions(Folders);
     Session.SetAccessCommands(Options.sKvrAccessCmd, Options.sKvrResetAccessCmd);
-    int iRc = EXIT_OK;
-    Session.StartReadLoggerState();
-    RunLoggerSequence(Session);
-    if (View.iMessages != 0 || Session.LoggerStatus().empty()) {
-        R.aMissing.push_back("logger state: the logger did not answer");
-        iRc = EXIT_LOGGER_FAILED;
+    TLoggerReportJob Job(Session, Folders.WriteDir, false);
+    View.pJob = &Job;
+    if (Job.Start()) {
+        while (!Job.Step()) {
+            if (Interrupted() && !Session.CancelRequested()) Session.RequestCancel();
+            Session.Tick();
+            Session.WaitForCompletion(25);
+        }
     }
-    View.iMessages = 0;
-    Session.StartReadConfig();
-    RunLoggerSequence(Session);
-    const bool bConfig = View.iMessages == 0 && !Session.ConfigText().empty() && !Session.CrcDiffers();
-    if (!bConfig) {
-        R.aMissing.push_back("logger configuration: not read completely (no answer or a checksum that differs)");
-        iRc = EXIT_LOGGER_FAILED;
-    }
-    R.Logger = MakeReportLogger(Session.LoggerStatus(), Session.HwIdLabel(),
-                                bConfig ? Session.ConfigText() : TKvrLines{}, bConfig ? "read now" : "not read",
-                                Folders.WriteDir, R.aMissing, false);
+    R.Logger = Job.Result(R.aMissing);
+    const int iRc = Job.Complete() ? EXIT_OK : EXIT_LOGGER_FAILED;
     Connection.Close();
     return iRc;
 }
