@@ -95,7 +95,8 @@ std::string MaskAccessCodes(std::string_view s)
     while (i < s.size()) {
         size_t uStart = 0, uEnd = 0;
         if (ModbusFrameData(s, i, uStart, uEnd) || (IsTokenStart(s, i) && ModbusTextData(s, i, uStart, uEnd))) {
-            r.append(s.substr(i, uStart - i));
+            // The header fields before the data are masked on their own (they are no request of this kind).
+            r += MaskAccessCodes(s.substr(i, uStart - i));
             r += REPORT_MASK;
             i = uEnd;
             continue;

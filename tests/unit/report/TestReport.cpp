@@ -49,6 +49,7 @@ TEST(ReportPrivacy, AccessCommandParametersAreMaskedAndOtherTextStays)
         {"01;9C49;10;02;00001AAD;", "01;9C49;10;02;***;"},
         {"01;9C49;10;02;04;00001AAD;", "01;9C49;10;02;***;"},
         {"01;9C41;06;0001;", "01;9C41;06;***;"},
+        {"01;9C49;10;xKY076;00001AAD;", "01;9C49;10;xKY***;***;"},  // a code in the header fields too
         // Not access commands: left as they are.
         {"00SV\r", "00SV\r"},
         {"00TR6\r", "00TR6\r"},
