@@ -2,6 +2,7 @@
 #include "devicedefs/SafeFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,35 @@ bool WriteFileSafely(const std::filesystem::path& FileName, std::string_view sBy
     if (::rename(sTmp.c_str(), FileName.c_str()) != 0) {
         const int iErr = errno;
         ::unlink(sTmp.c_str());
+        errno = iErr;
+        return false;
+    }
+    SyncFolder(Dir);
+    return true;
+}
+
+bool CreateNewFileSafely(const std::filesystem::path& FileName, std::string_view sBytes)
+{
+    if (FileName.empty() || !FileName.has_filename()) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::filesystem::path Dir = FolderOf(FileName);
+    std::string sTmp = (Dir / ("." + FileName.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(sTmp.data());
+    if (fd < 0) return false;
+    const bool bOk = WriteAll(fd, sBytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    if (!FinishFile(fd, sTmp, bOk)) return false;
+    int iErr = ::link(sTmp.c_str(), FileName.c_str()) == 0 ? 0 : errno;
+    if (iErr == EPERM || iErr == EOPNOTSUPP || iErr == EMLINK) {
+        if (::renameat2(AT_FDCWD, sTmp.c_str(), AT_FDCWD, FileName.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolder(Dir);
+            return true;
+        }
+        iErr = errno;
+    }
+    ::unlink(sTmp.c_str());
+    if (iErr != 0) {
         errno = iErr;
         return false;
     }

@@ -23,6 +23,11 @@ std::string CreateBackupExclusively(const std::filesystem::path& Source, const s
 // Returns the path written, "" (errno set) on failure, nothing left behind.
 std::string CreateFileExclusively(const std::string& sFileName, std::string_view sBytes);
 
+// Creates FileName with sBytes unless the name is taken (false, errno EEXIST): written and fsync'ed under a
+// temporary name beside it, then linked to its name (renamed without replacing where the file system has no hard
+// links), so the name never shows part of the file and never replaces one. A new file gets 0644.
+bool CreateNewFileSafely(const std::filesystem::path& FileName, std::string_view sBytes);
+
 // "name-N.ext" for "name.ext" (N > 0), the name itself for N = 0.
 std::string NumberedFileName(const std::string& sFileName, int iNumber);
 

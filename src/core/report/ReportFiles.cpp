@@ -1,10 +1,6 @@
 // Service report files: zip in memory with libzip, published without ever replacing a file.
 #include "report/ReportFiles.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -12,34 +8,13 @@
 #include <ctime>
 #include <memory>
 
+#include "devicedefs/SafeFile.h"
 #include "report/ReportHtml.h"
 #include "report/ReportPrivacy.h"
 
 namespace velmo {
 
 namespace {
-
-int WriteAll(int fd, const std::string& s)
-{
-    size_t uDone = 0;
-    while (uDone < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + uDone, s.size() - uDone);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        uDone += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-void SyncFolder(const std::filesystem::path& Folder)
-{
-    const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 std::string StampText()
 {
@@ -61,8 +36,9 @@ std::string ErrnoText(const std::filesystem::path& File, int iErr)
 // Writes both files of a report under the two names, or neither.
 int WritePair(const std::string& sHtml, const std::string& sZip, const TReportFiles& Files)
 {
-    if (const int e = WriteNewFile(Files.Html, sHtml); e != 0) return e;
-    if (const int e = WriteNewFile(Files.Zip, sZip); e != 0) {
+    if (!CreateNewFileSafely(Files.Html, sHtml)) return errno;
+    if (!CreateNewFileSafely(Files.Zip, sZip)) {
+        const int e = errno;
         std::error_code ec;
         std::filesystem::remove(Files.Html, ec);
         return e;
@@ -152,31 +128,6 @@ bool BuildReportZip(const std::vector<std::pair<std::string, std::string>>& aEnt
         return false;
     }
     return true;
-}
-
-int WriteNewFile(const std::filesystem::path& File, const std::string& sBytes)
-{
-    const std::filesystem::path Folder = File.has_parent_path() ? File.parent_path() : std::filesystem::path(".");
-    std::string sTmpl = (Folder / ".velmo-report-XXXXXX").string();
-    const int fd = ::mkostemp(sTmpl.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    int iErr = WriteAll(fd, sBytes);
-    if (iErr == 0 && ::fsync(fd) != 0) iErr = errno;
-    if (::close(fd) != 0 && iErr == 0) iErr = errno;
-    if (iErr == 0 && ::link(sTmpl.c_str(), File.c_str()) != 0) {
-        iErr = errno;
-        // File systems without hard links: a rename that refuses to replace.
-        if (iErr == EPERM || iErr == ENOTSUP || iErr == EOPNOTSUPP) {
-            iErr = ::renameat2(AT_FDCWD, sTmpl.c_str(), AT_FDCWD, File.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-            if (iErr == 0) {
-                SyncFolder(Folder);
-                return 0;
-            }
-        }
-    }
-    ::unlink(sTmpl.c_str());
-    if (iErr == 0) SyncFolder(Folder);
-    return iErr;
 }
 
 int WriteServiceReportAt(const TServiceReport& Report, const std::filesystem::path& ZipPath, TReportFiles& Files,

@@ -40,8 +40,4 @@ int WriteServiceReport(const TServiceReport& Report, const std::filesystem::path
 int WriteServiceReportAt(const TServiceReport& Report, const std::filesystem::path& ZipPath, TReportFiles& Files,
                          std::string& sError);
 
-// Creates File with the bytes unless it exists: written to a temporary file of its folder, synced, then linked to
-// its name, so the name shows either nothing or the whole file. 0 or an errno value (EEXIST when taken).
-int WriteNewFile(const std::filesystem::path& File, const std::string& sBytes);
-
 }  // namespace velmo

@@ -82,3 +82,25 @@ TEST(SafeFile, ExclusiveNamesAndBackupsNeverReplaceOneAnother)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SafeFile, NewFileAppearsWholeAndNeverReplacesAName)
+{
+    TTempDir Dir;
+    ASSERT_TRUE(CreateNewFileSafely(Dir / "r.html", "page"));
+    EXPECT_EQ(TTempDir::Read(Dir / "r.html"), "page");
+    struct stat st {};
+    ASSERT_EQ(::stat((Dir / "r.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // Taken by a file or a dangling symlink: refused, the name as it was, no temporary file left.
+    EXPECT_FALSE(CreateNewFileSafely(Dir / "r.html", "other"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(TTempDir::Read(Dir / "r.html"), "page");
+    fs::create_symlink(Dir / "nowhere", Dir / "link.zip");
+    EXPECT_FALSE(CreateNewFileSafely(Dir / "link.zip", "zip"));
+    EXPECT_FALSE(fs::exists(Dir / "nowhere"));
+    EXPECT_EQ(FileCount(Dir.Path()), 2u);
+}
+
+}  // namespace
