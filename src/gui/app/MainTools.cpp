@@ -91,6 +91,11 @@ void TMainTools::ReadOptions()
 
 bool TMainTools::SwitchLanguage(int iLanguageId)
 {
+    // The choice is kept even without a module for it: the next start tries it again.
+    TIniFile Choice;
+    Choice.LoadFromFile(Folders.WriteDir / LANGUAGE_CHOICE_FILE);
+    Choice.WriteString("Language", "Module", iLanguageId == GERMAN ? "DEU" : "ENG");
+    Choice.SaveToFile(Folders.WriteDir / LANGUAGE_CHOICE_FILE);
     // A loaded module retranslates every window through LanguageChange before the window goes on.
     const bool bLoaded = pLanguage->Load(iLanguageId);
     if (bLoaded) QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -100,6 +105,12 @@ bool TMainTools::SwitchLanguage(int iLanguageId)
 
 void TMainTools::LoadLocaleModule(QLocale::Language Lang)
 {
+    TIniFile Choice;
+    if (Choice.LoadFromFile(Folders.WriteDir / LANGUAGE_CHOICE_FILE)) {
+        const std::string sModule = Choice.ReadString("Language", "Module", "");
+        if (sModule == "DEU") Lang = QLocale::German;
+        if (sModule == "ENG") Lang = QLocale::English;
+    }
     if (Lang == QLocale::German) pLanguage->Load(GERMAN);
     if (Lang == QLocale::English) pLanguage->Load(ENGLISH);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

@@ -19,6 +19,9 @@ namespace velmo::gui {
 class TAbout_Form;
 class TLanguageModules;
 
+// Where the language chosen with the tool buttons is kept across runs: [Language] Module=DEU or ENG.
+inline constexpr char LANGUAGE_CHOICE_FILE[] = "VelmoDeviceUtility.Language.ini";
+
 class TMainTools : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +33,8 @@ public:
     void ReadOptions();
     // Loads the module of GERMAN or ENGLISH and retranslates every window; false when there is none.
     bool SwitchLanguage(int iLanguageId);
-    // The module of the user's locale (German or English) when one lies beside the program.
+    // The language chosen last (kept in the write folder), else the module of the user's locale (German or
+    // English) when one lies beside the program.
     void LoadLocaleModule(QLocale::Language Lang);
     void ShowAbout(const std::vector<TAutoDetectDevPara>& aDevices);
     void OpenHelp();

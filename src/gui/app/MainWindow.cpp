@@ -120,7 +120,12 @@ void TMainForm::Wire()
     connect(Tools->actKvr, &QAction::triggered, this, [this] { HandOver->Config(-1); });
     connect(Tools->actInfo, &QAction::triggered, this, [this] { Tools->ShowAbout(Records.Devices()); });
     connect(Tools->actTest, &QAction::triggered, this, &TMainForm::Test_ToolButtonClick);
-    connect(Tools, &TMainTools::LanguageSwitched, this, &TMainForm::StartupInit);
+    // A switch retranslates what is shown and keeps it: the settings, the found devices, a search's results.
+    connect(Tools, &TMainTools::LanguageSwitched, this, [this] {
+        Settings->FillFramingSelections();
+        Run->Resume();
+        PortWatcher->SetActive(true);
+    });
 
     connect(Settings, &TSearchSettingsPanel::ShowIODataToggled, this, [this](bool b) {
         if (b)

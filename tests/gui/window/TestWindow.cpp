@@ -222,6 +222,11 @@ void TestWindow::languageSwitchRoundTrip()
     QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Suchen"));
     QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("Keine"));
     w.Settings->edReadTimeout->setText(QStringLiteral("800"));
+    w.Settings->chkCheckId->setChecked(true);
+    w.Settings->edEndId->setText(QStringLiteral("12"));
+    w.Settings->cbParity->setCurrentIndex(2);
+    w.Test_ToolButtonClick();
+    const size_t uFound = w.DevParaDetails().size();
     w.Tools->actEnglish->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("ENG"));
     QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Search"));
@@ -230,8 +235,16 @@ void TestWindow::languageSwitchRoundTrip()
     QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Device pictures"));
     QCOMPARE(w.IO_Data_Form->windowTitle(), QStringLiteral("I/O data"));
-    // StartupInit ran again: the search settings are reset and the timer runs.
-    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));
+    // Only the texts changed: settings, the bus-id tick and the found devices stay; the timer runs again.
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("800"));
+    QCOMPARE(w.Search().VelmoInterpreterSettings.iTimeoutRead, 800);
+    QVERIFY(w.Settings->chkCheckId->isChecked());
+    QVERIFY(w.Settings->edEndId->isEnabled());
+    QCOMPARE(w.Settings->edEndId->text(), QStringLiteral("12"));
+    QCOMPARE(w.Settings->cbParity->currentIndex(), 2);
+    QCOMPARE(w.DevParaDetails().size(), uFound);
+    QVERIFY(w.grpResults->isVisibleTo(&w));
+    QCOMPARE(w.SearchResults_StringGrid->rowCount(), int(uFound));
     QVERIFY(w.Run->SearchTimer->isActive());
     QVERIFY(w.PortWatcher->IsActive());
     w.Tools->actGerman->trigger();
@@ -239,6 +252,15 @@ void TestWindow::languageSwitchRoundTrip()
     QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Suchen"));
     QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("Keine"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Abbildung der Geräte"));
+    // The last choice wins over the user's locale at the next start.
+    w.Tools->actEnglish->trigger();
+    {
+        TMainForm Next(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+        Next.LoadLocaleModule(QLocale::German);
+        QCOMPARE(LanguageMarker(), QStringLiteral("ENG"));
+    }
+    TLanguageModules German(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(German.Load(GERMAN));
 }
 
 void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
@@ -257,7 +279,7 @@ void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
     w.Tools->actGerman->trigger();
     QCOMPARE(Plain(w.Tools->actSearch->text()), QStringLiteral("Search"));
     QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
-    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("500"));  // reset all the same
+    QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("800"));  // kept all the same
     // Leave the German texts for the next tests.
     TLanguageModules German(QString::fromLatin1(VELMO_BINARY_DIR));
     QVERIFY(German.Load(GERMAN));
