@@ -12,7 +12,7 @@ PACKAGES=(
     libcli11-dev nlohmann-json3-dev
     libzip-dev zlib1g-dev
     socat lrzsz ser2net libmodbus-dev python3 python3-pymodbus python3-serial python3-serial-asyncio
-    xvfb xauth imagemagick fonts-dejavu-core clang libclang-rt-14-dev
+    xvfb xauth imagemagick fonts-dejavu-core clang libclang-rt-14-dev xdg-utils
     dpkg-dev lintian appstream desktop-file-utils shared-mime-info x11-utils bash-completion man-db
 )
 

@@ -181,6 +181,46 @@
         <source>Die Datei konnte nicht geöffnet werden:</source>
         <translation>Die Datei konnte nicht geöffnet werden:</translation>
     </message>
+    <message>
+        <source>Das Programm xdg-open fehlt.</source>
+        <translation>Das Programm xdg-open fehlt.</translation>
+    </message>
+    <message>
+        <source>Kein Programm zum Öffnen dieses Dateityps gefunden.</source>
+        <translation>Kein Programm zum Öffnen dieses Dateityps gefunden.</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt.</source>
+        <translation>Die Datei fehlt.</translation>
+    </message>
+    <message>
+        <source>xdg-open endete mit Code %1.</source>
+        <translation>xdg-open endete mit Code %1.</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung hat das Öffnen abgelehnt.</source>
+        <translation>Die Arbeitsumgebung hat das Öffnen abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie das Paket xdg-utils.</source>
+        <translation>Installieren Sie das Paket xdg-utils.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie ein Programm zum Anzeigen von PDF-Dateien, zum Beispiel evince oder okular.</source>
+        <translation>Installieren Sie ein Programm zum Anzeigen von PDF-Dateien, zum Beispiel evince oder okular.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie einen Web-Browser, zum Beispiel firefox-esr.</source>
+        <translation>Installieren Sie einen Web-Browser, zum Beispiel firefox-esr.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie ein Programm für diesen Dateityp.</source>
+        <translation>Installieren Sie ein Programm für diesen Dateityp.</translation>
+    </message>
+    <message>
+        <source>Das Dokument wird im Programm angezeigt.</source>
+        <translation>Das Dokument wird im Programm angezeigt.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TDeviceHandOver</name>
@@ -267,8 +307,12 @@
         <translation>Test</translation>
     </message>
     <message>
-        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
-        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
+        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.html</source>
+        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.html</translation>
+    </message>
+    <message>
+        <source>Die Hilfe fehlt:</source>
+        <translation>Die Hilfe fehlt:</translation>
     </message>
 </context>
 <context>

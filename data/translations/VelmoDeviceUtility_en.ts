@@ -181,6 +181,46 @@
         <source>Die Datei konnte nicht geöffnet werden:</source>
         <translation>The file could not be opened:</translation>
     </message>
+    <message>
+        <source>Das Programm xdg-open fehlt.</source>
+        <translation>The program xdg-open is missing.</translation>
+    </message>
+    <message>
+        <source>Kein Programm zum Öffnen dieses Dateityps gefunden.</source>
+        <translation>No program was found that opens this kind of file.</translation>
+    </message>
+    <message>
+        <source>Die Datei fehlt.</source>
+        <translation>The file is missing.</translation>
+    </message>
+    <message>
+        <source>xdg-open endete mit Code %1.</source>
+        <translation>xdg-open ended with code %1.</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung hat das Öffnen abgelehnt.</source>
+        <translation>The desktop refused to open it.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie das Paket xdg-utils.</source>
+        <translation>Install the package xdg-utils.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie ein Programm zum Anzeigen von PDF-Dateien, zum Beispiel evince oder okular.</source>
+        <translation>Install a program that shows PDF files, for example evince or okular.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie einen Web-Browser, zum Beispiel firefox-esr.</source>
+        <translation>Install a web browser, for example firefox-esr.</translation>
+    </message>
+    <message>
+        <source>Installieren Sie ein Programm für diesen Dateityp.</source>
+        <translation>Install a program for this kind of file.</translation>
+    </message>
+    <message>
+        <source>Das Dokument wird im Programm angezeigt.</source>
+        <translation>The document is shown in the program instead.</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TDeviceHandOver</name>
@@ -267,8 +307,12 @@
         <translation>Test</translation>
     </message>
     <message>
-        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</source>
-        <translation>2013-005_PC-Programm-Velmo-Device-Utility-deu.doc</translation>
+        <source>2013-005_PC-Programm-Velmo-Device-Utility-deu.html</source>
+        <translation>2013-005_PC-Programm-Velmo-Device-Utility-eng.html</translation>
+    </message>
+    <message>
+        <source>Die Hilfe fehlt:</source>
+        <translation>The help document is missing:</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "app/AboutDialog.h"
 #include "app/DocumentOpener.h"
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
 #include "devicedefs/DeviceIni.h"
@@ -124,9 +125,15 @@ void TMainTools::ShowAbout(const std::vector<TAutoDetectDevPara>& aDevices)
 
 void TMainTools::OpenHelp()
 {
-    const std::filesystem::path File =
-        ResolveDataFile(Folders.DataDir, FromQ(tr("2013-005_PC-Programm-Velmo-Device-Utility-deu.doc")));
-    if (!File.empty()) OpenDocument(pWindow, File);
+    // The document of the active language; the program shows it itself when the desktop cannot.
+    const QString sName = tr("2013-005_PC-Programm-Velmo-Device-Utility-deu.html");
+    const std::filesystem::path File = ResolveDataFile(Folders.DataDir, FromQ(sName));
+    if (File.empty() || !std::filesystem::is_regular_file(File)) {
+        ShowMessage(pWindow, QStringLiteral("Velmo Device Utility"),
+                    tr("Die Hilfe fehlt:") + QStringLiteral("\n") + ToQ((Folders.DataDir / FromQ(sName)).string()));
+        return;
+    }
+    OpenDocument(pWindow, File, [this, File] { ShowDocumentInside(pWindow, File); });
 }
 
 }  // namespace velmo::gui

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBrowser>
+#include <QFileInfo>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -104,6 +106,9 @@ private slots:
     void qtTextsFollowTheLanguage();
     void tcpRowShowsNoSerialFraming();
     void failedOpenSaysWhichFile();
+    void withoutAViewerTheMessageSaysWhyAndWhatToInstall_data();
+    void withoutAViewerTheMessageSaysWhyAndWhatToInstall();
+    void englishHelpIsTheEnglishDocument();
     void everyButtonHasItsOwnAltLetter_data();
     void everyButtonHasItsOwnAltLetter();
     void keyboardShortcuts();
@@ -380,8 +385,12 @@ void TestTechnician::failedOpenSaysWhichFile()
     w.show();
     w.Tools->actHelp->trigger();
     QCOMPARE(Answers.Messages.size(), 1);
-    QVERIFY2(Answers.Messages[0].contains(QStringLiteral("2013-005_PC-Programm-Velmo-Device-Utility-deu.doc")),
+    QVERIFY2(Answers.Messages[0].contains(QStringLiteral("2013-005_PC-Programm-Velmo-Device-Utility-deu.html")),
              qPrintable(Answers.Messages[0]));
+    // The help the desktop could not open is shown by the program itself.
+    auto* pViewer = w.findChild<QTextBrowser*>(QStringLiteral("DocumentViewer"));
+    QVERIFY(pViewer && pViewer->isVisible());
+    QVERIFY(pViewer->toPlainText().contains(QStringLiteral("Bedienung mit der Tastatur")));
     w.AddDevice2StringGrid(Sample("NIMBO SENSOR US", "7.3100.00.000"));
     w.PdfButtonClick(0);
     QCOMPARE(Answers.Messages.size(), 2);
@@ -391,6 +400,73 @@ void TestTechnician::failedOpenSaysWhichFile()
     About.OpenWebLink();
     QCOMPARE(Answers.Messages.size(), 3);
     QVERIFY(Answers.Messages[2].contains(QStringLiteral("https://example.invalid")));
+}
+
+void TestTechnician::withoutAViewerTheMessageSaysWhyAndWhatToInstall_data()
+{
+    QTest::addColumn<bool>("bOpenerInstalled");
+    QTest::addColumn<QString>("sReason");
+    QTest::addColumn<QString>("sInstall");
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/xdg-open")))
+        QTest::newRow("no application for the type") << true << QStringLiteral("xdg-open: no method available")
+                                                      << QStringLiteral("evince oder okular");
+    QTest::newRow("no xdg-open") << false << QStringLiteral("xdg-open fehlt") << QStringLiteral("Paket xdg-utils");
+}
+
+void TestTechnician::withoutAViewerTheMessageSaysWhyAndWhatToInstall()
+{
+    // The real opener on a desktop that knows no application (or no opener at all on the path).
+    QFETCH(bool, bOpenerInstalled);
+    QFETCH(QString, sReason);
+    QFETCH(QString, sInstall);
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    MessageHooks().Open = nullptr;
+    const QByteArray aPath = qgetenv("PATH");
+    const QByteArray aHome = qgetenv("HOME");
+    const QByteArray aDisplay = qgetenv("DISPLAY");
+    const QByteArray aEmpty = QByteArray::fromStdString(sDir);
+    qputenv("PATH", bOpenerInstalled ? QByteArray("/usr/bin:/bin") : aEmpty);
+    qputenv("HOME", aEmpty);
+    for (const char* s : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) qputenv(s, aEmpty);
+    qputenv("BROWSER", "velmo-no-browser");
+    qunsetenv("DISPLAY");
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    {
+        TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+        w.show();
+        w.AddDevice2StringGrid(Sample("NIMBO SENSOR US", "7.3100.00.000"));
+        w.PdfButtonClick(0);
+        QTRY_COMPARE_WITH_TIMEOUT(Answers.Messages.size(), 1, 10000);
+        const QString& s = Answers.Messages[0];
+        QVERIFY2(s.contains(QStringLiteral("7.310x.00.000_NimboSensorUS_d.pdf")), qPrintable(s));
+        QVERIFY2(s.contains(sReason), qPrintable(s));
+        QVERIFY2(s.contains(sInstall), qPrintable(s));
+    }
+    qputenv("PATH", aPath);
+    qputenv("HOME", aHome);
+    if (!aDisplay.isEmpty()) qputenv("DISPLAY", aDisplay);
+    qunsetenv("BROWSER");
+    for (const char* s : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) qunsetenv(s);
+}
+
+void TestTechnician::englishHelpIsTheEnglishDocument()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.SwitchLanguage(ENGLISH);
+    w.Tools->actHelp->trigger();
+    w.SwitchLanguage(GERMAN);
+    QCOMPARE(Answers.Opened.size(), size_t(1));
+    QVERIFY2(Answers.Opened[0].path().endsWith(QStringLiteral("/2013-005_PC-Programm-Velmo-Device-Utility-eng.html")),
+             qPrintable(Answers.Opened[0].path()));
+    QFile Html(Answers.Opened[0].toLocalFile());
+    QVERIFY(Html.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(Html.readAll()).contains(QStringLiteral("<html lang=\"en\">")));
 }
 
 void TestTechnician::everyButtonHasItsOwnAltLetter_data()

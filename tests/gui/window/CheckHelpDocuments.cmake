@@ -1,0 +1,16 @@
+# The help documents in data/ are what data/help/HelpToHtml.cmake makes of their texts (run it after editing one).
+foreach(pair "de;deu" "en;eng")
+    list(GET pair 0 lang)
+    list(GET pair 1 tag)
+    set(committed ${DATA}/2013-005_PC-Programm-Velmo-Device-Utility-${tag}.html)
+    set(fresh ${WORK}/help-${tag}.html)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${DATA}/help/help_${lang}.txt -DOUT=${fresh} -DLANG=${lang}
+                            -P ${DATA}/help/HelpToHtml.cmake RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "HelpToHtml failed for ${lang}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${committed} ${fresh} RESULT_VARIABLE differs)
+    if(NOT differs EQUAL 0)
+        message(FATAL_ERROR "${committed} is not generated from help_${lang}.txt: run data/help/HelpToHtml.cmake")
+    endif()
+endforeach()
