@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ public:
         }
         SetPortMap(TPortMap(aMap));
         aLastByte.resize(aMaster.size());
+        aFirstByte.resize(aMaster.size());
         aProbes.assign(aMaster.size(), 0);
         Drain = std::thread([this] {
             std::vector<pollfd> aFd;
@@ -59,6 +61,7 @@ public:
                     if (!(aFd[i].revents & POLLIN) || read(aFd[i].fd, acBuf, sizeof acBuf) <= 0) continue;
                     // A probe is a burst of bytes; the next one comes a time-out later at the earliest.
                     if (aProbes[i] == 0 || tNow - aLastByte[i] > PROBE_GAP) ++aProbes[i];
+                    if (aProbes[i] == 1 && aLastByte[i] == steady_clock::time_point{}) aFirstByte[i] = tNow;
                     aLastByte[i] = tNow;
                 }
             }
@@ -72,12 +75,14 @@ public:
     std::vector<std::string> aPorts;
     // Probes that crossed each line so far (read after the search has ended).
     int Probes(size_t i) const { return aProbes[i]; }
+    steady_clock::time_point FirstByte(size_t i) const { return aFirstByte[i]; }
+    steady_clock::time_point LastByte(size_t i) const { return aLastByte[i]; }
 
 private:
     static constexpr milliseconds PROBE_GAP{50};
     std::vector<std::unique_ptr<velmo::test::TPty>> aPty;
     std::vector<int> aMaster;
-    std::vector<steady_clock::time_point> aLastByte;
+    std::vector<steady_clock::time_point> aLastByte, aFirstByte;
     std::vector<int> aProbes;
     std::atomic<bool> bStop{false};
     std::thread Drain;
@@ -93,7 +98,7 @@ public:
 
 const std::vector<std::string> DEFAULT_BAUDS = {"9600", "19200", "57600", "115200"};
 
-double SearchSeconds(const std::vector<std::string>& aPorts)
+double SearchSeconds(const std::vector<std::string>& aPorts, steady_clock::time_point* pStart = nullptr)
 {
     NullView View;
     SearchSession S(&View);
@@ -101,10 +106,11 @@ double SearchSeconds(const std::vector<std::string>& aPorts)
     for (const std::string& sLabel : aPorts) P.aPorts.push_back(SerialPortOf(std::stoi(sLabel.substr(3))));
     P.slBaudList = DEFAULT_BAUDS;
     const auto t0 = steady_clock::now();
+    if (pStart) *pStart = t0;
     S.StartSearch(P);
     while (S.IsRunning()) {
         S.Tick();
-        S.WaitForCompletion(50);  // as velmo search waits between ticks
+        if (S.IsRunning()) S.WaitForCompletion(50);  // as velmo search waits between ticks
     }
     return duration<double>(steady_clock::now() - t0).count();
 }
@@ -172,6 +178,15 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
     char acDir[] = "/tmp/velmo-bench-ids-XXXXXX";
     if (!mkdtemp(acDir)) return false;
     const std::string sDir = acDir, sSimPty = sDir + "/sim";
+    // The folder goes on every way out, after the simulator (declared later, stopped first).
+    struct TRemoveDir {
+        std::string sPath;
+        ~TRemoveDir()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(sPath, ec);
+        }
+    } RemoveDir{sDir};
     const std::string sDef = std::string(pData) + "/Velmo_2.1285_HygroThermoTransmitter.ini";
     velmo::test::TSim Sim({"--device", sDef, "--id", "1", "--baud", "9600", "--pty", sSimPty, "--bus", "b", "--device",
                            sDef, "--id", "2", "--baud", "9600", "--bus", "b"},
@@ -231,11 +246,15 @@ bool IdRangeSearch(double& dSec, double& dBound, int& iProbes, int& iAnswers)
     Search.StartSearch(P);
     while (Search.IsRunning()) {
         Search.Tick();
-        Search.WaitForCompletion(50);
+        if (Search.IsRunning()) Search.WaitForCompletion(50);
     }
     dSec = duration<double>(steady_clock::now() - t0).count();
     bStop = true;
     Tap.join();
+    if (std::getenv("VELMO_BENCH_VERBOSE") && !aBursts.empty())
+        std::fprintf(stderr, "ids: first probe after %.1f ms, last probe %.1f ms before the end\n",
+                     duration<double, std::milli>(aBursts.front().tFirst - t0).count(),
+                     1000 * dSec - duration<double, std::milli>(aBursts.back().tFirst - t0).count());
     const TInterpreterSettings S = SearchSession::DefaultSearchSettings();
     dBound = 0;
     iProbes = iAnswers = 0;
@@ -276,9 +295,14 @@ int main()
     int iProbes = 0;
     {
         SilentPtys Pty(200, 1);
-        d1 = SearchSeconds(Pty.aPorts);
+        steady_clock::time_point t0;
+        d1 = SearchSeconds(Pty.aPorts, &t0);
         iProbes = Pty.Probes(0);
         dBound = iProbes * (S.iTimeoutRead + S.iDelayTimeAfterCmd) / 1000.0;
+        if (std::getenv("VELMO_BENCH_VERBOSE"))
+            std::fprintf(stderr, "1 port: first probe after %.1f ms, last probe %.1f ms before the end\n",
+                         duration<double, std::milli>(Pty.FirstByte(0) - t0).count(),
+                         1000 * d1 - duration<double, std::milli>(Pty.LastByte(0) - t0).count());
     }
     double dIds = 0, dIdsBound = 0;
     int iIdProbes = 0, iIdAnswers = 0;

@@ -26,6 +26,15 @@ bool StartsWith(const std::string& s, const char* sPrefix)
     return s.rfind(sPrefix, 0) == 0;
 }
 
+// Sleeps until the tick counter stands uTicks above its present value (the start of that millisecond): a count
+// that must exceed a limit gets there as early as the millisecond ticks allow, not a tick and a wait later.
+void SleepUntilTicksAhead(uint32_t uTicks)
+{
+    using namespace std::chrono;
+    const auto tTick = time_point_cast<milliseconds>(steady_clock::now());
+    std::this_thread::sleep_until(tTick + milliseconds(uTicks));
+}
+
 }  // namespace
 
 bool InterpreterClass::StrToIntDec(std::string_view s, int32_t& iValue)
@@ -442,6 +451,7 @@ TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUs
         sProcessCmd = sCmd;
         bCmdIs4AutoInstVal = bCmd4AutoInstVal;
         iTimeoutCnt = 0;
+        bTimeoutSleptOut = false;
         Modbus.iModbusErrorResult = 0;
         iInterpreterType = iUseInterpreterType;
         Velmo.cMultiLineTimeout = 0;
@@ -482,11 +492,14 @@ TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUs
     }
 
     // 4. collect and evaluate
-    ReadData();
+    ReadData(!bTimeoutSleptOut);
+    bTimeoutSleptOut = false;
     if (iTotalTimeout > 0 && iTimeoutCnt < iTotalTimeout) {
         iRet = RET_VAL_RUNNING;
     } else if (ConfInterpreter.bAlwaysWaitUntilTimeout && iTimeoutCnt < iTimeoutLimit) {
-        SleepMs(static_cast<uint32_t>(iTimeoutLimit - iTimeoutCnt));
+        // The rest of the time-out, up to the tick at which the count exceeds it, so the next look decides.
+        SleepUntilTicksAhead(static_cast<uint32_t>(iTimeoutLimit - iTimeoutCnt) + 1);
+        bTimeoutSleptOut = true;
         iRet = RET_VAL_RUNNING;
     } else {
         iErrorResult = GetRes(sSendData, Interpreter);

@@ -290,6 +290,8 @@ protected:
     // Receive-buffer fill at the last evaluation that found the answer incomplete (-1: none): without new
     // bytes (and outside the multi-line settle time) the answer cannot have become complete.
     int32_t iIncompleteAtIndex = -1;
+    // The always-wait sleep has run the answer time-out out: the next read takes what has come without waiting.
+    bool bTimeoutSleptOut = false;
     bool bIODataLogActive = false;
     // Leading bytes of bReadBufCopy known to equal bReadBuf (reset whenever the receive buffer is emptied).
     int32_t iReadBufCopySynced = 0;

@@ -742,7 +742,10 @@ void ReaderThread::ExecuteBody()
             }
             iProcCmdRes.store(iRes);
             ShowAutoDetect();
-            const int32_t iDelayAfterCmd = Settings.iDelayTimeAfterCmd;
+            // The auto-detection keeps the pause after each of its probes itself: a second one after its last
+            // probe would only delay the next id.
+            const bool bAutoDetect = Cmd2Process.sCmd.rfind(READER_CMD_AUTO_DEVICE_DETECTION, 0) == 0;
+            const int32_t iDelayAfterCmd = bAutoDetect ? 0 : Settings.iDelayTimeAfterCmd;
             switch (iRes) {
                 case RET_VAL_SUCCESS: {
                     const uint32_t cEndTick = TickCount();

@@ -203,33 +203,53 @@ void SearchSession::Tick()
             Create_COM_Objects();
             SetResetID_2_DevCmds();
             iPortSearchStep = TPortSearchStep::STEP_SEARCH_4_VELMO_DEVICE;
+            // The first commands go out now: a front end's next tick may be a whole timer period away.
+            CollectAndHandOver();
             break;
         case TPortSearchStep::STEP_SEARCH_4_VELMO_DEVICE:
-            for (size_t i = 0; i < DevCmds.size(); ++i) {
-                if (bCmdsDone[i]) continue;
-                if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
-                ++aiCmdsCollected[i];
-                int32_t iBaud = 0;
-                DeviceReaderThreads[i]->GetAutoDetectProgress(iBaud, aiRoundsBase[i]);
-                const std::string sIf = DeviceReaderThreads[i]->GetComPort();
-                Log("");
-                Log(DASHES);
-                Log("--------- " + sIf + " ------------");
-                if (ProcessResult4VelmoDevice(i) == 0) AddDevice(sFoundDevice);
-                Log("--------- " + sIf + " ------------");
-                Log(DASHES);
-                SetNextDevCmdID(i);
-                if (aiGlobIDCheckIndex[i] == -1)
-                    bCmdsDone[i] = true;
-                else if (!(Params.bStopAfterFirst && !aDevParaDetails.empty()))
-                    DeviceReaderThreads[i]->ExecCmd(DevCmds[i]);  // the next id goes out now, not a tick later
-            }
-            if (AllCmdsDone()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
-            if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
+            CollectAndHandOver();
             break;
         default:
             break;
     }
+}
+
+void SearchSession::CollectAndHandOver()
+{
+    for (size_t i = 0; i < DevCmds.size(); ++i) {
+        if (bCmdsDone[i]) continue;
+        if (DeviceReaderThreads[i]->ExecCmd(DevCmds[i]) != 1) continue;
+        ++aiCmdsCollected[i];
+        int32_t iBaud = 0;
+        DeviceReaderThreads[i]->GetAutoDetectProgress(iBaud, aiRoundsBase[i]);
+        const std::string sIf = DeviceReaderThreads[i]->GetComPort();
+        Log("");
+        Log(DASHES);
+        Log("--------- " + sIf + " ------------");
+        if (ProcessResult4VelmoDevice(i) == 0) AddDevice(sFoundDevice);
+        Log("--------- " + sIf + " ------------");
+        Log(DASHES);
+        SetNextDevCmdID(i);
+        if (aiGlobIDCheckIndex[i] == -1)
+            bCmdsDone[i] = true;
+        else if (!(Params.bStopAfterFirst && !aDevParaDetails.empty()))
+            DeviceReaderThreads[i]->ExecCmd(DevCmds[i]);  // the next id goes out now, not a tick later
+    }
+    if (AllCmdsDone()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
+    if (Params.bStopAfterFirst && !aDevParaDetails.empty()) iPortSearchStep = TPortSearchStep::STEP_NO_STEP;
+    // The closing step comes on the next tick; the front end's wait for it ends at once, so the search ends
+    // when its line work does, not a timer period later.
+    if (iPortSearchStep == TPortSearchStep::STEP_NO_STEP) SignalCompletion();
+}
+
+void SearchSession::SignalCompletion()
+{
+    {
+        std::lock_guard<std::mutex> Lock(mtxDone);
+        bDonePending = true;
+    }
+    cvDone.notify_all();
+    if (CompletionNotify) CompletionNotify();
 }
 
 void SearchSession::OpenPort(const std::string& sName, std::unique_ptr<TMyComObject> pCom,
@@ -261,14 +281,7 @@ void SearchSession::OpenPort(const std::string& sName, std::unique_ptr<TMyComObj
     }
     auto pThread = std::make_unique<ReaderThread>(true);
     pThread->Init(VelmoInterpreterSettings, pCom.get(), "Device", pIOAscii, pIOBinary);
-    pThread->SetCommandDoneNotify([this] {
-        {
-            std::lock_guard<std::mutex> Lock(mtxDone);
-            bDonePending = true;
-        }
-        cvDone.notify_all();
-        if (CompletionNotify) CompletionNotify();
-    });
+    pThread->SetCommandDoneNotify([this] { SignalCompletion(); });
     pThread->ActiveIODataLog(Params.bIODataLog);
     pThread->IODataLogWithCommPort(Params.bIODataLog);
     pThread->Resume();

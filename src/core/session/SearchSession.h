@@ -145,6 +145,10 @@ public:
 
 private:
     void Create_COM_Objects();
+    // Step 2 of the engine: collects every finished command and hands the port its next one.
+    void CollectAndHandOver();
+    // Ends the front end's WaitForCompletion (and calls the completion notify): there is work for a tick.
+    void SignalCompletion();
     void SetResetID_2_DevCmds();
     void SetNextDevCmdID(size_t i);
     int ProcessResult4VelmoDevice(size_t i);

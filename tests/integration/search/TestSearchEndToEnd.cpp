@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -164,6 +166,42 @@ TEST(SearchEndToEnd, IdRangeStopsAfterTheFirstDevice)
     EXPECT_GT(Dev.Count("01SV"), 0u);
     EXPECT_EQ(Dev.Count("03SV"), 0u) << "ids after the find are not tried";
     EXPECT_TRUE(View.Logged("Error at command \"%AUTO_DETECT%01\"\r\nerror number: "));
+}
+
+// A front end without a timer ticks only when the session says there is work: the first tick hands the ports
+// their first commands, and the tick that collects the last one still leads to the closing tick.
+TEST(SearchEndToEnd, FrontEndTickingOnlyOnCompletionRunsTheSearchToItsEnd)
+{
+    PtyDevice Dev(230, [](const std::string& r, int b) { return r.rfind("02", 0) == 0 ? Sensor(0)(r, b) : std::string(); });
+    RecordingSearchView View;
+    SearchSession S(&View);
+    ShortTimeouts(S);
+    std::mutex mtx;
+    std::condition_variable cv;
+    int iNotified = 0;
+    S.SetCompletionNotify([&] {
+        std::lock_guard<std::mutex> Lock(mtx);
+        ++iNotified;
+        cv.notify_all();
+    });
+    TSearchParams P = Serial({230}, {"19200"});
+    P.bCheckIds = true;
+    P.sStartId = "1";
+    P.sEndId = "2";
+    ASSERT_EQ(S.StartSearch(P), SEARCH_START_OK);
+    int iSeen = 0;
+    while (S.IsRunning()) {
+        S.Tick();
+        if (!S.IsRunning()) break;
+        std::unique_lock<std::mutex> Lock(mtx);
+        ASSERT_TRUE(cv.wait_for(Lock, seconds(30), [&] { return iNotified > iSeen; }))
+            << "the search waits for a tick nobody is told to give";
+        iSeen = iNotified;
+    }
+    EXPECT_EQ(View.iFinished, 1);
+    ASSERT_EQ(View.aFound.size(), 1u);
+    EXPECT_EQ(View.aFound[0].sId, "02");
+    EXPECT_GT(Dev.Count("01SV"), 0u);
 }
 
 TEST(SearchEndToEnd, TwoPortsAreSearchedSideBySide)
