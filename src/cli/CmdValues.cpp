@@ -1,6 +1,9 @@
-// velmo values: the instantaneous values, polled with the device's default command.
+// velmo values: the instantaneous values, polled with the device's default command at the definition's poll
+// interval or the one given, with the rate achieved reported at the end.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -19,7 +22,10 @@ struct TValuesOptions {
     int iCount = 1;
     std::string sLogFile;
     bool bReconnect = false;
+    int iIntervalMs = 0;  // 0: the definition's poll interval
 };
+
+using Clock = std::chrono::steady_clock;
 
 // Prints one line per poll the reader thread reports; counts them for the main thread.
 class TValuesPrinter : public ReaderInstValView {
@@ -47,6 +53,9 @@ public:
             std::lock_guard<std::mutex> Lock(mtx);
             if (iPolls >= iWanted) return;
             std::cout << sLine << '\n' << std::flush;
+            const Clock::time_point tNow = Clock::now();
+            if (iPolls == 0) tFirst = tNow;
+            tLast = tNow;
             ++iPolls;
             if (bAnyValid) ++iValidPolls;
         }
@@ -69,6 +78,12 @@ public:
         std::lock_guard<std::mutex> Lock(mtx);
         return iValidPolls;
     }
+    // Seconds from the first poll's values to the last one's.
+    double Span()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return std::chrono::duration<double>(tLast - tFirst).count();
+    }
     int iWanted = 1;
 
 private:
@@ -76,7 +91,33 @@ private:
     std::condition_variable cv;
     int iPolls = 0;
     int iValidPolls = 0;
+    Clock::time_point tFirst{}, tLast{};
 };
+
+// The rate the polls came at, and whether the device's answers held them below the interval asked for: the thread
+// sends a poll only when the last one has been answered (and the pause after a command kept).
+void ReportRate(int iPolls, double dSpan, int32_t iIntervalMs, bool bPolled)
+{
+    if (iPolls < 2 || dSpan <= 0) return;
+    const double dPeriodMs = 1000.0 * dSpan / (iPolls - 1);
+    char acLine[200];
+    std::snprintf(acLine, sizeof acLine, "velmo values: %d polls in %.2f s, %.2f polls/s", iPolls, dSpan,
+                  1000.0 / dPeriodMs);
+    std::string s = acLine;
+    if (!bPolled) {
+        s += " (the device sends its values by itself)";
+    } else {
+        s += " (interval " + std::to_string(iIntervalMs) + " ms";
+        // A period clearly above the interval is the poll's own answer time.
+        if (dPeriodMs > 1.02 * iIntervalMs + 2) {
+            std::snprintf(acLine, sizeof acLine, "; a poll with its answer and the pause after it takes %.0f ms, which sets the rate",
+                          dPeriodMs);
+            s += acLine;
+        }
+        s += ")";
+    }
+    std::cerr << s << '\n';
+}
 
 int RunValues(const TValuesOptions& Opt)
 {
@@ -91,6 +132,18 @@ int RunValues(const TValuesOptions& Opt)
         std::cerr << "velmo values: the device has no instantaneous-values command (give --article of its "
                      "definition)\n";
         return EXIT_USAGE;
+    }
+    // The definition's poll interval (the terminal window keeps its fixed one), or the one asked for.
+    const bool bPolled = s.bPollInstValues;
+    int32_t iInterval = s.iPollIntervall;
+    if (bPolled) {
+        iInterval = Opt.iIntervalMs > 0 ? Opt.iIntervalMs
+                    : Device->IniSettings && Device->IniSettings->iPollIntervall > 0
+                        ? Device->IniSettings->iPollIntervall
+                        : DEFAULT_INST_VAL_POLL_INT;
+        Session.SetPollInterval(iInterval);
+    } else if (Opt.iIntervalMs > 0) {
+        std::cerr << "velmo values: the device sends its values by itself; --interval is not used\n";
     }
     Session.SetReconnect(Opt.bReconnect);
     TValuesPrinter Printer;
@@ -139,6 +192,7 @@ int RunValues(const TValuesOptions& Opt)
     }
     const int iLogError = Opt.sLogFile.empty() ? 0 : Session.Reader()->InstValLogWriteError();
     Session.Close();
+    ReportRate(Printer.Polls(), Printer.Span(), iInterval, bPolled);
     if (iLogError != 0) return OutputFileFailed("velmo values", Opt.sLogFile, iLogError);
     // Polls that all came back without one valid value (a silent device, garbage, a closed peer) are a failure.
     if (iRes == EXIT_OK && std::cout && !Interrupted() && Printer.ValidPolls() == 0) {
@@ -156,6 +210,11 @@ void AddValuesCommand(CLI::App& App)
     auto Opt = std::make_shared<TValuesOptions>();
     AddDeviceOptions(*Cmd, Opt->Device);
     Cmd->add_option("--count", Opt->iCount, "number of polls")->check(CLI::PositiveNumber)->capture_default_str();
+    Cmd->add_option("--interval", Opt->iIntervalMs,
+                    "poll every MS ms (default: the poll interval of the device's definition); a poll goes out only "
+                    "once the last one is answered, so the answer time of one poll is the shortest interval")
+        ->option_text("MS")
+        ->check(CLI::PositiveNumber);
     Cmd->add_option("--log", Opt->sLogFile, "append the values to this value log file");
     Cmd->add_flag("--reconnect", Opt->bReconnect,
                   "when the serial adapter is pulled, wait for it and go on polling once it is back");

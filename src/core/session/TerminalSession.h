@@ -209,6 +209,9 @@ public:
 
     // Automatic instantaneous-value polling (the window's check box).
     void SetPolling(bool bOn);
+    // The poll interval in ms, for a front end that offers its own (after SetDeviceDetails, before Open); the
+    // window keeps the 1000 ms SetDeviceDetails sets.
+    void SetPollInterval(int32_t iMs) { pInterprSettings->iPollIntervall = iMs; }
     // I/O data window and logging.
     void SetIODataLog(bool bOn);
     // Baud rate change on the fly (the device's own baud rate stays as found).

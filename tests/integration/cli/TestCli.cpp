@@ -240,6 +240,42 @@ TEST_F(Cli, ValuesPollTheNimboSensorUSTelegram)
     EXPECT_TRUE(std::filesystem::exists(sLog));
 }
 
+// The poll interval is the definition's unless one is given; a poll goes out only after the last one's answer,
+// and the rate achieved is reported.
+TEST_F(Cli, ValuesPollAtTheDefinitionsIntervalOrTheOneGiven)
+{
+    TSim Sim({"--device", DataFile("Velmo_7.6640_UltrasonicWind2D.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA")});
+    ASSERT_TRUE(Sim.Running());
+    const auto Values = [&](std::vector<std::string> aMore) {
+        std::vector<std::string> a{"values", "--com", Pty("ttyA"), "--baud", "19200", "--article", "7.6640.00.000"};
+        a.insert(a.end(), aMore.begin(), aMore.end());
+        return RunCli(Args(a));
+    };
+    // Seconds between the first and the last poll, from the report.
+    const auto Span = [](const TRun& r) {
+        const size_t u = r.sErr.find(" polls in ");
+        return u == std::string::npos ? -1.0 : std::stod(r.sErr.substr(u + 10));
+    };
+    struct TCase {
+        std::vector<std::string> aArgs;
+        const char* sReport;
+        double dMinSpan;  // polls - 1 intervals at least
+    };
+    const TCase aCases[] = {
+        {{"--count", "3"}, "(interval 500 ms)", 2 * 0.5},  // the definition's
+        {{"--count", "4", "--interval", "300"}, "(interval 300 ms)", 3 * 0.3},
+        {{"--count", "5", "--interval", "1"}, "(interval 1 ms; a poll with its answer and the pause after it takes ", 0},
+    };
+    for (const TCase& c : aCases) {
+        const TRun r = Values(c.aArgs);
+        ASSERT_EQ(r.iExit, 0) << r.sErr;
+        EXPECT_NE(r.sErr.find(c.sReport), std::string::npos) << r.sErr;
+        EXPECT_GE(Span(r), c.dMinSpan) << r.sErr;
+    }
+    EXPECT_NE(Values({"--interval", "0"}).iExit, 0) << "an interval must be a positive number";
+}
+
 TEST_F(Cli, ValuesReconnectAfterTheLineWentAway)
 {
     // The line goes away after a few telegrams and is back a second later.
