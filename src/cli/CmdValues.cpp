@@ -110,8 +110,8 @@ void ReportRate(int iPolls, double dSpan, int32_t iIntervalMs, bool bPolled)
         s += " (interval " + std::to_string(iIntervalMs) + " ms";
         // A period clearly above the interval is the poll's own answer time.
         if (dPeriodMs > 1.02 * iIntervalMs + 2) {
-            std::snprintf(acLine, sizeof acLine, "; a poll with its answer and the pause after it takes %.0f ms, which sets the rate",
-                          dPeriodMs);
+            std::snprintf(acLine, sizeof acLine,
+                          "; a poll with its answer and the pause after it takes %.0f ms, which sets the rate", dPeriodMs);
             s += acLine;
         }
         s += ")";
