@@ -51,11 +51,21 @@ velmo_gzip_file(${VELMO_PACKAGING_DIR}/man/velmo-sim.1 ${VELMO_GEN_DIR}/velmo-si
 velmo_gzip_file(${VELMO_PACKAGING_DIR}/man/VelmoDeviceUtility.1 ${VELMO_GEN_DIR}/VelmoDeviceUtility.1.gz)
 configure_file(${VELMO_PACKAGING_DIR}/changelog ${VELMO_GEN_DIR}/changelog @ONLY)
 velmo_gzip_file(${VELMO_GEN_DIR}/changelog ${VELMO_GEN_DIR}/changelog.gz)
+# The bash completion comes from velmo's own option table.
+if(TARGET velmo)
+    add_custom_command(OUTPUT ${VELMO_GEN_DIR}/velmo.bash-completion
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMO_GEN_DIR}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:velmo> --bash-completion
+                > ${VELMO_GEN_DIR}/velmo.bash-completion
+        DEPENDS velmo
+        COMMENT "Generating the bash completion of velmo")
+    list(APPEND velmo_gz_outputs ${VELMO_GEN_DIR}/velmo.bash-completion)
+    install(FILES ${VELMO_GEN_DIR}/velmo.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+            RENAME velmo COMPONENT cli)
+endif()
 add_custom_target(velmo_package_files ALL DEPENDS ${velmo_gz_outputs})
 
 install(FILES ${VELMO_GEN_DIR}/velmo.1.gz ${VELMO_GEN_DIR}/velmo-sim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT cli)
-install(FILES ${VELMO_PACKAGING_DIR}/completion/velmo DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         COMPONENT cli)
 if(TARGET VelmoDeviceUtility)
     install(FILES ${VELMO_GEN_DIR}/VelmoDeviceUtility.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT gui)

@@ -1,6 +1,8 @@
 // Shared option handling of the velmo commands.
 #include "CliCommon.h"
 
+#include "CliCompletion.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,22 +33,27 @@ void AddChannelOptions(CLI::App& Cmd, TChannelOptions& Opt, bool bMultiplePorts,
     else
         com = Cmd.add_option_function<std::string>(
             "--com", [&Opt](const std::string& s) { Opt.aComPorts = {s}; }, "serial port: COMn or a device path");
+    ValueKind(com, TValueKind::enPort);
     auto* tcp = Cmd.add_option("--tcp", Opt.sTcp, "TCP channel HOST,PORT (or HOST:PORT)");
     com->excludes(tcp);
     tcp->excludes(com);
-    if (bBaudList)
-        Cmd.add_option("--baud", Opt.aBaudrates, "baud rates, comma-separated")->delimiter(',');
-    else
-        Cmd.add_option_function<std::string>(
-            "--baud", [&Opt](const std::string& s) { Opt.aBaudrates = {s}; }, "baud rate");
-    Cmd.add_option("--data-bits", Opt.iDataBits, "data bits 4..8")->check(CLI::Range(4, 8))->capture_default_str();
-    Cmd.add_option("--parity", Opt.sParity, "parity N|O|E|M|S")
-        ->check(CLI::IsMember({"N", "O", "E", "M", "S"}, CLI::ignore_case))
+    ValueKind(bBaudList ? Cmd.add_option("--baud", Opt.aBaudrates, "baud rates, comma-separated")->delimiter(',')
+                        : Cmd.add_option_function<std::string>(
+                              "--baud", [&Opt](const std::string& s) { Opt.aBaudrates = {s}; }, "baud rate"),
+              TValueKind::enBaud);
+    InRange(Cmd.add_option("--data-bits", Opt.iDataBits, "data bits 4..8"), 4, 8)->capture_default_str();
+    OneOf(Cmd.add_option("--parity", Opt.sParity, "parity N|O|E|M|S"), {"N", "O", "E", "M", "S"}, true)
         ->capture_default_str();
-    Cmd.add_option("--stop-bits", Opt.sStopBits, "stop bits 1|1.5|2")
-        ->check(CLI::IsMember({"1", "1.5", "2"}))
+    OneOf(Cmd.add_option("--stop-bits", Opt.sStopBits, "stop bits 1|1.5|2"), {"1", "1.5", "2"})
         ->capture_default_str();
-    Cmd.add_option("--defs", Opt.sDefsDir, "folder with the device definition files")->check(CLI::ExistingDirectory);
+    AddDefsOption(Cmd, Opt.sDefsDir);
+}
+
+CLI::Option* AddDefsOption(CLI::App& Cmd, std::string& sDefsDir)
+{
+    return ValueKind(
+        Cmd.add_option("--defs", sDefsDir, "folder with the device definition files")->check(CLI::ExistingDirectory),
+        TValueKind::enFolder);
 }
 
 TDataFolders ResolveFolders(const TChannelOptions& Opt)

@@ -59,6 +59,8 @@ struct TChannelOptions {
 
 // Adds --com/--tcp and the framing options to a command; bBaudList takes a comma-separated list of rates.
 void AddChannelOptions(CLI::App& Cmd, TChannelOptions& Opt, bool bMultiplePorts, bool bBaudList);
+// Adds --defs FOLDER.
+CLI::Option* AddDefsOption(CLI::App& Cmd, std::string& sDefsDir);
 
 // The data folder (definition files) and the folder for written files, honouring --defs.
 TDataFolders ResolveFolders(const TChannelOptions& Opt);

@@ -1,6 +1,8 @@
 // Terminal sessions for velmo's device commands.
 #include "CliTerminal.h"
 
+#include "CliCompletion.h"
+
 #include <iostream>
 
 #include "devicedefs/Errors.h"
@@ -14,13 +16,21 @@ namespace velmo::cli {
 void AddDeviceOptions(CLI::App& Cmd, TDeviceOptions& Opt, const char* sArticleHelp)
 {
     AddChannelOptions(Cmd, Opt.Channel, false, false);
-    Cmd.add_option_function<std::string>(
-           "--interpreter", [&Opt](const std::string& s) { Opt.sInterpreter = s; },
-           "VELMO, MZ40, ASCII, \"MODBUS RTU\", \"MODBUS OVER TCP/IP\", \"ROTRONIC HygroClip 2\", "
-           "\"ELKA KNX Gateway RS232\" (default VELMO)")
-        ->check([](const std::string& s) {
-            return GetInterpreterType(s) != enNO_INTERPRETER ? std::string() : "unknown interpreter name: " + s;
-        });
+    // The names of the interpreter table, each one word however many blanks it holds.
+    std::vector<std::string> aNames;
+    std::string sNames;
+    for (size_t i = 1; i < aINTERPRETER_STRING_TYPES.size(); ++i) {
+        const std::string s(aINTERPRETER_STRING_TYPES[i]);
+        aNames.push_back(s);
+        sNames += (sNames.empty() ? "" : ", ") + (s.find(' ') != std::string::npos ? "\"" + s + "\"" : s);
+    }
+    Offers(Cmd.add_option_function<std::string>(
+                  "--interpreter", [&Opt](const std::string& s) { Opt.sInterpreter = s; },
+                  sNames + " (default VELMO)")
+               ->check([](const std::string& s) {
+                   return GetInterpreterType(s) != enNO_INTERPRETER ? std::string() : "unknown interpreter name: " + s;
+               }),
+           aNames);
     Cmd.add_option("--id", Opt.sId, "bus id")->capture_default_str();
     if (sArticleHelp) {
         Cmd.add_option("--article", Opt.sArticle, sArticleHelp);

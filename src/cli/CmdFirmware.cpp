@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/InputFile.h"
@@ -105,7 +106,7 @@ void AddFirmwareCommand(CLI::App& App)
     auto* Cmd = App.add_subcommand("firmware", "update a device's firmware over XMODEM");
     auto Opt = std::make_shared<TFirmwareOptions>();
     AddDeviceOptions(*Cmd, Opt->Device);
-    Cmd->add_option("--file", Opt->sFile, "firmware image")->required();
+    ValueKind(Cmd->add_option("--file", Opt->sFile, "firmware image")->required(), TValueKind::enFile);
     Cmd->add_flag("--force", Opt->bForce, "send the file even when its type or size does not fit the device");
     Cmd->add_flag("--yes", Opt->bYes, "do not wait for Enter after the restart request (pause 2 s instead)");
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunFirmware(*Opt)); });

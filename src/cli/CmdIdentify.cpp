@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -96,9 +97,9 @@ void AddIdentifyCommand(CLI::App& App)
     AddDeviceOptions(*Cmd, Opt->Device,
                      "use the line settings and time-outs of the definition with this article number (default: "
                      "the MODBUS RTU defaults; the device is not searched first)");
-    Cmd->add_option("--code", Opt->sCode,
-                    "basic, regular, extended, or specific (object 0 alone, as the register panel asks)")
-        ->check(CLI::IsMember({"basic", "regular", "extended", "specific"}))
+    OneOf(Cmd->add_option("--code", Opt->sCode,
+                          "basic, regular, extended, or specific (object 0 alone, as the register panel asks)"),
+          {"basic", "regular", "extended", "specific"})
         ->capture_default_str();
     Cmd->add_flag("--json", Opt->bJson, "print the objects as a JSON array");
     Cmd->final_callback([Opt, Cmd]() {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -378,29 +379,29 @@ void AddLoggerCommand(CLI::App& App)
         return Sub;
     };
     Add("state", "read the logger state (LL) and print its name/value pairs");
-    Add("read-config", "read the configuration and the logger's checksum")
-        ->add_option("-o", Opt->sOutFile, "write the configuration text to FILE (dated backup of an existing file)");
+    ValueKind(Add("read-config", "read the configuration and the logger's checksum")
+                  ->add_option("-o", Opt->sOutFile,
+                               "write the configuration text to FILE (dated backup of an existing file)"),
+              TValueKind::enFile);
     auto* Write = Add("write-config",
                       "write a configuration file to the logger: backup, difference, write, read-back check");
-    Write->add_option("FILE", Opt->sInFile, "configuration text file")->required();
+    ValueKind(Write->add_option("FILE", Opt->sInFile, "configuration text file")->required(), TValueKind::enFile);
     Write->add_flag("--yes", Opt->bYes, "write without asking");
     Write->add_flag("--restore", Opt->bRestore, "write the backup back without asking when the write fails");
     auto* Diff = Add("diff", "field difference of two configuration files, or of the logger's and a file");
-    Diff->add_option("FILE", Opt->sInFile, "configuration file (the logger's configuration -> FILE)")->required();
-    Diff->add_option("FILE2", Opt->sInFile2, "second file (FILE -> FILE2, no logger)");
+    ValueKind(Diff->add_option("FILE", Opt->sInFile, "configuration file (the logger's configuration -> FILE)")
+                  ->required(),
+              TValueKind::enFile);
+    ValueKind(Diff->add_option("FILE2", Opt->sInFile2, "second file (FILE -> FILE2, no logger)"), TValueKind::enFile);
     Add("backups", "list the backups taken before each configuration write");
     auto* Cal = Add("calibrate", "two-point calibration of an analogue input path");
-    Cal->add_option("--input", Opt->iInput, "path 1..10 of the analogue-input table")
-        ->required()
-        ->check(CLI::Range(1, 10));
+    InRange(Cal->add_option("--input", Opt->iInput, "path 1..10 of the analogue-input table")->required(), 1, 10);
     Cal->add_option("--low", Opt->sLow, "first reference value (else asked on the terminal)");
     Cal->add_option("--high", Opt->sHigh, "second reference value (else asked on the terminal)");
     Add("read-word", "read the telegram output settings word (mm_CFG)");
     Add("write-word", "write the telegram output settings word")->add_option("VALUE", Opt->sValue)->required();
-    Add("store-stop", "stop or resume storing")
-        ->add_option("STATE", Opt->sOnOff, "on or off")
-        ->required()
-        ->check(CLI::IsMember({"on", "off"}));
+    OneOf(Add("store-stop", "stop or resume storing")->add_option("STATE", Opt->sOnOff, "on or off")->required(),
+          {"on", "off"});
     Add("delete-archives", "delete every archive in the logger")->add_flag("--yes", Opt->bYes, "confirm");
     Add("reset", "reset the logger");
     Add("set-date", "set the logger's date (default: today)")->add_option("DATE", Opt->sDate, "YYYY-MM-DD");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliCommon.h"
+#include "CliCompletion.h"
 #include "Commands.h"
 #include "devicedefs/Encoding.h"
 #include "devicedefs/InputFile.h"
@@ -142,7 +143,7 @@ void AddLoggerShowCommand(CLI::App& LoggerCmd)
 {
     auto Opt = std::make_shared<TShowOptions>();
     auto* Sub = LoggerCmd.add_subcommand("show", "print a configuration file as the configuration tree shows it");
-    Sub->add_option("FILE", Opt->sFile, "configuration text file")->required();
+    ValueKind(Sub->add_option("FILE", Opt->sFile, "configuration text file")->required(), TValueKind::enFile);
     Sub->add_flag("--json", Opt->bJson, "print the tree as JSON");
     Sub->add_flag("--english", Opt->bEnglish, "English channel names and units");
     Sub->final_callback([Opt]() { throw CLI::RuntimeError(RunShow(*Opt)); });

@@ -11,8 +11,7 @@ void AddPortsCommand(CLI::App& App)
 {
     auto* Cmd = App.add_subcommand("ports", "list the serial ports present: COMn, device path, adapter");
     auto Opt = std::make_shared<TChannelOptions>();
-    Cmd->add_option("--defs", Opt->sDefsDir, "folder with the device definition files")
-        ->check(CLI::ExistingDirectory);
+    AddDefsOption(*Cmd, Opt->sDefsDir);
     Cmd->final_callback([Opt]() {
         LoadProgramPortMap(ResolveFolders(*Opt));
         for (const auto& Port : EnumeratePorts())

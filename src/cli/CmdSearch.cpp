@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliCommon.h"
+#include "CliCompletion.h"
 #include "Commands.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Encoding.h"
@@ -316,7 +317,7 @@ void AddSearchCommand(CLI::App& App)
     Cmd->add_option("--write-timeout", Opt->iWriteTimeout, "write time-out in ms (500)")->check(CLI::NonNegativeNumber);
     Cmd->add_option("--pause", Opt->iPause, "pause after each command in ms (20, at most 1000)")
         ->check(CLI::NonNegativeNumber);
-    Cmd->add_option("--log", Opt->sLogFile, "write the search log to FILE");
+    ValueKind(Cmd->add_option("--log", Opt->sLogFile, "write the search log to FILE"), TValueKind::enFile);
     Cmd->add_flag("--json", Opt->bJson, "print the devices found as a JSON array");
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunSearch(*Opt)); });
 }

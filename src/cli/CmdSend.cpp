@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -68,8 +69,8 @@ void AddSendCommand(CLI::App& App)
     AddDeviceOptions(*Cmd, Opt->Device);
     Cmd->add_flag("--raw", Opt->bRaw, "print the complete answer instead of its parameter part");
     Cmd->add_flag("--hex", Opt->bHex, "print the bytes as hexadecimal");
-    Cmd->add_option("--line-end", Opt->sLineEnd, "line ending of ASCII commands: none, cr, lf, crlf, lfcr")
-        ->check(CLI::IsMember({"none", "cr", "lf", "crlf", "lfcr"}))
+    OneOf(Cmd->add_option("--line-end", Opt->sLineEnd, "line ending of ASCII commands: none, cr, lf, crlf, lfcr"),
+          {"none", "cr", "lf", "crlf", "lfcr"})
         ->capture_default_str();
     Cmd->add_option("CMD", Opt->aCmds, "command texts (#HH stands for the byte HH)")->required();
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunSend(*Opt)); });

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -87,9 +88,8 @@ void AddSwitchCommand(CLI::App& App)
     auto* Cmd = App.add_subcommand("switch", "switch the device's interpreter between VELMO and MODBUS RTU");
     auto Opt = std::make_shared<TSwitchOptions>();
     AddDeviceOptions(*Cmd, Opt->Device);
-    Cmd->add_option("--to", Opt->sTo, "the interpreter to switch to: modbus or velmo")
-        ->required()
-        ->check(CLI::IsMember({"modbus", "velmo"}));
+    OneOf(Cmd->add_option("--to", Opt->sTo, "the interpreter to switch to: modbus or velmo")->required(),
+          {"modbus", "velmo"});
     Cmd->add_flag("--yes", Opt->bYes, "answer the switch's questions with yes (without it nothing is switched)");
     Cmd->add_option("--new-id", Opt->sNewId, "slave address for a device with id 00 (1..98)")->capture_default_str();
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunSwitch(*Opt)); });

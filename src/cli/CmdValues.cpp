@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -215,7 +216,8 @@ void AddValuesCommand(CLI::App& App)
                     "once the last one is answered, so the answer time of one poll is the shortest interval")
         ->option_text("MS")
         ->check(CLI::PositiveNumber);
-    Cmd->add_option("--log", Opt->sLogFile, "append the values to this value log file");
+    ValueKind(Cmd->add_option("--log", Opt->sLogFile, "append the values to this value log file"),
+              TValueKind::enFile);
     Cmd->add_flag("--reconnect", Opt->bReconnect,
                   "when the serial adapter is pulled, wait for it and go on polling once it is back");
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunValues(*Opt)); });

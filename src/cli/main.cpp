@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "CliCommon.h"
+#include "CliCompletion.h"
 #include "Commands.h"
 
 int main(int argc, char** argv)
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     velmo::cli::AddSwitchCommand(App);
     velmo::cli::AddIdentifyCommand(App);
     velmo::cli::AddReportCommand(App);
+    velmo::cli::AddCompletionFlag(App);
     // The exit codes scripts rely on, under every command's help.
     App.footer(velmo::cli::ExitCodesHelp());
     for (CLI::App* pSub : App.get_subcommands({})) pSub->footer(velmo::cli::ExitCodesHelp());
