@@ -3,6 +3,7 @@
 //   velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1] (--pty PATH | --tcp PORT)
 //             [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx] [--faults LIST] [--bus NAME]
 //             [--image FILE] [--config FILE] [--auto-restart]  [--device FILE ...]
+//   velmo-sim --demo [--demo-dir DIR] [--tcp-port N] [--defs DIR] [--yes | --print-map]
 //
 // Every --device starts a group; the options after it belong to that device. Devices with the same --bus name or
 // the same --pty path share one line (RS-485). SIGINT/SIGTERM end the program, SIGUSR1 power-cycles all devices.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "SimBus.h"
+#include "SimDemo.h"
 #include "SimFactory.h"
 #include "SimLine.h"
 
@@ -56,6 +58,7 @@ void Usage(FILE* f)
         "--cal-input FILE: a logger's analogue inputs read the millivolts FILE holds (a reference source).\n"
         "--calibrator V1,V2: every analogue path of a logger reads V1, then V2 after each converter reading.\n",
         f);
+    std::fputs(TSimDemo::Usage(), f);
 }
 
 bool ToInt(const std::string& s, long long& v)
@@ -70,6 +73,21 @@ bool ToInt(const std::string& s, long long& v)
 
 int main(int argc, char** argv)
 {
+    // velmo-sim --demo: the demo devices, run through the same options as devices given one by one.
+    TSimDemo Demo;
+    const bool bDemo = TSimDemo::Requested(argc, argv);
+    std::vector<std::string> aDemoArgs;
+    std::vector<char*> aDemoArgv;
+    if (bDemo) {
+        std::string sError;
+        if (!Demo.ParseOptions(argc, argv, sError)) return std::fprintf(stderr, "velmo-sim: %s\n", sError.c_str()), 2;
+        aDemoArgs = Demo.DeviceArguments(sError);
+        if (aDemoArgs.empty()) return std::fprintf(stderr, "velmo-sim: %s\n", sError.c_str()), 1;
+        aDemoArgv.push_back(argv[0]);
+        for (std::string& sArg : aDemoArgs) aDemoArgv.push_back(sArg.data());
+        argc = static_cast<int>(aDemoArgv.size());
+        argv = aDemoArgv.data();
+    }
     std::vector<TGroup> aGroups;
     std::string sStatus = "json";
     for (int i = 1; i < argc; ++i) {
@@ -243,10 +261,16 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &Sa, nullptr);
     sigaction(SIGTERM, &Sa, nullptr);
     sigaction(SIGUSR1, &Sa, nullptr);
+    sigaction(SIGHUP, &Sa, nullptr);  // a closed terminal ends the program like Ctrl+C
     signal(SIGPIPE, SIG_IGN);
 
     // The status line tells the caller where everything is (TCP port 0 gets its real port here).
-    if (sStatus == "json") {
+    if (bDemo) {
+        int iTcpPort = 0;
+        for (auto& B : aBuses)
+            if (B->Line().IsTcp()) iTcpPort = static_cast<TTcpLine&>(B->Line()).Port();
+        Demo.Announce(iTcpPort);
+    } else if (sStatus == "json") {
         std::string s = "{\"velmo-sim\":\"running\",\"pid\":" + std::to_string(getpid()) + ",\"lines\":[";
         for (size_t b = 0; b < aBuses.size(); ++b) {
             TSimBus& Bus = *aBuses[b];
@@ -304,5 +328,6 @@ int main(int argc, char** argv)
         for (auto& B : aBuses) B->OnTick(TSimClock::now());
     }
     for (auto& B : aBuses) B->Line().Close();
+    if (bDemo) Demo.Finish();
     return 0;
 }
