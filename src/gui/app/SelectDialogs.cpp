@@ -31,7 +31,10 @@ TSelectDialogBase::TSelectDialogBase(QWidget* pParent) : QDialog(pParent)
     pLayout->addWidget(pPrompt);
     pOk = new QPushButton(this);
     pCancel = new QPushButton(this);
+    // Return always means Ok; Cancel is taken only by a click or Escape, also when it has the focus.
     pOk->setDefault(true);
+    pOk->setAutoDefault(false);
+    pCancel->setAutoDefault(false);
     connect(pOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(pCancel, &QPushButton::clicked, this, [this] { done(-1); });
 }
@@ -40,6 +43,11 @@ void TSelectDialogBase::showEvent(QShowEvent* pEvent)
 {
     KeepTitleVisible(this);
     QDialog::showEvent(pEvent);
+    // Every opening starts in the dialog's own control, whatever had the focus the last time.
+    if (QWidget* p = FirstFocus()) {
+        p->setFocus(Qt::OtherFocusReason);
+        if (auto* pCombo = qobject_cast<QComboBox*>(p); pCombo && pCombo->lineEdit()) pCombo->lineEdit()->selectAll();
+    }
 }
 
 void TSelectDialogBase::AddButtons()
@@ -81,6 +89,8 @@ void TSelectComPort_Form::RetranslateUi()
     pPortLabel->setText(tr("COM-Port:"));
 }
 
+QWidget* TSelectComPort_Form::FirstFocus() const { return ComPorts_ListBox; }
+
 int TSelectComPort_Form::Execute()
 {
     if (ComPorts_ListBox->count() > 0) {
@@ -112,6 +122,8 @@ void TSelect_IP_Or_COM_Form::RetranslateUi()
     pSerial->setText(tr("serial port (COMx)"));
 }
 
+QWidget* TSelect_IP_Or_COM_Form::FirstFocus() const { return pEthernet->isChecked() ? pEthernet : pSerial; }
+
 int TSelect_IP_Or_COM_Form::Execute()
 {
     return exec() == 1 ? 1 : -1;
@@ -142,6 +154,12 @@ void TSelectInterpreter_Form::RetranslateUi()
 {
     TSelectDialogBase::RetranslateUi();
     pPrompt->setText(tr("Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:"));
+}
+
+QWidget* TSelectInterpreter_Form::FirstFocus() const
+{
+    QAbstractButton* p = Interpreter_RadioGroup->checkedButton();
+    return p ? p : Interpreter_RadioGroup->buttons().value(0);
 }
 
 int TSelectInterpreter_Form::ResultOfSelection() const
@@ -178,6 +196,8 @@ void TSelectBaudrate_Form::RetranslateUi()
     pPrompt->setText(tr("Bitte wählen oder tippen Sie die Baudrate des Geräts:"));
     pBaudLabel->setText(tr("Baudrate:"));
 }
+
+QWidget* TSelectBaudrate_Form::FirstFocus() const { return Baudrates_ComboBox; }
 
 int TSelectBaudrate_Form::ResultOfSelection() const
 {

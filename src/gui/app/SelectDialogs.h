@@ -25,6 +25,8 @@ protected:
     void changeEvent(QEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     virtual void RetranslateUi();
+    // The control that has the focus when the dialog opens.
+    virtual QWidget* FirstFocus() const { return nullptr; }
     void AddButtons();
     QLabel* pPrompt;
     QPushButton* pOk;
@@ -41,6 +43,7 @@ public:
 
 protected:
     void RetranslateUi() override;
+    QWidget* FirstFocus() const override;
 
 private:
     QLabel* pPortLabel;
@@ -58,6 +61,7 @@ public:
 
 protected:
     void RetranslateUi() override;
+    QWidget* FirstFocus() const override;
 };
 
 class TSelectInterpreter_Form : public TSelectDialogBase {
@@ -71,6 +75,7 @@ public:
 
 protected:
     void RetranslateUi() override;
+    QWidget* FirstFocus() const override;
 };
 
 class TSelectBaudrate_Form : public TSelectDialogBase {
@@ -84,6 +89,7 @@ public:
 
 protected:
     void RetranslateUi() override;
+    QWidget* FirstFocus() const override;
 
 private:
     QLabel* pBaudLabel;
