@@ -180,4 +180,11 @@ std::string TrendTimeText(int64_t iTimeMs)
     return acBuf;
 }
 
+int TrendAxisDecimals(double dMin, double dMax, int iTicks)
+{
+    const double dStep = (dMax - dMin) / std::max(1, iTicks - 1);
+    if (!(dStep > 0) || !std::isfinite(dStep)) return 0;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(dStep) - 1e-9)), 0, 6);
+}
+
 }  // namespace velmo

@@ -39,6 +39,13 @@ struct TTrendAxis {
     double dMax = 1.0;
 };
 
+// Value axes drawn with their unit as title; with more, an axis is told by the colour of its labels.
+inline constexpr size_t TREND_AXES_WITH_TITLES = 2;
+
+// Decimals of an axis' labels: as many as its iTicks ticks between dMin and dMax need to differ (0 to 6), so the
+// labels are no wider than they must be.
+int TrendAxisDecimals(double dMin, double dMax, int iTicks);
+
 class TInstValTrend {
 public:
     // One poll's rows at a time: the first poll (or one with other names or units) starts the series afresh.

@@ -37,6 +37,7 @@ namespace {
 constexpr int COL_EXTRA_PX = 10;       // beside the widest text of a column
 constexpr int CELL_PADDING_PX = 8;     // the cell's own margins and the 3-pixel indent
 constexpr int SELECTED_ROW_PX = 24;    // a double-clicked row
+constexpr int ROW_PADDING_PX = 6;      // above and below a row's text
 constexpr int CHART_REFRESH_MS = 500;  // the chart follows the polls a few times a second
 constexpr int CHART_MAX_POINTS = 3000;  // points drawn per series; a longer cut is thinned to its extremes
 const QColor VALID_COLOR(0, 128, 0);
@@ -118,6 +119,9 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
     InstVal_StringGrid->setStyleSheet(
         QStringLiteral("QTableWidget { gridline-color: palette(button); }"));
     InstVal_StringGrid->setVisible(false);
+    // Rows as high as their text: a whole telegram (15 values and more) fits the window's default height.
+    InstVal_StringGrid->verticalHeader()->setMinimumSectionSize(1);
+    InstVal_StringGrid->verticalHeader()->setDefaultSectionSize(InstVal_StringGrid->fontMetrics().height() + ROW_PADDING_PX);
     pGroupLayout->addWidget(InstVal_StringGrid, 1);
     auto* pButtons = new QHBoxLayout;
     LogFile_Button = new QPushButton(InstVal_GroupBox);
@@ -161,7 +165,8 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
     Chart_View = new QChartView(pChart, pTrend);
     Chart_View->setRenderHint(QPainter::Antialiasing);
     Chart_View->setRubberBand(QChartView::RectangleRubberBand);
-    Chart_View->setMinimumSize(360, 240);
+    // Small enough that grid, list and chart together fit a 960-pixel-wide screen (1920 at scale 2).
+    Chart_View->setMinimumSize(260, 200);
     pPlot->addWidget(Trend_ListBox, 0);
     pPlot->addWidget(Chart_View, 1);
     pTrendLayout->addLayout(pPlot, 1);
@@ -370,7 +375,9 @@ void TInstValues_Form::RebuildTrendList()
     // Room for the check box and a scroll bar beside the longest entry.
     const int iCheck = Trend_ListBox->style()->pixelMetric(QStyle::PM_IndicatorWidth);
     const int iScroll = Trend_ListBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    Trend_ListBox->setFixedWidth(std::clamp(iWidest + iCheck + iScroll + 24, 120, 280));
+    // Its preferred width; on a narrow screen it gives way down to the minimum.
+    Trend_ListBox->setMinimumWidth(120);
+    Trend_ListBox->setMaximumWidth(std::clamp(iWidest + iCheck + iScroll + 24, 120, 280));
     bFillingList = false;
 }
 
@@ -406,18 +413,31 @@ void TInstValues_Form::RebuildChart()
     const auto aAxes = Trend_.Axes(Range_, PlotEndMs());
     for (size_t a = 0; a < aAxes.size(); ++a) {
         auto* pAxis = new QValueAxis;
+        // Its range and labels before the chart lays it out: the room it gets is measured on them.
+        pAxis->setRange(aAxes[a].dMin, aAxes[a].dMax);
+        pAxis->setLabelFormat(QStringLiteral("%.") +
+                              QString::number(TrendAxisDecimals(aAxes[a].dMin, aAxes[a].dMax, pAxis->tickCount())) +
+                              QStringLiteral("f"));
+        // The value axes share 40 % of the chart's width: beyond two, a title would leave too little room for the
+        // labels, so the labels take the colour of their curve instead (the list beside names the unit).
+        const bool bTitles = aAxes.size() <= TREND_AXES_WITH_TITLES;
         QString sTitle = ToQ(aAxes[a].sUnit);
         if (sTitle.isEmpty()) sTitle = ToQ(Trend_.Series()[aAxes[a].aSeries.front()].sName);
-        pAxis->setTitleText(sTitle);
+        if (bTitles) pAxis->setTitleText(sTitle);
         pChart->addAxis(pAxis, a % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
         for (size_t i : aAxes[a].aSeries) {
             auto* pSeries = new QLineSeries;
-            pSeries->setName(ToQ(Trend_.Series()[i].sName));
+            const TTrendSeries& t = Trend_.Series()[i];
+            pSeries->setName(ToQ(t.sName));
             pSeries->setPointsVisible(true);  // a single poll is a dot, not nothing
             pSeries->setProperty("trendIndex", static_cast<qulonglong>(i));
             pChart->addSeries(pSeries);
             pSeries->attachAxis(pTime);
             pSeries->attachAxis(pAxis);
+            if (!bTitles && aAxes[a].aSeries.size() == 1) {
+                pAxis->setLabelsColor(pSeries->color());
+                pAxis->setLinePenColor(pSeries->color());
+            }
         }
     }
     pChart->legend()->setVisible(!aAxes.empty());
@@ -437,8 +457,14 @@ void TInstValues_Form::RefreshChart()
     if (pChart->isZoomed()) return;  // the user's zoom stays until it is reset
     const auto aAxes = Trend_.Axes(Range_, iEnd);
     const auto aValueAxes = pChart->axes(Qt::Vertical);
-    for (qsizetype a = 0; a < aValueAxes.size() && static_cast<size_t>(a) < aAxes.size(); ++a)
-        aValueAxes[a]->setRange(aAxes[static_cast<size_t>(a)].dMin, aAxes[static_cast<size_t>(a)].dMax);
+    for (qsizetype a = 0; a < aValueAxes.size() && static_cast<size_t>(a) < aAxes.size(); ++a) {
+        const TTrendAxis& Axis = aAxes[static_cast<size_t>(a)];
+        aValueAxes[a]->setRange(Axis.dMin, Axis.dMax);
+        // As many decimals as the ticks need to differ, no more: wider labels would be cut short.
+        if (auto* pValue = qobject_cast<QValueAxis*>(aValueAxes[a]))
+            pValue->setLabelFormat(QStringLiteral("%.") + QString::number(TrendAxisDecimals(Axis.dMin, Axis.dMax, pValue->tickCount())) +
+                                   QStringLiteral("f"));
+    }
     const auto aTime = pChart->axes(Qt::Horizontal);
     if (!aTime.isEmpty()) {
         int64_t iStart = Trend_.RangeStartMs(Range_, iEnd);

@@ -3,7 +3,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGroupBox>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QImage>
 #include <QLineSeries>
 #include <QListWidget>
@@ -143,6 +148,7 @@ class TestValues : public QObject {
 private slots:
     void nimboTelegramFillsTheGridAndTheChart();
     void logFileIsWrittenAndAppendedTo();
+    void secondUseDrawsOneTimeAxisAndWholeLabels();
     void screenshots();
 };
 
@@ -247,6 +253,79 @@ void TestValues::nimboTelegramFillsTheGridAndTheChart()
     QCOMPARE(LineSeries(f).size(), 2);
     QVERIFY(Answers.Messages.isEmpty());
     QVERIFY(t.View.aMessages.empty());
+}
+
+// The texts the chart draws (axis labels, titles, legend), with their place in the chart.
+QList<std::pair<QString, QPointF>> ChartTexts(const TInstValues_Form& f)
+{
+    QList<std::pair<QString, QPointF>> l;
+    for (QGraphicsItem* p : f.Chart_View->scene()->items()) {
+        if (!p->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(p)) l.append({t->toPlainText(), t->scenePos()});
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(p)) l.append({t->text(), t->scenePos()});
+    }
+    return l;
+}
+
+void TestValues::secondUseDrawsOneTimeAxisAndWholeLabels()
+{
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TNimboTerminal t;
+    QVERIFY(t.Open());
+    TInstValues_Form& f = t.Form;
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Every row of the telegram is visible at the default size, without scrolling.
+    QVERIFY(t.WaitForValues(2));
+    QTest::qWait(50);
+    QTableWidget* g = f.InstVal_StringGrid;
+    QCOMPARE(g->rowCount(), 15);
+    for (int r = 0; r < g->rowCount(); ++r)
+        QVERIFY2(g->visualItemRect(g->item(r, 0)).bottom() <= g->viewport()->height(),
+                 qPrintable(Cell(f, r, 0)));
+    QVERIFY(!g->verticalScrollBar()->isVisible());
+    // The window can be fitted to a 1920 x 1080 screen at scale 2 (960 x 540 in the window's pixels, less the
+    // title bar and a panel), with every row still visible.
+    qInfo("smallest size of the values window: %d x %d", f.minimumSizeHint().width(), f.minimumSizeHint().height());
+    QVERIFY(f.minimumSizeHint().width() <= 960);
+    f.resize(960, 480);
+    QTest::qWait(50);
+    for (int r = 0; r < g->rowCount(); ++r)
+        QVERIFY2(g->visualItemRect(g->item(r, 0)).bottom() <= g->viewport()->height(), qPrintable(Cell(f, r, 0)));
+    QVERIFY(FirstClipped(&f).isEmpty());
+    f.resize(1180, 480);
+    // The terminal is closed and opened again on the window, the same values ticked: one time axis, and every
+    // axis label drawn whole.
+    for (int iUse = 0; iUse < 2; ++iUse) {
+        if (iUse == 1) {
+            t.Form.SetReaderThread(nullptr);
+            t.Session.Close();
+            f.hide();
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            TReaderViews Views;
+            Views.pInstVal = f.InstValView();
+            Views.bInstValGroupBox = true;
+            QCOMPARE(t.Session.Open(Views), 0);
+            f.SetReaderThread(t.Session.Reader());
+            QVERIFY(t.WaitForValues(1));
+        }
+        f.SetTicked(RowOf(f, QStringLiteral("absoluter Luftdruck")), true);
+        f.SetTicked(RowOf(f, QStringLiteral("Lufttemperatur")), true);
+        f.SetTicked(RowOf(f, QStringLiteral("rel. Feuchte")), true);
+        QVERIFY(t.WaitForValues(3));
+        f.RefreshChart();
+        QTest::qWait(100);
+        QVERIFY(f.grab().save(guitest::ShotDir() + QStringLiteral("/screenshot-values-window-use%1.png").arg(iUse)));
+        QCOMPARE(f.Chart_View->chart()->axes(Qt::Horizontal).size(), 1);
+        QSet<int> TimeRows;
+        const QRegularExpression Time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+        for (const auto& [sText, Pos] : ChartTexts(f)) {
+            QVERIFY2(!sText.contains(QChar(0x2026)) && !sText.contains(QStringLiteral("...")), qPrintable(sText));
+            if (Time.match(sText).hasMatch()) TimeRows.insert(qRound(Pos.y()));
+        }
+        QCOMPARE(TimeRows.size(), 1);
+    }
 }
 
 void TestValues::logFileIsWrittenAndAppendedTo()

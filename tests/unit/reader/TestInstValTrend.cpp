@@ -123,3 +123,18 @@ TEST(InstValTrend, CsvOfThePlottedSeries)
     Wind.sUnit.clear();
     EXPECT_EQ(TrendSeriesLabel(Wind), "Wind");
 }
+
+// Axis labels carry the decimals their ticks need to differ, so they stay short enough to be drawn whole.
+TEST(InstValTrend, AxisLabelDecimals)
+{
+    struct {
+        double dMin, dMax;
+        int iTicks, iDecimals;
+    } const aCases[] = {
+        {1012.24, 1012.38, 5, 2}, {15.395, 15.505, 5, 2}, {0, 1000, 5, 0}, {60.49, 60.9, 5, 1},
+        {5, 5, 5, 0},  // no range
+        {0, 1e-9, 5, 6},  // capped
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(TrendAxisDecimals(c.dMin, c.dMax, c.iTicks), c.iDecimals) << c.dMin << ".." << c.dMax;
+}
