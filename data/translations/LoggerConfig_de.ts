@@ -491,6 +491,46 @@
         <source>Versorgung</source>
         <translation>Versorgung</translation>
     </message>
+    <message>
+        <source>Archivnummern neu vergeben (folgt aus dieser Änderung)</source>
+        <translation>Archivnummern neu vergeben (folgt aus dieser Änderung)</translation>
+    </message>
+    <message>
+        <source>Kanal hinzugefügt</source>
+        <translation>Kanal hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Sensor hinzugefügt</source>
+        <translation>Sensor hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Kanal entfernt</source>
+        <translation>Kanal entfernt</translation>
+    </message>
+    <message>
+        <source>Sensor entfernt</source>
+        <translation>Sensor entfernt</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Schlüssel</source>
+        <translation>Schlüssel</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

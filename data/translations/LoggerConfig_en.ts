@@ -491,6 +491,46 @@
         <source>Versorgung</source>
         <translation>Supply</translation>
     </message>
+    <message>
+        <source>Archivnummern neu vergeben (folgt aus dieser Änderung)</source>
+        <translation>Archive numbers assigned anew (follows from this change)</translation>
+    </message>
+    <message>
+        <source>Kanal hinzugefügt</source>
+        <translation>Channel added</translation>
+    </message>
+    <message>
+        <source>Sensor hinzugefügt</source>
+        <translation>Sensor added</translation>
+    </message>
+    <message>
+        <source>Kanal entfernt</source>
+        <translation>Channel removed</translation>
+    </message>
+    <message>
+        <source>Sensor entfernt</source>
+        <translation>Sensor removed</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Schlüssel</source>
+        <translation>Key</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

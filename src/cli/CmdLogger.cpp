@@ -8,9 +8,12 @@
 #include <iostream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
+#include "devicedefs/Encoding.h"
 #include "devicedefs/Errors.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/InputFile.h"
@@ -35,6 +38,7 @@ struct TLoggerOptions {
     std::string sOnOff;
     std::string sInFile2;
     bool bYes = false;
+    bool bJson = false;
     bool bRestore = false;
     std::string sDate;
     std::string sTime;
@@ -52,9 +56,32 @@ bool AskYesNo(const std::string& sQuestion)
     return sAnswer == "y" || sAnswer == "Y" || sAnswer == "yes" || sAnswer == "j" || sAnswer == "ja";
 }
 
-void PrintDiff(const std::vector<TKvrDiffEntry>& Diff)
+// The difference in the technician's words (with the key in brackets), or with --json the same records in both
+// forms.
+void PrintDiff(const std::vector<TKvrDiffEntry>& Diff, bool bJson)
 {
-    for (const TKvrDiffEntry& e : Diff) std::cout << FormatKvrDiffEntry(e) << '\n';
+    if (bJson) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const TKvrDiffEntry& e : Diff) {
+            const char* sKind = e.Kind == TKvrDiffKind::enAdded     ? "added"
+                                : e.Kind == TKvrDiffKind::enRemoved ? "removed"
+                                                                    : "changed";
+            a.push_back({{"kind", sKind},
+                         {"record", e.sRecord},
+                         {"key", e.sKey},
+                         {"old", Latin1ToUtf8(e.sOld)},
+                         {"new", Latin1ToUtf8(e.sNew)},
+                         {"place", e.sPlace},
+                         {"field", KvrDiffCaption(e)},
+                         {"old_text", e.sOldText},
+                         {"new_text", e.sNewText},
+                         {"follows", e.iCause >= 0 ? nlohmann::json(e.iCause) : nlohmann::json(nullptr)},
+                         {"text", FormatKvrDiffWords(e)}});
+        }
+        std::cout << a.dump(2) << '\n' << std::flush;
+        return;
+    }
+    std::cout << FormatKvrDiffList(Diff);
     if (Diff.empty()) std::cout << "no differences\n";
     std::cout << std::flush;
 }
@@ -62,7 +89,7 @@ void PrintDiff(const std::vector<TKvrDiffEntry>& Diff)
 // Messages on stderr; counts the failures the sequences report.
 class TCliLoggerView : public TLoggerSessionView {
 public:
-    explicit TCliLoggerView(bool bYes) : bYes(bYes) {}
+    TCliLoggerView(bool bYes, bool bJson) : bJson(bJson), bYes(bYes) {}
     void ShowMessage(const std::string& sText) override
     {
         ++iMessages;
@@ -87,7 +114,7 @@ public:
     bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile) override
     {
         std::cerr << "velmo logger: the logger's configuration is kept in " << sBackupFile << '\n';
-        PrintDiff(Diff);
+        PrintDiff(Diff, bJson);
         if (bYes) return true;
         if (AskYesNo("Write this configuration to the logger?")) return true;
         std::cerr << "velmo logger: nothing written (confirm with --yes)\n";
@@ -103,6 +130,7 @@ public:
     void CalLog(const std::string& sLine) override { std::cout << sLine << '\n'; }
     int iMessages = 0;
     bool bRestore = false;
+    bool bJson = false;
     std::string sLow, sHigh;
 
 private:
@@ -173,7 +201,7 @@ int RunFileDiff(const TLoggerOptions& Opt)
     TKvrConfig A, B;
     if (!ReadCompleteConfigFile(Opt.sInFile, A) || !ReadCompleteConfigFile(Opt.sInFile2, B)) return EXIT_USAGE;
     const std::vector<TKvrDiffEntry> Diff = KvrDiff(A, B);
-    PrintDiff(Diff);
+    PrintDiff(Diff, Opt.bJson);
     return Diff.empty() ? EXIT_OK : EXIT_NOTHING_FOUND;
 }
 
@@ -239,8 +267,14 @@ int RunLoggerDiff(const TLoggerOptions& Opt, TLoggerSession& Session, const TCli
     Session.StartReadConfig();
     RunSequence(Session);
     if (View.iMessages != 0 || Session.ConfigText().empty()) return EXIT_LOGGER_FAILED;
+    // A difference against a text the logger does not confirm would not be the logger's.
+    if (const std::string sWhy = Session.LastReadMismatch(); !sWhy.empty()) {
+        std::cerr << "velmo logger: the configuration read does not agree with the logger's length and checksum\n"
+                  << sWhy << '\n';
+        return EXIT_LOGGER_FAILED;
+    }
     const std::vector<TKvrDiffEntry> Diff = KvrDiff(Session.LoggerConfig(), File);
-    PrintDiff(Diff);
+    PrintDiff(Diff, Opt.bJson);
     return Diff.empty() ? EXIT_OK : EXIT_NOTHING_FOUND;
 }
 
@@ -292,7 +326,7 @@ int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
         PrintError(iOpen);
         return EXIT_USAGE;
     }
-    TCliLoggerView View(Opt.bYes);
+    TCliLoggerView View(Opt.bYes, Opt.bJson);
     TLoggerSession Session(Connection.Cmds(), View, Connection.ReadTimeout(), Folders.WriteDir.string());
     const TProgramOptions Options = ReadProgramOptions(Folders);
     Session.SetAccessCommands(Options.sKvrAccessCmd, Options.sKvrResetAccessCmd);
@@ -387,12 +421,14 @@ void AddLoggerCommand(CLI::App& App)
                       "write a configuration file to the logger: backup, difference, write, read-back check");
     ValueKind(Write->add_option("FILE", Opt->sInFile, "configuration text file")->required(), TValueKind::enFile);
     Write->add_flag("--yes", Opt->bYes, "write without asking");
+    Write->add_flag("--json", Opt->bJson, "print the difference as JSON: both forms of every change");
     Write->add_flag("--restore", Opt->bRestore, "write the backup back without asking when the write fails");
     auto* Diff = Add("diff", "field difference of two configuration files, or of the logger's and a file");
     ValueKind(Diff->add_option("FILE", Opt->sInFile, "configuration file (the logger's configuration -> FILE)")
                   ->required(),
               TValueKind::enFile);
     ValueKind(Diff->add_option("FILE2", Opt->sInFile2, "second file (FILE -> FILE2, no logger)"), TValueKind::enFile);
+    Diff->add_flag("--json", Opt->bJson, "print the difference as JSON: both forms of every change");
     Add("backups", "list the backups taken before each configuration write");
     auto* Cal = Add("calibrate", "two-point calibration of an analogue input path");
     InRange(Cal->add_option("--input", Opt->iInput, "path 1..10 of the analogue-input table")->required(), 1, 10);

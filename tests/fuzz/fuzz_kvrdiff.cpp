@@ -26,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     DeInitDevDescList(d.Devices.data());
     DeInitChDescList(d.Channels.data());
     SetDefaultConfiguration(d.Devices.data(), d.Channels.data(), &d.General);
-    for (const TKvrDiffEntry& e : KvrDiff(d, a))
-        if (FormatKvrDiffEntry(e).empty()) std::abort();
+    const std::vector<TKvrDiffEntry> diff = KvrDiff(d, a);
+    for (size_t i = 0; i < diff.size(); ++i) {
+        const TKvrDiffEntry& e = diff[i];
+        if (FormatKvrDiffEntry(e).empty() || FormatKvrDiffWords(e).empty()) std::abort();
+        // A following change always stands after the change it follows from.
+        if (e.iCause >= static_cast<int>(i)) std::abort();
+    }
+    (void)FormatKvrDiffList(diff);
     return 0;
 }

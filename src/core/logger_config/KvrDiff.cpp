@@ -1,10 +1,15 @@
 // Field difference of two logger configurations and the completeness check of a configuration text.
 #include "logger_config/KvrDiff.h"
 
+#include <array>
 #include <cstdio>
 #include <set>
 
+#include "logger_config/KvrChView.h"
+
 #include "devicedefs/Encoding.h"
+#include "devicedefs/TextBytes.h"
+#include "logger_config/KvrCaptions.h"
 #include "logger_config/KvrLists.h"
 
 namespace velmo {
@@ -36,19 +41,301 @@ std::string Shown(std::string_view s)
     return Latin1ToUtf8(t);
 }
 
-void DiffRecord(std::vector<TKvrDiffEntry>& out, const std::string& sRecord, const std::string& sLabel, bool bOld,
-                bool bNew, const TKvrFields& Old, const TKvrFields& New)
+// --- the technician's words ------------------------------------------------------------------------------------
+
+template <size_t N>
+std::string Table(const std::array<std::string_view, N>& t, long long i)
+{
+    if (i >= 0 && static_cast<size_t>(i) < N) return Latin1ToUtf8(t[static_cast<size_t>(i)]);
+    return std::to_string(i) + " (?)";
+}
+
+// A field value as a number; -1 when it is none (every coded field is 0 or more).
+long long Num(const std::string& s)
+{
+    const std::optional<int64_t> v = ParseSignedInt<int64_t>(s);
+    return v ? static_cast<long long>(*v) : -1;
+}
+
+std::string YesNo(long long v) { return v ? "Ja" : "Nein"; }
+std::string Char(long long v) { return v > 32 && v < 256 ? Latin1ToUtf8(std::string(1, static_cast<char>(v))) : std::to_string(v); }
+std::string Real(int32_t v, uint8_t uScale) { return KvrFormatGeneral(ScaledIntToReal(v, uScale & 0x7F)); }
+std::string HhMmSs(long long v)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", v / 10000, v / 100 % 100, v % 100);
+    return buf;
+}
+
+struct TCaption {
+    TKvrDiffPage Page;
+    const char* sCaption;
+    int iArg = 0;
+    std::string sDetail;
+};
+
+// Polynomial coefficients: key prefix, the power they stand for.
+struct TCoeff {
+    std::string_view sPrefix, sTerm;
+    int32_t ChannelDesc_t::*pValue;
+    uint8_t ChannelDesc_t::*pScale;
+};
+constexpr TCoeff COEFFS[] = {{"GaA", "x^4", &ChannelDesc_t::sGain_1, &ChannelDesc_t::uGain1_Lcd_Scale},
+                             {"GaB", "x^3", &ChannelDesc_t::sGain_2, &ChannelDesc_t::uGain2_Lcd_Scale},
+                             {"GaC", "x^2", &ChannelDesc_t::sGain_3, &ChannelDesc_t::uGain3_Lcd_Scale},
+                             {"GaD", "x", &ChannelDesc_t::sGain_4, &ChannelDesc_t::uGain4_Lcd_Scale},
+                             {"Of", "Offset", &ChannelDesc_t::sOffset, &ChannelDesc_t::uOffset_Lcd_Scale}};
+
+const TCoeff* CoeffOf(std::string_view sKey, std::string_view& sRest)
+{
+    for (const TCoeff& c : COEFFS)
+        if (sKey.substr(0, c.sPrefix.size()) == c.sPrefix &&
+            (sKey.size() == c.sPrefix.size() || sKey[c.sPrefix.size()] == '_')) {
+            sRest = sKey.substr(c.sPrefix.size());
+            return &c;
+        }
+    return nullptr;
+}
+
+TCaption ChannelCaption(std::string_view k)
+{
+    static const std::pair<std::string_view, TKvrChSetting> MAP[] = {
+        {"Name_ger", enChSet_NameGer}, {"Unit_ger", enChSet_UnitGer}, {"Name_eng", enChSet_NameEng},
+        {"Unit_eng", enChSet_UnitEng}, {"RPN", enChSet_Formula}, {"MaxCntVal", enChSet_MaxCntVal},
+        {"MaxVal", enChSet_MaxVal}, {"MaxVSc", enChSet_MaxVal}, {"MinVal", enChSet_MinVal},
+        {"MinVSc", enChSet_MinVal}, {"Type", enChSet_ChType}, {"TotDig", enChSet_TotalDigits},
+        {"PostDig", enChSet_PostDigits}, {"PreScaleGa", enChSet_PreScale}, {"TelSPos", enChSet_TeleStartPos},
+        {"TelLen", enChSet_TeleLen}, {"TelPostDotLen", enChSet_TelePostDotLen}, {"TelSepCh", enChSet_SepChar},
+        {"DevDescInd", enChSet_DevDescIndex}, {"ChDescIndWsWd", enChSet_WsWdIndex}, {"AdcCh", enChSet_AdcChannel},
+        {"AdcPT100", enChSet_AdcPT100}, {"AdcChType", enChSet_AdcChType}, {"CalcInt", enChSet_StoreInt},
+        {"MeasInt", enChSet_MeasInt}, {"SensSupply", enChSet_SensorSupply},
+        {"SensSupplyPreDelay", enChSet_SensorSupplyPreDelay}, {"ArchInd", enChSet_ArchIndex},
+        {"Mz40Type", enChSet_MZ40Type}, {"Mz40Unit", enChSet_MZ40Unit}, {"MDB_RA", enChSet_ModbusRegAddr},
+        {"MDB_DT", enChSet_ModbusDataType}, {"MDB_BO", enChSet_ModbusByteOrder}, {"TEL_DT", enChSet_TeleType},
+        {"SST", enChSet_SyncSerType}, {"Archiving", enChSet_Archiving}, {"Active", enChSet_Active}};
+    for (const auto& [key, s] : MAP)
+        if (key == k) return {TKvrDiffPage::enChannel, KvrChSettingCaption(s), 0, {}};
+    std::string_view sRest;
+    if (const TCoeff* c = CoeffOf(k, sRest)) {
+        std::string sDetail(c->sTerm);
+        if (sRest == "_Lcd") sDetail += ", Skala/LCD";
+        else if (sRest == "_Inv") sDetail += ", invertiert";
+        else if (sRest == "_Unit") sDetail += ", Einheit";
+        return {TKvrDiffPage::enChannel, KvrChSettingCaption(enChSet_Polynom), 0, sDetail};
+    }
+    // The link of a MIN or MAX companion to its channel has no field of its own.
+    return {TKvrDiffPage::enChannel, "Hauptkanal:", 0, {}};
+}
+
+std::string ChannelValue(const ChannelDesc_t& c, std::string_view k, const std::string& v)
+{
+    const long long n = Num(v);
+    if (k == "Type") return Table(ChTypes, n);
+    if (k == "AdcCh") return Table(AdcChTypes_DEU, n);
+    if (k == "AdcPT100") return Table(ChTypesPT100, n);
+    if (k == "AdcChType") return Table(AdcChCurrVoltTypes, n);
+    if (k == "CalcInt") return Table(TStoreTimeInterval_str, n);
+    if (k == "MeasInt") return Table(TMeasTimeInterval_str, n);
+    if (k == "SensSupply") return Table(TSensorSupply_str, n);
+    if (k == "SensSupplyPreDelay") return Table(TSensorSupplyPreDelay_str, n);
+    if (k == "Mz40Type") return Table(MZ40_TypeID_List_DEU, n);
+    if (k == "Mz40Unit") return Table(MZ40_UnitID_List_DEU, n);
+    if (k == "MDB_DT") return Table(TMDB_DataTypes_str, n);
+    if (k == "MDB_BO") return Table(TMDB_ByteOrder_str, n);
+    if (k == "TEL_DT") return Table(TTele_DataTypes_str, n);
+    if (k == "SST") return Table(TSyncSerialTypes_str, n);
+    if (k == "Archiving" || k == "Active") return n ? "Ein" : "Aus";
+    if (k == "MaxVal" || k == "MaxVSc") return Real(c.sMaxVal, c.uMaxVal_Scale);
+    if (k == "MinVal" || k == "MinVSc") return Real(c.sMinVal, c.uMinVal_Scale);
+    if (k == "PreScaleGa") return KvrFormatGeneral(c.sPreScaleGain / 1000000.0);
+    if (k == "ChDescInd" || k == "ChDescIndWsWd") return n == 255 ? "-" : "Kanal " + v;
+    std::string_view sRest;
+    if (const TCoeff* co = CoeffOf(k, sRest)) {
+        if (sRest.empty()) return Real(c.*(co->pValue), c.*(co->pScale));
+        if (sRest == "_Inv") return YesNo(n);
+    }
+    return Shown(v);
+}
+
+TCaption DeviceCaption(std::string_view k)
+{
+    static const std::pair<std::string_view, TKvrDevSetting> MAP[] = {
+        {"Type", enDevSet_Type}, {"ComPortNo", enDevSet_PortNo}, {"ComPortType", enDevSet_PortType},
+        {"InterpreterType", enDevSet_Interpreter}, {"BusID", enDevSet_BusID}, {"ReqCmd", enDevSet_ReqCmd},
+        {"DescStr", enDevSet_DescStr}, {"Term", enDevSet_Termination}, {"DFrm", enDevSet_DataFrame},
+        {"Cks", enDevSet_Checksum}, {"SCT", enDevSet_SepCharTele}, {"SCT-Cks", enDevSet_SepCharChks},
+        {"Cks-FC", enDevSet_StartCharChks}, {"TO", enDevSet_Timeout}, {"DlyRec", enDevSet_DelayAfterReceive},
+        {"SCT-Cks 2", enDevSet_SepAfterChks}, {"ATO", enDevSet_AutoTele}};
+    for (const auto& [key, s] : MAP)
+        if (key == k) return {TKvrDiffPage::enDevice, KvrDevSettingCaption(s), 0, {}};
+    return {TKvrDiffPage::enDevice, "", 0, {}};
+}
+
+std::string DeviceValue(std::string_view k, const std::string& v)
+{
+    const long long n = Num(v);
+    if (k == "Type") return Table(DevTypes, n);
+    if (k == "ComPortNo") return Table(ComPortNo, n);
+    if (k == "ComPortType") return Table(ComPortType, n);
+    if (k == "InterpreterType") return Table(InterpreterTypes, n);
+    if (k == "Term") return Table(TerminationTypes, n);
+    if (k == "DFrm") return Table(DataFrameTypes, n);
+    if (k == "Cks") return Table(ChecksumTypes, n);
+    if (k == "SCT" || k == "SCT-Cks") return Char(n);
+    if (k == "TO") return std::to_string(n * 20) + " ms";
+    if (k == "DlyRec") return std::to_string(n * 5) + " ms";
+    if (k == "SCT-Cks 2" || k == "ATO") return YesNo(n);
+    return Shown(v);
+}
+
+TCaption GeneralCaption(std::string_view k)
+{
+    static const std::pair<std::string_view, TKvrGenSetting> MAP[] = {
+        {"USB_BR", enGenSet_UsbBaud}, {"USB_FRM", enGenSet_UsbFraming}, {"COM1_BR", enGenSet_Com1Baud},
+        {"COM1_FRM", enGenSet_Com1Framing}, {"COM2_BR", enGenSet_Com2Baud}, {"COM2_FRM", enGenSet_Com2Framing},
+        {"IP-A", enGenSet_IpAddress}, {"IP-SNM", enGenSet_IpSubnetmask}, {"IP-GW", enGenSet_IpGateway},
+        {"StName", enGenSet_StationName}, {"PwrSave", enGenSet_PowerDown}, {"Linux", enGenSet_LinuxBoard},
+        {"DispOff", enGenSet_DisplayOff}};
+    for (const auto& [key, s] : MAP)
+        if (key == k) return {TKvrDiffPage::enGeneral, KvrGenSettingCaption(s), 0, {}};
+    // "TS2B": time slice 2, begin.
+    if (k.size() == 4 && k.substr(0, 2) == "TS" && k[2] >= '1' && k[2] <= '4') {
+        const char* sPart = k[3] == 'B' ? KVR_CAPTION_SLICE_BEGIN : k[3] == 'E' ? KVR_CAPTION_SLICE_END
+                                                                                  : KVR_CAPTION_SLICE_OUTPUT;
+        return {TKvrDiffPage::enGeneral, KVR_CAPTION_TIME_SLICE, k[2] - '0', sPart};
+    }
+    return {TKvrDiffPage::enGeneral, "", 0, {}};
+}
+
+std::string GeneralValue(std::string_view k, const std::string& v)
+{
+    const long long n = Num(v);
+    auto Baud = [&](const auto& kvr, const auto& shown) {
+        for (size_t i = 0; i < kvr.size(); ++i)
+            if (kvr[i] == v) return Table(shown, static_cast<long long>(i));
+        return Shown(v);
+    };
+    if (k == "USB_BR") return Baud(TBaudrates_USB_KVR_str, TBaudrates_USB_str);
+    if (k == "COM1_BR") return Baud(TBaudrates_COM1_KVR_str, TBaudrates_COM1_str);
+    if (k == "COM2_BR") return Baud(TBaudrates_COM2_KVR_str, TBaudrates_COM2_str);
+    if (k == "IP-A" || k == "IP-SNM" || k == "IP-GW") return n >= 0 ? IP_Val_2_Str(static_cast<uint32_t>(n)) : Shown(v);
+    if (k == "PwrSave" || k == "Linux") return YesNo(n);
+    if (k == "DispOff") return Table(DisplayOffTypes, n);
+    if (k.size() == 4 && k.substr(0, 2) == "TS") return k[3] == 'O' ? Table(TimeSliceOutputTypes, n) : HhMmSs(n);
+    return Shown(v);
+}
+
+// The tree's names: a device under its port, a channel under its device (or the logger's own or the calculated
+// channels).
+std::string DevicePlace(const DeviceDesc_t& d)
+{
+    if (d.uDevType == enDevType_UNIVERSALLOGGER) return std::string(KVR_GROUP_FIXED_IO);
+    return Table(ComPortNo, d.uComPortNo) + " / " + Latin1ToUtf8(GetDescStr(&d, false));
+}
+
+std::string ChannelPlace(const TKvrConfig& cfg, const ChannelDesc_t& c)
+{
+    std::string s;
+    if (c.uAdcChannel == enAdcCh_FORMULA_RPN) s = std::string(KVR_GROUP_CALCULATED);
+    else if (c.uDevDescIndex < MAX_NUM_DEVICES) s = DevicePlace(cfg.Devices[c.uDevDescIndex]);
+    return s + " \u2014 Kanal " + Latin1ToUtf8(GetChName_ger(&c));
+}
+
+std::string GeneralPlace(std::string_view k)
+{
+    if (k.rfind("USB", 0) == 0) return std::string(KVR_GROUP_USB);
+    if (k.rfind("COM1", 0) == 0) return std::string(KVR_GROUP_COM1);
+    if (k.rfind("COM2", 0) == 0) return std::string(KVR_GROUP_COM2);
+    if (k.rfind("IP-", 0) == 0 || k == "Linux") return std::string(KVR_GROUP_ETHERNET);
+    return std::string(KVR_GROUP_GENERAL);
+}
+
+enum class TRecKind { enDevice, enChannel, enGeneral };
+
+void DiffRecord(std::vector<TKvrDiffEntry>& out, TRecKind Kind, const std::string& sRecord, const std::string& sLabel,
+                const std::string& sPlace, bool bOld, bool bNew, const TKvrFields& Old, const TKvrFields& New,
+                const ChannelDesc_t* pOldCh = nullptr, const ChannelDesc_t* pNewCh = nullptr)
 {
     if (!bOld && !bNew) return;
+    const TKvrDiffPage Page = Kind == TRecKind::enDevice    ? TKvrDiffPage::enDevice
+                              : Kind == TRecKind::enChannel ? TKvrDiffPage::enChannel
+                                                            : TKvrDiffPage::enGeneral;
     if (bOld != bNew) {
-        out.push_back({bNew ? TKvrDiffKind::enAdded : TKvrDiffKind::enRemoved, sRecord, sLabel, {}, {}, {}});
+        TKvrDiffEntry e;
+        e.Kind = bNew ? TKvrDiffKind::enAdded : TKvrDiffKind::enRemoved;
+        e.sRecord = sRecord;
+        e.sLabel = sLabel;
+        e.sPlace = sPlace;
+        e.Page = Page;
+        out.push_back(std::move(e));
         return;
     }
     // Both lists come from the same field writer, so they hold the same keys in the same order.
-    for (size_t i = 0; i < Old.size() && i < New.size(); ++i)
-        if (Old[i].sValue != New[i].sValue)
-            out.push_back({TKvrDiffKind::enChanged, sRecord, sLabel, std::string(New[i].sKey), Old[i].sValue,
-                           New[i].sValue});
+    for (size_t i = 0; i < Old.size() && i < New.size(); ++i) {
+        if (Old[i].sValue == New[i].sValue) continue;
+        const std::string_view k = New[i].sKey;
+        TKvrDiffEntry e;
+        e.Kind = TKvrDiffKind::enChanged;
+        e.sRecord = sRecord;
+        e.sLabel = sLabel;
+        e.sKey = std::string(k);
+        e.sOld = Old[i].sValue;
+        e.sNew = New[i].sValue;
+        const TCaption c = Kind == TRecKind::enDevice    ? DeviceCaption(k)
+                           : Kind == TRecKind::enChannel ? ChannelCaption(k)
+                                                         : GeneralCaption(k);
+        e.Page = c.Page;
+        e.sCaption = c.sCaption;
+        e.iCaptionArg = c.iArg;
+        e.sDetail = c.sDetail;
+        e.sPlace = Kind == TRecKind::enGeneral ? GeneralPlace(k) : sPlace;
+        if (Kind == TRecKind::enChannel) {
+            e.sOldText = ChannelValue(*pOldCh, k, e.sOld);
+            e.sNewText = ChannelValue(*pNewCh, k, e.sNew);
+        } else if (Kind == TRecKind::enDevice) {
+            e.sOldText = DeviceValue(k, e.sOld);
+            e.sNewText = DeviceValue(k, e.sNew);
+        } else {
+            e.sOldText = GeneralValue(k, e.sOld);
+            e.sNewText = GeneralValue(k, e.sNew);
+        }
+        out.push_back(std::move(e));
+    }
+}
+
+// Archive numbers are assigned from the channels' types and intervals: when channels come or go or change either,
+// the renumbering is a consequence, shown under the first such change.
+std::vector<TKvrDiffEntry> GroupConsequences(std::vector<TKvrDiffEntry> in)
+{
+    auto IsCause = [](const TKvrDiffEntry& e) {
+        const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;
+        if (e.Kind != TKvrDiffKind::enChanged) return bChannel || e.sRecord.rfind(strSECTION_DEVICE_DESC, 0) == 0;
+        return bChannel && (e.sKey == "Type" || e.sKey == "CalcInt");
+    };
+    auto IsArchive = [](const TKvrDiffEntry& e) { return e.Kind == TKvrDiffKind::enChanged && e.sKey == "ArchInd"; };
+    size_t uCause = in.size();
+    for (size_t i = 0; i < in.size(); ++i)
+        if (IsCause(in[i])) {
+            uCause = i;
+            break;
+        }
+    if (uCause == in.size()) return in;
+    std::vector<TKvrDiffEntry> out;
+    std::vector<TKvrDiffEntry> following;
+    for (size_t i = 0; i < in.size(); ++i)
+        if (IsArchive(in[i])) following.push_back(in[i]);
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (IsArchive(in[i])) continue;
+        out.push_back(in[i]);
+        if (i == uCause) {
+            const int iCause = static_cast<int>(out.size() - 1);
+            for (TKvrDiffEntry& f : following) {
+                f.iCause = iCause;
+                out.push_back(std::move(f));
+            }
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> KeysOf(const TKvrFields& f)
@@ -82,19 +369,21 @@ std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& N
         const DeviceDesc_t& a = Old.Devices[static_cast<size_t>(n)];
         const DeviceDesc_t& b = New.Devices[static_cast<size_t>(n)];
         const bool bB = KvrDeviceInUse(b);
-        DiffRecord(out, std::string(strSECTION_DEVICE_DESC) + std::to_string(n), GetDescStr(bB ? &b : &a, false),
-                   KvrDeviceInUse(a), bB, KvrDeviceFields(a), KvrDeviceFields(b));
+        DiffRecord(out, TRecKind::enDevice, std::string(strSECTION_DEVICE_DESC) + std::to_string(n),
+                   GetDescStr(bB ? &b : &a, false), DevicePlace(bB ? b : a), KvrDeviceInUse(a), bB,
+                   KvrDeviceFields(a), KvrDeviceFields(b));
     }
     for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
         const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(n)];
         const ChannelDesc_t& b = New.Channels[static_cast<size_t>(n)];
         const bool bB = KvrChannelInUse(b);
-        DiffRecord(out, std::string(strSECTION_CHANNEL_DESC) + std::to_string(n), GetChName_ger(bB ? &b : &a),
-                   KvrChannelInUse(a), bB, KvrChannelFields(a), KvrChannelFields(b));
+        DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(n),
+                   GetChName_ger(bB ? &b : &a), bB ? ChannelPlace(New, b) : ChannelPlace(Old, a), KvrChannelInUse(a),
+                   bB, KvrChannelFields(a), KvrChannelFields(b), &a, &b);
     }
-    DiffRecord(out, std::string(strSECTION_GENERAL_SETTINGS), {}, true, true, KvrGeneralFields(Old.General),
-               KvrGeneralFields(New.General));
-    return out;
+    DiffRecord(out, TRecKind::enGeneral, std::string(strSECTION_GENERAL_SETTINGS), {}, std::string(KVR_GROUP_GENERAL),
+               true, true, KvrGeneralFields(Old.General), KvrGeneralFields(New.General));
+    return GroupConsequences(std::move(out));
 }
 
 std::string FormatKvrDiffEntry(const TKvrDiffEntry& e)
@@ -107,6 +396,43 @@ std::string FormatKvrDiffEntry(const TKvrDiffEntry& e)
     case TKvrDiffKind::enChanged: break;
     }
     return s + " " + e.sKey + ": " + Shown(e.sOld) + " -> " + Shown(e.sNew);
+}
+
+std::string KvrDiffCaption(const TKvrDiffEntry& e)
+{
+    std::string s = e.sCaption;
+    if (const size_t p = s.find("%1"); p != std::string::npos) s.replace(p, 2, std::to_string(e.iCaptionArg));
+    while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
+    if (!e.sDetail.empty()) s += (s.empty() ? "" : ": ") + e.sDetail;
+    return s;
+}
+
+std::string FormatKvrDiffWords(const TKvrDiffEntry& e)
+{
+    const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;
+    switch (e.Kind) {
+    case TKvrDiffKind::enAdded:
+        return e.sPlace + ": " + (bChannel ? "Kanal" : "Sensor") + " hinzugef\u00FCgt [" + e.sRecord + "]";
+    case TKvrDiffKind::enRemoved:
+        return e.sPlace + ": " + (bChannel ? "Kanal" : "Sensor") + " entfernt [" + e.sRecord + "]";
+    case TKvrDiffKind::enChanged: break;
+    }
+    return e.sPlace + ": " + KvrDiffCaption(e) + ": " + e.sOldText + " \u2192 " + e.sNewText + " [" + e.sRecord + " " +
+           e.sKey + " " + Shown(e.sOld) + "\u2192" + Shown(e.sNew) + "]";
+}
+
+std::string FormatKvrDiffList(const std::vector<TKvrDiffEntry>& Diff)
+{
+    std::string s;
+    for (size_t i = 0; i < Diff.size(); ++i) {
+        const TKvrDiffEntry& e = Diff[i];
+        if (e.iCause >= 0) {
+            if (i == 0 || Diff[i - 1].iCause != e.iCause) s += "    " + std::string(KVR_DIFF_FOLLOWS_ARCHIVES) + ":\n";
+            s += "      ";
+        }
+        s += FormatKvrDiffWords(e) + "\n";
+    }
+    return s;
 }
 
 std::vector<std::string> DecodeCompleteKvrConfig(const TKvrLines& lines, TKvrConfig& Cfg)

@@ -8,10 +8,13 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QCoreApplication>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/Messages.h"
+#include "logger_config/KvrCaptions.h"
+#include "logger_config/KvrDiff.h"
 #include "logger_config/KvrTreeEditor.h"
 #include "logger_config/KvrTreePage.h"
 #include "logger_config/ConfigWindowTexts.h"
@@ -19,6 +22,69 @@
 namespace velmo::gui {
 
 using namespace cfgwin;
+
+namespace {
+
+const char* CaptionContext(TKvrDiffPage p)
+{
+    switch (p) {
+    case TKvrDiffPage::enDevice: return KVR_CAPTIONS_DEVICE;
+    case TKvrDiffPage::enChannel: return KVR_CAPTIONS_CHANNEL;
+    case TKvrDiffPage::enGeneral: break;
+    }
+    return KVR_CAPTIONS_GENERAL;
+}
+
+// One change in the active language: where, which field (as its page labels it), old, new, and the key.
+QStringList DiffRow(const TKvrDiffEntry& e)
+{
+    auto Tr = [](const char* sContext, const std::string& s) {
+        return QCoreApplication::translate(sContext, s.c_str());
+    };
+    QString sPlace = ToQ(e.sPlace);
+    sPlace.replace(QString::fromUtf8(" \u2014 Kanal "),
+                   QString::fromUtf8(" \u2014 ") + Tr("velmo::gui::TKvrTreePage", "Kanal") + QLatin1Char(' '));
+    const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;
+    const QString sKey = ToQ(e.sRecord) + (e.sKey.empty() ? QString() : QLatin1Char(' ') + Latin1(e.sKey));
+    if (e.Kind != TKvrDiffKind::enChanged) {
+        const char* s = e.Kind == TKvrDiffKind::enAdded ? (bChannel ? QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                                                                                        "Kanal hinzugefügt")
+                                                                    : QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                                                                                        "Sensor hinzugefügt"))
+                                                        : (bChannel ? QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                                                                                        "Kanal entfernt")
+                                                                    : QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form",
+                                                                                        "Sensor entfernt"));
+        return {sPlace, Tr("velmo::gui::TConfig_Form", s), QString(), QString(), sKey};
+    }
+    const char* sContext = CaptionContext(e.Page);
+    QString sField = Tr(sContext, e.sCaption);
+    if (sField.contains(QStringLiteral("%1"))) sField = sField.arg(e.iCaptionArg);
+    while (sField.endsWith(QLatin1Char(':')) || sField.endsWith(QLatin1Char(' '))) sField.chop(1);
+    if (!e.sDetail.empty()) sField += QStringLiteral(": ") + Tr(sContext, e.sDetail);
+    // The yes/no words of the decoded values.
+    static const char* const WORDS[] = {QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Ja"),
+                                        QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Nein"),
+                                        QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Ein"),
+                                        QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Aus")};
+    auto Value = [&](const std::string& s) {
+        for (const char* w : WORDS)
+            if (s == w) return Tr("velmo::gui::TConfig_Form", s);
+        return ToQ(s);
+    };
+    return {sPlace, sField, Value(e.sOldText), Value(e.sNewText), sKey};
+}
+
+QTreeWidgetItem* DiffItem(const TKvrDiffEntry& e)
+{
+    auto* p = new QTreeWidgetItem(DiffRow(e));
+    // The logger's own form for support, on the row.
+    const QString sRaw = ToQ(FormatKvrDiffEntry(e));
+    for (int c = 0; c < p->columnCount(); ++c) p->setToolTip(c, sRaw);
+    return p;
+}
+
+}  // namespace
 
 bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile)
 {
@@ -34,22 +100,36 @@ bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, co
                                  : tr("Diese Felder werden geändert:")));
     pLayout->addWidget(pHead);
     if (!Diff.empty()) {
-        auto* pTable = new QTableWidget(static_cast<int>(Diff.size()), 5, &d);
-        pTable->setHorizontalHeaderLabels({tr("Eintrag"), tr("Bezeichnung"), tr("Feld"), tr("Alt"), tr("Neu")});
-        pTable->verticalHeader()->hide();
-        pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        for (int i = 0; i < static_cast<int>(Diff.size()); ++i) {
-            const TKvrDiffEntry& e = Diff[static_cast<size_t>(i)];
-            const QString sKey = e.Kind == TKvrDiffKind::enAdded     ? tr("(neu)")
-                                 : e.Kind == TKvrDiffKind::enRemoved ? tr("(entfernt)")
-                                                                     : Latin1(e.sKey);
-            const QString a[5] = {ToQ(e.sRecord), Latin1(e.sLabel), sKey, Latin1(e.sOld), Latin1(e.sNew)};
-            for (int c = 0; c < 5; ++c) pTable->setItem(i, c, new QTableWidgetItem(a[c]));
+        auto* pList = new QTreeWidget(&d);
+        pList->setObjectName(QStringLiteral("Diff_TreeView"));
+        pList->setColumnCount(5);
+        pList->setHeaderLabels({tr("Eintrag"), tr("Feld"), tr("Alt"), tr("Neu"), tr("Schlüssel")});
+        pList->setRootIsDecorated(true);
+        // Changes that only follow from another one stand under it, in a group that says why.
+        std::vector<QTreeWidgetItem*> aItems(Diff.size(), nullptr);
+        std::vector<QTreeWidgetItem*> aGroups(Diff.size(), nullptr);
+        for (size_t i = 0; i < Diff.size(); ++i) {
+            const TKvrDiffEntry& e = Diff[i];
+            QTreeWidgetItem* p = DiffItem(e);
+            aItems[i] = p;
+            const size_t uCause = e.iCause >= 0 && static_cast<size_t>(e.iCause) < i ? static_cast<size_t>(e.iCause) : i;
+            if (uCause == i) {
+                pList->addTopLevelItem(p);
+                continue;
+            }
+            if (!aGroups[uCause]) {
+                aGroups[uCause] = new QTreeWidgetItem(aItems[uCause]);
+                aGroups[uCause]->setFirstColumnSpanned(true);
+            }
+            aGroups[uCause]->addChild(p);
         }
-        pTable->resizeColumnsToContents();
-        pTable->horizontalHeader()->setStretchLastSection(true);
-        pTable->setMinimumSize(560, 220);
-        pLayout->addWidget(pTable, 1);
+        for (QTreeWidgetItem* g : aGroups)
+            if (g) g->setText(0, TrSession(std::string(KVR_DIFF_FOLLOWS_ARCHIVES)) +
+                                     QStringLiteral(": %1").arg(g->childCount()));
+        pList->expandToDepth(0);
+        for (int c = 0; c < 5; ++c) pList->resizeColumnToContents(c);
+        pList->setMinimumSize(560, 220);
+        pLayout->addWidget(pList, 1);
     }
     auto* pQuestion = new QLabel(tr("Konfiguration jetzt in den Logger schreiben?"), &d);
     pLayout->addWidget(pQuestion);

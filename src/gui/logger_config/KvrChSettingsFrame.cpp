@@ -1,4 +1,5 @@
 // The channel settings frame.
+#include "logger_config/KvrCaptions.h"
 #include "logger_config/KvrChSettingsFrame.h"
 
 #include <QCheckBox>
@@ -207,48 +208,12 @@ void TKvrChSettings_Frame::FillLists()
 
 void TKvrChSettings_Frame::RetranslateUi()
 {
-    struct {
-        TKvrChSetting s;
-        const char* sText;
-    } const kTexts[] = {
-        {enChSet_NameGer, QT_TR_NOOP("Name (deutsch):")},
-        {enChSet_UnitGer, QT_TR_NOOP("Einheit (deutsch):")},
-        {enChSet_NameEng, QT_TR_NOOP("Name (englisch):")},
-        {enChSet_UnitEng, QT_TR_NOOP("Einheit (englisch):")},
-        {enChSet_MZ40Unit, QT_TR_NOOP("MZ40-Einheit:")},
-        {enChSet_MaxVal, QT_TR_NOOP("Maximalwert:")},
-        {enChSet_MinVal, QT_TR_NOOP("Minimalwert:")},
-        {enChSet_ChType, QT_TR_NOOP("Kanaltyp:")},
-        {enChSet_MZ40Type, QT_TR_NOOP("MZ40-Typ:")},
-        {enChSet_StoreInt, QT_TR_NOOP("Speicherintervall:")},
-        {enChSet_TotalDigits, QT_TR_NOOP("Stellen gesamt:")},
-        {enChSet_PostDigits, QT_TR_NOOP("Nachkommastellen:")},
-        {enChSet_SensorSupply, QT_TR_NOOP("Sensorversorgung:")},
-        {enChSet_SensorSupplyPreDelay, QT_TR_NOOP("Vorlaufzeit:")},
-        {enChSet_PreScale, QT_TR_NOOP("Vorverstärkung:")},
-        {enChSet_MaxCntVal, QT_TR_NOOP("Zähler-Maximalwert:")},
-        {enChSet_Polynom, QT_TR_NOOP("Polynom:")},
-        {enChSet_Formula, QT_TR_NOOP("Formel (UPN):")},
-        {enChSet_AdcChannel, QT_TR_NOOP("Signalquelle:")},
-        {enChSet_MeasInt, QT_TR_NOOP("Messintervall:")},
-        {enChSet_AdcPT100, QT_TR_NOOP("PT100-Strom:")},
-        {enChSet_AdcChType, QT_TR_NOOP("Eingangsbereich:")},
-        {enChSet_SyncSerType, QT_TR_NOOP("Sync.-seriell-Typ:")},
-        {enChSet_TeleStartPos, QT_TR_NOOP("Position im Telegramm:")},
-        {enChSet_TeleLen, QT_TR_NOOP("Länge im Telegramm:")},
-        {enChSet_TelePostDotLen, QT_TR_NOOP("Nachkommastellen im Telegramm:")},
-        {enChSet_SepChar, QT_TR_NOOP("Trennzeichen:")},
-        {enChSet_ModbusRegAddr, QT_TR_NOOP("Modbus-Registeradresse:")},
-        {enChSet_ModbusDataType, QT_TR_NOOP("Modbus-Datentyp:")},
-        {enChSet_ModbusByteOrder, QT_TR_NOOP("Modbus-Bytereihenfolge:")},
-        {enChSet_DevDescIndex, QT_TR_NOOP("Geräteindex:")},
-        {enChSet_WsWdIndex, QT_TR_NOOP("Verknüpfter Kanal:")},
-        {enChSet_ArchIndex, QT_TR_NOOP("Archivnummer:")},
-        {enChSet_TeleType, QT_TR_NOOP("Datentyp im Telegramm:")},
-    };
-    for (const auto& t : kTexts) aLabel[S(t.s)]->setText(tr(t.sText));
-    Check(enChSet_Archiving)->setText(tr("Archivierung"));
-    Check(enChSet_Active)->setText(tr("Aktiv"));
+    for (int k = 0; k < enChSet_Count; ++k) {
+        const auto s = static_cast<TKvrChSetting>(k);
+        if (aLabel[S(s)]) aLabel[S(s)]->setText(tr(KvrChSettingCaption(s)));
+    }
+    Check(enChSet_Archiving)->setText(tr(KvrChSettingCaption(enChSet_Archiving)));
+    Check(enChSet_Active)->setText(tr(KvrChSettingCaption(enChSet_Active)));
     FillLists();
     ShowFormulaHint();
 }

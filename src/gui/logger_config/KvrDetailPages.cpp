@@ -1,4 +1,5 @@
 // The device page and the general-settings page.
+#include "logger_config/KvrCaptions.h"
 #include "logger_config/KvrDetailPages.h"
 
 #include <QCheckBox>
@@ -155,14 +156,8 @@ TKvrDevDescPage::TKvrDevDescPage(QWidget* pParent) : QWidget(pParent)
 
 void TKvrDevDescPage::RetranslateUi()
 {
-    const char* const CAPTIONS[] = {
-        QT_TR_NOOP("Gerätetyp:"),        QT_TR_NOOP("Schnittstelle:"),      QT_TR_NOOP("Schnittstellenart:"),
-        QT_TR_NOOP("Interpreter:"),      QT_TR_NOOP("Bus-ID:"),             QT_TR_NOOP("Abfragekommando:"),
-        QT_TR_NOOP("Bezeichnung:"),      QT_TR_NOOP("Kommandoabschluss:"),  QT_TR_NOOP("Telegrammrahmen:"),
-        QT_TR_NOOP("Prüfsumme:"),        QT_TR_NOOP("Trennzeichen Telegramm:"), QT_TR_NOOP("Trennzeichen Prüfsumme:"),
-        QT_TR_NOOP("Prüfsumme ab Zeichen:"), QT_TR_NOOP("Timeout:"),       QT_TR_NOOP("Pause nach Empfang:"),
-        QT_TR_NOOP("Trennzeichen nach der Prüfsumme"), QT_TR_NOOP("Automatische Telegrammausgabe")};
-    for (size_t k = 0; k < aCtrl.size(); ++k) SetCaption(aLabel[k], aCtrl[k], tr(CAPTIONS[k]));
+    for (size_t k = 0; k < aCtrl.size(); ++k)
+        SetCaption(aLabel[k], aCtrl[k], tr(KvrDevSettingCaption(static_cast<TKvrDevSetting>(k))));
 }
 
 void TKvrDevDescPage::changeEvent(QEvent* e)
@@ -335,18 +330,12 @@ TKvrGenSettingsPage::TKvrGenSettingsPage(QWidget* pParent) : QWidget(pParent)
 
 void TKvrGenSettingsPage::RetranslateUi()
 {
-    const char* const CAPTIONS[] = {QT_TR_NOOP("USB-Baudrate:"),  QT_TR_NOOP("USB-Datenformat:"),
-                                  QT_TR_NOOP("COM1-Baudrate:"), QT_TR_NOOP("COM1-Datenformat:"),
-                                  QT_TR_NOOP("COM2-Baudrate:"), QT_TR_NOOP("COM2-Datenformat:"),
-                                  QT_TR_NOOP("IP-Adresse:"),    QT_TR_NOOP("Subnetzmaske:"),
-                                  QT_TR_NOOP("Gateway:"),       QT_TR_NOOP("Stationsname:"),
-                                  QT_TR_NOOP("Stromsparmodus"), QT_TR_NOOP("LINUX-Board vorhanden"),
-                                  QT_TR_NOOP("Display ausschalten:")};
-    for (size_t k = 0; k < std::size(CAPTIONS); ++k) SetCaption(aLabel[k], aCtrl[k], tr(CAPTIONS[k]));
-    pBeginLabel->setText(tr("Beginn"));
-    pEndLabel->setText(tr("Ende"));
-    pOutputLabel->setText(tr("Ausgang"));
-    for (size_t i = 0; i < 4; ++i) aSliceLabel[i]->setText(tr("Zeitscheibe %1:").arg(i + 1));
+    for (size_t k = 0; k < static_cast<size_t>(enGenSet_TS1_Begin); ++k)
+        SetCaption(aLabel[k], aCtrl[k], tr(KvrGenSettingCaption(static_cast<TKvrGenSetting>(k))));
+    pBeginLabel->setText(tr(KVR_CAPTION_SLICE_BEGIN));
+    pEndLabel->setText(tr(KVR_CAPTION_SLICE_END));
+    pOutputLabel->setText(tr(KVR_CAPTION_SLICE_OUTPUT));
+    for (size_t i = 0; i < 4; ++i) aSliceLabel[i]->setText(tr(KVR_CAPTION_TIME_SLICE).arg(i + 1));
 }
 
 void TKvrGenSettingsPage::changeEvent(QEvent* e)

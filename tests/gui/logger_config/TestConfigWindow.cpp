@@ -592,7 +592,8 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     QCOMPARE(QString::fromStdString(GetChName_ger(&w.Session().ChannelDescList_Logger[0])), QStringLiteral("PT100 neu"));
     QVERIFY(!w.Session().CrcDiffers());
 
-    // The real confirmation dialog: one row per changed field and the backup path; "Yes" writes.
+    // The real confirmation dialog: one row per changed field in the technician's words (the tree's name of the
+    // record, the field's caption, old and new, the key for support) and the backup path; "Yes" writes.
     RenameFirstChannel(w, "PT100 B");
     w.ConfirmWriteHook = nullptr;
     int iRows = -1;
@@ -603,11 +604,11 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     connect(&Poll, &QTimer::timeout, [&] {
         auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!pDialog || pDialog == &w) return;
-        auto* pTable = pDialog->findChild<QTableWidget*>();
+        auto* pTable = pDialog->findChild<QTreeWidget*>(QStringLiteral("Diff_TreeView"));
         if (!pTable) return;
         Poll.stop();
-        iRows = pTable->rowCount();
-        for (int c = 0; c < pTable->columnCount() && iRows > 0; ++c) aRow << pTable->item(0, c)->text();
+        iRows = pTable->topLevelItemCount();
+        for (int c = 0; c < pTable->columnCount() && iRows > 0; ++c) aRow << pTable->topLevelItem(0)->text(c);
         for (QLabel* p : pDialog->findChildren<QLabel*>())
             bBackupShown = bBackupShown || p->text().contains(QString::fromStdString(b.sDir + "/KvrBackup/"));
         pDialog->grab().save(ScreenshotDir() + QStringLiteral("/config-write-confirm-DEU-x1.png"));
@@ -618,8 +619,9 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     QVERIFY(Idle(w));
     Poll.stop();
     QCOMPARE(iRows, 1);
-    QCOMPARE(aRow, (QStringList{QStringLiteral("Channel0"), QStringLiteral("PT100 B"), QStringLiteral("Name_ger"),
-                                QStringLiteral("PT100 neu"), QStringLiteral("PT100 B")}));
+    QCOMPARE(aRow, (QStringList{QStringLiteral("Fixed I/O-channels — Kanal PT100 B"), QStringLiteral("Name (deutsch)"),
+                                QStringLiteral("PT100 neu"), QStringLiteral("PT100 B"),
+                                QStringLiteral("Channel0 Name_ger")}));
     QVERIFY(bBackupShown);
     QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
 

@@ -1,7 +1,10 @@
 // Editing in the configuration window against the simulated logger: a channel edited through the tree page marks
 // its field and its tree path red and changes the text's checksum; written to the logger and read back, the
 // logger's copy equals the edited one. Screenshots of the tree page with each detail page.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +93,21 @@ bool NoDifferences(TLoggerSession& s)
 
 QTreeWidgetItem* Root(TConfig_Form& w, int i) { return w.TreePage->Channel_TreeView->topLevelItem(i); }
 
+// Runs fn on the next modal dialog for which it returns true (fn closes that one).
+void OnModalDialog(std::function<bool(QDialog*)> fn)
+{
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, fn] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && !qobject_cast<TConfig_Form*>(d) && fn(d)) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start();
+}
+
 }  // namespace
 
 class TestLoggerWindowEdit : public QObject {
@@ -100,6 +118,7 @@ private slots:
     void renamingRelabelsTheTreeAtOnce();
     void closingAsksAboutUnwrittenEdits();
     void progressAbbruchStopsReadAndWrite();
+    void confirmationSpeaksTheTechniciansWords();
     void screenshotsOfTheTreePage();
 };
 
@@ -222,6 +241,59 @@ void TestLoggerWindowEdit::closingAsksAboutUnwrittenEdits()
     QVERIFY(OpenOnLogger(w));
     QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_Logger[0]), std::string("Jetzt"));
     w.close();
+}
+
+void TestLoggerWindowEdit::confirmationSpeaksTheTechniciansWords()
+{
+    TBench b;
+    TLanguageModules Modules(QStringLiteral(VELMO_BINARY_DIR));
+    TConfig_Form w(guitest::Folders(b.sDir));
+    QVERIFY(OpenOnLogger(w));
+    const QString sScale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "-x" + qgetenv("QT_SCALE_FACTOR") : "";
+    // The logger's PT100 channel becomes an instantaneous value: no archive of its own, so the other channels'
+    // archive numbers move.
+    w.TreePage->Channel_TreeView->setCurrentItem(Root(w, 0)->child(0));
+    QCOMPARE(GetChName_ger(&w.Session().ChannelDescList_PC[w.TreeEditor->iChDescInd]), std::string("PT100"));
+    qobject_cast<QComboBox*>(w.TreeEditor->KvrChSet_MEAN_Frame->Control(enChSet_ChType))->setCurrentIndex(enChType_INST_VALUE);
+    for (const bool bGerman : {true, false}) {
+        QVERIFY(Modules.Load(bGerman ? GERMAN : ENGLISH));
+        QStringList aTop, aFollowing;
+        QString sGroup;
+        OnModalDialog([&](QDialog* d) {
+            auto* t = d->findChild<QTreeWidget*>("Diff_TreeView");
+            if (!t) return false;
+            for (int i = 0; i < t->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* p = t->topLevelItem(i);
+                QStringList row;
+                for (int c = 0; c < t->columnCount(); ++c) row << p->text(c);
+                aTop << row.join(" | ");
+                if (p->childCount() > 0) {
+                    sGroup = p->child(0)->text(0);
+                    for (int k = 0; k < p->child(0)->childCount(); ++k) aFollowing << p->child(0)->child(k)->text(4);
+                }
+            }
+            d->resize(d->sizeHint().expandedTo(QSize(900, 420)));
+            QTest::qWait(20);
+            d->grab().save(QStringLiteral(VELMO_BINARY_DIR) + "/screenshot-config-write-confirm" +
+                           (bGerman ? "-DEU" : "-ENG") + sScale + ".png");
+            d->reject();
+            return true;
+        });
+        w.Write_CFG_Button->click();
+        QVERIFY(WaitFor([&] { return !w.Session().Busy(); }, 60000));
+        const QString sType = bGerman ? "Kanaltyp | MEAN | Instantaneous" : "Channel type | MEAN | Instantaneous";
+        QCOMPARE(aTop.size(), 1);
+        QVERIFY2(aTop[0] == "Fixed I/O-channels \u2014 " + QString(bGerman ? "Kanal" : "Channel") + " PT100 | " +
+                                sType + " | Channel0 Type",
+                 qPrintable(aTop.join('\n')));
+        QVERIFY2(sGroup.startsWith(bGerman ? "Archivnummern neu vergeben (folgt aus dieser \u00C4nderung): "
+                                           : "Archive numbers assigned anew (follows from this change): "),
+                 qPrintable(sGroup));
+        QVERIFY(!aFollowing.isEmpty());
+        for (const QString& s : aFollowing) QVERIFY2(s.endsWith(" ArchInd"), qPrintable(s));
+        QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enCancelled));
+    }
+    QVERIFY(Modules.Load(GERMAN));
 }
 
 void TestLoggerWindowEdit::progressAbbruchStopsReadAndWrite()

@@ -533,9 +533,10 @@ TEST_F(Cli, LoggerWriteConfigAsksShowsTheDifferenceKeepsBackupsAndVerifies)
     const auto Logger = [&](std::vector<std::string> a) { return RunCli(LoggerArgs(Pty("ttyL"), a), 60); };
     const std::string sNew = sDir + "/new.txt";
     WriteAll(sNew, Replaced(Replaced(ReadAll(kSmallConfig), "StName=KVR01", "StName=KVR02"), "MeasInt=2", "MeasInt=4"));
+    // In the technician's words: the record as the tree names it, the field's caption, decoded values, the key.
     const std::string sDiff =
-        "Channel0 (PT100) MeasInt: 2 -> 4\n"
-        "GenSett StName: KVR01 -> KVR02\n";
+        "Fixed I/O-channels \u2014 Kanal PT100: Messintervall: 1s \u2192 3s [Channel0 MeasInt 2\u21924]\n"
+        "General Settings: Stationsname: KVR01 \u2192 KVR02 [GenSett StName KVR01\u2192KVR02]\n";
 
     // Without --yes and without a terminal nothing is written, but the difference is shown and the backup kept.
     const TRun ask = Logger({"write-config", sNew});
@@ -567,6 +568,21 @@ TEST_F(Cli, LoggerWriteConfigAsksShowsTheDifferenceKeepsBackupsAndVerifies)
     const TRun d2 = RunCli({"logger", "diff", kSmallConfig, sNew});
     EXPECT_EQ(d2.iExit, 1) << d2.sErr;
     EXPECT_EQ(d2.sOut, sDiff);
+    // --json: the same records with both forms.
+    const TRun j = RunCli({"logger", "diff", "--json", kSmallConfig, sNew});
+    EXPECT_EQ(j.iExit, 1) << j.sErr;
+    const nlohmann::json a = nlohmann::json::parse(j.sOut);
+    ASSERT_EQ(a.size(), 2u) << j.sOut;
+    EXPECT_EQ(a[0]["record"], "Channel0");
+    EXPECT_EQ(a[0]["key"], "MeasInt");
+    EXPECT_EQ(a[0]["old"], "2");
+    EXPECT_EQ(a[0]["new"], "4");
+    EXPECT_EQ(a[0]["place"], "Fixed I/O-channels \u2014 Kanal PT100");
+    EXPECT_EQ(a[0]["field"], "Messintervall");
+    EXPECT_EQ(a[0]["old_text"], "1s");
+    EXPECT_EQ(a[0]["new_text"], "3s");
+    EXPECT_TRUE(a[0]["follows"].is_null());
+    EXPECT_EQ(a[1]["field"], "Stationsname");
 }
 
 // <pty.h> brings the libc termios, which clashes with the kernel's that the simulator helpers use.
@@ -621,7 +637,9 @@ TEST_F(Cli, LoggerWriteConfigAsksOnTheTerminal)
     const std::string sQuestion = "Write this configuration to the logger? [y/N]";
     const TRun no = RunOnTerminal(LoggerArgs(Pty("ttyL"), {"write-config", sNew}), sQuestion, "n");
     EXPECT_EQ(no.iExit, 5) << no.sOut;
-    EXPECT_NE(no.sOut.find("GenSett StName: KVR01 -> KVR07"), std::string::npos) << no.sOut;
+    EXPECT_NE(no.sOut.find("General Settings: Stationsname: KVR01 \u2192 KVR07 [GenSett StName KVR01\u2192KVR07]"),
+              std::string::npos)
+        << no.sOut;
     const TRun yes = RunOnTerminal(LoggerArgs(Pty("ttyL"), {"write-config", sNew}), sQuestion, "y");
     EXPECT_EQ(yes.iExit, 0) << yes.sOut;
     EXPECT_NE(yes.sOut.find("written and read back equal"), std::string::npos) << yes.sOut;

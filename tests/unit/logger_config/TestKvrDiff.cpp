@@ -1,10 +1,13 @@
 // The field difference of two configurations and the check that a text is a complete configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <random>
 
+#include "logger_config/KvrChView.h"
 #include "logger_config/KvrDiff.h"
 #include "logger_config/KvrLists.h"
 
@@ -149,4 +152,102 @@ TEST(KvrDiff, ControlByteFieldIsNamed)
     c = DefaultConfig();
     SetFixedText(c.General.uStationName, "A\x7F");
     EXPECT_EQ(KvrCfgControlByteField(TextOf(c)), "[GenSett] StName");
+}
+
+TEST(KvrDiff, InTheTechniciansWordsWithFollowingChangesGrouped)
+{
+    // The logger of the window tests: the logger's own channels, a NimboSensor (NSX) on COM2.
+    TKvrLines lines;
+    ASSERT_TRUE(ReadKvrCfgTextFile(std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt",
+                                   lines));
+    TKvrConfig logger;
+    ASSERT_TRUE(DecodeCompleteKvrConfig(lines, logger).empty());
+    AssignArchiveNumbers(logger.Channels.data());
+    const int iWind = 2;
+    ASSERT_EQ(GetChName_ger(&logger.Channels[iWind]), "Windgeschw.");
+
+    TKvrConfig pc = logger;
+    pc.Channels[iWind].uChType = enChType_INST_VALUE;  // "MEAN" -> "Instantaneous": no archive, the others renumber
+    pc.Devices[1].uTimeout = 13;
+    pc.General.uTS2_Begin = 63000;
+    pc.General.iCOM2_Baudrate_Index = 4;
+    pc.Channels[0].sGain_4 = 2000000;  // polynomial x coefficient (scale 6): 1 -> 2
+    const std::vector<TKvrDiffEntry> d = KvrDiff(logger, pc);
+
+    std::vector<std::string> words;
+    for (const auto& e : d) words.push_back(FormatKvrDiffWords(e));
+    auto Has = [&](const std::string& s) { return std::find(words.begin(), words.end(), s) != words.end(); };
+    const std::string sOldTo = std::to_string(logger.Devices[1].uTimeout * 20) + " ms";
+    EXPECT_TRUE(Has("COM2 / NSX: Timeout: " + sOldTo + " \u2192 260 ms [Device1 TO " +
+                    std::to_string(logger.Devices[1].uTimeout) + "\u219213]"))
+        << ::testing::PrintToString(words);
+    EXPECT_TRUE(Has("COM2 / NSX \u2014 Kanal Windgeschw.: Kanaltyp: MEAN \u2192 Instantaneous [Channel2 Type 1\u21928]"))
+        << ::testing::PrintToString(words);
+    char aOldBegin[16];
+    std::snprintf(aOldBegin, sizeof aOldBegin, "%02u:%02u:%02u", logger.General.uTS2_Begin / 10000 % 100,
+                  logger.General.uTS2_Begin / 100 % 100, logger.General.uTS2_Begin % 100);
+    EXPECT_TRUE(Has(std::string("General Settings: Zeitscheibe 2: Beginn: ") + aOldBegin + " \u2192 06:30:00 [GenSett TS2B " +
+                    std::to_string(logger.General.uTS2_Begin) + "\u219263000]"))
+        << ::testing::PrintToString(words);
+    bool bBaud = false, bPoly = false;
+    for (const auto& e : d) {
+        if (e.sKey == "COM2_BR") {
+            bBaud = true;
+            EXPECT_EQ(e.sPlace, "COM2");
+            EXPECT_EQ(KvrDiffCaption(e), "COM2-Baudrate");
+            EXPECT_EQ(e.sNewText, "19200Bd");
+            EXPECT_EQ(e.Page, TKvrDiffPage::enGeneral);
+        }
+        if (e.sKey == "GaD") {
+            bPoly = true;
+            EXPECT_EQ(KvrDiffCaption(e), "Polynom: x");
+            EXPECT_EQ(e.sNewText, KvrFormatGeneral(ScaledIntToReal(2000000, pc.Channels[0].uGain4_Lcd_Scale & 0x7F)));
+            EXPECT_EQ(e.Page, TKvrDiffPage::enChannel);
+        }
+    }
+    EXPECT_TRUE(bBaud && bPoly);
+
+    // The archive numbers that follow from the type change stand under it, and say so; none stands alone.
+    size_t uType = d.size();
+    int iFollowing = 0;
+    for (size_t i = 0; i < d.size(); ++i) {
+        if (d[i].sKey == "Type") uType = i;
+        if (d[i].sKey == "ArchInd") {
+            ++iFollowing;
+            EXPECT_EQ(d[i].iCause, static_cast<int>(uType)) << FormatKvrDiffWords(d[i]);
+            EXPECT_GT(i, uType);
+            EXPECT_EQ(KvrDiffCaption(d[i]), "Archivnummer");
+        } else {
+            EXPECT_EQ(d[i].iCause, -1);
+        }
+    }
+    EXPECT_GT(iFollowing, 0);
+    const std::string sList = FormatKvrDiffList(d);
+    EXPECT_NE(sList.find("    " + std::string(KVR_DIFF_FOLLOWS_ARCHIVES) + ":\n      "), std::string::npos) << sList;
+
+    // A new sensor with its channels: the renumbering of the existing channels follows from it.
+    TKvrConfig grown = logger;
+    grown.Devices[3] = grown.Devices[1];
+    SetDescStr(&grown.Devices[3], "HTB");
+    grown.Devices[3].uComPortNo = enCOM1;
+    const int iNew = AddCh(KVR_GROUP_COM1, -1, grown.Channels.data(), KVR_ADD_CH_NEW, 3, grown.Devices.data());
+    ASSERT_GE(iNew, 0);
+    SetChName_ger(&grown.Channels[iNew], "Lufttemperatur");
+    grown.Channels[iNew].uCalcInt = 0;
+    const std::vector<TKvrDiffEntry> g = KvrDiff(logger, grown);
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(FormatKvrDiffWords(g[0]), "COM1 / HTB: Sensor hinzugef\u00FCgt [Device3]");
+    int iRenumbered = 0;
+    for (size_t i = 1; i < g.size(); ++i) {
+        if (g[i].sKey == "ArchInd") {
+            ++iRenumbered;
+            EXPECT_EQ(g[i].iCause, 0);
+        }
+    }
+    EXPECT_GT(iRenumbered, 1);  // the existing channels' numbers moved
+    bool bChannelAdded = false;
+    for (const auto& e : g)
+        bChannelAdded = bChannelAdded || FormatKvrDiffWords(e) == "COM1 / HTB \u2014 Kanal Lufttemperatur: Kanal "
+                                                                  "hinzugef\u00FCgt [Channel" + std::to_string(iNew) + "]";
+    EXPECT_TRUE(bChannelAdded);
 }
