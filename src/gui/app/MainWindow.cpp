@@ -78,12 +78,12 @@ void TMainForm::BuildUi()
     SettingsArea = new QWidget(pCentral);
     auto* pSettings = new QHBoxLayout(SettingsArea);
     pSettings->setContentsMargins(0, 0, 0, 0);
-    pSettings->addWidget(Settings, 0);
+    pSettings->addWidget(Settings, 1);
     grpLog = new QGroupBox(SettingsArea);
     auto* pLog = new QVBoxLayout(grpLog);
     pLog->setContentsMargins(6, 2, 6, 4);
     pLog->addWidget(Run->SearchLog_Memo);
-    pSettings->addWidget(grpLog, 1);
+    Settings->SetLogWidget(grpLog);
     SettingsArea->setFixedHeight(SETTINGS_AREA_HEIGHT);
     pMain->addWidget(SettingsArea);
 

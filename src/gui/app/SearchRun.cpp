@@ -16,8 +16,14 @@
 
 namespace velmo::gui {
 
+namespace {
+
+constexpr uint32_t SEARCH_LOG_COLOR = 0x808080;  // the log's lines in grey among the probes' bytes
+
+}  // namespace
+
 TSearchRun::TSearchRun(TFoundRecords& Records, TIO_Data_Form* pIOData, QWidget* pParent)
-    : QObject(pParent), Records(Records)
+    : QObject(pParent), Records(Records), pIOData(pIOData)
 {
     pSession = std::make_unique<SearchSession>(this, pIOData->AsciiView(), pIOData->BinaryView());
     pSession->SetWaitPump([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
@@ -143,7 +149,16 @@ void TSearchRun::SearchLogLine(const std::string& sLine)
 {
     QString s = ToQ(sLine);
     s.remove(QLatin1Char('\r'));
+    AppendLog(s);
+}
+
+void TSearchRun::AppendLog(const QString& s)
+{
     SearchLog_Memo->appendPlainText(s);
+    // The I/O data window shows the same lines among the probes' bytes, where there is room to read them.
+    TIOTextStyle Style;
+    Style.uColor = SEARCH_LOG_COLOR;
+    pIOData->AsciiView()->AddFormattedText(FromQ(s) + "\r\n", Style);
 }
 
 void TSearchRun::DeviceFound(TAutoDetectDevPara& Dev)
@@ -170,9 +185,9 @@ bool TSearchRun::LogDeviceChange(int iEvent)
         sEvent = QStringLiteral("event: DBT_DEVNODES_CHANGED (0x0007)");
     else
         return false;
-    SearchLog_Memo->appendPlainText(QStringLiteral("WM_DEVICECHANGE message\n") + sEvent);
+    AppendLog(QStringLiteral("WM_DEVICECHANGE message\n") + sEvent);
     if (iEvent != 0x8000 && iEvent != 0x8004) return false;
-    SearchLog_Memo->appendPlainText(QStringLiteral("Update COM-Port-List"));
+    AppendLog(QStringLiteral("Update COM-Port-List"));
     return true;
 }
 

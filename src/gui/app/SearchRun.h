@@ -62,11 +62,13 @@ private:
     void DeviceFound(TAutoDetectDevPara& Dev) override;
     void SearchFinished() override;
 
+    void AppendLog(const QString& s);
     void Tick();
     void UpdateProgress();
     QString ProgressText(const TSearchProgress& p) const;
 
     TFoundRecords& Records;
+    TIO_Data_Form* pIOData;
     std::unique_ptr<SearchSession> pSession;
 };
 

@@ -78,6 +78,9 @@ void TSearchSettingsPanel::BuildUi()
     ComPorts_CheckListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ComPorts_CheckListBox->setTextElideMode(Qt::ElideRight);
     ComPorts_CheckListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The lists keep their own width; what the window has more goes to the search log.
+    ComPorts_CheckListBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ComPorts_CheckListBox->setMaximumWidth(180);
     Baudrates_CheckListBox = new QListWidget(grpPorts);
     Baudrates_CheckListBox->setMinimumWidth(84);
     Baudrates_CheckListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // "115200" fits
@@ -110,9 +113,11 @@ void TSearchSettingsPanel::BuildUi()
     pFraming->addStretch(1);
     pPorts->addLayout(pFraming, 1, 2, 5, 1);
     pPorts->setVerticalSpacing(2);
+    grpPorts->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     pSettings->addWidget(grpPorts, 0);
 
-    // The time-outs over the two general boxes, the bus ids beside them: each column fits the area's height.
+    // The time-outs over the bus ids, the general boxes over the search log: the log gets the width that is left
+    // (a third of the window at the default size) instead of a strip beside three columns.
     auto* pMiddle = new QVBoxLayout;
     pMiddle->setSpacing(2);
     grpTimeouts = new QGroupBox(this);
@@ -130,17 +135,6 @@ void TSearchSettingsPanel::BuildUi()
     pTimes->addWidget(lblAfter, 2, 0);
     pTimes->addWidget(edAfterCmd, 2, 1);
     pMiddle->addWidget(grpTimeouts);
-    grpGeneral = new QGroupBox(this);
-    auto* pGeneral = new QVBoxLayout(grpGeneral);
-    chkStopAfterFirst = new QCheckBox(grpGeneral);
-    chkShowIOData = new QCheckBox(grpGeneral);
-    pGeneral->addWidget(chkStopAfterFirst);
-    pGeneral->addWidget(chkShowIOData);
-    pMiddle->addWidget(grpGeneral);
-    pMiddle->addStretch();
-    pSettings->addLayout(pMiddle, 0);
-
-    auto* pBusColumn = new QVBoxLayout;
     grpBusId = new QGroupBox(this);
     auto* pBus = new QGridLayout(grpBusId);
     chkCheckId = new QCheckBox(grpBusId);
@@ -148,14 +142,26 @@ void TSearchSettingsPanel::BuildUi()
     lblEndId = new QLabel(grpBusId);
     edStartId = new QLineEdit(QStringLiteral("1"), grpBusId);
     edEndId = new QLineEdit(QStringLiteral("1"), grpBusId);
-    pBus->addWidget(chkCheckId, 0, 0, 1, 4);
+    pBus->addWidget(chkCheckId, 0, 0, 1, 5);
     pBus->addWidget(lblStartId, 1, 0);
     pBus->addWidget(edStartId, 1, 1);
     pBus->addWidget(lblEndId, 1, 2);
     pBus->addWidget(edEndId, 1, 3);
-    pBusColumn->addWidget(grpBusId);
-    pBusColumn->addStretch();
-    pSettings->addLayout(pBusColumn, 0);
+    pBus->setColumnStretch(4, 1);
+    pMiddle->addWidget(grpBusId);
+    pMiddle->addStretch();
+    pSettings->addLayout(pMiddle, 0);
+
+    pRightColumn = new QVBoxLayout;
+    pRightColumn->setSpacing(2);
+    grpGeneral = new QGroupBox(this);
+    auto* pGeneral = new QVBoxLayout(grpGeneral);
+    chkStopAfterFirst = new QCheckBox(grpGeneral);
+    chkShowIOData = new QCheckBox(grpGeneral);
+    pGeneral->addWidget(chkStopAfterFirst);
+    pGeneral->addWidget(chkShowIOData);
+    pRightColumn->addWidget(grpGeneral);
+    pSettings->addLayout(pRightColumn, 1);
     for (QLineEdit* p : {edReadTimeout, edWriteTimeout, edAfterCmd, edStartId, edEndId}) {
         p->setMaximumWidth(60);
         p->setMinimumWidth(40);
@@ -276,6 +282,11 @@ void TSearchSettingsPanel::RetranslateUi()
 QList<QAbstractButton*> TSearchSettingsPanel::MnemonicButtons() const
 {
     return {rbSerial, rbEthernet, chkCheckId, chkStopAfterFirst, chkShowIOData};
+}
+
+void TSearchSettingsPanel::SetLogWidget(QWidget* pLog)
+{
+    pRightColumn->addWidget(pLog, 1);
 }
 
 QWidget* TSearchSettingsPanel::LastInTabOrder() const

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace velmo::gui {
 
@@ -64,6 +65,8 @@ public:
     // Controls that take an Alt letter, in the order they get one.
     QList<QAbstractButton*> MnemonicButtons() const;
     QWidget* LastInTabOrder() const;
+    // The search log's place: under the general boxes, with the width the groups leave.
+    void SetLogWidget(QWidget* pLog);
 
     QGroupBox *grpPorts, *grpBusId, *grpTimeouts, *grpGeneral;
     QRadioButton *rbSerial, *rbEthernet;
@@ -89,6 +92,7 @@ private:
     void SetIdsEnabled(bool bEnabled);
 
     SearchSession& Session;
+    QVBoxLayout* pRightColumn = nullptr;
     bool bChanged = false;
     bool bFilling = false;
     int iPressedCheckState = -1;  // check state of the list entry under the last press

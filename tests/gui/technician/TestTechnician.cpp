@@ -161,6 +161,14 @@ void TestTechnician::firstRowButtonsVisibleAtDefaultSize()
         QVERIFY2(g->columnWidth(c) >= Header.horizontalAdvance(sCaption) + 8, qPrintable(sCaption));
     }
     QVERIFY(!g->horizontalScrollBar()->isVisible());
+    // The search log has room for its lines, and the I/O data window shows them as well.
+    const QFontMetrics Fixed(w.Run->SearchLog_Memo->font());
+    QVERIFY2(w.Run->SearchLog_Memo->viewport()->width() >= 28 * Fixed.horizontalAdvance(QLatin1Char('0')),
+             qPrintable(QString::number(w.Run->SearchLog_Memo->viewport()->width())));
+    QVERIFY(w.Run->SearchLog_Memo->viewport()->height() >= 4 * Fixed.lineSpacing());
+    w.OnDeviceChange(0x8000);
+    QVERIFY(w.Run->SearchLog_Memo->toPlainText().contains(QStringLiteral("event: DBT_DEVICEARRIVAL (0x8000)")));
+    QVERIFY(w.IO_Data_Form->AsciiEdit()->toPlainText().contains(QStringLiteral("event: DBT_DEVICEARRIVAL (0x8000)")));
     const QString sLanguage = iLanguage == GERMAN ? QStringLiteral("DEU") : QStringLiteral("ENG");
     QVERIFY(w.grab().save(guitest::ShotDir() + QStringLiteral("/screenshot-main-default-size-") + sLanguage +
                           QLatin1Char('-') + ScaleTag(w) + QStringLiteral(".png")));
