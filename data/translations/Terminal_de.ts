@@ -168,6 +168,26 @@
         <source>rücksetzen</source>
         <translation>rücksetzen</translation>
     </message>
+    <message>
+        <source>Objekt-ID</source>
+        <translation>Objekt-ID</translation>
+    </message>
+    <message>
+        <source>Objektname / Beschreibung</source>
+        <translation>Objektname / Beschreibung</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Objektlänge</source>
+        <translation>Objektlänge</translation>
+    </message>
+    <message>
+        <source>Objektwert</source>
+        <translation>Objektwert</translation>
+    </message>
 </context>
 <context>
     <name>TerminalSession</name>

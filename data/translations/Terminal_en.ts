@@ -168,6 +168,26 @@
         <source>rücksetzen</source>
         <translation>reset</translation>
     </message>
+    <message>
+        <source>Objekt-ID</source>
+        <translation>Object Id</translation>
+    </message>
+    <message>
+        <source>Objektname / Beschreibung</source>
+        <translation>Object Name / Description</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Objektlänge</source>
+        <translation>Object Length</translation>
+    </message>
+    <message>
+        <source>Objektwert</source>
+        <translation>Object Value</translation>
+    </message>
 </context>
 <context>
     <name>TerminalSession</name>

@@ -113,8 +113,8 @@
         <translation>PDF</translation>
     </message>
     <message>
-        <source>Configuration</source>
-        <translation>Configuration</translation>
+        <source>Konfiguration</source>
+        <translation>Konfiguration</translation>
     </message>
     <message>
         <source>Gerätedaten kopieren</source>
@@ -488,8 +488,8 @@
         <translation>Ethernet (Telnet)</translation>
     </message>
     <message>
-        <source>serial port (COMx)</source>
-        <translation>serial port (COMx)</translation>
+        <source>serielle Schnittstelle (COMx)</source>
+        <translation>serielle Schnittstelle (COMx)</translation>
     </message>
 </context>
 </TS>

@@ -113,7 +113,7 @@
         <translation>PDF</translation>
     </message>
     <message>
-        <source>Configuration</source>
+        <source>Konfiguration</source>
         <translation>Configuration</translation>
     </message>
     <message>
@@ -488,7 +488,7 @@
         <translation>Ethernet (Telnet)</translation>
     </message>
     <message>
-        <source>serial port (COMx)</source>
+        <source>serielle Schnittstelle (COMx)</source>
         <translation>serial port (COMx)</translation>
     </message>
 </context>

@@ -126,7 +126,7 @@ void TFoundDeviceGrid::RetranslateUi()
     for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
         aPdf[static_cast<size_t>(i)]->setText(tr("PDF"));
         aTerminal[static_cast<size_t>(i)]->setText(tr("Terminal"));
-        aConfig[static_cast<size_t>(i)]->setText(tr("Configuration"));
+        aConfig[static_cast<size_t>(i)]->setText(tr("Konfiguration"));
     }
     SizeColumns();
     ManageButtons();

@@ -119,7 +119,7 @@ void TSelect_IP_Or_COM_Form::RetranslateUi()
     TSelectDialogBase::RetranslateUi();
     pPrompt->setText(tr("Wie ist das Gerät angeschlossen?"));
     pEthernet->setText(tr("Ethernet (Telnet)"));
-    pSerial->setText(tr("serial port (COMx)"));
+    pSerial->setText(tr("serielle Schnittstelle (COMx)"));
 }
 
 QWidget* TSelect_IP_Or_COM_Form::FirstFocus() const { return pEthernet->isChecked() ? pEthernet : pSerial; }

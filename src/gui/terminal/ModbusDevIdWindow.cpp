@@ -67,9 +67,8 @@ void TMODBUS_DevId_Form::changeEvent(QEvent* pEvent)
 void TMODBUS_DevId_Form::showEvent(QShowEvent* pEvent)
 {
     // Row 0 of the grid is its header.
-    DevId_StringGrid->setHorizontalHeaderLabels({QStringLiteral("Object Id"), QStringLiteral("Object Name / Description"),
-                                                 QStringLiteral("Category"), QStringLiteral("Object Length"),
-                                                 QStringLiteral("Object Value")});
+    DevId_StringGrid->setHorizontalHeaderLabels(
+        {tr("Objekt-ID"), tr("Objektname / Beschreibung"), tr("Kategorie"), tr("Objektlänge"), tr("Objektwert")});
     // The given widths, or what a header needs to be read whole.
     const int aWidths[kCols] = {55, 140, 55, 65, 200};
     for (int c = 0; c < kCols - 1; ++c)

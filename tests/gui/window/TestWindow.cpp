@@ -22,7 +22,9 @@
 #include "app/FoundDeviceGrid.h"
 #include "app/InfoDialog.h"
 #include "app/InterpreterInfoWindow.h"
+#include "terminal/ModbusDevIdWindow.h"
 #include "terminal/TerminalWindow.h"
+#include <QTableWidget>
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PortWatcher.h"
@@ -73,6 +75,8 @@ private slots:
     void testButtonRule();
     void languageSwitchRoundTrip();
     void languageSwitchWithoutGermanModuleKeepsEnglish();
+    void textsGivenInOneLanguageOnlySpeakBoth_data();
+    void textsGivenInOneLanguageOnlySpeakBoth();
     void gridRowsAndButtons();
     void pdfOpensTheManualOfTheActiveLanguage();
     void terminalButtonCollectsDefinitionValues();
@@ -283,6 +287,38 @@ void TestWindow::languageSwitchWithoutGermanModuleKeepsEnglish()
     // Leave the German texts for the next tests.
     TLanguageModules German(QString::fromLatin1(VELMO_BINARY_DIR));
     QVERIFY(German.Load(GERMAN));
+}
+
+void TestWindow::textsGivenInOneLanguageOnlySpeakBoth_data()
+{
+    QTest::addColumn<int>("iLanguage");
+    QTest::addColumn<QStringList>("Expected");  // configuration button, serial choice, first identification column
+    QTest::newRow("German") << GERMAN
+                            << QStringList{QStringLiteral("Konfiguration"), QStringLiteral("serielle Schnittstelle (COMx)"),
+                                           QStringLiteral("Objekt-ID")};
+    QTest::newRow("English") << ENGLISH
+                             << QStringList{QStringLiteral("Configuration"), QStringLiteral("serial port (COMx)"),
+                                            QStringLiteral("Object Id")};
+}
+
+void TestWindow::textsGivenInOneLanguageOnlySpeakBoth()
+{
+    QFETCH(int, iLanguage);
+    QFETCH(QStringList, Expected);
+    const std::string sDir = guitest::TempDir();
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.SwitchLanguage(iLanguage);
+    w.Test_ToolButtonClick();
+    QStringList Shown{Plain(w.SearchResults_StringGrid->ConfigButton(1)->text()),
+                      Plain(w.HandOver->Select_IP_Or_COM_Form->pSerial->text())};
+    TMODBUS_DevId_Form DevId;
+    DevId.show();
+    Shown << DevId.DevId_StringGrid->horizontalHeaderItem(0)->text();
+    w.SwitchLanguage(GERMAN);
+    QCOMPARE(Shown, Expected);
 }
 
 void TestWindow::gridRowsAndButtons()
