@@ -156,9 +156,11 @@ void TSearchRun::AppendLog(const QString& s)
 {
     SearchLog_Memo->appendPlainText(s);
     // The I/O data window shows the same lines among the probes' bytes, where there is room to read them.
+    // Empty lines would read as the end of an I/O block there.
     TIOTextStyle Style;
     Style.uColor = SEARCH_LOG_COLOR;
-    pIOData->AsciiView()->AddFormattedText(FromQ(s) + "\r\n", Style);
+    for (const QString& sPart : s.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!sPart.trimmed().isEmpty()) pIOData->AsciiView()->AddFormattedText(FromQ(sPart) + "\n", Style);
 }
 
 void TSearchRun::DeviceFound(TAutoDetectDevPara& Dev)

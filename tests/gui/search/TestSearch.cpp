@@ -425,15 +425,25 @@ void TestSearch::ioBlocksOfTwoPortsStayWhole()
     w.StartSearch();
     QVERIFY(WaitSearchEnd(w, 60));
     QCOMPARE(Found(w).size(), 2);
-    // Header, data, empty line: each block whole, both ports present, whatever order the threads came in.
-    const QStringList Lines = w.IO_Data_Form->AsciiView()->Lines();
+    // Header, data, empty line: each block whole, both ports present, whatever order the threads came in. The
+    // search log's lines stand between the blocks, each one whole.
+    const QStringList Log = w.Run->SearchLog_Memo->toPlainText().split(QLatin1Char('\n'));
+    QStringList Lines;
+    int iLogLines = 0;
+    for (const QString& s : w.IO_Data_Form->AsciiView()->Lines()) {
+        if (!s.isEmpty() && Log.contains(s))
+            ++iLogLines;
+        else
+            Lines << s;
+    }
+    QVERIFY(iLogLines > 0);
     QVERIFY(Lines.size() > 12);
     QCOMPARE(Lines.size() % 3, 0);
     int iCom71 = 0, iCom72 = 0;
     const QRegularExpression Header(
         QStringLiteral("^(READ|WRITE) COM7[12],19200,[^(]*\\(\\d\\d:\\d\\d:\\d\\d:\\d{3} , \\d+Bytes \\):$"));
     for (int i = 0; i < Lines.size(); i += 3) {
-        QVERIFY2(Header.match(Lines[i]).hasMatch(), qPrintable(Lines[i]));
+        QVERIFY2(Header.match(Lines[i]).hasMatch(), qPrintable(QString::number(i) + QLatin1Char(' ') + Lines.mid(std::max(0, i - 3), 7).join(QLatin1Char('|'))));
         QVERIFY2(!Header.match(Lines[i + 1]).hasMatch(), qPrintable(Lines[i + 1]));
         QCOMPARE(Lines[i + 2], QString());
         (Lines[i].contains(QStringLiteral("COM71")) ? iCom71 : iCom72)++;
