@@ -1,6 +1,8 @@
 // Terminal window benchmarks:
 //   terminal_io_view_stall_ms: the traffic memo fed 1000 lines a second from another thread (as the command thread
-//     writes them) for VELMO_BENCH_SECONDS (30): the longest gap between two turns of the event loop.
+//     writes them) for VELMO_BENCH_SECONDS (30), on a fixed schedule: the longest gap between two turns of the
+//     event loop, or the longest the feeder fell behind its schedule because the view held it up, whichever is
+//     longer. The lines due and the lines delivered are printed beside it; a view that keeps up delivers all.
 //   terminal_command_latency_vs_floor: a command typed into the terminal until its answer is in the answer field,
 //     across the pacing relay at 9600 baud, against the floor of the same exchange made by a bare client on the same
 //     relay (wire time of command and answer plus the simulator's turnaround) plus the pause after a command.
@@ -56,15 +58,24 @@ double StallMs(int iSeconds)
     w.show();
     TTerminalMemoView View(w.InputOutput_Memo);
     std::atomic<bool> bRun{true};
+    const long iDue = long(iSeconds) * 1000;
+    long iDelivered = 0;
+    double dMaxLagMs = 0;
     std::thread Feeder([&] {
         const std::string sLine =
             "12:34:56: 00TR6 *0D* 23.4 45.6 1013.2 0.0 12.3 180 3.4 5.6 7.8 9.0 1.2 3.4 5.6 7.8 *4F";
-        auto tNext = Clock::now();
-        const auto tEnd = tNext + std::chrono::seconds(iSeconds);
-        while (bRun && Clock::now() < tEnd) {
+        const auto tStart = Clock::now();
+        const auto tEnd = tStart + std::chrono::seconds(iSeconds);
+        // Delivered: shown by the end of the period plus the stall the goal allows.
+        const auto tCount = tEnd + std::chrono::milliseconds(50);
+        for (long i = 0; i < iDue; ++i) {
+            // The schedule does not wait for the view: a line held up shows as lag, and the lines a slow view
+            // could not take in time as lines missing at the end.
+            const auto tDue = tStart + std::chrono::milliseconds(i);
+            std::this_thread::sleep_until(tDue);
+            dMaxLagMs = std::max(dMaxLagMs, std::chrono::duration<double, std::milli>(Clock::now() - tDue).count());
             View.AddLine(sLine);  // waits until the GUI thread has shown it, as the command thread does
-            tNext += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(tNext);
+            if (Clock::now() <= tCount) ++iDelivered;
         }
         bRun = false;
     });
@@ -84,8 +95,11 @@ double StallMs(int iSeconds)
     Probe.start();
     QApplication::exec();
     Feeder.join();
-    std::fprintf(stderr, "memo lines at the end: %d\n", w.InputOutput_Memo->blockCount());
-    return double(iMaxGap) / 1e6;
+    std::fprintf(stderr, "lines due %ld, delivered %ld; longest event-loop gap %.2f ms, feeder behind by %.2f ms at most; "
+                         "memo lines at the end: %d\n",
+                 iDue, iDelivered, double(iMaxGap) / 1e6, dMaxLagMs, w.InputOutput_Memo->blockCount());
+    std::printf("BENCH terminal_io_view_lines_delivered_ratio %.4f goal >=1\n", double(iDelivered) / double(iDue));
+    return std::max(double(iMaxGap) / 1e6, dMaxLagMs);
 }
 
 // A bare client on the relay: the command out, the answer back to its CR.

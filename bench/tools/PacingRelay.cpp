@@ -6,7 +6,10 @@
 //          | dev:PATH          open an existing serial device or pty slave (e.g. one that socat made)
 //
 // Prints "READY" on stdout once both sides are open; runs until SIGTERM / SIGINT, then prints on stderr what
-// crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>".
+// crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>", and how long the second side
+// took to answer: "TURNAROUND <seconds> <answers>", the time from the last byte handed to it to the first byte of
+// its answer, summed over the answers that came within half a second (what comes later is no answer but
+// something the device sends by itself, such as a boot loader's request for an image).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -92,6 +95,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     TDirection aDir[2];  // aDir[i]: bytes read from side i, to be written to side 1 - i
+    constexpr auto ANSWER_WITHIN = std::chrono::milliseconds(500);
+    Clock::time_point tLastToSecond{};
+    bool bAwaitAnswer = false;
+    Clock::duration Turnaround{};
+    unsigned long long uAnswers = 0;
     char buf[4096];
     while (!bStop) {
         // Sleep until input arrives or the next byte is due.
@@ -109,6 +117,13 @@ int main(int argc, char** argv)
         for (int i = 0; i < 2; ++i) {
             if (!(p[i].revents & POLLIN)) continue;
             const ssize_t n = read(aSide[i].fd, buf, sizeof buf);
+            if (i == 1 && n > 0 && bAwaitAnswer) {
+                bAwaitAnswer = false;
+                if (tNow - tLastToSecond < ANSWER_WITHIN) {
+                    Turnaround += tNow - tLastToSecond;
+                    ++uAnswers;
+                }
+            }
             for (ssize_t k = 0; k < n; ++k) {
                 TDirection& d = aDir[i];
                 const auto tStart = d.tLineFree > tNow ? d.tLineFree : tNow;
@@ -124,6 +139,10 @@ int main(int argc, char** argv)
                 sOut.push_back(aDir[i].q.front().first);
                 aDir[i].q.pop_front();
             }
+            if (i == 0 && !sOut.empty()) {
+                tLastToSecond = tNow;
+                bAwaitAnswer = true;
+            }
             size_t u = 0;
             while (u < sOut.size()) {
                 const ssize_t w = write(aSide[1 - i].fd, sOut.data() + u, sOut.size() - u);
@@ -135,6 +154,7 @@ int main(int argc, char** argv)
         }
     }
     std::fprintf(stderr, "CROSSED %llu %llu %llu %llu\n", aDir[0].uBytes, aDir[1].uBytes, aDir[0].uCRs, aDir[1].uCRs);
+    std::fprintf(stderr, "TURNAROUND %.6f %llu\n", std::chrono::duration<double>(Turnaround).count(), uAnswers);
     for (auto& s : aSide) {
         if (!s.sLink.empty()) unlink(s.sLink.c_str());
         if (s.iKeepSlave >= 0) close(s.iKeepSlave);
