@@ -46,9 +46,11 @@ QWidget* TConfig_Form::BuildAnalogPage()
         AnalogIn_GainOffset_StringGrid->setCellWidget(k / 2 + 1, k % 2 + 3, p);
         connect(p, &QPushButton::clicked, this, [this, k] { CalButtonClick(k); });
     }
-    AnalogIn_GainOffset_StringGrid->setMinimumHeight(11 * 30 + 2 * AnalogIn_GainOffset_StringGrid->frameWidth() + 2);
+    // The whole table where there is room; on a small screen (or at a large scale) it scrolls instead of pushing
+    // the window past the screen.
+    AnalogIn_GainOffset_StringGrid->setMinimumHeight(5 * 30 + 2 * AnalogIn_GainOffset_StringGrid->frameWidth() + 2);
     AnalogIn_GainOffset_StringGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    pLayout->addWidget(AnalogIn_GainOffset_StringGrid, 0);
+    pLayout->addWidget(AnalogIn_GainOffset_StringGrid, 3);
     CalLog_Memo = new QPlainTextEdit(pPage);
     CalLog_Memo->setObjectName(QStringLiteral("CalLog_Memo"));
     CalLog_Memo->setReadOnly(true);

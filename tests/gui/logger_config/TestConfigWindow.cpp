@@ -789,6 +789,16 @@ void TestConfigWindow::screenshotsOfEveryPage()
     for (const int iLanguage : {GERMAN, ENGLISH}) {
         QVERIFY(Modules.Load(iLanguage));
         QTest::qWait(50);
+        // Every page lays out within a 1920 x 1080 screen at scale 2 (960 x 540 device-independent pixels).
+        const QSize Need = w.minimumSizeHint().expandedTo(w.minimumSize());
+        QVERIFY2(Need.width() <= 960 && Need.height() <= 540,
+                 qPrintable(QStringLiteral("%1 x %2; pages %3 %4 %5 %6")
+                                .arg(Need.width())
+                                .arg(Need.height())
+                                .arg(w.Channels_TabSheet->minimumSizeHint().height())
+                                .arg(w.Status_TabSheet->minimumSizeHint().height())
+                                .arg(w.Kvr_mm_Cfg_TabSheet->minimumSizeHint().height())
+                                .arg(w.Kvr_Analog_Cfg_TabSheet->minimumSizeHint().height())));
         for (int i = 0; i < w.PageControl1->count(); ++i) {
             w.PageControl1->setCurrentIndex(i);
             QTest::qWait(50);
