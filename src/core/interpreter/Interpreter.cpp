@@ -468,6 +468,7 @@ TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUs
             }
         }
 
+        bEndRunning.store(false, std::memory_order_release);  // an interrupt's bound was for the command before
         iErrorResult = SendCmd_StrCmd(sSendData);
         uCmdSentTick = TickCount();
         iTimeoutCnt = 0;
@@ -517,7 +518,12 @@ TProcessResult InterpreterClass::ProcessCmd(const std::string& sCmd, int32_t iUs
     if (iRet == RET_VAL_RUNNING) {
         const int64_t iDeadline =
             int64_t{CMD_DEADLINE_FACTOR} * std::max<int64_t>({iTimeoutLimit, iTotalTimeout, CMD_DEADLINE_MIN_MS});
-        if (static_cast<int64_t>(static_cast<uint32_t>(TickCount() - uCmdSentTick)) > iDeadline) {
+        const uint32_t uNow = TickCount();
+        const int64_t iSinceSent = static_cast<int64_t>(static_cast<uint32_t>(uNow - uCmdSentTick));
+        const int32_t iLimit = iCmdTimeLimit.load(std::memory_order_acquire);
+        const bool bEnd = bEndRunning.load(std::memory_order_acquire) &&
+                          static_cast<int32_t>(uNow - uEndRunningBy.load(std::memory_order_acquire)) >= 0;
+        if (iSinceSent > iDeadline || (iLimit > 0 && iSinceSent > iLimit) || bEnd) {
             iErrorResult = ERROR_INTERPRETER_CMD_TIMEOUT;
             iCmdStep = TCmdStep::SEND_CMD;
             iRet = bSearchCmd ? AutoDetectStep() : RET_VAL_ERROR;

@@ -13,6 +13,7 @@
 #include "devicedefs/Types.h"
 #include "interpreter/FoundDevice.h"
 #include "interpreter/KnxCodec.h"
+#include "transport/Tick.h"
 #include "interpreter/ModbusCodec.h"
 
 namespace velmo {
@@ -119,6 +120,15 @@ public:
     // Asks a running XMODEM transfer to stop: its next step sends CAN CAN, so the boot loader leaves its receive
     // loop, and the transfer command ends with ERROR_INTERPRETER_XMODEM_CANCELLED. Safe from any thread.
     void CancelXmodem() { Xmodem.bXmodemCancel.store(true, std::memory_order_release); }
+    // Bounds for a command whose line keeps sending (noise restarts the answer time-out): every command from now on
+    // ends iMs after it was sent at the latest (0: only the CMD_DEADLINE_FACTOR deadline); and the running command
+    // ends uMs from now at the latest (an interrupt). Both end the command as a time-out. Safe from any thread.
+    void SetCmdTimeLimit(int32_t iMs) { iCmdTimeLimit.store(iMs, std::memory_order_release); }
+    void EndRunningCmdWithin(uint32_t uMs)
+    {
+        uEndRunningBy.store(TickCount() + uMs, std::memory_order_release);
+        bEndRunning.store(true, std::memory_order_release);
+    }
 
     // ----- results
     std::string GetResult() const { return StrResult; }
@@ -287,6 +297,9 @@ protected:
     // When the running command was sent: a line that keeps sending restarts the answer time-out with every
     // line, so the command also ends CMD_DEADLINE_FACTOR answer time-outs after it was sent.
     uint32_t uCmdSentTick = 0;
+    std::atomic<int32_t> iCmdTimeLimit{0};
+    std::atomic<uint32_t> uEndRunningBy{0};
+    std::atomic<bool> bEndRunning{false};
     // Receive-buffer fill at the last evaluation that found the answer incomplete (-1: none): without new
     // bytes (and outside the multi-line settle time) the answer cannot have become complete.
     int32_t iIncompleteAtIndex = -1;

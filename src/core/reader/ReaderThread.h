@@ -96,6 +96,15 @@ public:
     {
         if (CmdInterpreter) CmdInterpreter->CancelXmodem();
     }
+    // See InterpreterClass::SetCmdTimeLimit / EndRunningCmdWithin; safe from any thread.
+    void SetCmdTimeLimit(int32_t iMs)
+    {
+        if (CmdInterpreter) CmdInterpreter->SetCmdTimeLimit(iMs);
+    }
+    void EndRunningCmdWithin(uint32_t uMs)
+    {
+        if (CmdInterpreter) CmdInterpreter->EndRunningCmdWithin(uMs);
+    }
     tXMODEM_SEND_INFO GetXmodemSendInfo() const;
     TInterpreterSettings GetSettings() const;
     std::string GetComPort() const;

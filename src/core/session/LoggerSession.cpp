@@ -24,7 +24,16 @@ using enum TLoggerSeq;
 using enum TKvrCalStep;
 
 int TReaderThreadCmdChannel::ExecCmd(TReaderCmd& Cmd) { return Thread.ExecCmd(Cmd); }
-void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs) { Thread.SetReadTimeout(iMs); }
+void TReaderThreadCmdChannel::SetReadTimeout(int32_t iMs)
+{
+    iReadTimeout = iMs;
+    Thread.SetReadTimeout(iMs);
+    Thread.SetCmdTimeLimit(iMs > 0 ? KVR_CMD_TIME_LIMIT_FACTOR * iMs : 0);
+}
+void TReaderThreadCmdChannel::EndCommandInFlight()
+{
+    Thread.EndRunningCmdWithin(static_cast<uint32_t>(std::max<int32_t>(iReadTimeout, 0)));
+}
 void TReaderThreadCmdChannel::SetWriteTimeout(int32_t iMs) { Thread.SetWriteTimeout(iMs); }
 void TReaderThreadCmdChannel::WaitForCompletion(uint32_t uMaxMs) { Thread.WaitCmdDone(uMaxMs); }
 
@@ -688,6 +697,17 @@ void TLoggerSession::StepReadConfig()
         tCfgReadStart = Clock();
         View.ProgressStart(true, iCfgAnnounced);
         SetCommand("LC1");
+        return;
+    }
+    // A piece that is not the last one but came with an error (noise, a time-out in the middle of a piece) fails
+    // the read: asking for the next one would only collect more of the same. An error with the last piece is
+    // reported after the text, below.
+    if (Cmd.iError != 0 && Cmd.iError != ERROR_INTERPRETER_WRONG_CMD_RESPONSE_PARAMETER &&
+        Cmd.sCmdParaRes.size() > 2) {
+        View.ProgressClose();
+        bReadFailed = true;
+        Fail(std::string(MSG_CONFIG_READ_FAILED));
+        End(true);
         return;
     }
     const bool bLast = CfgReceiver.AddPiece(Cmd.sCmdParaRes);

@@ -33,6 +33,8 @@ public:
     virtual void SetWriteTimeout(int32_t iMs) = 0;
     // Returns when the handed-over command has finished, or after uMaxMs at the latest.
     virtual void WaitForCompletion(uint32_t /*uMaxMs*/) {}
+    // An interrupt: the command in flight ends within one read time-out, answered or not.
+    virtual void EndCommandInFlight() {}
 };
 
 class TReaderThreadCmdChannel : public ILoggerCmdChannel {
@@ -42,10 +44,17 @@ public:
     void SetReadTimeout(int32_t iMs) override;
     void SetWriteTimeout(int32_t iMs) override;
     void WaitForCompletion(uint32_t uMaxMs) override;
+    void EndCommandInFlight() override;
 
 private:
     ReaderThread& Thread;
+    int32_t iReadTimeout = 0;
 };
+
+// A command of the logger sequences ends this many read time-outs after it was sent, answered or not: a line that
+// keeps sending noise would otherwise hold every piece of a configuration read until the interpreter's own much
+// later deadline.
+inline constexpr int32_t KVR_CMD_TIME_LIMIT_FACTOR = 2;
 
 // How a safe write (TLoggerSession::StartSafeWriteConfig) ended.
 enum class TSafeWriteResult {
@@ -214,9 +223,14 @@ public:
         if (pChannel && Busy()) pChannel->WaitForCompletion(uMaxMs);
     }
     bool Busy() const { return iCFG_Cmd != TLoggerSeq::enSeq_NONE; }
-    // Interrupt (Ctrl-C, or the window closed mid-sequence): the running command completes, an unlocked sequence
-    // still sends its closing "MD6", a configuration read stops; the caller keeps ticking until Busy() is false.
-    void RequestCancel() { bCancel = true; }
+    // Interrupt (Ctrl-C, or the window closed mid-sequence): the running command ends within one read time-out, an
+    // unlocked sequence still sends its closing "MD6", a configuration read stops; the caller keeps ticking until
+    // Busy() is false.
+    void RequestCancel()
+    {
+        bCancel = true;
+        if (pChannel && Busy()) pChannel->EndCommandInFlight();
+    }
     bool CancelRequested() const { return bCancel; }
     TLoggerSeq RunningSequence() const { return iCFG_Cmd; }
 

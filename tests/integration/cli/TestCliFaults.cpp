@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +40,7 @@ const auto& ReadText = velmo::test::ReadFile;
 // A TCP peer on 127.0.0.1 that accepts connections and then closes at once, stays silent or answers garbage.
 class TPeer {
 public:
-    enum EKind { eClose, eSilent, eGarbage };
+    enum EKind { eClose, eSilent, eGarbage, eNoise };
     explicit TPeer(EKind eKind) : eKind(eKind) { tServer = std::thread([this] { Serve(); }); }
     ~TPeer()
     {
@@ -68,14 +69,20 @@ private:
         }
     }
     // Garbage for every request: bytes that match no telegram.
+    // Noise: about 1000 random bytes a second, whatever is asked.
     void Answer()
     {
         for (int c : aClients) {
             char a[512];
             while (recv(c, a, sizeof a, MSG_DONTWAIT) > 0)
                 if (eKind == eGarbage) send(c, "\x01\xFEzz;;\r", 7, MSG_NOSIGNAL);
+            if (eKind == eNoise) {
+                for (char& ch : a) ch = static_cast<char>(Rng());
+                send(c, a, 50, MSG_NOSIGNAL);
+            }
         }
     }
+    std::minstd_rand Rng{24};
     EKind eKind;
     peers::Listener Listen;  // closed after the server thread has ended
     std::atomic<bool> bStop{false};
@@ -230,6 +237,27 @@ TEST_F(CliFaults, SwitchThatIsNotAnsweredFails)
                 << sTo << "\n" << r.sErr;
         }
     }
+}
+
+// A line that keeps sending noise: an interrupt (SIGINT, SIGTERM) ends a logger read within one time-out of the
+// command in flight, and without one the read fails within a few time-outs (noise used to hold every piece for
+// ten of them).
+TEST_F(CliFaults, NoisyLineLoggerReadEndsOnInterruptAndByItsTimeOuts)
+{
+    TPeer Peer(TPeer::eNoise);
+    const std::vector<std::string> aArgs{"logger", "--defs", Data(), "--tcp",
+                                         "127.0.0.1," + std::to_string(Peer.Port()), "read-config"};
+    for (const int iSignal : {SIGINT, SIGTERM}) {
+        TRunOptions Opt;
+        Opt.iTimeoutS = 40;
+        Opt.iSignal = iSignal;
+        Opt.tSignalAfter = std::chrono::milliseconds(1500);
+        const TRun r = RunCli(aArgs, Opt);
+        EXPECT_EQ(r.iExit, 130) << iSignal << "\n" << r.sErr;
+    }
+    const TRun r = RunCli(aArgs, 100);
+    EXPECT_EQ(r.iExit, 5) << r.sErr;
+    EXPECT_NE(r.sErr.find("Kanalkonfiguration kann nicht gelesen werden!"), std::string::npos) << r.sErr;
 }
 
 // A definition whose poll range spans 2^31 registers is a logged fault, not an allocation without bound.
