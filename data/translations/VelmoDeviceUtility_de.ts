@@ -120,6 +120,18 @@
         <source>Gerätedaten kopieren</source>
         <translation>Gerätedaten kopieren</translation>
     </message>
+    <message>
+        <source>Eingabe: Terminal</source>
+        <translation>Eingabe: Terminal</translation>
+    </message>
+    <message>
+        <source>Strg+P: Bedienungsanleitung (PDF)</source>
+        <translation>Strg+P: Bedienungsanleitung (PDF)</translation>
+    </message>
+    <message>
+        <source>Strg+K: Konfiguration</source>
+        <translation>Strg+K: Konfiguration</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TIO_Data_Form</name>
@@ -262,6 +274,10 @@
     <message>
         <source>Keine seriellen Schnittstellen gefunden!</source>
         <translation>Keine seriellen Schnittstellen gefunden!</translation>
+    </message>
+    <message>
+        <source>F5: Suchen · Esc: Abbrechen · Pfeiltasten: Gerät wählen · Eingabe: Terminal · Strg+P: PDF · Strg+K: Konfiguration · F1: Hilfe</source>
+        <translation>F5: Suchen · Esc: Abbrechen · Pfeiltasten: Gerät wählen · Eingabe: Terminal · Strg+P: PDF · Strg+K: Konfiguration · F1: Hilfe</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,18 @@
         <source>Gerätedaten kopieren</source>
         <translation>Copy device details</translation>
     </message>
+    <message>
+        <source>Eingabe: Terminal</source>
+        <translation>Enter: terminal</translation>
+    </message>
+    <message>
+        <source>Strg+P: Bedienungsanleitung (PDF)</source>
+        <translation>Ctrl+P: user manual (PDF)</translation>
+    </message>
+    <message>
+        <source>Strg+K: Konfiguration</source>
+        <translation>Ctrl+K: configuration</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TIO_Data_Form</name>
@@ -262,6 +274,10 @@
     <message>
         <source>Keine seriellen Schnittstellen gefunden!</source>
         <translation>No serial ports found!</translation>
+    </message>
+    <message>
+        <source>F5: Suchen · Esc: Abbrechen · Pfeiltasten: Gerät wählen · Eingabe: Terminal · Strg+P: PDF · Strg+K: Konfiguration · F1: Hilfe</source>
+        <translation>F5: search · Esc: cancel · arrow keys: choose a device · Enter: terminal · Ctrl+P: PDF · Ctrl+K: configuration · F1: help</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "app/FramingText.h"
@@ -39,7 +40,17 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& Opt, const QModelIndex& Index) const override
     {
         // Cells are drawn on white; the selected row (for copying) on a light tint, so the drawing stays readable.
-        p->fillRect(Opt.rect, (Opt.state & QStyle::State_Selected) ? QColor(225, 238, 252) : QColor(Qt::white));
+        // The selected row stands out more while the list has the keyboard, and gets a frame in the highlight colour.
+        const bool bSelected = Opt.state & QStyle::State_Selected;
+        const bool bKeyboard = bSelected && pGrid->hasFocus();
+        p->fillRect(Opt.rect, bKeyboard ? QColor(200, 222, 248) : bSelected ? QColor(225, 238, 252) : QColor(Qt::white));
+        if (bKeyboard) {
+            p->save();
+            p->setPen(QPen(pGrid->palette().color(QPalette::Highlight), 2));
+            p->drawLine(Opt.rect.topLeft() + QPoint(0, 1), Opt.rect.topRight() + QPoint(0, 1));
+            p->drawLine(Opt.rect.bottomLeft(), Opt.rect.bottomRight());
+            p->restore();
+        }
         const auto* pDev = pGrid->Devices();
         const int iRow = Index.row();
         if (!pDev || iRow < 0 || static_cast<size_t>(iRow) >= pDev->size()) return;
@@ -76,12 +87,14 @@ private:
 TFoundDeviceGrid::TFoundDeviceGrid(QWidget* pParent) : QTableWidget(0, 4, pParent)
 {
     setItemDelegate(new TDeviceCellDelegate(this));
-    // A row can be selected and its details copied (Ctrl+C or the context menu); a click gives the focus, the tab
-    // order skips the list.
+    // A row can be selected with the mouse or the arrow keys; Enter opens its terminal, Ctrl+P its manual, Ctrl+K
+    // the logger's configuration, Ctrl+C copies its details. Tab reaches the list, and the row it lands on is
+    // selected, so the keyboard always shows where it is.
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setShowGrid(true);
@@ -209,6 +222,7 @@ const QPixmap* TFoundDeviceGrid::PictureOf(const TAutoDetectDevPara& d) const
 
 void TFoundDeviceGrid::SetButtonsEnabled(bool bEnabled)
 {
+    bButtonsEnabled = bEnabled;
     for (int i = 0; i <= MAX_NUM_BUTTONS; ++i) {
         aPdf[static_cast<size_t>(i)]->setEnabled(bEnabled);
         aTerminal[static_cast<size_t>(i)]->setEnabled(bEnabled);
@@ -283,11 +297,69 @@ void TFoundDeviceGrid::contextMenuEvent(QContextMenuEvent* pEvent)
         Menu.exec(pEvent->globalPos());
 }
 
+bool TFoundDeviceGrid::HasDevice(int iRow) const
+{
+    return pDev && iRow >= 0 && static_cast<size_t>(iRow) < pDev->size();
+}
+
+bool TFoundDeviceGrid::IsLogger(int iRow) const
+{
+    return HasDevice(iRow) && (*pDev)[static_cast<size_t>(iRow)].sArtNo.str() == KVR_ARTICLE_NO;
+}
+
+QString TFoundDeviceGrid::RowToolTip(int iRow) const
+{
+    if (!HasDevice(iRow)) return {};
+    QString s = tr("Eingabe: Terminal") + QStringLiteral("\n") + tr("Strg+P: Bedienungsanleitung (PDF)");
+    if (IsLogger(iRow)) s += QStringLiteral("\n") + tr("Strg+K: Konfiguration");
+    return s;
+}
+
+bool TFoundDeviceGrid::viewportEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip) {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const QString s = RowToolTip(rowAt(pHelp->pos().y()));
+        if (s.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(pHelp->globalPos(), s, viewport());
+        return true;
+    }
+    return QTableWidget::viewportEvent(pEvent);
+}
+
+void TFoundDeviceGrid::focusInEvent(QFocusEvent* pEvent)
+{
+    QTableWidget::focusInEvent(pEvent);
+    if (rowCount() > 0 && !currentIndex().isValid()) setCurrentCell(0, 0);
+}
+
 void TFoundDeviceGrid::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent->matches(QKeySequence::Copy) && currentIndex().isValid() && CopyDeviceDetails(currentIndex().row())) {
+    const int iRow = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (pEvent->matches(QKeySequence::Copy) && iRow >= 0 && CopyDeviceDetails(iRow)) {
         pEvent->accept();
         return;
+    }
+    const bool bCtrl = pEvent->modifiers() == Qt::ControlModifier;
+    const bool bPlain = (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (HasDevice(iRow) && ButtonsEnabled()) {
+        if (bPlain && (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)) {
+            pEvent->accept();
+            emit TerminalClicked(iRow);
+            return;
+        }
+        if (bCtrl && pEvent->key() == Qt::Key_P) {
+            pEvent->accept();
+            emit PdfClicked(iRow);
+            return;
+        }
+        if (bCtrl && pEvent->key() == Qt::Key_K && IsLogger(iRow)) {
+            pEvent->accept();
+            emit ConfigClicked(iRow);
+            return;
+        }
     }
     QTableWidget::keyPressEvent(pEvent);
 }

@@ -63,6 +63,12 @@ public:
     static QString DeviceDetailsText(const TAutoDetectDevPara& d);
     // Copies the details of device iRow; false when there is none.
     bool CopyDeviceDetails(int iRow);
+    // Whether row iRow shows a device, and whether that device is the logger (the one with a configuration).
+    bool HasDevice(int iRow) const;
+    bool IsLogger(int iRow) const;
+    bool ButtonsEnabled() const { return bButtonsEnabled; }
+    // The keys of a row, as its tool tip names them.
+    QString RowToolTip(int iRow) const;
     // Test hook: gets the context menu instead of it being shown.
     std::function<void(QMenu& Menu)> ContextMenuHook;
     // The picture a record shows: the built-in ones for the NimboSensorUS family, else its definition's.
@@ -77,6 +83,8 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -86,6 +94,7 @@ private:
     const std::vector<TAutoDetectDevPara>* pDev = nullptr;
     const QPixmap* pNimbo = nullptr;
     const QPixmap* pNimboWss = nullptr;
+    bool bButtonsEnabled = true;
     std::array<TMyButton*, MAX_NUM_BUTTONS + 1> aPdf{};
     std::array<TMyButton*, MAX_NUM_BUTTONS + 1> aTerminal{};
     std::array<TMyButton*, MAX_NUM_BUTTONS + 1> aConfig{};

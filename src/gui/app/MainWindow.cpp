@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,8 +107,15 @@ void TMainForm::BuildUi()
     pResults->setContentsMargins(2, 2, 2, 2);
     pResults->addWidget(Run->ProgressRow);
     SearchResults_StringGrid = new TFoundDeviceGrid(grpResults);
+    // The list scrolls: its minimum must not hold the window above its default height once the status line is in.
+    SearchResults_StringGrid->setMinimumHeight(60);
     pResults->addWidget(SearchResults_StringGrid);
     pMain->addWidget(grpResults, 100);
+    // The keys of the window's jobs, always in sight.
+    KeysLabel = new QLabel(this);
+    KeysLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    statusBar()->addWidget(KeysLabel, 1);
+    statusBar()->setSizeGripEnabled(false);
     // The search log follows the settings' last box (its group was made after the panel).
     setTabOrder(Settings->LastInTabOrder(), Run->SearchLog_Memo);
 }
@@ -159,6 +168,8 @@ void TMainForm::RetranslateUi()
     Run->RetranslateUi();
     grpLog->setTitle(tr("Suchprotokoll"));
     grpResults->setTitle(tr("Gefundene Geräte"));
+    KeysLabel->setText(tr("F5: Suchen · Esc: Abbrechen · Pfeiltasten: Gerät wählen · Eingabe: Terminal · "
+                          "Strg+P: PDF · Strg+K: Konfiguration · F1: Hilfe"));
     SetSearchCaption();
     SearchResults_StringGrid->RetranslateUi();
     AssignMnemonics(Tools->MnemonicActions(), Settings->MnemonicButtons() << Run->btnCancel);
@@ -300,6 +311,11 @@ void TMainForm::SearchFinished()
     QApplication::restoreOverrideCursor();
     SetControlsEnabled(true);
     SearchResults_StringGrid->ManageButtons();
+    // The keyboard goes on from the first device found: Enter opens its terminal.
+    if (!Records.Devices().empty()) {
+        SearchResults_StringGrid->setFocus();
+        SearchResults_StringGrid->setCurrentCell(0, 0);
+    }
 }
 
 void TMainForm::RefreshGrid()

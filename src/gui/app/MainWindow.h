@@ -21,6 +21,7 @@
 #include "session/SearchSession.h"
 
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 
 namespace velmo::gui {
@@ -74,6 +75,7 @@ public:
     QGroupBox *grpLog, *grpResults;
     TWrapButton* Search_Button;
     TFoundDeviceGrid* SearchResults_StringGrid;
+    QLabel* KeysLabel;  // the status line
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -20,6 +20,8 @@
 #include "app/MainWindow.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
+#include "terminal/TerminalWindow.h"
+#include <QTimer>
 
 using namespace velmo;
 using namespace velmo::gui;
@@ -95,6 +97,7 @@ private slots:
     void progressLineAndCancel();
     void devicesAppearWhileTheSearchRuns();
     void ioBlocksOfTwoPortsStayWhole();
+    void searchTerminalAndCommandWithTheKeyboardAlone();
 };
 
 void TestSearch::searchTwoPortsWithIdRange()
@@ -449,6 +452,56 @@ void TestSearch::ioBlocksOfTwoPortsStayWhole()
         (Lines[i].contains(QStringLiteral("COM71")) ? iCom71 : iCom72)++;
     }
     QVERIFY(iCom71 > 0 && iCom72 > 0);
+}
+
+void TestSearch::searchTerminalAndCommandWithTheKeyboardAlone()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "3", "--baud",
+                       "19200", "--pty", sDir + "/a"},
+                      {sDir + "/a"});
+    guitest::WriteSerialPorts(sDir, {{73, sDir + "/a"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // What a loaded settings file would have chosen; from here on only keys.
+    ChooseSearch(w, {QStringLiteral("COM73")}, {QStringLiteral("19200")});
+    w.Settings->edReadTimeout->setText(QStringLiteral("150"));
+    QVERIFY(w.KeysLabel->text().contains(QStringLiteral("Eingabe: Terminal")));
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(w.IsSearching());
+    QVERIFY(WaitSearchEnd(w, 60));
+    QCOMPARE(Found(w), QStringList{QStringLiteral("NIMBO SENSOR US NHTFB@COM73#03")});
+    // The first device has the keyboard; its tool tip names the keys.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.SearchResults_StringGrid));
+    QCOMPARE(w.SearchResults_StringGrid->currentRow(), 0);
+    QVERIFY(w.SearchResults_StringGrid->RowToolTip(0).contains(QStringLiteral("Strg+P")));
+    QString sAnswer, sFocus;
+    QTimer Driver;
+    bool bDone = false;
+    connect(&Driver, &QTimer::timeout, [&] {
+        auto* t = qobject_cast<TTerminal_Form*>(QApplication::activeModalWidget());
+        if (!t || bDone) return;
+        bDone = true;
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == t->Cmd2Send_Edit, 5000);
+        sFocus = QApplication::focusWidget()->objectName();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03SV"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!t->Answer_Edit->text().isEmpty(), 5000);
+        sAnswer = t->Answer_Edit->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    Driver.start(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Driver.stop();
+    QVERIFY(bDone);
+    QCOMPARE(sFocus, QStringLiteral("Cmd2Send_Edit"));
+    QCOMPARE(sAnswer, QStringLiteral("0112"));  // the software version the simulated sensor gives
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(Answers.Messages.isEmpty());
 }
 
 QTEST_MAIN(TestSearch)

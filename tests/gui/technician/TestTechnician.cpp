@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QFileInfo>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -548,6 +549,31 @@ void TestTechnician::keyboardShortcuts()
                                    w.Settings->chkStopAfterFirst, w.Settings->chkShowIOData, w.Run->SearchLog_Memo};
     QVERIFY(Chain.size() >= Expected.size());
     QCOMPARE(Chain.mid(0, Expected.size()), Expected);
+    // A found device chosen with the arrow keys: Ctrl+P opens its manual, Ctrl+K the logger's configuration (only
+    // the logger's row has one), and its tool tip says so.
+    w.Test_ToolButtonClick();
+    TFoundDeviceGrid* g = w.SearchResults_StringGrid;
+    g->setFocus();
+    QCOMPARE(g->currentRow(), 0);
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->currentRow(), 1);
+    QVERIFY(g->RowToolTip(1).contains(QStringLiteral("Strg+K")));
+    QVERIFY(!g->RowToolTip(0).contains(QStringLiteral("Strg+K")));
+    const size_t uOpened = Answers.Opened.size();
+    QTest::keyClick(g, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(Answers.Opened.size(), uOpened + 1);
+    QVERIFY(Answers.Opened.back().path().endsWith(QStringLiteral("8.4452.00.000_Datalogger-KVR_d.pdf")));
+    QString sConfigTitle;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* p = QApplication::activeModalWidget()) {
+            sConfigTitle = p->windowTitle();
+            p->close();
+        }
+    });
+    QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY2(sConfigTitle.contains(QStringLiteral("Datalogger-KVR")), qPrintable(sConfigTitle));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!w.isVisible());
 }
