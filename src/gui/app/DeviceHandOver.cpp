@@ -136,7 +136,10 @@ void TDeviceHandOver::HandToTerminal(const TTerminalHandOver& h)
     t.iDelayAfterCmd = h.iAfterCmdTimeout;
     // One terminal for the program's run: its command history lives as long.
     auto* pTerminal = pWindow->findChild<TTerminal_Form*>();
-    if (!pTerminal) pTerminal = new TTerminal_Form(pWindow, pIOData, pInfo, Folders.WriteDir / SURFACE_CFG_FILE);
+    if (!pTerminal) {
+        pTerminal = new TTerminal_Form(pWindow, pIOData, pInfo, Folders.WriteDir / SURFACE_CFG_FILE);
+        pTerminal->SetReportSources(Folders, &Records.Definitions());
+    }
     PlaceWindow(pTerminal, pWindow, "TerminalForm");
     const int iResult = RunTerminal(*pTerminal, t);
     StoreWindowPlace(pTerminal, "TerminalForm");

@@ -11,6 +11,7 @@
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "app/QtText.h"
+#include "app/ServiceReportUi.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
 #include "devicedefs/ProgramSettings.h"
@@ -31,6 +32,7 @@ TMainTools::TMainTools(QMainWindow* pWindow, const TDataFolders& Folders, const 
     actDetails = Add(TToolIcon::enSettings);
     actTerminal = Add(TToolIcon::enTerminal);
     actKvr = Add(TToolIcon::enLoggerConfig);
+    actReport = Add(TToolIcon::enReport);
     ToolBar->addSeparator();
     actInfo = Add(TToolIcon::enInfo);
     actHelp = Add(TToolIcon::enHelp);
@@ -59,6 +61,8 @@ void TMainTools::RetranslateUi()
     actDetails->setText(tr("Einstellungen"));
     actTerminal->setText(tr("Terminal"));
     actKvr->setText(tr("KVR Config"));
+    actReport->setText(ServiceReportCaption());
+    actReport->setToolTip(ServiceReportToolTip());
     actInfo->setText(tr("Info"));
     actHelp->setText(tr("Hilfe"));
     actGerman->setText(tr("German"));
@@ -69,7 +73,7 @@ void TMainTools::RetranslateUi()
 QList<QAction*> TMainTools::MnemonicActions() const
 {
     // The developer's "Test" button comes last: it takes a letter only when one is left.
-    return {actSearch, actDetails, actTerminal, actKvr, actInfo, actHelp, actGerman, actEnglish, actTest};
+    return {actSearch, actDetails, actTerminal, actKvr, actReport, actInfo, actHelp, actGerman, actEnglish, actTest};
 }
 
 void TMainTools::ReadOptions()

@@ -41,7 +41,7 @@ public:
     QList<QAction*> MnemonicActions() const;
 
     QToolBar* ToolBar;
-    QAction *actSearch, *actDetails, *actTerminal, *actKvr, *actInfo, *actHelp, *actGerman, *actEnglish, *actTest;
+    QAction *actSearch, *actDetails, *actTerminal, *actKvr, *actReport, *actInfo, *actHelp, *actGerman, *actEnglish, *actTest;
     QAction* actQuit;  // Ctrl+Q
     TAbout_Form* About_Form;
 

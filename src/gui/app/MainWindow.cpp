@@ -20,7 +20,10 @@
 #include "app/Mnemonics.h"
 #include "app/Pictures.h"
 #include "app/PortWatcher.h"
+#include "app/Language.h"
 #include "app/QtText.h"
+#include "app/ServiceReportUi.h"
+#include "report/ReportCollect.h"
 #include "app/SearchRun.h"
 #include "app/SearchSettingsPanel.h"
 #include "app/WindowGeometry.h"
@@ -127,6 +130,12 @@ void TMainForm::Wire()
     connect(Tools->actDetails, &QAction::triggered, this, [this] { SetDetailsVisible(!bDetailsVisible); });
     connect(Tools->actTerminal, &QAction::triggered, HandOver, &TDeviceHandOver::ManualTerminal);
     connect(Tools->actKvr, &QAction::triggered, this, [this] { HandOver->Config(-1); });
+    connect(Tools->actReport, &QAction::triggered, this, [this] {
+        // Every device found, the ports, the program; the search log is in the run log.
+        TServiceReport R = MakeServiceReport(DesktopProgramInfo(), IsGermanActive(), Folders, Records.Devices(),
+                                             Records.Definitions());
+        WriteServiceReportAndOffer(this, R, Folders.WriteDir);
+    });
     connect(Tools->actInfo, &QAction::triggered, this, [this] { Tools->ShowAbout(Records.Devices()); });
     connect(Tools->actTest, &QAction::triggered, this, &TMainForm::Test_ToolButtonClick);
     // A switch retranslates what is shown and keeps it: the settings, the found devices, a search's results.

@@ -176,6 +176,14 @@ QIcon ToolIcon(TToolIcon Kind)
                 for (const int x : {7, 11, 15}) p.drawLine(QPointF(x, 13), QPointF(x, 16));
                 p.drawLine(QPointF(18, 13), QPointF(18, 13.5));
             });
+        case TToolIcon::enReport:
+            return IconFrom([](QPainter& p) {
+                // A page with a folded corner and lines of text.
+                Pen(p);
+                p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(15, 2), QPointF(19, 6), QPointF(19, 22), QPointF(5, 22)}));
+                p.drawPolyline(QPolygonF({QPointF(15, 2), QPointF(15, 6), QPointF(19, 6)}));
+                for (const int y : {10, 14, 18}) p.drawLine(QPointF(8, y), QPointF(16, y));
+            });
         case TToolIcon::enInfo:
             return IconFrom([](QPainter& p) {
                 Pen(p);

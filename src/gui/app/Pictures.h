@@ -15,7 +15,18 @@ QPixmap DrawVelmoLogo();
 // The program's icon for its windows: the same design as the desktop entry's icon file.
 QIcon AppIcon();
 
-enum class TToolIcon { enSearch, enSettings, enTerminal, enLoggerConfig, enInfo, enHelp, enGerman, enEnglish, enTest };
+enum class TToolIcon {
+    enSearch,
+    enSettings,
+    enTerminal,
+    enLoggerConfig,
+    enReport,
+    enInfo,
+    enHelp,
+    enGerman,
+    enEnglish,
+    enTest
+};
 inline constexpr int TOOL_ICON_SIZE = 24;
 // A tool-bar icon: line drawings in the program's blue on a TOOL_ICON_SIZE square; the language buttons show flags.
 QIcon ToolIcon(TToolIcon Kind);

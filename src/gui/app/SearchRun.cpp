@@ -11,6 +11,7 @@
 
 #include "app/FoundRecords.h"
 #include "app/QtText.h"
+#include "report/ServiceReport.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
 
@@ -147,6 +148,7 @@ void TSearchRun::UpdateProgress()
 
 void TSearchRun::SearchLogLine(const std::string& sLine)
 {
+    AddToRunLog(sLine);  // the service report holds the run's log
     QString s = ToQ(sLine);
     s.remove(QLatin1Char('\r'));
     AppendLog(s);

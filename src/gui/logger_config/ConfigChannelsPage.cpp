@@ -127,7 +127,11 @@ void TConfig_Form::RetranslateChannelsPage()
 
 void TConfig_Form::ConfigTextChanged() { TreePage->ShowConfigText(*pSession); }
 
-void TConfig_Form::SetDefinitions(const std::vector<TIniDevice>* pDevices) { TreeEditor->SetDefinitions(pDevices); }
+void TConfig_Form::SetDefinitions(const std::vector<TIniDevice>* pDevices)
+{
+    TreeEditor->SetDefinitions(pDevices);
+    pReportDefinitions = pDevices;
+}
 
 void TConfig_Form::ConfigurationLoaded()
 {

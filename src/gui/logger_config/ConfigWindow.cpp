@@ -19,6 +19,8 @@
 #include "app/Language.h"
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "app/ServiceReportUi.h"
+#include "report/ReportCollect.h"
 #include "app/WindowGeometry.h"
 #include "logger_config/ConfigWindowTexts.h"
 #include "logger_config/KvrTreeEditor.h"
@@ -117,6 +119,10 @@ void TConfig_Form::BuildUi()
     // The window's own buttons stand together before "Ok" and "Abbruch"; further document buttons join them here.
     DocumentButtons = new QHBoxLayout();
     DocumentButtons->addWidget(Button1);
+    ServiceReport_Button = new QPushButton(this);
+    ServiceReport_Button->setObjectName(QStringLiteral("ServiceReport_Button"));
+    ServiceReport_Button->setAutoDefault(false);
+    DocumentButtons->addWidget(ServiceReport_Button);
     pBottom->addLayout(DocumentButtons);
     pBottom->addWidget(Ok_Button);
     pBottom->addWidget(Abort_Button);
@@ -130,6 +136,7 @@ void TConfig_Form::BuildUi()
     connect(Ok_Button, &QPushButton::clicked, this, [this] { close(); });
     connect(Abort_Button, &QPushButton::clicked, this, [this] { close(); });
     connect(Button1, &QPushButton::clicked, this, &TConfig_Form::GenerateUserManual);
+    connect(ServiceReport_Button, &QPushButton::clicked, this, &TConfig_Form::ServiceReportClick);
     connect(IO_Data_CheckBox, &QCheckBox::toggled, this, &TConfig_Form::IODataToggled);
 }
 
@@ -144,6 +151,8 @@ void TConfig_Form::RetranslateUi()
     Abort_Button->setText(tr("Abbruch"));
     Button1->setText(tr("BA"));
     Button1->setToolTip(tr("Kanaltabelle als Dokument erzeugen"));
+    ServiceReport_Button->setText(ServiceReportCaption());
+    ServiceReport_Button->setToolTip(ServiceReportToolTip());
     IO_Data_CheckBox->setText(tr("I/O-Daten"));
     RetranslateChannelsPage();
     RetranslateStatusPage();
@@ -196,6 +205,7 @@ void TConfig_Form::SetAccessCommands(const std::string& sAccess, const std::stri
 
 void TConfig_Form::NewSession()
 {
+    pReportJob.reset();  // it reads through the session that goes
     // Both copies and the calibration record stay from one opening to the next.
     auto pNew = std::make_unique<TLoggerSession>(pChannel.get(), *this, iTimeoutWrite_BAK, Folders.WriteDir.string());
     if (pSession) {
@@ -269,6 +279,7 @@ void TConfig_Form::OpenCOM()
 
 void TConfig_Form::CloseObjects()
 {
+    pReportJob.reset();
     pChannel.reset();
     if (pConnection) pConnection->Close([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     pConnection.reset();
@@ -377,9 +388,57 @@ void TConfig_Form::Timer1Timer()
     }
     bInTick = false;
     if (isVisible()) Timer1->start();
+    if (pReportJob && !pSession->Busy()) ReportStep();
 }
 
-void TConfig_Form::ShowMessage(const std::string& sText) { velmo::gui::ShowMessage(this, CAPTION, TrSession(sText)); }
+void TConfig_Form::ServiceReportClick()
+{
+    if (pReportJob || !pSession || pSession->Busy()) return;
+    if (pChannel && bKVR_Dev_Available) {
+        pReportJob = std::make_unique<TLoggerReportJob>(*pSession, Folders.WriteDir, IsGermanActive());
+        if (pReportJob->Start()) {
+            Start(true);
+            return;
+        }
+        pReportJob.reset();
+    }
+    FinishServiceReport();
+}
+
+void TConfig_Form::ReportStep()
+{
+    // The state read has ended: the configuration read follows (its progress shows as for any read).
+    if (!pReportJob->Step()) {
+        Start(pSession->Busy());
+        return;
+    }
+    FinishServiceReport();
+}
+
+void TConfig_Form::FinishServiceReport()
+{
+    const bool bGerman = IsGermanActive();
+    static const std::vector<TIniDevice> NoDefinitions;
+    const std::vector<TIniDevice>& Defs = pReportDefinitions ? *pReportDefinitions : NoDefinitions;
+    TServiceReport R = MakeServiceReport(DesktopProgramInfo(), bGerman, Folders, {DevDetails}, Defs);
+    if (pReportJob) {
+        R.Logger = pReportJob->Result(R.aMissing);
+        pReportJob.reset();
+    } else {
+        R.aMissing.push_back(bGerman ? "Kein Logger verbunden: der Bericht enthält die Konfiguration des Fensters"
+                                     : "No logger connected: the report holds the window's configuration");
+        R.Logger = MakeReportLogger(pSession->LoggerStatus(), pSession->HwIdLabel(), pSession->ConfigText(),
+                                    FromQ(Cfg_Source_Label->text()), Folders.WriteDir, R.aMissing, bGerman);
+    }
+    WriteServiceReportAndOffer(this, R, Folders.WriteDir);
+}
+
+void TConfig_Form::ShowMessage(const std::string& sText)
+{
+    if (pReportJob && pReportJob->Running()) pReportJob->MessageShown();
+    AddToRunLog("logger configuration: " + sText);
+    velmo::gui::ShowMessage(this, CAPTION, TrSession(sText));
+}
 
 bool TConfig_Form::Confirm(const std::string& sText) { return AskYesNo(this, CAPTION, TrSession(sText)); }
 

@@ -16,6 +16,7 @@
 #include "devicedefs/ProgramSettings.h"
 #include "devicedefs/Types.h"
 #include "interpreter/Interpreter.h"
+#include "report/LoggerReportJob.h"
 #include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
 
@@ -101,6 +102,10 @@ public:
     QLabel* Status_Label;
     // Buttons of the window's own documents, before "Ok" and "Abbruch".
     QHBoxLayout* DocumentButtons;
+    // "Servicebericht": this logger's state and configuration read now (with the read's progress), or what the
+    // window holds when no logger is connected.
+    QPushButton* ServiceReport_Button;
+    void ServiceReportClick();
     QCheckBox* IO_Data_CheckBox;
     QLabel* Cfg_Source_Label;
     // Channel page
@@ -221,6 +226,10 @@ private:
     std::unique_ptr<TTrackedCmdChannel> pChannel;
     std::unique_ptr<TQtLabelView> pLabelView;
     std::unique_ptr<TLoggerSession> pSession;
+    std::unique_ptr<TLoggerReportJob> pReportJob;  // a service report waiting for its logger reads
+    const std::vector<TIniDevice>* pReportDefinitions = nullptr;
+    void ReportStep();
+    void FinishServiceReport();
     bool bInTick = false;
     bool bBusyCursor = false;
     bool bFillingMm = false;

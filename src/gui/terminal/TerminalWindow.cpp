@@ -29,12 +29,14 @@
 #include "app/Messages.h"
 #include "app/PortWatcher.h"
 #include "app/QtText.h"
+#include "app/ServiceReportUi.h"
 #include "app/WindowGeometry.h"
 #include "devicedefs/FormatEntries.h"
 #include "devicedefs/IniFile.h"
 #include "reader/IODataWindow.h"
 #include "reader/InstValuesWindow.h"
 #include "reader/QtIODataView.h"
+#include "report/ReportCollect.h"
 #include "session/CommandHistory.h"
 #include "session/ModbusPanel.h"
 #include "session/TerminalView.h"
@@ -181,6 +183,10 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     InstValues_Button->setObjectName(QStringLiteral("InstValues_Button"));
     InstValues_Button->setAutoDefault(false);
     pButtons->addWidget(InstValues_Button);
+    ServiceReport_Button = new QPushButton(Panel1);
+    ServiceReport_Button->setObjectName(QStringLiteral("ServiceReport_Button"));
+    ServiceReport_Button->setAutoDefault(false);
+    pButtons->addWidget(ServiceReport_Button);
     pGrid->addLayout(pButtons, 2, 0, 1, 5);
 
     auto* pChecks = new QHBoxLayout;
@@ -268,8 +274,10 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
             ShowWindow(IO_Data_Form, this, {}, false);
         else
             IO_Data_Form->hide();
-        pSession->SetIODataLog(b);
+        // The traffic is always recorded (for a service report); the check box says whether the window shows it.
+        if (pTrafficTee) pTrafficTee->SetForwarding(b);
     });
+    connect(ServiceReport_Button, &QPushButton::clicked, this, [this] { ServiceReportClick(); });
     connect(TimeStamp_CheckBox, &QCheckBox::toggled, this, [this](bool b) { MemoView.bTimeStamp.store(b); });
     connect(ChangeBaudrate_TerminalView_ComboBox, &QComboBox::activated, this, [this] {
         if (pSession->IsOpen()) pSession->ChangeBaudrate(StrToIntDef(FromQ(ChangeBaudrate_TerminalView_ComboBox->currentText()), 9600));
@@ -305,6 +313,8 @@ void TTerminal_Form::RetranslateUi()
     CopyAnswer_Button->setText(tr("Kopieren"));
     InstValues_Button->setText(tr("Messwerte"));
     InstValues_Button->setToolTip(tr("Fenster der Momentanwerte zeigen"));
+    ServiceReport_Button->setText(ServiceReportCaption());
+    ServiceReport_Button->setToolTip(ServiceReportToolTip());
     CopyAnswer_Button->setToolTip(tr("Antwort in die Zwischenablage kopieren"));
     TimeStamp_CheckBox->setToolTip(tr("Jeden Block im Eingabe/Ausgabe-Fenster mit der Uhrzeit versehen"));
     const int iLineEnd = Endekennung_ComboBox->currentIndex();
@@ -439,7 +449,11 @@ void TTerminal_Form::FormShow()
     Views.pLabel = &LabelView;
     Views.pInstVal = InstValues_Form->InstValView();
     Views.bInstValGroupBox = true;
-    Views.pIOAscii = IO_Data_Form->AsciiView();
+    Traffic.Clear();
+    aSentCommands.clear();
+    pTrafficTee = std::make_unique<TReportTrafficTee>(Traffic, IO_Data_Form->AsciiView());
+    pTrafficTee->SetForwarding(IO_Data_CheckBox->isChecked());
+    Views.pIOAscii = pTrafficTee.get();
     Views.pIOBinary = IO_Data_Form->BinaryView();
     if (pSession->Open(Views) != 0) {
         Register_PageControl->manual_register_request_Button->setEnabled(false);
@@ -451,7 +465,7 @@ void TTerminal_Form::FormShow()
         Register_PageControl->manual_register_request_Button->setEnabled(true);
         Register_PageControl->predef_register_request_Button->setEnabled(true);
         Cmd2Send_Edit->setEnabled(!IsModbusRtu());
-        pSession->SetIODataLog(IO_Data_CheckBox->isChecked());
+        pSession->SetIODataLog(true);
         if (IO_Data_CheckBox->isChecked())
             ShowWindow(IO_Data_Form, this, {}, false);
         else
@@ -615,6 +629,8 @@ void TTerminal_Form::HistoryClosed()
 
 void TTerminal_Form::AddToHistory(const std::string& s)
 {
+    aSentCommands.push_back(s);
+    if (aSentCommands.size() > REPORT_TRAFFIC_BLOCKS) aSentCommands.erase(aSentCommands.begin());
     aHistory.insert(aHistory.begin(), s);
     HistoryWalk.Add(s);
     const int iSel = LastCmds_ComboBox->currentIndex();
@@ -690,7 +706,30 @@ void TTerminal_Form::ShowInterpreterDetails()
 // ---------------------------------------------------------------------------------------------------------------
 // What the session shows
 
-void TTerminal_Form::ShowMessage(const std::string& sText) { velmo::gui::ShowMessage(this, CAPTION, Tr(sText)); }
+void TTerminal_Form::ShowMessage(const std::string& sText)
+{
+    AddToRunLog("terminal: " + sText);
+    velmo::gui::ShowMessage(this, CAPTION, Tr(sText));
+}
+
+void TTerminal_Form::SetReportSources(const TDataFolders& Folders, const std::vector<TIniDevice>* pDefinitions)
+{
+    ReportFolders = Folders;
+    pReportDefinitions = pDefinitions;
+}
+
+void TTerminal_Form::ServiceReportClick()
+{
+    const bool bGerman = IsGermanActive();
+    TDataFolders F = ReportFolders;
+    if (F.WriteDir.empty()) F.WriteDir = HistoryFile.parent_path();
+    static const std::vector<TIniDevice> NoDefinitions;
+    const std::vector<TIniDevice>& Defs = pReportDefinitions ? *pReportDefinitions : NoDefinitions;
+    TServiceReport R = MakeServiceReport(DesktopProgramInfo(), bGerman, F, {pSession->DevParaDetails()}, Defs);
+    R.Terminal =
+        MakeReportTerminal(*pSession, Traffic, aSentCommands, Defs, &InstValues_Form->Trend(), R.aMissing, bGerman);
+    WriteServiceReportAndOffer(this, R, F.WriteDir);
+}
 
 bool TTerminal_Form::AskYesNo(const std::string& sCaption, const std::string& sQuestion)
 {

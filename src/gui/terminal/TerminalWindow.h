@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "devicedefs/DataFolder.h"
+#include "devicedefs/DeviceIni.h"
 #include "reader/QtReaderViews.h"
+#include "report/ServiceReport.h"
 #include "session/CommandHistory.h"
 #include "session/TerminalSession.h"
 
@@ -84,6 +87,12 @@ public:
     void EnableBaudSelect();
     void DisableBaudSelect();
     void SetDeviceDetails(const TTerminalDevice& Device);
+    // Where a service report goes and the definitions it names (without them: beside the command history, and
+    // no definition file).
+    void SetReportSources(const TDataFolders& Folders, const std::vector<TIniDevice>* pDefinitions);
+    // The "Servicebericht" button: this device, its line, traffic, commands and values.
+    void ServiceReportClick();
+    const TReportTraffic& ReportTraffic() const { return Traffic; }
 
     TerminalSession& Session() { return *pSession; }
     // Enter in the command or answer field.
@@ -106,7 +115,7 @@ public:
     QComboBox *Endekennung_ComboBox, *ChangeBaudrate_TerminalView_ComboBox;
     THistoryComboBox* LastCmds_ComboBox;
     QPushButton *Velmo_request_Button, *Switch_Modbus_Velmo_Button, *FW_Update_Button, *Erase_TerminalView_Button,
-        *CopyAnswer_Button, *InstValues_Button;
+        *CopyAnswer_Button, *InstValues_Button, *ServiceReport_Button;
     QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox;
     QPlainTextEdit* InputOutput_Memo;
     QHBoxLayout* ActionButtons_Layout;  // interpreter switch, firmware update, ... , values
@@ -178,6 +187,12 @@ private:
     bool bClosing = false;
     bool bBaudSelect = true;
     QRect SavedGeometry;
+    // Every block the device sent and got, for a service report, whether or not the I/O data window shows it.
+    TReportTraffic Traffic;
+    std::unique_ptr<TReportTrafficTee> pTrafficTee;
+    std::vector<std::string> aSentCommands;
+    TDataFolders ReportFolders;
+    const std::vector<TIniDevice>* pReportDefinitions = nullptr;
 };
 
 // Shows the terminal on a device modally; the result is 1 when the device changed its interpreter (the caller
