@@ -73,7 +73,7 @@ void TMainTools::RetranslateUi()
 QList<QAction*> TMainTools::MnemonicActions() const
 {
     // The developer's "Test" button comes last: it takes a letter only when one is left.
-    return {actSearch, actDetails, actTerminal, actKvr, actReport, actInfo, actHelp, actGerman, actEnglish, actTest};
+    return {actSearch, actDetails, actTerminal, actKvr, actInfo, actHelp, actGerman, actEnglish, actTest};
 }
 
 void TMainTools::ReadOptions()

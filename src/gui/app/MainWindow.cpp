@@ -181,7 +181,13 @@ void TMainForm::RetranslateUi()
                           "Strg+P: PDF · Strg+K: Konfiguration · F1: Hilfe"));
     SetSearchCaption();
     SearchResults_StringGrid->RetranslateUi();
-    AssignMnemonics(Tools->MnemonicActions(), Settings->MnemonicButtons() << Run->btnCancel);
+    const QList<QAbstractButton*> Buttons = Settings->MnemonicButtons() << Run->btnCancel;
+    AssignMnemonics(Tools->MnemonicActions(), Buttons);
+    // The service report came later than the others: it takes a letter they left, so theirs stay as they were.
+    QString sUsed;
+    for (QAction* p : Tools->MnemonicActions()) sUsed += MnemonicOf(p->text());
+    for (QAbstractButton* p : Buttons) sUsed += MnemonicOf(p->text());
+    AssignMnemonics({Tools->actReport}, {}, sUsed);
 }
 
 void TMainForm::SetSearchCaption()

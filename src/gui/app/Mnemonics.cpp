@@ -26,9 +26,8 @@ QChar MnemonicOf(const QString& sText)
     return i >= 0 && i + 1 < sText.size() ? sText[i + 1].toLower() : QChar();
 }
 
-void AssignMnemonics(const QList<QAction*>& Actions, const QList<QAbstractButton*>& Buttons)
+void AssignMnemonics(const QList<QAction*>& Actions, const QList<QAbstractButton*>& Buttons, QString sUsed)
 {
-    QString sUsed;
     for (QAction* p : Actions) {
         const QString s = WithMnemonic(p->text(), sUsed);
         p->setText(s);

@@ -13,8 +13,9 @@ namespace velmo::gui {
 // sText with "&" before its first letter that is not in sUsed (word starts first); the letter is added to sUsed.
 // A text without a free letter comes back unmarked.
 QString WithMnemonic(const QString& sText, QString& sUsed);
-// Marks every action (text and the tool button's icon text) and every button, in the given order.
-void AssignMnemonics(const QList<QAction*>& Actions, const QList<QAbstractButton*>& Buttons);
+// Marks every action (text and the tool button's icon text) and every button, in the given order, with letters
+// not in sUsed.
+void AssignMnemonics(const QList<QAction*>& Actions, const QList<QAbstractButton*>& Buttons, QString sUsed = {});
 // The letter a marked text carries (null when it carries none).
 QChar MnemonicOf(const QString& sText);
 
