@@ -248,14 +248,14 @@ int RunReport(TReportOptions Opt)
         }
     }
 
+    const TIniDevice* pDef = Found ? FindIniDeviceByArticleNo(Defs, Found->sArtNo.str()) : nullptr;
+    if (pDef && !pDef->sName.empty()) Found->sName = pDef->sName;  // as the found-device list names it
     TServiceReport R = MakeServiceReport(CollectProgramInfo(VELMO_VERSION, "", false), false, Folders,
                                          Found ? std::vector<TAutoDetectDevPara>{*Found}
                                                : std::vector<TAutoDetectDevPara>{},
                                          Defs);
     if (!sMissingDevice.empty()) R.aMissing.push_back(sMissingDevice);
     if (Found) {
-        const TIniDevice* pDef = FindIniDeviceByArticleNo(Defs, Found->sArtNo.str());
-        if (pDef && !pDef->sName.empty()) Found->sName = pDef->sName;
         const bool bLogger = Opt.bLogger || Found->sName.str() == "Datalogger-KVR";
         if (Opt.bLogger && !pDef) R.aMissing.push_back("no definition matches the article number " + Found->sArtNo.str());
         const TTerminalDevice Device = MakeTerminalDevice(*Found, pDef, false);

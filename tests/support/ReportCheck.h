@@ -9,7 +9,7 @@
 namespace velmo::test {
 
 struct TReportCheck {
-    std::vector<std::string> aSections, aAbsent, aTexts, aEntries, aSecrets;
+    std::vector<std::string> aSections, aAbsent, aTexts, aNoTexts, aEntries, aSecrets;
 };
 
 // Exit 0 and the section ids, or exit 1 with "PROBLEM: ..." lines.
@@ -23,6 +23,7 @@ inline TRun CheckReport(const std::string& sHtml, const std::string& sZip, const
     Add("--section", c.aSections);
     Add("--absent", c.aAbsent);
     Add("--text", c.aTexts);
+    Add("--no-text", c.aNoTexts);
     Add("--entry", c.aEntries);
     Add("--secret", c.aSecrets);
     return RunProgram("/usr/bin/python3", a, TRunOptions{});

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Checks a written service report with Python's own HTML parser and zipfile module.
 
-  check_report.py --html PAGE [--section ID]... [--absent ID]... [--text TEXT]...
+  check_report.py --html PAGE [--section ID]... [--absent ID]... [--text TEXT]... [--no-text TEXT]...
                   [--zip ZIP [--entry NAME]...] [--secret TEXT]...
 
-The page must parse, hold a <section id=ID> for every --section and none for every --absent, show every --text in
+The page must parse, hold a <section id=ID> for every --section and none for every --absent, show every --text and no --no-text in
 its text, and load nothing: no element that fetches (script, img, link, iframe, object, embed, style sheet) and no
 src/href attribute other than a page anchor. The zip must list every --entry and read back, each entry whole, one
 of them the page itself. No --secret may appear in the page, in the zip's bytes or in any entry read back.
@@ -47,6 +47,7 @@ def main():
     ap.add_argument("--section", action="append", default=[])
     ap.add_argument("--absent", action="append", default=[])
     ap.add_argument("--text", action="append", default=[])
+    ap.add_argument("--no-text", action="append", default=[])
     ap.add_argument("--zip")
     ap.add_argument("--entry", action="append", default=[])
     ap.add_argument("--secret", action="append", default=[])
@@ -70,6 +71,9 @@ def main():
     for t in o.text:
         if t not in text:
             problems.append(f"text {t!r} not shown")
+    for t in o.no_text:
+        if t in text:
+            problems.append(f"text {t!r} shown")
     blobs = {o.html: raw}
 
     if o.zip:

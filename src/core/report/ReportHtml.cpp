@@ -212,7 +212,11 @@ std::string ServiceReportHtml(const TServiceReport& R)
           "pre{background:#f6f6f6;border:1px solid #ddd;padding:6px;white-space:pre-wrap}\n"
           "#summary pre{background:#fffbe6;border-color:#e0c200}\n"
           ".invalid td{color:#b00000}.valid td{color:#006000}.w td{color:#0000c0}.r td{color:#b00000}\n"
-          ".missing{color:#b00000}td.hex{font-family:monospace;font-size:12px}td.t{font-family:monospace}\n"
+          ".missing{color:#b00000}\n"
+          // Long telegrams wrap inside their cells instead of widening the page.
+          "table.traffic{table-layout:fixed;width:100%}table.traffic col.c1{width:12em}"
+          "table.traffic col.c2{width:6em}table.traffic col.c3{width:4em}\n"
+          ".t,.hex{font-family:monospace;font-size:12px;word-break:break-all;overflow-wrap:anywhere}\n"
           "</style>\n</head>\n<body>\n<h1>" +
           HtmlEscape(sTitle) + "</h1>\n");
 
@@ -288,7 +292,9 @@ std::string ServiceReportHtml(const TServiceReport& R)
         if (T.aTraffic.empty()) {
             P.Para(P.L("Kein Datenverkehr aufgezeichnet.", "No traffic recorded."));
         } else {
-            P.Table({P.L("Zeit", "Time"), P.L("Richtung", "Direction"), "Bytes", "Text", "Hex"});
+            P.Raw("<table class=\"traffic\"><colgroup><col class=\"c1\"><col class=\"c2\"><col class=\"c3\"><col><col>"
+                  "</colgroup><tr><th>" + HtmlEscape(P.L("Zeit", "Time")) + "</th><th>" +
+                  HtmlEscape(P.L("Richtung", "Direction")) + "</th><th>Bytes</th><th>Text</th><th>Hex</th></tr>\n");
             for (const TReportTrafficBlock& b : T.aTraffic) {
                 const bool bW = b.Direction == TIODataDirection::enWRITE;
                 const std::string sBytes = MaskAccessCodes(b.sBytes);

@@ -193,7 +193,10 @@ TReportLogger MakeReportLogger(const TKvrLines& StatePage, const std::string& sH
 {
     TReportLogger L;
     for (size_t i = 0; i + 1 < StatePage.size(); i += 2) L.aState.emplace_back(StatePage[i], StatePage[i + 1]);
+    // The state page's own HW-ID, else what the caller knows.
     L.sHwId = sHwId;
+    for (const auto& [sName, sValue] : L.aState)
+        if (TrimText(sName) == "HW-ID") L.sHwId = TrimText(sValue);
     L.ConfigText = ConfigText;
     L.sConfigSource = sConfigSource;
     if (!ConfigText.empty()) L.uConfigCrc = GetKvrCfgCrc(ConfigText);
@@ -203,9 +206,7 @@ TReportLogger MakeReportLogger(const TKvrLines& StatePage, const std::string& sH
 
     TKvrConfig Now;
     DecodeCompleteKvrConfig(ConfigText, Now);
-    std::string sId = "unknown";
-    for (const auto& [sName, sValue] : L.aState)
-        if (TrimText(sName) == "HW-ID") sId = TrimText(sValue);
+    const std::string sId = L.sHwId.empty() ? std::string("unknown") : L.sHwId;
     std::string sPrefix = KvrLoggerBackupName(GetFixedText(Now.General.uStationName), sId, std::time(nullptr));
     constexpr size_t STAMP_LEN = 19;  // "yyyymmdd-hhmmss.ini"
     sPrefix.resize(sPrefix.size() > STAMP_LEN ? sPrefix.size() - STAMP_LEN : 0);

@@ -161,7 +161,9 @@ TEST_F(Report, CliReportOfTheLoggerHoldsItsStateAndConfiguration)
     TReportCheck c;
     c.aSections = {"logger", "logger-state", "logger-diff", "logger-backups", "logger-config", "traffic"};
     c.aAbsent = {"missing", "values"};
-    c.aTexts = {"Datalogger-KVR", "HW-ID", "[GenSett]", "read now", "LC0#0D"};
+    // The devices table names the logger by its definition (cells follow each other in the page's text).
+    c.aTexts = {"Datalogger-KVR8.4452.00.000", "HW-ID", "[GenSett]", "read now", "LC0#0D"};
+    c.aNoTexts = {"unknown device8.4452"};
     c.aEntries = {"logger-state.txt", "logger-configuration.ini", "traffic.txt"};
     // The logger's access command (LQ with its code) is sent before the configuration is read.
     c.aSecrets = {"LQ0904"};
