@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CliCompletion.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -296,13 +297,14 @@ void AddReportCommand(CLI::App& App)
         "report", "write a service report (HTML and zip) of the program, the ports and the device at a port");
     auto Opt = std::make_shared<TReportOptions>();
     AddChannelOptions(*Cmd, Opt->Channel, false, true);
-    Cmd->add_option("--id", Opt->sId, "bus id of the device (default: any)");
+    InRange(Cmd->add_option("--id", Opt->sId, "bus id 0..99 of the device (default: any)"), 0, 99);
     Cmd->add_flag("--logger", Opt->bLogger, "read the logger's state and configuration into the report");
-    Cmd->add_option("--polls", Opt->iPolls, "value answers to collect from a sensor")
-        ->check(CLI::Range(1, 100))
-        ->capture_default_str();
-    Cmd->add_option("-o", Opt->sOutFile,
-                    "write the zip to FILE and the page beside it (default: Servicereports/ in the write folder)");
+    InRange(Cmd->add_option("--polls", Opt->iPolls, "value answers to collect from a sensor")->capture_default_str(), 1,
+            100);
+    ValueKind(Cmd->add_option("-o", Opt->sOutFile,
+                              "write the zip to FILE and the page beside it (default: Servicereports/ in the write "
+                              "folder)"),
+              TValueKind::enFile);
     Cmd->final_callback([Opt]() { throw CLI::RuntimeError(RunReport(*Opt)); });
 }
 

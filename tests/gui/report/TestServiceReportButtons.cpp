@@ -208,6 +208,18 @@ void TestServiceReportButtons::toolBarReportListsTheFoundDevicesAndTheSearchLog(
     // The device found, its definition, the port the search used, and the search log in the run log.
     c.aTexts = {"NIMBO SENSOR US NHTFB", "Velmo_7.3100_NimboSensorUS_NHTFB.ini", sPty, "Create COM Objects"};
     ExpectReport(sDir, c, Answers);
+
+    // A report folder that cannot be made: the reason is shown, nothing asked.
+    fs::remove_all(ServiceReportFolder(sDir));
+    guitest::WriteFile(ServiceReportFolder(sDir), "a file in the way");
+    Answers.Questions.clear();
+    Answers.Messages.clear();
+    m.Tools->actReport->trigger();
+    QCOMPARE(Answers.Messages.size(), 1);
+    QVERIFY2(Answers.Messages.front().contains(QStringLiteral("konnte nicht geschrieben werden")) &&
+                 Answers.Messages.front().contains(QStringLiteral("Not a directory"), Qt::CaseInsensitive),
+             qPrintable(Answers.Messages.front()));
+    QVERIFY(Answers.Questions.isEmpty());
     fs::remove_all(sDir);
 }
 
