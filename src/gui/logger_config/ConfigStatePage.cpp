@@ -20,7 +20,9 @@
 #include <QDateTime>
 #include <iterator>
 
+#include "app/Language.h"
 #include "app/QtText.h"
+#include "reader/ReaderThread.h"
 #include "logger_config/ConfigWindowTexts.h"
 #include "logger_config/KvrStatePage.h"
 
@@ -208,6 +210,8 @@ void TConfig_Form::ApplyConnectionState()
                            SetDefAnalogIn_Button})
         p->setEnabled(v.bLoggerActions);
     for (QPushButton* p : Cal_Buttons) p->setEnabled(v.bLoggerActions);
+    // Without a port the interface line names none, rather than the port of an earlier opening.
+    if (!Connected()) Connection_Status_Label->setText(ToQ(ReaderThread::InterfaceLabelText(nullptr, IsGermanActive())));
     // An old state stays readable but greyed, so it does not pass for the logger's state now.
     KvrStatus_StringGrid->setEnabled(!v.bStateOld);
     QStringList Notes;

@@ -759,11 +759,15 @@ void TestConfigWindow::stateOfAnEarlierConnectionIsMarkedOld()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!StateValue(w, QStringLiteral("Station")).isEmpty());
     QVERIFY(!w.KvrStatus_StringGrid->isEnabled());
+    QCOMPARE(w.Connection_Status_Label->text(), QStringLiteral("Schnittstelle: -"));
     QVERIFY2(w.State_Note_Label->text().contains(QStringLiteral("Stand einer früheren Verbindung, gelesen ")),
              qPrintable(w.State_Note_Label->text()));
     for (QPushButton* p : {w.SetLoggerStoreStop_Button, w.ReSetLoggerStoreStop_Button, w.Reset_Kvr_Button,
                            w.DeleteAllArchives_Button})
         QVERIFY(!p->isEnabled());
+    w.PageControl1->setCurrentWidget(w.Status_TabSheet);
+    QTest::qWait(50);
+    QVERIFY(w.grab().save(ScreenshotDir() + QStringLiteral("/config-state-old-DEU-x1.png")));
     w.close();
     // With the logger again, the state read over this connection is current.
     QVERIFY(OpenOnLogger(w));
