@@ -227,13 +227,24 @@ TReportLogger MakeReportLogger(const TKvrLines& StatePage, const std::string& sH
 
 void TReportTraffic::Add(TIODataDirection Direction, const std::string& sBytes)
 {
-    TReportTrafficBlock b{ReportTimeText(true), Direction, MaskAccessCodes(sBytes)};
+    const auto LineEnded = [](const std::string& s) {
+        return !s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == '\x03');
+    };
+    const std::string sTime = ReportTimeText(true);
     std::lock_guard<std::mutex> Lock(mtx);
-    aBlocks.push_back(std::move(b));
-    while (aBlocks.size() > uMax) {
-        aBlocks.pop_front();
-        ++uDropped;
+    if (!aBlocks.empty() && !sOpenLine.empty() && aBlocks.back().Direction == Direction &&
+        sOpenLine.size() + sBytes.size() <= REPORT_JOIN_MAX_BYTES) {
+        sOpenLine += sBytes;
+        aBlocks.back().sBytes = MaskAccessCodes(sOpenLine);
+    } else {
+        aBlocks.push_back({sTime, Direction, MaskAccessCodes(sBytes)});
+        sOpenLine = sBytes;
+        while (aBlocks.size() > uMax) {
+            aBlocks.pop_front();
+            ++uDropped;
+        }
     }
+    if (LineEnded(sOpenLine)) sOpenLine.clear();
 }
 
 void TReportTraffic::Add(const std::vector<TIODataBlock>& Blocks)
@@ -268,6 +279,7 @@ void TReportTraffic::Clear()
     std::lock_guard<std::mutex> Lock(mtx);
     aBlocks.clear();
     uDropped = 0;
+    sOpenLine.clear();
 }
 
 void TReportTrafficTee::AddFormattedText(const std::string& sText, const TIOTextStyle& Style)

@@ -118,7 +118,10 @@ TReportLogger MakeReportLogger(const TKvrLines& StatePage, const std::string& sH
                                std::vector<std::string>& aMissing, bool bGerman);
 
 // The traffic of one device, bounded: blocks come from the command thread (any thread), access codes are masked as
-// they arrive, so no code is ever held.
+// they arrive. An answer that arrives in pieces (a block of the same direction as the last one, which ended without
+// a line end) joins that block, so a code split between two pieces is masked too; only the bytes of that one
+// unfinished line are kept unmasked until it ends.
+inline constexpr size_t REPORT_JOIN_MAX_BYTES = 4096;
 class TReportTraffic {
 public:
     explicit TReportTraffic(size_t uMaxBlocks = REPORT_TRAFFIC_BLOCKS) : uMax(uMaxBlocks) {}
@@ -134,6 +137,7 @@ private:
     size_t uMax;
     std::deque<TReportTrafficBlock> aBlocks;
     size_t uDropped = 0;
+    std::string sOpenLine;  // the last block's bytes while its line is unfinished
 };
 
 // An I/O data view that records into a TReportTraffic and hands everything on to the view behind it (which may be

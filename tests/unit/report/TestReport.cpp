@@ -92,6 +92,24 @@ TEST(ReportTraffic, KeepsTheLastBlocksMaskedAndReadsTheViewsHexText)
     EXPECT_EQ(b[2].sBytes, "05KY***\r");
     EXPECT_EQ(b[2].sTime.size(), std::string("2027-01-03 06:43:46.618").size());
 
+    // An answer in pieces joins its first piece, so a code split between them is masked; a finished line does not
+    // take the next piece, nor does a block of the other direction.
+    TReportTraffic Split;
+    Split.Add(TIODataDirection::enWRITE, "05KY769\r");
+    Split.Add(TIODataDirection::enREAD, "!05K");
+    Split.Add(TIODataDirection::enREAD, "Y76");
+    Split.Add(TIODataDirection::enREAD, "9\r");
+    Split.Add(TIODataDirection::enREAD, "!05SV0112\r");
+    Split.Add(TIODataDirection::enWRITE, "05S");
+    Split.Add(TIODataDirection::enREAD, "V");
+    const std::vector<TReportTrafficBlock> s = Split.Blocks();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].sBytes, "05KY***\r");
+    EXPECT_EQ(s[1].sBytes, "!05KY***\r");
+    EXPECT_EQ(s[2].sBytes, "!05SV0112\r");
+    EXPECT_EQ(s[3].sBytes, "05S");
+    EXPECT_EQ(s[4].sBytes, "V");
+
     // The tee records whether or not it forwards.
     struct TCountView : ReaderIODataView {
         int iBlocks = 0;
