@@ -20,7 +20,6 @@
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Encoding.h"
 #include "session/SearchSession.h"
-#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/Tick.h"
 
@@ -210,9 +209,7 @@ int RunSearch(const TSearchOptions& Opt)
                 std::cerr << "velmo search: " << sError << '\n';
                 return EXIT_USAGE;
             }
-            // The search skips a port it cannot open; say why when it is the user's permission.
-            if (const std::string sDenied = PortPermissionProblem(Port->sPath); !sDenied.empty())
-                std::cerr << "velmo search: " << sDenied << '\n';
+            // A port that refuses to open is skipped and named with its reason once the search ends.
             const std::string sLabel = Port->Label();
             Params.aPorts.push_back(*Port);
             if (sPort != sLabel)  // a device path

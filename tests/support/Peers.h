@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,8 +28,10 @@ namespace peers {
 
 inline std::filesystem::path MakeTempDir()
 {
-    char aTemplate[] = "/tmp/velmo-transport-XXXXXX";
-    const char* p = mkdtemp(aTemplate);
+    // TMPDIR first: a run as another user has a folder of its own.
+    const char* pTmp = getenv("TMPDIR");
+    std::string sTemplate = std::string(pTmp && *pTmp ? pTmp : "/tmp") + "/velmo-transport-XXXXXX";
+    const char* p = mkdtemp(sTemplate.data());
     return p ? std::filesystem::path(p) : std::filesystem::path();
 }
 

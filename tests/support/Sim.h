@@ -39,9 +39,12 @@ inline std::string DataFile(const std::string& s) { return std::string(VELMO_SOU
 // A private temporary folder per test.
 inline std::string TempDir()
 {
-    char aTmpl[] = "/tmp/velmo-test-XXXXXX";
-    const char* p = mkdtemp(aTmpl);
-    return p ? p : "/tmp";
+    // TMPDIR first: a run as another user has a folder of its own.
+    const char* pTmp = getenv("TMPDIR");
+    const std::string sBase = pTmp && *pTmp ? pTmp : "/tmp";
+    std::string sTmpl = sBase + "/velmo-test-XXXXXX";
+    const char* p = mkdtemp(sTmpl.data());
+    return p ? p : sBase;
 }
 
 inline bool WaitForFile(const std::string& sPath, int iMs)

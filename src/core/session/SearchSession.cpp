@@ -275,8 +275,10 @@ void SearchSession::OpenPort(const std::string& sName, std::unique_ptr<TMyComObj
         ++iOpenedPorts;
     } else {
         Log("could not open " + sInterface);
+        // Why, with the port as the user knows it (a refused permission names the group that grants it).
         const std::string sWhy = pCom->GetErrorString();
-        aOpenFailures.push_back("cannot open " + sInterface + (sWhy.empty() ? std::string() : ": " + sWhy));
+        aOpenFailures.push_back(sWhy.empty() ? "cannot open " + sInterface : sWhy);
+        Log(aOpenFailures.back());
         bCmdsDone.back() = true;
     }
     auto pThread = std::make_unique<ReaderThread>(true);
@@ -288,6 +290,13 @@ void SearchSession::OpenPort(const std::string& sName, std::unique_ptr<TMyComObj
     if (pBaudList) pThread->SetBaudrates4AutoDetect(*pBaudList);
     Devices.push_back(std::move(pCom));
     DeviceReaderThreads.push_back(std::move(pThread));
+}
+
+std::string SearchSession::OpenFailureMessage() const
+{
+    std::string s;
+    for (const std::string& sLine : aOpenFailures) s += (s.empty() ? "" : "\n") + sLine;
+    return s;
 }
 
 void SearchSession::WaitForCompletion(uint32_t uMaxMs)

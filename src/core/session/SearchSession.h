@@ -120,6 +120,9 @@ public:
     int32_t OpenedPorts() const { return iOpenedPorts; }
     // One text per port of the last search that could not be opened: "cannot open <interface>: <reason>".
     const std::vector<std::string>& OpenFailures() const { return aOpenFailures; }
+    // The ports of the last search that refused to open, one line each ("cannot open COM2 (/dev/ttyUSB0): ..."),
+    // for the one message a front end shows after the search; empty when every port opened.
+    std::string OpenFailureMessage() const;
 
     // A front end's wait between two Tick() calls: returns as soon as a search thread has completed a command
     // (so its answer is collected and the next id handed over at once), at the latest after uMaxMs.

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
 
@@ -32,6 +33,8 @@ std::string TPortInfo::Description() const
         s += (s.empty() ? "[" : " [") + sVidPid + "]";
     if (s.empty() && !sDriver.empty())
         s = sDriver;
+    if (!sNoAccess.empty())
+        s += (s.empty() ? "" : ", ") + std::string("no access: ") + sNoAccess;
     return s;
 }
 
@@ -83,6 +86,8 @@ std::vector<TPortInfo> EnumeratePorts()
             continue;
         TPortInfo t = GetPortInfo(tMap.PathOf(n));
         t.iComNo = n;
+        if (const int iErr = PortAccessError(t.sPath); iErr != 0)
+            t.sNoAccess = PortErrorReason(t.sPath, iErr);
         a.push_back(std::move(t));
     }
     return a;

@@ -60,7 +60,11 @@ struct TPortInfo {
     std::string sProduct;
     std::string sSerialNumber;
     std::string sVidPid;  // "0403:6001"
-    // One line for lists, e.g. "FTDI FT232R USB UART (SN A12345) [0403:6001]"; empty when nothing is known.
+    // Why this user may not open the port ("permission denied; the user must be in the group ..."), empty when
+    // nothing stands in the way.
+    std::string sNoAccess;
+    // One line for lists, e.g. "FTDI FT232R USB UART (SN A12345) [0403:6001]"; empty when nothing is known. A port
+    // the user may not open ends in "no access: " and the reason.
     std::string Description() const;
 };
 

@@ -3,6 +3,7 @@
 #include "transport/SerialIO.h"
 
 #include "devicedefs/Errors.h"
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 
 namespace velmo {
@@ -153,13 +154,19 @@ bool TSerialIOClass::CheckFlowControl(int32_t iFlowControl)
 int TSerialChannel::Open(std::string& sErrorStr)
 {
     auto pNew = std::make_unique<TSerialIOClass>();
-    if (pNew->Init(tLine) != 0)
+    if (const int iInit = pNew->Init(tLine); iInit != 0) {
+        // Init refuses a missing port without a word: say what the user would have to change.
+        if (iInit == -1) sErrorStr = PortOpenFailure(tLine.Port);
         return ERROR_COM_OBJECT_INIT_SERIAL_FAILED;
+    }
     const int r = pNew->Open();
     sErrorStr = pNew->GetErrorString();
     // A port that failed to open is not kept: the channel must not report it as open.
-    if (r != 0)
+    if (r != 0) {
+        // What the user reads: the port as they know it and why, not the system call.
+        if (r == -1) sErrorStr = PortOpenFailure(tLine.Port, pNew->GetSystemError());
         return ERROR_COM_OBJECT_OPEN_SERIAL_FAILED;
+    }
     pNew->CtrlPin(SETRTS);
     pPort = std::move(pNew);
     return 0;

@@ -67,7 +67,7 @@ public:
 
     // Port number n (0-based) is mapped to a path that exists and is a serial port.
     static bool CommExists(int32_t iComPort);
-    // The device node exists and is a serial port.
+    // The device node exists and is a serial port (also when this user may not open it: the open then says why).
     static bool CommExists(const std::string& sPath);
     static int GetComPortList(std::vector<std::string>& sl);
     static int GetBaudrateList(std::vector<std::string>& sl);
@@ -143,7 +143,8 @@ public:
     explicit TSerialChannel(const SerialSettings& Line) : tLine(Line) {}
 
     TInterfaceKind Kind() const override { return KIND; }
-    // 0, ERROR_COM_OBJECT_INIT_SERIAL_FAILED (settings refused, no text) or ERROR_COM_OBJECT_OPEN_SERIAL_FAILED.
+    // 0, ERROR_COM_OBJECT_INIT_SERIAL_FAILED (settings refused; a missing port is named with PortOpenFailure) or
+    // ERROR_COM_OBJECT_OPEN_SERIAL_FAILED (the text is PortOpenFailure when the device refused to open).
     int Open(std::string& sErrorStr) override;
     void Close() override { pPort.reset(); }
     bool IsOpen() const override { return pPort != nullptr; }

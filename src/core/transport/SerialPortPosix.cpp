@@ -125,9 +125,10 @@ bool TSerialIOClass::CommExists(const std::string& sPath)
         return stat((sSys + "/device").c_str(), &stDev) == 0;
     }
     // Pseudo-terminals and other nodes without sysfs entry: it is a port when it answers as a terminal.
+    // A node this user may not open is still a port, listed and refused with its reason like one under /dev.
     const int fd = ::open(sPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == EBUSY;
+        return errno == EBUSY || errno == EACCES;
     struct termios2 tio;
     const bool bTty = ioctl(fd, TCGETS2, &tio) == 0;
     ::close(fd);

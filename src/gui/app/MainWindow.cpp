@@ -331,6 +331,8 @@ void TMainForm::SearchFinished()
         SearchResults_StringGrid->setFocus();
         SearchResults_StringGrid->setCurrentCell(0, 0);
     }
+    // Ports that refused to open, once per search, each with its reason (the search log has them too).
+    if (const std::string s = pSession->OpenFailureMessage(); !s.empty()) ShowMessage(this, PRODUCT_TITLE, ToQ(s));
 }
 
 void TMainForm::RefreshGrid()

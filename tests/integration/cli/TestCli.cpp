@@ -396,7 +396,7 @@ TEST_F(Cli, ErrorPathsNeverHang)
         chmod(sSlave.c_str(), 0620);
         const TRun p = RunCli(Args({"send", "--com", Pty("ttyP"), "SV"}), 60, 65534);
         EXPECT_EQ(p.iExit, 2);
-        EXPECT_NE(p.sErr.find("permission denied on " + Pty("ttyP") + ": the user must be in the group "),
+        EXPECT_NE(p.sErr.find("(" + Pty("ttyP") + "): permission denied; the user must be in the group "),
                   std::string::npos)
             << p.sErr;
     }

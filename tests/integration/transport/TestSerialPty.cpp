@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <fstream>
 
+#include "support/AsUser.h"
 #include "support/Peers.h"
 #include "support/Pty.h"
 #include "devicedefs/Errors.h"
 #include "transport/ComObject.h"
+#include "transport/PortAccess.h"
 #include "transport/PortMap.h"
 #include "transport/Tick.h"
 
@@ -348,4 +350,51 @@ TEST(SerialPtyExclusive, OthersKeptOutWhileOpenLineFreeAfterClose)
         EXPECT_EQ(Probe(), 0) << "after close, round " << iRound;
     }
     SetPortMap(TPortMap());
+}
+
+// A port this user may not open is listed like any other, marked with the reason, whether it is reached through a
+// link outside /dev or by its node under /dev; opening it, or a port whose device is gone, names the port as the
+// user knows it and says why. As root the checks run as nobody, who may not open root's pty; as a normal user our
+// own pty is closed to us.
+TEST(SerialPtyAccess, RefusedAndMissingPortsAreListedOrNamedWithTheReason)
+{
+    test::TPty Pty(true);
+    ASSERT_TRUE(Pty.Ok());
+    Pty.CloseSlave();
+    const auto Dir = peers::MakeTempDir();
+    ASSERT_FALSE(Dir.empty());
+    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+    const std::string sLink = (Dir / "ttyLink").string();
+    const std::string sGone = (Dir / "ttyGone").string();
+    std::filesystem::create_symlink(Pty.Path(), sLink);
+    std::filesystem::create_symlink(Dir / "nothing", sGone);
+    ASSERT_EQ(chmod(Pty.Path().c_str(), geteuid() == 0 ? 0600 : 0), 0);
+    SetPortMap(TPortMap({{31, sLink}, {32, Pty.Path()}, {33, sGone}}));
+    const std::string sDenied = "permission denied; " + PortGroupHint(Pty.Path());
+
+    const std::string sSeen = test::AsNormalUser([] {
+        std::string s;
+        for (const TPortInfo& t : EnumeratePorts())
+            if (t.iComNo >= 31 && t.iComNo <= 33) s += "COM" + std::to_string(t.iComNo) + " " + t.Description() + "\n";
+        for (const char* sIf : {"COM31,9600,0,0,8,0,", "COM32,9600,0,0,8,0,", "COM33,9600,0,0,8,0,"}) {
+            TMyComObject o(sIf, "COM-Object", 1000);
+            const int iOpen = o.Open();
+            s += std::to_string(iOpen) + " " + o.GetErrorString() + "\n";
+        }
+        return s;
+    });
+    const std::string sExpected = "COM31 no access: " + sDenied + "\n" +
+                                  "COM32 no access: " + sDenied + "\n" +
+                                  std::to_string(ERROR_COM_OBJECT_OPEN_SERIAL_FAILED) + " cannot open COM31 (" +
+                                  sLink + "): " + sDenied + "\n" +
+                                  std::to_string(ERROR_COM_OBJECT_OPEN_SERIAL_FAILED) + " cannot open COM32 (" +
+                                  Pty.Path() + "): " + sDenied + "\n" +
+                                  std::to_string(ERROR_COM_OBJECT_INIT_SERIAL_FAILED) + " cannot open COM33 (" +
+                                  sGone + "): no such device\n";
+    EXPECT_EQ(sSeen, sExpected);
+    SetPortMap(TPortMap());
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
 }

@@ -96,12 +96,14 @@ TEST(SearchSession, PortThatCannotBeOpenedIsLoggedAndDone)
     const std::vector<std::string> Expected = {std::string(45, '-'),
                                                "------------- Create COM Objects ------------",
                                                "could not open COM250,19200,0,0,8,0,",
+                                               "cannot open COM250: no such device",
                                                "------------- Create COM Objects ------------",
                                                std::string(45, '-'),
                                                ""};
     EXPECT_EQ(View.aLog, Expected);
     EXPECT_TRUE(View.aFound.empty());
     EXPECT_EQ(S.OpenedPorts(), 0);
+    EXPECT_EQ(S.OpenFailureMessage(), "cannot open COM250: no such device");
 }
 
 TEST(SearchSession, ProgressLineForTheTerminal)

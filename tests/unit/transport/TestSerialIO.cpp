@@ -202,7 +202,7 @@ TEST(SerialIO, RefusedOpenNamesTheGroupThatOwnsThePort)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
-        if (PortPermissionProblem(sNode) != "permission denied on " + sNode + ": " + sHint) _exit(11);
+        if (PortPermissionProblem(sNode) != "cannot open COM9 (" + sNode + "): permission denied; " + sHint) _exit(11);
         TSerialIOClass s;
         InitSimple(s, 8, 9600, 0, 8, 0, 0, 0);
         if (s.Open() != -1) _exit(12);
