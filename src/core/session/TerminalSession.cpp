@@ -313,6 +313,12 @@ int TerminalSession::OpenCOM(bool bQuiet)
                 sReason = PortPermissionProblem(sPath);
         }
         if (sReason.empty()) sReason = GetErrorString(iOpen);
+        // A serial line's own text already names the port as the user knows it: "cannot open COM2 (/dev/ttyUSB0):
+        // no such device".
+        if (!Dev.sBaudrate.empty() && sReason.rfind("cannot open ", 0) == 0) {
+            sLine = sReason;
+            sReason.clear();
+        }
         if (pView) pView->ShowMessage(OpenFailedText(TERMINAL_MSG_OPEN_FAILED, sLine, sReason));
         if (pView) pView->SetCaption("Terminal ");
         return iOpen;

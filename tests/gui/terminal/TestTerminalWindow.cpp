@@ -929,9 +929,9 @@ void TestTerminal::failedOpenClosesTheWindowAndSaysWhy()
     QCOMPARE(Answers.Messages.size(), 1);
     const QString& s = Answers.Messages[0];
     QVERIFY2(s.startsWith(QStringLiteral("Der COM-Port kann nicht geöffnet werden!")), qPrintable(s));
-    QVERIFY2(s.contains(QStringLiteral("COM211 (") + QString::fromStdString(Pty()) + QStringLiteral("): ")),
+    QVERIFY2(s.contains(QStringLiteral("cannot open COM211 (") + QString::fromStdString(Pty()) +
+                        QStringLiteral("): no such device")),
              qPrintable(s));
-    QVERIFY2(s.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(s));
 }
 
 void TestTerminal::manualDialogsTakeWhatIsTypedOnReturn()

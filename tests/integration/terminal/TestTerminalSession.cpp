@@ -800,8 +800,8 @@ TEST_F(Terminal, OpeningAMissingPortAndARaisedReadTimeout)
         EXPECT_LT(iRes, 0);
         // The message names the line and why it would not open.
         ASSERT_EQ(View.aMessages.size(), 1u);
-        EXPECT_EQ(View.aMessages[0], "Der COM-Port kann nicht geöffnet werden!\r\n\r\nCOM" + std::to_string(kCom) +
-                                         " (" + Pty() + "): " + std::strerror(ENOENT));
+        EXPECT_EQ(View.aMessages[0], "Der COM-Port kann nicht geöffnet werden!\r\n\r\ncannot open COM" +
+                                         std::to_string(kCom) + " (" + Pty() + "): no such device");
         EXPECT_FALSE(Session.IsOpen());
         // A command stays pending; the ticks do nothing.
         ASSERT_TRUE(Session.SendCommand("03SV"));
