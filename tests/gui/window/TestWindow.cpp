@@ -435,7 +435,7 @@ void TestWindow::terminalButtonCollectsDefinitionValues()
     QCOMPARE(h.iReadTimeout, 700);
     // The device has no port here: the terminal says so.
     QCOMPARE(Answers.Messages.size(), 1);
-    QVERIFY2(Answers.Messages[0].startsWith(QStringLiteral("Der COM-Port kann nicht geöffnet werden!\r\n\r\nCOM")),
+    QVERIFY2(Answers.Messages[0].startsWith(QStringLiteral("Der COM-Port kann nicht geöffnet werden!\r\n\r\ncannot open COM")),
              qPrintable(Answers.Messages[0]));
     w.TerminalButtonClick(1);
     QVERIFY(!w.LastTerminalHandOver().bHasSettings);

@@ -139,7 +139,7 @@ protected:
         R.bGerman = false;
         R.sCreated = "2027-01-03 07:00:00";
         R.Program = CollectProgramInfo("1.0.0", "6.4.2", false);
-        R.aPorts.push_back({1, "/dev/ttyUSB0", "ftdi_sio", "FTDI", "FT232R <USB>", "A12&345", "0403:6001"});
+        R.aPorts.push_back({1, "/dev/ttyUSB0", "ftdi_sio", "FTDI", "FT232R <USB>", "A12&345", "0403:6001", ""});
         TAutoDetectDevPara d;
         d.sName = "NIMBO <b>SENSOR</b> & \"US\"";
         d.sArtNo = "7.3100.00.000";
