@@ -332,7 +332,8 @@ void TMainForm::SearchFinished()
         SearchResults_StringGrid->setCurrentCell(0, 0);
     }
     // Ports that refused to open, once per search, each with its reason (the search log has them too).
-    if (const std::string s = Run->Session().OpenFailureMessage(); !s.empty()) ShowMessage(this, PRODUCT_TITLE, ToQ(s));
+    if (const std::string s = Run->Session().OpenFailureMessage(); !s.empty())
+        ShowMessage(this, PRODUCT_TITLE, ToQ(s));
 }
 
 void TMainForm::RefreshGrid()
