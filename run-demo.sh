@@ -51,6 +51,9 @@ demo_program() {
     "$build/velmo" search --defs "$dir" --tcp "$VELMO_DEMO_TCP" || true
     echo "== velmo values of the NimboSensorUS on COM1"
     "$build/velmo" values --defs "$dir" --com COM1 --baud 19200 --article 7.3100.00.000 --count 3 || true
+    echo "== velmo report of the NimboSensorUS on COM1 and of the logger on COM3 (open the .html in a browser)"
+    "$build/velmo" report --defs "$dir" --com COM1 --baud 19200 || true
+    "$build/velmo" report --defs "$dir" --com COM3 --baud 9600 --logger || true
 }
 export -f demo_program
 
