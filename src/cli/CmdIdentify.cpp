@@ -1,9 +1,9 @@
 // velmo identify: the Modbus device identification (function 43) and its objects, as text or JSON.
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "CliCompletion.h"
+#include "CliOutput.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -68,23 +68,10 @@ int RunIdentify(TIdentifyOptions Opt)
     if (iError != 0 && iError != ERROR_INTERPRETER_MODBUS_EXCEPTION) PrintError(iError);
     if (iError != 0 || !View.bAnswered) return EXIT_COMMAND_FAILED;
 
-    nlohmann::json a = nlohmann::json::array();
-    for (size_t i = 0; i < View.Store.size(); ++i) {
-        const TModbusRTU_ReadDevId_ObjItem& o = View.Store[i];
-        if (o.uObjLength == 0 && o.uObjStrValue.empty()) continue;  // not in the answer
-        const auto uId = static_cast<uint8_t>(i);
-        const std::string sName(MODBUS_ReadDevId_Get_ObjName_Description(uId));
-        const std::string sCategory(MODBUS_ReadDevId_Get_Category(uId));
-        if (Opt.bJson) {
-            a.push_back({{"id", i}, {"category", sCategory}, {"name", sName}, {"length", o.uObjLength},
-                         {"value", o.uObjStrValue.str()}});
-        } else {
-            char acId[8];
-            std::snprintf(acId, sizeof acId, "0x%02X", static_cast<unsigned>(i));
-            std::cout << acId << '\t' << sCategory << '\t' << sName << '\t' << o.uObjStrValue.str() << '\n';
-        }
-    }
-    if (Opt.bJson) std::cout << a.dump(2) << '\n';
+    if (Opt.bJson)
+        std::cout << JsonDump(IdentifyJson(View.Store)) << '\n';
+    else
+        std::cout << IdentifyText(View.Store);
     return EXIT_OK;
 }
 

@@ -16,6 +16,7 @@
 
 #include "CliCommon.h"
 #include "CliCompletion.h"
+#include "CliOutput.h"
 #include "Commands.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/Encoding.h"
@@ -157,23 +158,39 @@ bool ParseIdRange(const std::string& sIds, std::string& sStart, std::string& sEn
 
 // Device texts are bytes in the devices' code page (Windows-1252, which covers ISO 8859-1); names from the
 // definition files are UTF-8 already.
-std::string JsonText(const ShortStr& s) { return DecodeFileText(s.str()); }
+std::string ShortJsonText(const ShortStr& s) { return JsonText(s.str()); }
+
+// A found device's block on the terminal: its lines as they are, every other control byte escaped.
+std::string TerminalLines(const std::string& sBlock)
+{
+    std::string r, sLine;
+    for (const char c : WithoutCR(sBlock) + "\n") {
+        if (c != '\n') {
+            sLine += c;
+            continue;
+        }
+        r += TerminalText(sLine) + "\n";
+        sLine.clear();
+    }
+    r.pop_back();
+    return r;
+}
 
 nlohmann::json DeviceJson(const TSearchCollector::TFound& f)
 {
     const auto& d = f.Dev;
-    nlohmann::json j = {{"name", JsonText(d.sName)},
-                        {"port", JsonText(d.sPort)},
-                        {"ipAddress", JsonText(d.sIP_Address)},
-                        {"ipPort", JsonText(d.sIP_Port_No)},
-                        {"baudrate", JsonText(d.sBaudrate)},
-                        {"id", JsonText(d.sId)},
-                        {"tt", JsonText(d.sTT)},
-                        {"framing", JsonText(d.sFraming)},
-                        {"artNo", JsonText(d.sArtNo)},
-                        {"swVersion", JsonText(d.sSW_Version)},
-                        {"interpreter", JsonText(d.sInterpreter)},
-                        {"dt", JsonText(d.sDT)}};
+    nlohmann::json j = {{"name", ShortJsonText(d.sName)},
+                        {"port", ShortJsonText(d.sPort)},
+                        {"ipAddress", ShortJsonText(d.sIP_Address)},
+                        {"ipPort", ShortJsonText(d.sIP_Port_No)},
+                        {"baudrate", ShortJsonText(d.sBaudrate)},
+                        {"id", ShortJsonText(d.sId)},
+                        {"tt", ShortJsonText(d.sTT)},
+                        {"framing", ShortJsonText(d.sFraming)},
+                        {"artNo", ShortJsonText(d.sArtNo)},
+                        {"swVersion", ShortJsonText(d.sSW_Version)},
+                        {"interpreter", ShortJsonText(d.sInterpreter)},
+                        {"dt", ShortJsonText(d.sDT)}};
     j["definition"] = f.sDefinition ? nlohmann::json(*f.sDefinition) : nlohmann::json(nullptr);
     j["comPort"] = f.sComNo ? nlohmann::json(*f.sComNo) : nlohmann::json(nullptr);
     return j;
@@ -260,7 +277,7 @@ int RunSearch(const TSearchOptions& Opt)
         if (Opt.bJson || uPrinted == Collector.aFound.size()) return;
         Bar.Clear();
         for (; uPrinted < Collector.aFound.size(); ++uPrinted)
-            std::cout << WithoutCR(Collector.aFound[uPrinted].sBlock) << '\n' << std::flush;
+            std::cout << TerminalLines(Collector.aFound[uPrinted].sBlock) << '\n' << std::flush;
     };
     // Ctrl+C cancels the search like the window's Cancel: every port's thread ends, what was found is reported.
     bInterrupted = 0;
@@ -288,7 +305,7 @@ int RunSearch(const TSearchOptions& Opt)
         nlohmann::json a = nlohmann::json::array();
         for (const auto& f : Collector.aFound) a.push_back(DeviceJson(f));
         // Whatever still is no valid UTF-8 is replaced, never a reason to lose the results.
-        std::cout << a.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        std::cout << JsonDump(a) << '\n';
     }
     for (const std::string& sFailure : Session.OpenFailures()) std::cerr << "velmo search: " << sFailure << '\n';
     if (Log && !Log->flush()) return OutputFileFailed("velmo search", Opt.sLogFile, errno);

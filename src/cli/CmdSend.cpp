@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CliCompletion.h"
+#include "CliOutput.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -44,7 +45,7 @@ int RunSend(const TSendOptions& Opt)
             return;
         }
         const std::string& s = Opt.bRaw ? Cmd.sCmdRes : Cmd.sCmdParaRes;
-        std::cout << (Opt.bHex ? HexBytes(s) : s) << '\n' << std::flush;
+        std::cout << (Opt.bHex ? HexBytes(s) : TerminalText(s)) << '\n' << std::flush;
     };
     TerminalSession Session(&View);
     Session.SetDeviceDetails(*Device);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "CliCompletion.h"
+#include "CliOutput.h"
 #include "CliTerminal.h"
 #include "Commands.h"
 #include "devicedefs/Errors.h"
@@ -44,7 +45,7 @@ public:
                 continue;
             }
             bAnyValid = true;
-            sLine += r.sCol1;
+            sLine += TerminalText(r.sCol1);  // the device's own bytes
             std::string sUnit = r.sCol2;
             for (size_t pos; (pos = sUnit.find("\r\n")) != std::string::npos;) sUnit.replace(pos, 2, ", ");
             while (!sUnit.empty() && (sUnit.back() == ' ' || sUnit.back() == ',')) sUnit.pop_back();

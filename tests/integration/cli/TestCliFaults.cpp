@@ -260,6 +260,46 @@ TEST_F(CliFaults, NoisyLineLoggerReadEndsOnInterruptAndByItsTimeOuts)
     EXPECT_NE(r.sErr.find("Kanalkonfiguration kann nicht gelesen werden!"), std::string::npos) << r.sErr;
 }
 
+// Device texts reach JSON as UTF-8 (a byte >= 0x80 read as Windows-1252) and the terminal with their control
+// bytes escaped, in identify, send and search.
+TEST_F(CliFaults, DeviceTextsAreConvertedForJsonAndEscapedOnTheTerminal)
+{
+    auto NoRawControl = [](const std::string& s) {
+        for (const char c : s)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return false;
+        return true;
+    };
+    {
+        // The software version "0", ESC "[31m", BEL, NUL, 0xE4.
+        TSim Sim({"--device", Hostile("control_byte_answer.ini"), "--id", "1", "--baud", "9600", "--pty", In("tty")});
+        ASSERT_TRUE(Sim.Running()) << Sim.Status();
+        const TRun r = RunCli({"send", "--defs", Data(), "--com", In("tty"), "--baud", "9600", "--id", "01",
+                               "--no-identify", "SV"});
+        ASSERT_EQ(r.iExit, 0) << r.sErr;
+        EXPECT_EQ(r.sOut, "0\\x1B[31m\\x07\\x00\xC3\xA4\n");
+        const TRun f = RunCli({"search", "--defs", Data(), "--com", In("tty"), "--baud", "9600", "--ids", "1"});
+        ASSERT_EQ(f.iExit, 0) << f.sErr;
+        EXPECT_TRUE(NoRawControl(f.sOut)) << f.sOut;
+        EXPECT_NE(f.sOut.find("\\x1B[31m"), std::string::npos) << f.sOut;
+    }
+    // A Modbus slave whose software version object holds 0xE4 and 0x80.
+    TSim Sim({"--device", Hostile("high_byte_answer.ini"), "--id", "1", "--baud", "9600", "--mode", "modbus", "--pty",
+              In("tty2")});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    const std::vector<std::string> aArgs{"identify", "--defs", Data(), "--com", In("tty2"), "--baud", "9600",
+                                         "--id", "1", "--code", "basic"};
+    std::vector<std::string> aJson = aArgs;
+    aJson.push_back("--json");
+    const TRun j = RunCli(aJson);
+    ASSERT_EQ(j.iExit, 0) << j.sErr;
+    const auto a = nlohmann::json::parse(j.sOut);
+    ASSERT_EQ(a.size(), 3u) << j.sOut;
+    EXPECT_EQ(a[2]["value"], "\xC3\xA4.3\xE2\x82\xAC");
+    const TRun t = RunCli(aArgs);
+    ASSERT_EQ(t.iExit, 0) << t.sErr;
+    EXPECT_NE(t.sOut.find("\tMajorMinorRevision\t\xC3\xA4.3\xE2\x82\xAC\n"), std::string::npos) << t.sOut;
+}
+
 // A definition whose poll range spans 2^31 registers is a logged fault, not an allocation without bound.
 TEST_F(CliFaults, PollRangeOfADefinitionIsBoundedAndLogged)
 {
