@@ -44,6 +44,24 @@ std::string CheckFirmwareImage(const std::string& sFile, const std::string& sIma
     return {};
 }
 
+// What an interrupted update leaves in the device: the transfer's own result decides once it has begun (an
+// interrupt after the last block finds the image already delivered).
+std::string InterruptedUpdateText(TFirmwarePhase ePhase, bool bTransferred)
+{
+    if (bTransferred)
+        return "interrupted after the last block; the new firmware was transferred completely (fast boot back on)";
+    switch (ePhase) {
+    case TFirmwarePhase::enPreparing:
+        return "interrupted before the transfer; the device keeps its firmware (fast boot back on)";
+    case TFirmwarePhase::enTransferring:
+        return "interrupted during the transfer, which was cancelled; the device has no complete new firmware "
+               "(repeat the update)";
+    case TFirmwarePhase::enResetting: return "interrupted after the transfer, which had failed; repeat the update";
+    case TFirmwarePhase::enIdle: break;
+    }
+    return "interrupted before the update started; nothing was sent";
+}
+
 int RunFirmware(const TFirmwareOptions& Opt)
 {
     // The file first: nothing is opened for a file that cannot be sent.
@@ -88,6 +106,12 @@ int RunFirmware(const TFirmwareOptions& Opt)
     }
     RunUntilIdle(Session);
     Session.Close();
+    if (Interrupted()) {
+        std::cerr << "velmo firmware: " << InterruptedUpdateText(Session.FirmwarePhaseAtCancel(),
+                                                                View.bFirmwareDone && View.bFirmwareSuccess)
+                  << '\n';
+        return EXIT_INTERRUPTED;
+    }
     if (View.bFirmwareDone && View.bFirmwareSuccess) {
         std::cout << View.sFirmwareHeadline << '\n';
         return EXIT_OK;

@@ -161,6 +161,25 @@ bool ParseFields(const std::string& s, char cSep, int (&a)[3])
     return true;
 }
 
+// What an interrupted safe write leaves in the logger.
+std::string InterruptedWriteText(TSafeWriteStop eStop, const std::string& sBackup)
+{
+    const std::string sKept = sBackup.empty() ? std::string() : " (its previous configuration is kept in " + sBackup + ")";
+    switch (eStop) {
+    case TSafeWriteStop::enBeforeWrite: return "interrupted before anything was written; the logger keeps its configuration";
+    case TSafeWriteStop::enDuringWrite:
+        return "interrupted during the write; the logger holds the new, a partial or its previous configuration" +
+               sKept;
+    case TSafeWriteStop::enDuringReadBack:
+        return "interrupted during the read-back; the logger holds the new configuration, not compared with the "
+               "file" + sKept;
+    case TSafeWriteStop::enDuringRestore:
+        return "interrupted while the backup was written back; the logger may hold neither configuration" + sKept;
+    case TSafeWriteStop::enNotStopped: break;
+    }
+    return "interrupted";
+}
+
 const char* SafeWriteText(TSafeWriteResult r)
 {
     switch (r) {
@@ -255,7 +274,11 @@ int RunWriteConfig(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLogge
     Session.StartSafeWriteConfig();
     RunSequence(Session);
     const TSafeWriteResult r = Session.SafeWriteResult();
-    std::cerr << "velmo logger: " << SafeWriteText(r) << '\n';
+    if (r == TSafeWriteResult::enInterrupted)
+        std::cerr << "velmo logger: " << InterruptedWriteText(Session.SafeWriteStoppedAt(), Session.SafeWriteBackupFile())
+                  << '\n';
+    else
+        std::cerr << "velmo logger: " << SafeWriteText(r) << '\n';
     if (r == TSafeWriteResult::enWritten) return EXIT_OK;
     return r == TSafeWriteResult::enRefused ? EXIT_USAGE : EXIT_LOGGER_FAILED;
 }

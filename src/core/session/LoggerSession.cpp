@@ -342,6 +342,7 @@ bool TLoggerSession::StartSafeWriteConfig()
         return false;
     }
     eSafeResult = TSafeWriteResult::enRunning;
+    eSafeStop = TSafeWriteStop::enNotStopped;
     eSafePhase = TSafePhase::enState;
     iFailures = 0;
     StartStateRead(KVR_TIMEOUT_STATE_PAGE);
@@ -632,9 +633,17 @@ void TLoggerSession::Tick()
         bCollected = false;
         Step();
         if (!Busy() && eSafePhase != TSafePhase::enIdle) {
-            if (bCancel)
-                FinishSafeWrite(TSafeWriteResult::enInterrupted);  // no further phase
-            else
+            if (bCancel) {
+                // No further phase; where it stopped says what the logger holds.
+                switch (eSafePhase) {
+                case TSafePhase::enState:
+                case TSafePhase::enBackupRead: eSafeStop = TSafeWriteStop::enBeforeWrite; break;
+                case TSafePhase::enWrite: eSafeStop = TSafeWriteStop::enDuringWrite; break;
+                case TSafePhase::enVerifyRead: eSafeStop = TSafeWriteStop::enDuringReadBack; break;
+                default: eSafeStop = TSafeWriteStop::enDuringRestore; break;
+                }
+                FinishSafeWrite(TSafeWriteResult::enInterrupted);
+            } else
                 SafeWriteNext();
         }
         if (!bCollected) return;

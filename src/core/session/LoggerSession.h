@@ -74,6 +74,15 @@ enum class TSafeWriteResult {
 // The status line after a safe write (German, UTF-8; the window translates it). Empty for enNone/enRunning.
 std::string KvrSafeWriteStatus(TSafeWriteResult r);
 
+// Where an interrupted safe write stopped, which says what the logger holds.
+enum class TSafeWriteStop {
+    enNotStopped,
+    enBeforeWrite,     // state or backup read: nothing was sent, the logger keeps its configuration
+    enDuringWrite,     // the new text was being sent: the logger may hold it, part of it or its old one
+    enDuringReadBack,  // the logger took the new text; the read-back that compares it did not finish
+    enDuringRestore,   // the backup was being written back or read back
+};
+
 // What the window shows and asks. Texts are UTF-8.
 class TLoggerSessionView {
 public:
@@ -285,6 +294,7 @@ public:
     uint32_t MmCfgPc() const { return uSetting_mm_cfg_PC; }
     const TReaderCmd& DevCmd() const { return Cmd; }
     TSafeWriteResult SafeWriteResult() const { return eSafeResult; }
+    TSafeWriteStop SafeWriteStoppedAt() const { return eSafeStop; }
     const std::string& SafeWriteBackupFile() const { return sBackupFile; }
     // The difference logger -> working copy as the last safe write showed it.
     const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return aDiff; }
@@ -358,6 +368,7 @@ private:
     enum class TSafePhase { enIdle, enState, enBackupRead, enWrite, enVerifyRead, enRestoreWrite, enRestoreVerify };
     TSafePhase eSafePhase = TSafePhase::enIdle;
     TSafeWriteResult eSafeResult = TSafeWriteResult::enNone;
+    TSafeWriteStop eSafeStop = TSafeWriteStop::enNotStopped;
     int iFailures = 0;            // messages shown since the phase began
     bool bCancel = false;
     int iCfgAnnounced = 0;  // length the logger announced for the configuration being read

@@ -777,6 +777,7 @@ bool TerminalSession::StartFirmwareUpdate(const std::string& sImage)
     sFW_Val = sImage;
     if (!pReader) return false;
     bCancelRequested = false;
+    iCancelPhase = TFirmwarePhase::enIdle;
     bPollingBeforeUpdate = bPollingChecked;
     SetPolling(false);
     InitDevice_4_FW_Update();
@@ -809,6 +810,7 @@ void TerminalSession::ResetDevice_After_FW_Update() { QueueFirmwareCommands(true
 
 void TerminalSession::RequestCancel()
 {
+    if (!bCancelRequested) iCancelPhase = iFW_Update;
     bCancelRequested = true;
     SetPolling(false);
     // A transfer stops with CAN CAN; the sequence then returns to the normal baud rate and switches fast boot

@@ -196,6 +196,9 @@ public:
     // rate, fast boot on). The caller keeps ticking until IsSequenceRunning() is false, then closes.
     void RequestCancel();
     bool CancelRequested() const { return bCancelRequested; }
+    // The firmware phase the first interrupt came in (enIdle: none during an update): it says what the device
+    // holds (before the transfer: its old firmware; during it: no complete image; after it: the new firmware).
+    TFirmwarePhase FirmwarePhaseAtCancel() const { return iCancelPhase; }
 
     // The pause after the restart request before the transfer begins (a front end that shows the request in a
     // box the technician closes sets none). A ready signal the boot loader sends during the pause is kept.
@@ -318,6 +321,7 @@ private:
     std::string sSwitchFault;         // the first reported error of its commands
     TFirmwarePhase iFW_Update = TFirmwarePhase::enIdle;
     bool bCancelRequested = false;
+    TFirmwarePhase iCancelPhase = TFirmwarePhase::enIdle;
     bool bPollingBeforeUpdate = true;
     uint32_t uRestartPauseMs = 0;
     bool bPause = false;  // a timed pause of the sequence runs until uPauseEnd

@@ -354,10 +354,38 @@ TEST_F(Cli, InterruptDuringTheTransferLeavesTheDeviceUsable)
                           Opt);
     EXPECT_EQ(r.iExit, 130) << r.sErr;
     EXPECT_NE(r.sErr.find("velmo: interrupted"), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("interrupted during the transfer, which was cancelled; the device has no complete new "
+                          "firmware"),
+              std::string::npos)
+        << r.sErr;
     EXPECT_EQ(r.sErr.find("packet 157 of 157"), std::string::npos) << r.sErr;
     EXPECT_FALSE(std::filesystem::exists(sReceived));  // the boot loader dropped the unfinished image
     velmo::test::TPort Port(Pty("ttyA"), 19200);
     EXPECT_EQ(Port.Ask("00FB\r", 300).substr(0, 6), "!00FB1");
+}
+
+// Ctrl-C after the last block: the update is not reported as a success and then as interrupted, but as what it
+// is, a complete transfer.
+TEST_F(Cli, InterruptAfterTheLastBlockSaysTheFirmwareArrived)
+{
+    const std::string sImage = sDir + "/fw.nsx", sReceived = sDir + "/received.bin";
+    std::ofstream(sImage, std::ios::binary) << std::string(5000, '\x5A');
+    TSim Sim({"--device", DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "0", "--baud", "19200", "--pty",
+              Pty("ttyA"), "--image", sReceived, "--auto-restart"});
+    ASSERT_TRUE(Sim.Running());
+    TRunOptions Opt;
+    Opt.iTimeoutS = 120;
+    Opt.iSignal = SIGINT;
+    Opt.sSignalWhen = "packet 40 of 40";
+    const TRun r = RunCli(Args({"firmware", "--com", Pty("ttyA"), "--baud", "19200", "--id", "00", "--article",
+                                "7.3100.00.000", "--file", sImage, "--yes"}),
+                          Opt);
+    EXPECT_EQ(r.iExit, 130) << r.sErr;
+    EXPECT_EQ(r.sOut.find("erfolgreich"), std::string::npos) << r.sOut;
+    EXPECT_NE(r.sErr.find("interrupted after the last block; the new firmware was transferred completely"),
+              std::string::npos)
+        << r.sErr;
+    EXPECT_TRUE(std::filesystem::exists(sReceived));
 }
 
 TEST_F(Cli, FirmwareWithoutBootLoaderFailsWithTheCollectedErrors)

@@ -3,6 +3,8 @@
 // or store something other than it was sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -379,3 +381,34 @@ TEST(LoggerSafeWrite, InterruptedMidWriteKeepsTheLoggersTextAndTheNextSequenceRu
     EXPECT_FALSE(f.session.HasUnwrittenEdits());
     EXPECT_EQ(KvrSafeWriteStatus(TSafeWriteResult::enWritten), std::string(MSG_WRITE_VERIFIED));
 }
+
+// An interrupt says where the write stopped, which is what the logger holds: before the write its old text, after
+// "LC END CFG" (in the read-back) the new one.
+TEST(LoggerSafeWrite, InterruptSaysWhereTheWriteStopped)
+{
+    const struct {
+        const char* sStopAt;  // the command after which the interrupt comes
+        TSafeWriteStop eStop;
+        bool bNewText;
+    } cases[] = {
+        {"LL", TSafeWriteStop::enBeforeWrite, false},
+        {"LC BEGIN", TSafeWriteStop::enDuringWrite, false},
+        {"LC END CFG", TSafeWriteStop::enDuringReadBack, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sStopAt);
+        Fixture f;
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        for (int i = 0; i < 20000 && !f.logger.Sent(c.sStopAt); ++i) f.session.Tick();
+        ASSERT_TRUE(f.logger.Sent(c.sStopAt));
+        auto ReadsStarted = [&f] { return std::count(f.logger.sent.begin(), f.logger.sent.end(), "LC0"); };
+        if (std::string(c.sStopAt) == "LC END CFG")  // on into the read-back (the second read)
+            for (int i = 0; i < 20000 && ReadsStarted() < 2; ++i) f.session.Tick();
+        f.session.RequestCancel();
+        f.Run();
+        EXPECT_EQ(f.view.finished, TSafeWriteResult::enInterrupted);
+        EXPECT_EQ(f.session.SafeWriteStoppedAt(), c.eStop);
+        EXPECT_EQ(f.logger.stored == f.oldText, !c.bNewText);
+    }
+}
+
