@@ -4,6 +4,14 @@
 <context>
     <name>velmo::gui::TTerminal_Form</name>
     <message>
+        <source>Die automatischen Messwertabfragen nicht zeigen; sie laufen weiter</source>
+        <translation>Die automatischen Messwertabfragen nicht zeigen; sie laufen weiter</translation>
+    </message>
+    <message>
+        <source>Abfragen ausblenden</source>
+        <translation>Abfragen ausblenden</translation>
+    </message>
+    <message>
         <source>Messwerte</source>
         <translation>Messwerte</translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>velmo::gui::TTerminal_Form</name>
     <message>
+        <source>Die automatischen Messwertabfragen nicht zeigen; sie laufen weiter</source>
+        <translation>Do not show the automatic value polls; they keep running</translation>
+    </message>
+    <message>
+        <source>Abfragen ausblenden</source>
+        <translation>Hide polls</translation>
+    </message>
+    <message>
         <source>Messwerte</source>
         <translation>Values</translation>
     </message>

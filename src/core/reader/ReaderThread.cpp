@@ -447,14 +447,20 @@ void ReaderThread::MemoLine(const std::string& s)
     if (Views.pMemo && ViewsOn()) Views.pMemo->AddLine(s);
 }
 
+void ReaderThread::MemoTraffic(TTrafficDir Dir, const std::string& sText, bool bTime)
+{
+    if (Views.pMemo && ViewsOn()) Views.pMemo->AddTraffic({Dir, bMemoPoll, bTime ? TimeText() : std::string(), sText});
+}
+
 void ReaderThread::ShowAsciiRec(const std::string& sText)
 {
     sASCII_RecStr += sText;
     auto Put = [this](const std::string& sLine) {
+        const TTrafficLine Line{TTrafficDir::enReceived, bMemoPoll, {}, sLine};
         if (!bLastLineComplete)
-            Views.pMemo->ReplaceLastLine(sLine);
+            Views.pMemo->ReplaceLastTraffic(Line);
         else
-            Views.pMemo->AddLine(sLine);
+            Views.pMemo->AddTraffic(Line);
     };
     size_t iPos;
     while ((iPos = sASCII_RecStr.find("\r\n")) != std::string::npos) {
@@ -476,11 +482,11 @@ void ReaderThread::ShowResult()
                         Settings.sInterpreter.Type() == enASCII_INTERPRETER;
     if (bBinaryViewMode.load()) {
         const std::string s = IODataBinaryText(sRes) + Cmd2Process.sSendData;
-        if (!s.empty()) MemoLine(TimeText() + ": " + s);
+        if (!s.empty()) MemoTraffic(TTrafficDir::enReceived, s);
     } else if (bAscii) {
         ShowAsciiRec(sRes);
     } else if (!sRes.empty()) {
-        MemoLine(TimeText() + ": " + sRes + Cmd2Process.sSendData);
+        MemoTraffic(TTrafficDir::enReceived, sRes + Cmd2Process.sSendData);
     }
 }
 
@@ -489,17 +495,17 @@ void ReaderThread::ShowInBuffer()
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sIn = Cmd2Process.sInBuffer;
     if (bBinaryViewMode.load()) {
-        if (!sIn.empty()) MemoLine(TimeText() + ": " + IODataBinaryText(sIn));
+        if (!sIn.empty()) MemoTraffic(TTrafficDir::enReceived, IODataBinaryText(sIn));
     } else if (IsAsciiCmd(Cmd2Process.iInterpreterType)) {
-        MemoLine(sIn);
+        MemoTraffic(TTrafficDir::enReceived, sIn, false);
     } else {
-        MemoLine(TimeText() + ": " + sIn);
+        MemoTraffic(TTrafficDir::enReceived, sIn);
     }
 }
 
 void ReaderThread::ShowAutoDetect()
 {
-    if (!Cmd2Process.sAutoDetectData.empty()) MemoLine(TimeText() + ": " + Cmd2Process.sAutoDetectData);
+    if (!Cmd2Process.sAutoDetectData.empty()) MemoTraffic(TTrafficDir::enNote, Cmd2Process.sAutoDetectData);
 }
 
 void ReaderThread::ShowSent()
@@ -507,12 +513,12 @@ void ReaderThread::ShowSent()
     if (!Views.pMemo || !ViewsOn()) return;
     const std::string& sSent = Cmd2Process.sSendData;
     if (bBinaryViewMode.load()) {
-        if (!sSent.empty()) MemoLine(TimeText() + ": " + sSent + "\r");
+        if (!sSent.empty()) MemoTraffic(TTrafficDir::enSent, sSent + "\r");
     } else if (!Cmd2Process.sCmd.empty()) {
         if (IsAsciiCmd(Cmd2Process.iInterpreterType))
-            MemoLine(sSent);
+            MemoTraffic(TTrafficDir::enSent, sSent, false);
         else
-            MemoLine(TimeText() + ": " + sSent);
+            MemoTraffic(TTrafficDir::enSent, sSent);
     }
 }
 
@@ -520,14 +526,14 @@ void ReaderThread::ShowError()
 {
     if (!Views.pMemo || !ViewsOn()) return;
     if (!IsAsciiCmd(Cmd2Process.iInterpreterType))
-        MemoLine(TimeText() + ": ERROR " + std::to_string(Cmd2Process.iError) + " [" +
-                 GetErrorString(Cmd2Process.iError) + "]");
+        MemoTraffic(TTrafficDir::enNote, "ERROR " + std::to_string(Cmd2Process.iError) + " [" +
+                                             GetErrorString(Cmd2Process.iError) + "]");
     std::string sComErr;
     {
         std::unique_lock<std::mutex> Lock(mtxChannel);
         if (ComObj && ComObj->IsError()) sComErr = ComObj->GetErrorString();
     }
-    if (!sComErr.empty()) MemoLine(TimeText() + ": " + sComErr);
+    if (!sComErr.empty()) MemoTraffic(TTrafficDir::enNote, sComErr);
 }
 
 void ReaderThread::UpdateInstValView()
@@ -705,6 +711,7 @@ void ReaderThread::ExecuteBody()
         const TReaderThreadCmd iKind = iCmd.load();
         if (iDelay > 0 && !(iKind == READER_THREAD_DEF_CMD && bDefInFlight)) {
             if (iKind == READER_THREAD_NO_CMD) {
+                bMemoPoll = false;
                 TProcessResult iRes;
                 std::string sDummySend, sDummyReq, sDummyAuto;
                 {
@@ -719,6 +726,7 @@ void ReaderThread::ExecuteBody()
                 if (iRes == RET_VAL_SUCCESS) ShowResult();
             }
         } else if ((iKind == READER_THREAD_DEF_CMD && bPolled) || iKind == READER_THREAD_SPEC_CMD) {
+            bMemoPoll = iKind == READER_THREAD_DEF_CMD;
             TProcessResult iRes;
             int32_t iErr = 0, iMbErr = 0;
             {

@@ -142,6 +142,8 @@ private:
     void PauseGate(std::unique_lock<std::mutex>& ChannelLock);
     void RefreshLabel();
     void MemoLine(const std::string& s);
+    void MemoTraffic(TTrafficDir Dir, const std::string& sText, bool bTime = true);
+    bool bMemoPoll = false;  // the command on the line is an automatic value poll (thread-only)
     void ShowResult();
     void ShowInBuffer();
     void ShowAutoDetect();

@@ -17,12 +17,30 @@
 namespace velmo {
 
 // Communication memo: a plain text list of lines.
+// One line of the traffic the command thread shows: what went to the device, what came back, or a note (an
+// error, the search's progress); bPoll for the automatic value polls. sTime is the thread's time of day
+// ("12:34:56"), empty where the line has none (ASCII traffic).
+enum class TTrafficDir { enSent, enReceived, enNote };
+struct TTrafficLine {
+    TTrafficDir Dir = TTrafficDir::enNote;
+    bool bPoll = false;
+    std::string sTime;
+    std::string sText;
+};
+
 class ReaderMemoView {
 public:
     virtual ~ReaderMemoView() = default;
     virtual void AddLine(const std::string& sLine) = 0;
     // Replaces the last line (adds one when the memo is empty).
     virtual void ReplaceLastLine(const std::string& sLine) = 0;
+    // Traffic lines; a view that does not tell them apart shows "time: text" as ever.
+    virtual void AddTraffic(const TTrafficLine& Line) { AddLine(PlainTrafficText(Line)); }
+    virtual void ReplaceLastTraffic(const TTrafficLine& Line) { ReplaceLastLine(PlainTrafficText(Line)); }
+    static std::string PlainTrafficText(const TTrafficLine& Line)
+    {
+        return Line.sTime.empty() ? Line.sText : Line.sTime + ": " + Line.sText;
+    }
 };
 
 // Label that shows the interface and its state.

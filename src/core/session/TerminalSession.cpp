@@ -600,6 +600,8 @@ void TerminalSession::CommandDone()
         if (bSwitchInterpreter && sSwitchFault.empty()) sSwitchFault = sText;
         if (iFW_Update != enIdle)
             sFW_Update_Errors += sText + "\r\n";
+        else if (!IsAscii() && pView && DevCmd.iError == ERROR_INTERPRETER_CMD_TIMEOUT && !bSwitchInterpreter)
+            pView->CommandTimedOut(sText);
         else if (!IsAscii() && pView)
             pView->ShowMessage(sText);
     }

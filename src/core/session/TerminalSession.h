@@ -87,6 +87,8 @@ public:
     virtual void FirmwareProgressWindow(bool /*bShow*/) {}
     // The identification objects of a device-identification answer.
     virtual void ModbusDeviceIdentification(const TModbusDevIdStore&) {}
+    // A typed command got no answer in time: a line for the status, no box (by default the message box).
+    virtual void CommandTimedOut(const std::string& sText) { ShowMessage(sText); }
     // Every command that completed, with its results.
     virtual void CommandCompleted(const TReaderCmd&) {}
     // A firmware update has ended (done, failed or cancelled): polling is back as it was before it.

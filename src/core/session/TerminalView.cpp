@@ -42,6 +42,24 @@ std::string PersonStatusText(const std::string& sStatus)
     return sStatus;
 }
 
+std::string PersonIOHeader(const std::string& sHeader)
+{
+    const size_t uWord = sHeader.find(' ');
+    const size_t uOpen = sHeader.find('(');
+    if (uWord == std::string::npos || uOpen == std::string::npos || uOpen <= uWord + 1) return sHeader;
+    const std::string sLine = sHeader.substr(uWord + 1, uOpen - uWord - 1);
+    if (RateOfInterface(sLine) < 0) return sHeader;
+    return sHeader.substr(0, uWord + 1) + PersonLineText(sLine) + " " + sHeader.substr(uOpen);
+}
+
+std::string TrafficText(const TTrafficLine& Line, bool bTimeStamp, const std::string& sStamp)
+{
+    const char* sMark = Line.Dir == TTrafficDir::enSent ? "> " : Line.Dir == TTrafficDir::enReceived ? "< " : "  ";
+    return (bTimeStamp ? sStamp + " " : std::string()) + sMark + Line.sText;
+}
+
+bool TrafficShown(const TTrafficLine& Line, bool bHidePolls) { return !(bHidePolls && Line.bPoll); }
+
 std::string OpenFailedText(const std::string& sHeadline, const std::string& sLine, const std::string& sReason)
 {
     return sHeadline + "\r\n\r\n" + sLine + (sReason.empty() ? std::string() : ": " + sReason);

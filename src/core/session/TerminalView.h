@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interpreter/Interpreter.h"
+#include "reader/ReaderView.h"
 
 namespace velmo {
 
@@ -21,6 +22,16 @@ std::string TerminalCaption(const std::string& sInterface, bool bTcp, const std:
 // The command thread's status text "Schnittstelle: <interface text> (geöffnet)" with the interface text shown
 // as PersonLineText; any other text unchanged.
 std::string PersonStatusText(const std::string& sStatus);
+
+// An I/O data header «READ COM2,9600,0,0,8,0,…(12:34:56:789 , 5Bytes ):» with the line as PersonLineText:
+// «READ COM2, 9600 8N1 (12:34:56:789 , 5Bytes ):»; a header without a serial line unchanged.
+std::string PersonIOHeader(const std::string& sHeader);
+
+// A traffic line as the terminal shows and saves it: a direction mark ("> " sent, "< " received, "  " a note),
+// after the time stamp sStamp when time stamps are on; without them no time at all.
+std::string TrafficText(const TTrafficLine& Line, bool bTimeStamp, const std::string& sStamp);
+// Whether the line is shown: with bHidePolls the automatic value polls and their answers are not (they still run).
+bool TrafficShown(const TTrafficLine& Line, bool bHidePolls);
 
 // The message of a line that would not open: the headline, then the line as a person knows it (the COM number
 // with its device, or the TCP address) and the reason the system gave.

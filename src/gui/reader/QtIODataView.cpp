@@ -1,5 +1,7 @@
 #include "reader/QtIODataView.h"
 
+#include "session/TerminalView.h"
+
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -28,8 +30,11 @@ void TQtIODataView::AddFormattedText(const std::string& sText, const TIOTextStyl
                               Q_ARG(bool, Style.bBold), Q_ARG(int, Style.iSize), Q_ARG(uint32_t, Style.uColor));
 }
 
-void TQtIODataView::AddIOBlocks(const std::vector<TIODataBlock>& Blocks, ReaderIODataView* pBinaryView)
+void TQtIODataView::AddIOBlocks(const std::vector<TIODataBlock>& Blocks_, ReaderIODataView* pBinaryView)
 {
+    // The headers name the line the way a person reads it.
+    std::vector<TIODataBlock> Blocks = Blocks_;
+    for (TIODataBlock& b : Blocks) b.sHeader = PersonIOHeader(b.sHeader);
     if (OnOwnThread()) {
         AddIODataBlocks(Blocks, *this, pBinaryView);
         return;

@@ -72,16 +72,65 @@ void THistoryComboBox::hidePopup()
     emit PopupClosed();
 }
 
-std::string TTerminalMemoView::Stamped(const std::string& sLine) const
-{
-    if (!bTimeStamp.load()) return sLine;
-    return FromQ(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss.zzz] "))) + sLine;
-}
-
 void TTerminalLabelView::SetLabelText(const std::string& sText) { Label.SetLabelText(PersonStatusText(sText)); }
 
-void TTerminalMemoView::AddLine(const std::string& sLine) { Memo.AddLine(Stamped(sLine)); }
-void TTerminalMemoView::ReplaceLastLine(const std::string& sLine) { Memo.ReplaceLastLine(Stamped(sLine)); }
+void TTerminalMemoView::AddLine(const std::string& sLine) { Put({TTrafficDir::enNote, false, {}, sLine}, false); }
+void TTerminalMemoView::ReplaceLastLine(const std::string& sLine) { Put({TTrafficDir::enNote, false, {}, sLine}, true); }
+void TTerminalMemoView::AddTraffic(const TTrafficLine& Line) { Put(Line, false); }
+void TTerminalMemoView::ReplaceLastTraffic(const TTrafficLine& Line) { Put(Line, true); }
+
+void TTerminalMemoView::Put(const TTrafficLine& Line, bool bReplace)
+{
+    // Stamped when it arrives, on the thread that saw it.
+    TKept k{Line, FromQ(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss.zzz]")))};
+    RunOnGuiThread(pEdit, [this, k = std::move(k), bReplace] {
+        if (!pEdit) return;
+        const bool bShown = TrafficShown(k.Line, bHidePolls);
+        const std::string sText = TrafficText(k.Line, bTimeStamp, k.sStamp);
+        if (bReplace && !aKept.empty()) {
+            const bool bWasShown = TrafficShown(aKept.back().Line, bHidePolls);
+            aKept.back() = k;
+            if (bWasShown && bShown)
+                Memo.ReplaceLastLine(sText);
+            else if (bShown)
+                Memo.AddLine(sText);
+            return;
+        }
+        aKept.push_back(k);
+        if (aKept.size() > size_t(TERMINAL_MEMO_MAX_LINES)) aKept.pop_front();
+        if (bShown) Memo.AddLine(sText);
+    });
+}
+
+void TTerminalMemoView::Rebuild()
+{
+    if (!pEdit) return;
+    QStringList Lines;
+    for (const TKept& k : aKept)
+        if (TrafficShown(k.Line, bHidePolls)) Lines << ToQ(TrafficText(k.Line, bTimeStamp, k.sStamp));
+    pEdit->setPlainText(Lines.join(QLatin1Char('\n')));
+    pEdit->moveCursor(QTextCursor::End);
+}
+
+void TTerminalMemoView::SetTimeStamp(bool bOn)
+{
+    if (bOn == bTimeStamp) return;
+    bTimeStamp = bOn;
+    Rebuild();
+}
+
+void TTerminalMemoView::SetHidePolls(bool bOn)
+{
+    if (bOn == bHidePolls) return;
+    bHidePolls = bOn;
+    Rebuild();
+}
+
+void TTerminalMemoView::Clear()
+{
+    aKept.clear();
+    if (pEdit) pEdit->clear();
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -197,9 +246,12 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     IO_Data_CheckBox->setObjectName(QStringLiteral("IO_Data_CheckBox"));
     TimeStamp_CheckBox = new QCheckBox(Panel1);
     TimeStamp_CheckBox->setObjectName(QStringLiteral("TimeStamp_CheckBox"));
+    HidePolls_CheckBox = new QCheckBox(Panel1);
+    HidePolls_CheckBox->setObjectName(QStringLiteral("HidePolls_CheckBox"));
     pChecks->addWidget(Disable_AutoInstValues_CheckBox);
     pChecks->addWidget(IO_Data_CheckBox);
     pChecks->addWidget(TimeStamp_CheckBox);
+    pChecks->addWidget(HidePolls_CheckBox);
     pChecks->addStretch();
     pGrid->addLayout(pChecks, 3, 0, 1, 5);
 
@@ -235,6 +287,12 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     Erase_TerminalView_Button = new QPushButton(this);
     Erase_TerminalView_Button->setObjectName(QStringLiteral("Erase_TerminalView_Button"));
     Erase_TerminalView_Button->setAutoDefault(false);
+    Command_Status_Label = new QLabel(this);
+    Command_Status_Label->setObjectName(QStringLiteral("Command_Status_Label"));
+    Command_Status_Label->setStyleSheet(QStringLiteral("color: red;"));
+    Command_Status_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Command_Status_Label->hide();
+    pTop->addWidget(Command_Status_Label);
     pBottom->addWidget(Connection_Status_Label, 1);
     pBottom->addWidget(ChangeBaudrate_TerminalView_Label);
     pBottom->addWidget(ChangeBaudrate_TerminalView_ComboBox);
@@ -278,11 +336,13 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
         if (pTrafficTee) pTrafficTee->SetForwarding(b);
     });
     connect(ServiceReport_Button, &QPushButton::clicked, this, [this] { ServiceReportClick(); });
-    connect(TimeStamp_CheckBox, &QCheckBox::toggled, this, [this](bool b) { MemoView.bTimeStamp.store(b); });
+    connect(TimeStamp_CheckBox, &QCheckBox::toggled, this, [this](bool b) { MemoView.SetTimeStamp(b); });
+    // Only the view filters: the polls go on.
+    connect(HidePolls_CheckBox, &QCheckBox::toggled, this, [this](bool b) { MemoView.SetHidePolls(b); });
     connect(ChangeBaudrate_TerminalView_ComboBox, &QComboBox::activated, this, [this] {
         if (pSession->IsOpen()) pSession->ChangeBaudrate(StrToIntDef(FromQ(ChangeBaudrate_TerminalView_ComboBox->currentText()), 9600));
     });
-    connect(Erase_TerminalView_Button, &QPushButton::clicked, InputOutput_Memo, &QPlainTextEdit::clear);
+    connect(Erase_TerminalView_Button, &QPushButton::clicked, this, [this] { MemoView.Clear(); });
     connect(LastCmds_ComboBox, &THistoryComboBox::PopupClosed, this, &TTerminal_Form::HistoryClosed);
     connect(LastCmds_ComboBox, &QComboBox::activated, this, &TTerminal_Form::HistoryClosed);
 
@@ -307,6 +367,8 @@ void TTerminal_Form::RetranslateUi()
     Disable_AutoInstValues_CheckBox->setText(tr("automatische Telegrammabfrage"));
     IO_Data_CheckBox->setText(tr("E/A-Datenanzeige"));
     TimeStamp_CheckBox->setText(tr("Zeitstempel"));
+    HidePolls_CheckBox->setText(tr("Abfragen ausblenden"));
+    HidePolls_CheckBox->setToolTip(tr("Die automatischen Messwertabfragen nicht zeigen; sie laufen weiter"));
     InOut_Label->setText(tr("Eingabe/Ausgabe:"));
     ChangeBaudrate_TerminalView_Label->setText(tr("Baudrate:"));
     Erase_TerminalView_Button->setText(tr("Löschen"));
@@ -396,7 +458,9 @@ void TTerminal_Form::SetDeviceDetails(const TTerminalDevice& Device)
     AdjustDialog();
     Cmd2Send_Edit->clear();
     Answer_Edit->clear();
-    InputOutput_Memo->clear();
+    MemoView.Clear();
+    Command_Status_Label->clear();
+    Command_Status_Label->hide();
     FW_Update_Button->setVisible(pSession->FirmwareButtonVisible());
     sHistorySection = CommandHistorySection(d.sName.str(), d.sInterpreter.str());
     LoadHistory();
@@ -807,6 +871,20 @@ void TTerminal_Form::ConnectionRestored(const std::string& sText)
     Connection_Status_Label->setText(sLabelBeforeLoss.isEmpty() ? ToQ(sText) : sLabelBeforeLoss);
     Connection_Status_Label->setToolTip(ToQ(sText));
     FollowReaderThread();  // the channel and its thread are new
+}
+
+void TTerminal_Form::CommandTimedOut(const std::string& sText)
+{
+    // No box per time-out: the traffic view has the error line, the status says which command and when.
+    QString s = Tr(sText);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" \u2013 "));
+    Command_Status_Label->setText(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss ")) + s);
+    Command_Status_Label->show();
+}
+
+void TTerminal_Form::CommandCompleted(const TReaderCmd& Cmd)
+{
+    if (Cmd.iError == 0 && Command_Status_Label->isVisible()) Command_Status_Label->hide();
 }
 
 void TTerminal_Form::FirmwareUpdateEnded()

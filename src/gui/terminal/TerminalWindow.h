@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,17 +51,31 @@ signals:
     void PopupClosed();
 };
 
-// The traffic memo as the reader thread writes it, with an optional wall-clock stamp per block.
+// The traffic memo as the reader thread writes it: each line with its direction mark, a wall-clock stamp when
+// time stamps are on, the automatic polls hidden on request. The lines are kept, so both switches apply to what is
+// already shown. Calls from any thread; the switches and Clear on the GUI thread.
 class TTerminalMemoView : public ReaderMemoView {
 public:
-    explicit TTerminalMemoView(QPlainTextEdit* pEdit) : Memo(pEdit) {}
+    explicit TTerminalMemoView(QPlainTextEdit* pEdit) : pEdit(pEdit), Memo(pEdit) {}
     void AddLine(const std::string& sLine) override;
     void ReplaceLastLine(const std::string& sLine) override;
-    std::atomic<bool> bTimeStamp{false};
+    void AddTraffic(const TTrafficLine& Line) override;
+    void ReplaceLastTraffic(const TTrafficLine& Line) override;
+    void SetTimeStamp(bool bOn);
+    void SetHidePolls(bool bOn);
+    void Clear();
 
 private:
-    std::string Stamped(const std::string& sLine) const;
+    struct TKept {
+        TTrafficLine Line;
+        std::string sStamp;
+    };
+    void Put(const TTrafficLine& Line, bool bReplace);
+    void Rebuild();
+    QPointer<QPlainTextEdit> pEdit;
     TQtMemoView Memo;
+    std::deque<TKept> aKept;  // GUI thread
+    bool bTimeStamp = false, bHidePolls = false;
 };
 
 // The status line as the command thread writes it, with the line shown the way a person reads it.
@@ -116,7 +132,8 @@ public:
     THistoryComboBox* LastCmds_ComboBox;
     QPushButton *Velmo_request_Button, *Switch_Modbus_Velmo_Button, *FW_Update_Button, *Erase_TerminalView_Button,
         *CopyAnswer_Button, *InstValues_Button, *ServiceReport_Button;
-    QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox;
+    QCheckBox *Disable_AutoInstValues_CheckBox, *IO_Data_CheckBox, *TimeStamp_CheckBox, *HidePolls_CheckBox;
+    QLabel* Command_Status_Label;  // the last typed command that failed without a box (a read time-out)
     QPlainTextEdit* InputOutput_Memo;
     QHBoxLayout* ActionButtons_Layout;  // interpreter switch, firmware update, ... , values
     QTimer* Timer1;
@@ -142,6 +159,8 @@ public:
     void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
     void CloseRequested() override;
     void FirmwareUpdateEnded() override;
+    void CommandTimedOut(const std::string& sText) override;
+    void CommandCompleted(const TReaderCmd& Cmd) override;
     void ConnectionLost(const std::string& sText) override;
     void ConnectionRestored(const std::string& sText) override;
 

@@ -444,7 +444,7 @@ void TestSearch::ioBlocksOfTwoPortsStayWhole()
     QCOMPARE(Lines.size() % 3, 0);
     int iCom71 = 0, iCom72 = 0;
     const QRegularExpression Header(
-        QStringLiteral("^(READ|WRITE) COM7[12],19200,[^(]*\\(\\d\\d:\\d\\d:\\d\\d:\\d{3} , \\d+Bytes \\):$"));
+        QStringLiteral("^(READ|WRITE) COM7[12], 19200 8N1 \\(\\d\\d:\\d\\d:\\d\\d:\\d{3} , \\d+Bytes \\):$"));
     for (int i = 0; i < Lines.size(); i += 3) {
         QVERIFY2(Header.match(Lines[i]).hasMatch(), qPrintable(QString::number(i) + QLatin1Char(' ') + Lines.mid(std::max(0, i - 3), 7).join(QLatin1Char('|'))));
         QVERIFY2(!Header.match(Lines[i + 1]).hasMatch(), qPrintable(Lines[i + 1]));

@@ -265,6 +265,7 @@ private slots:
     }
     void velmoCommandsEscapesAndHistory();
     void asciiLineEndingsAndReadTimeout();
+    void hiddenPollsKeepRunning();
     void baudRateChangedOnTheFly();
     void modbusRegisterPanelSession();
     void modbusWriteIsConfirmedAndTheNextDeviceStartsClean();
@@ -330,7 +331,18 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
         QVERIFY(WaitIdle(w));
         QTest::qWait(100);
         QVERIFY(Answers.Messages.isEmpty());
-        QVERIFY(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("03SV")));
+        // Sent and received told apart; without time stamps no time in front of a line.
+        const QStringList Traffic = w.InputOutput_Memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(Traffic.contains(QStringLiteral("> 03SV\r")) || Traffic.contains(QStringLiteral("> 03SV")));
+        QVERIFY2(std::any_of(Traffic.begin(), Traffic.end(),
+                             [](const QString& l) { return l.startsWith(QStringLiteral("< ")) && l.contains(QStringLiteral("03SV")); }),
+                 qPrintable(Traffic.join(QLatin1Char('|'))));
+        for (const QString& l : Traffic) {
+            QVERIFY2(l.startsWith(QStringLiteral("> ")) || l.startsWith(QStringLiteral("< ")) ||
+                         l.startsWith(QStringLiteral("  ")),
+                     qPrintable(l));
+            QVERIFY2(!QRegularExpression(QStringLiteral("^\\W*\\d\\d:\\d\\d:\\d\\d")).match(l).hasMatch(), qPrintable(l));
+        }
 
         // Newest on top; the same command twice is listed twice.
         QCOMPARE(w.LastCmds_ComboBox->count(), 3);
@@ -402,6 +414,40 @@ void TestTerminal::velmoCommandsEscapesAndHistory()
     QCOMPARE(w2.LastCmds_ComboBox->count(), 0);
 }
 
+void TestTerminal::hiddenPollsKeepRunning()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    TTermAnswers Answers;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(w.InputOutput_Memo->toPlainText().contains(QStringLiteral("> 03TR6")), 5000);
+    // Hidden: the polls go on (the values window still fills), the view shows only the typed command.
+    const int iShownBefore = w.InputOutput_Memo->toPlainText().count(QStringLiteral("> 03TR6"));
+    QTest::mouseClick(w.HidePolls_CheckBox, Qt::LeftButton);
+    QVERIFY(!w.InputOutput_Memo->toPlainText().contains(QStringLiteral("03TR6")));
+    const int iPolls = w.InstValues_Form->UpdateCount();
+    TypeCommand(w, QStringLiteral("03SV"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() >= iPolls + 2, 5000);
+    QVERIFY(!w.Answer_Edit->text().isEmpty());
+    const QString sShown = w.InputOutput_Memo->toPlainText();
+    QVERIFY2(!sShown.contains(QStringLiteral("03TR6")), qPrintable(sShown));
+    QVERIFY2(sShown.contains(QStringLiteral("> 03SV")), qPrintable(sShown));
+    // Shown again: the polls that ran meanwhile are there, each with its mark; with time stamps each line has one.
+    QTest::mouseClick(w.HidePolls_CheckBox, Qt::LeftButton);
+    QVERIFY2(w.InputOutput_Memo->toPlainText().count(QStringLiteral("> 03TR6")) > iShownBefore,
+             qPrintable(w.InputOutput_Memo->toPlainText()));
+    QTest::mouseClick(w.TimeStamp_CheckBox, Qt::LeftButton);
+    for (const QString& l : w.InputOutput_Memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] [<> ] ")).match(l).hasMatch(),
+                 qPrintable(l));
+    QVERIFY(Answers.Messages.isEmpty());
+    w.done(0);
+}
+
 void TestTerminal::asciiLineEndingsAndReadTimeout()
 {
     guitest::TSim Sim({"--device", guitest::DataFile(kAsciiIni), "--baud", "2400", "--pty", SimPty()}, {SimPty()});
@@ -450,10 +496,16 @@ void TestTerminal::baudRateChangedOnTheFly()
     QVERIFY(w.ChangeBaudrate_TerminalView_ComboBox->isVisible());
     QCOMPARE(w.ChangeBaudrate_TerminalView_ComboBox->currentText(), QStringLiteral("9600"));
     QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
-    TypeCommand(w, QStringLiteral("03SV"));
-    QVERIFY(WaitIdle(w));
-    QTRY_COMPARE_WITH_TIMEOUT(Answers.Messages.size(), 1, 3000);
-    QVERIFY(Answers.Messages[0].startsWith(QStringLiteral("Fehler bei Kommando \"03SV\"")));
+    // A read time-out is no box: a line in the traffic view and the command status, twice for two commands.
+    for (int i = 0; i < 2; ++i) {
+        TypeCommand(w, QStringLiteral("03SV"));
+        QVERIFY(WaitIdle(w));
+        QTRY_VERIFY_WITH_TIMEOUT(w.Command_Status_Label->isVisible(), 3000);
+        QVERIFY2(w.Command_Status_Label->text().contains(QStringLiteral("Fehler bei Kommando \"03SV\"")),
+                 qPrintable(w.Command_Status_Label->text()));
+    }
+    QVERIFY(Answers.Messages.isEmpty());
+    QCOMPARE(w.InputOutput_Memo->toPlainText().count(QStringLiteral("  ERROR -206 [")), 2);
 
     const int i19200 = w.ChangeBaudrate_TerminalView_ComboBox->findText(QStringLiteral("19200"));
     QVERIFY(i19200 > 0);
@@ -471,7 +523,8 @@ void TestTerminal::baudRateChangedOnTheFly()
     TypeCommand(w, QStringLiteral("03SV"));
     QVERIFY(WaitIdle(w));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
-    QCOMPARE(Answers.Messages.size(), 1);
+    QVERIFY(!w.Command_Status_Label->isVisible());  // answered: the time-out is history
+    QVERIFY(Answers.Messages.isEmpty());
     QCOMPARE(w.Session().DevParaDetails().sBaudrate.str(), std::string("9600"));  // the device as found
 
     // A TCP device has no rate to change.

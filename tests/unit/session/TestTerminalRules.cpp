@@ -125,6 +125,24 @@ TEST(TerminalRules, LineShownToAPerson)
               "Schnittstelle: COM2, 9600 8N1 (geöffnet)");
     EXPECT_EQ(PersonStatusText("Interface: COM2,9600,1,1,8,0, (closed)"), "Interface: COM2, 9600 8O1.5 (closed)");
     EXPECT_EQ(PersonStatusText("Verbindung zu COM5 unterbrochen"), "Verbindung zu COM5 unterbrochen");
+    EXPECT_EQ(PersonIOHeader("READ COM2,9600,0,0,8,0,1,4294967295,0,100,0,100,(12:34:56:789 , 5Bytes ):\n"),
+              "READ COM2, 9600 8N1 (12:34:56:789 , 5Bytes ):\n");
+    EXPECT_EQ(PersonIOHeader("WRITE (12:34:56:789 , 5Bytes ):\n"), "WRITE (12:34:56:789 , 5Bytes ):\n");
+}
+
+// Direction marks, time stamps only when asked for, and the polls hidden on request.
+TEST(TerminalRules, TrafficLines)
+{
+    const TTrafficLine Sent{TTrafficDir::enSent, false, "12:34:56", "03SV\r"};
+    const TTrafficLine Poll{TTrafficDir::enReceived, true, "12:34:57", "!03TR6 ..."};
+    const TTrafficLine Note{TTrafficDir::enNote, false, "12:34:58", "ERROR -206 [Interpreter: Timeout]"};
+    EXPECT_EQ(TrafficText(Sent, false, "[12:34:56.001]"), "> 03SV\r");
+    EXPECT_EQ(TrafficText(Poll, true, "[12:34:57.002]"), "[12:34:57.002] < !03TR6 ...");
+    EXPECT_EQ(TrafficText(Note, false, ""), "  ERROR -206 [Interpreter: Timeout]");
+    EXPECT_TRUE(TrafficShown(Poll, false));
+    EXPECT_FALSE(TrafficShown(Poll, true));
+    EXPECT_TRUE(TrafficShown(Sent, true));
+    EXPECT_EQ(ReaderMemoView::PlainTrafficText(Sent), "12:34:56: 03SV\r");  // other views keep their form
 }
 
 // The bar counts packets of the image's packet count, whenever the first report comes.
