@@ -531,6 +531,10 @@
         <source>Schlüssel</source>
         <translation>Schlüssel</translation>
     </message>
+    <message>
+        <source>Die folgenden Kanäle rücken nach (folgt aus dieser Änderung)</source>
+        <translation>Die folgenden Kanäle rücken nach (folgt aus dieser Änderung)</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

@@ -531,6 +531,10 @@
         <source>Schlüssel</source>
         <translation>Key</translation>
     </message>
+    <message>
+        <source>Die folgenden Kanäle rücken nach (folgt aus dieser Änderung)</source>
+        <translation>The following channels move up (follows from this change)</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrTreePage</name>

@@ -241,6 +241,10 @@
         <source>Aktiv</source>
         <translation>Aktiv</translation>
     </message>
+    <message>
+        <source>Kanalnummer:</source>
+        <translation>Kanalnummer:</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrDevDescPage</name>

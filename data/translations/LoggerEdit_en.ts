@@ -241,6 +241,10 @@
         <source>Aktiv</source>
         <translation>Active</translation>
     </message>
+    <message>
+        <source>Kanalnummer:</source>
+        <translation>Channel number:</translation>
+    </message>
 </context>
 <context>
     <name>velmo::gui::TKvrDevDescPage</name>

@@ -19,6 +19,8 @@ const char* KvrDevSettingCaption(TKvrDevSetting s);
 // Settings 0..12 of the general page; the time slices have "Zeitscheibe %1:" with "Beginn", "Ende", "Ausgang".
 const char* KvrGenSettingCaption(TKvrGenSetting s);
 inline constexpr const char* KVR_CAPTION_TIME_SLICE = "Zeitscheibe %1:";
+// A channel's place in the list (its number), which moves when channels before it are deleted.
+inline constexpr const char* KVR_CAPTION_CHANNEL_NUMBER = "Kanalnummer:";
 inline constexpr const char* KVR_CAPTION_SLICE_BEGIN = "Beginn";
 inline constexpr const char* KVR_CAPTION_SLICE_END = "Ende";
 inline constexpr const char* KVR_CAPTION_SLICE_OUTPUT = "Ausgang";

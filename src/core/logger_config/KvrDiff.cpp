@@ -1,6 +1,7 @@
 // Field difference of two logger configurations and the completeness check of a configuration text.
 #include "logger_config/KvrDiff.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <set>
@@ -304,36 +305,40 @@ void DiffRecord(std::vector<TKvrDiffEntry>& out, TRecKind Kind, const std::strin
 }
 
 // Archive numbers are assigned from the channels' types and intervals: when channels come or go or change either,
-// the renumbering is a consequence, shown under the first such change.
+// the renumbering is a consequence, shown under the first such change. Entries that already name their cause
+// (sFollows set, iCause an index of the input) keep it. The result has every consequence right after its cause.
 std::vector<TKvrDiffEntry> GroupConsequences(std::vector<TKvrDiffEntry> in)
 {
     auto IsCause = [](const TKvrDiffEntry& e) {
+        if (!e.sFollows.empty()) return false;
         const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;
         if (e.Kind != TKvrDiffKind::enChanged) return bChannel || e.sRecord.rfind(strSECTION_DEVICE_DESC, 0) == 0;
         return bChannel && (e.sKey == "Type" || e.sKey == "CalcInt");
     };
-    auto IsArchive = [](const TKvrDiffEntry& e) { return e.Kind == TKvrDiffKind::enChanged && e.sKey == "ArchInd"; };
     size_t uCause = in.size();
     for (size_t i = 0; i < in.size(); ++i)
         if (IsCause(in[i])) {
             uCause = i;
             break;
         }
-    if (uCause == in.size()) return in;
-    std::vector<TKvrDiffEntry> out;
-    std::vector<TKvrDiffEntry> following;
-    for (size_t i = 0; i < in.size(); ++i)
-        if (IsArchive(in[i])) following.push_back(in[i]);
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (IsArchive(in[i])) continue;
-        out.push_back(in[i]);
-        if (i == uCause) {
-            const int iCause = static_cast<int>(out.size() - 1);
-            for (TKvrDiffEntry& f : following) {
-                f.iCause = iCause;
-                out.push_back(std::move(f));
+    if (uCause < in.size())
+        for (TKvrDiffEntry& e : in)
+            if (e.sFollows.empty() && e.Kind == TKvrDiffKind::enChanged && e.sKey == "ArchInd") {
+                e.iCause = static_cast<int>(uCause);
+                e.sFollows = std::string(KVR_DIFF_FOLLOWS_ARCHIVES);
             }
-        }
+    std::vector<TKvrDiffEntry> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (!in[i].sFollows.empty()) continue;
+        out.push_back(in[i]);
+        const int iNew = static_cast<int>(out.size() - 1);
+        // Its consequences, one group after the other.
+        for (const std::string_view sWhy : {KVR_DIFF_FOLLOWS_SHIFT, KVR_DIFF_FOLLOWS_ARCHIVES})
+            for (const TKvrDiffEntry& f : in)
+                if (f.iCause == static_cast<int>(i) && f.sFollows == sWhy) {
+                    out.push_back(f);
+                    out.back().iCause = iNew;
+                }
     }
     return out;
 }
@@ -356,6 +361,41 @@ bool ParseIndex(std::string_view s, int iMax, int& i)
     return i < iMax;
 }
 
+// The channel fields that may differ between a channel and the same channel moved to another place: its archive
+// number and the links to other channels by index.
+bool SameChannelMoved(const ChannelDesc_t& a, const ChannelDesc_t& b)
+{
+    ChannelDesc_t x = a, y = b;
+    x.uArchIndex = y.uArchIndex = 0;
+    x.uChDescIndex = y.uChDescIndex = 0;
+    x.uCh_WD_WS_DescIndex = y.uCh_WD_WS_DescIndex = 0;
+    const TKvrFields fx = KvrChannelFields(x), fy = KvrChannelFields(y);
+    return std::equal(fx.begin(), fx.end(), fy.begin(), fy.end(),
+                      [](const TKvrField& l, const TKvrField& r) { return l.sValue == r.sValue; });
+}
+
+// Deleting channels moves every later one up: when the new list is exactly the old one with some channels taken
+// out, the old index of each new channel (-1 when there is no such shift).
+std::array<int, MAX_NUM_CHANNELS> ChannelShift(const TChDescList& Old, const TChDescList& New)
+{
+    std::array<int, MAX_NUM_CHANNELS> map, none;
+    map.fill(-1);
+    none.fill(-1);
+    int j = 0;
+    bool bMoved = false;
+    for (int i = 0; i < MAX_NUM_CHANNELS; ++i) {
+        if (!KvrChannelInUse(New[static_cast<size_t>(i)])) continue;
+        while (j < MAX_NUM_CHANNELS && !(KvrChannelInUse(Old[static_cast<size_t>(j)]) &&
+                                         SameChannelMoved(Old[static_cast<size_t>(j)], New[static_cast<size_t>(i)])))
+            ++j;
+        if (j == MAX_NUM_CHANNELS) return none;  // not a pure deletion
+        map[static_cast<size_t>(i)] = j;
+        bMoved = bMoved || j != i;
+        ++j;
+    }
+    return bMoved ? map : none;
+}
+
 }  // namespace
 
 std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& NewCfg)
@@ -373,13 +413,62 @@ std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& N
                    GetDescStr(bB ? &b : &a, false), DevicePlace(bB ? b : a), KvrDeviceInUse(a), bB,
                    KvrDeviceFields(a), KvrDeviceFields(b));
     }
-    for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
-        const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(n)];
-        const ChannelDesc_t& b = New.Channels[static_cast<size_t>(n)];
-        const bool bB = KvrChannelInUse(b);
-        DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(n),
-                   GetChName_ger(bB ? &b : &a), bB ? ChannelPlace(New, b) : ChannelPlace(Old, a), KvrChannelInUse(a),
-                   bB, KvrChannelFields(a), KvrChannelFields(b), &a, &b);
+    const std::array<int, MAX_NUM_CHANNELS> shift = ChannelShift(Old.Channels, New.Channels);
+    const bool bShift = std::any_of(shift.begin(), shift.end(), [](int j) { return j >= 0; });
+    if (bShift) {
+        // Channels taken out, and the later ones moved up under the first of them.
+        std::array<bool, MAX_NUM_CHANNELS> kept{};
+        for (int j : shift)
+            if (j >= 0) kept[static_cast<size_t>(j)] = true;
+        int iFirstRemoved = -1;
+        for (int j = 0; j < MAX_NUM_CHANNELS; ++j) {
+            const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(j)];
+            if (!KvrChannelInUse(a) || kept[static_cast<size_t>(j)]) continue;
+            if (iFirstRemoved < 0) iFirstRemoved = static_cast<int>(out.size());
+            DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(j),
+                       GetChName_ger(&a), ChannelPlace(Old, a), true, false, {}, {});
+        }
+        for (int i = 0; i < MAX_NUM_CHANNELS; ++i) {
+            const int j = shift[static_cast<size_t>(i)];
+            if (j < 0) continue;
+            const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(j)];
+            const ChannelDesc_t& b = New.Channels[static_cast<size_t>(i)];
+            const size_t uFrom = out.size();
+            if (i != j) {
+                TKvrDiffEntry e;
+                e.Kind = TKvrDiffKind::enChanged;
+                e.sRecord = std::string(strSECTION_CHANNEL_DESC) + std::to_string(i);
+                e.sLabel = GetChName_ger(&b);
+                e.sPlace = ChannelPlace(New, b);
+                e.Page = TKvrDiffPage::enChannel;
+                e.sOld = std::string(strSECTION_CHANNEL_DESC) + std::to_string(j);
+                e.sNew = e.sRecord;
+                e.sCaption = KVR_CAPTION_CHANNEL_NUMBER;
+                e.sOldText = "Kanal " + std::to_string(j);
+                e.sNewText = "Kanal " + std::to_string(i);
+                e.iCause = iFirstRemoved;
+                e.sFollows = std::string(KVR_DIFF_FOLLOWS_SHIFT);
+                out.push_back(std::move(e));
+            }
+            // What else differs between the old and the new place (archive number, links by index).
+            DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(i),
+                       GetChName_ger(&b), ChannelPlace(New, b), true, true, KvrChannelFields(a), KvrChannelFields(b),
+                       &a, &b);
+            for (size_t k = uFrom + (i != j ? 1 : 0); k < out.size(); ++k)
+                if (out[k].sKey != "ArchInd" && i != j) {
+                    out[k].iCause = iFirstRemoved;
+                    out[k].sFollows = std::string(KVR_DIFF_FOLLOWS_SHIFT);
+                }
+        }
+    } else {
+        for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
+            const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(n)];
+            const ChannelDesc_t& b = New.Channels[static_cast<size_t>(n)];
+            const bool bB = KvrChannelInUse(b);
+            DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(n),
+                       GetChName_ger(bB ? &b : &a), bB ? ChannelPlace(New, b) : ChannelPlace(Old, a),
+                       KvrChannelInUse(a), bB, KvrChannelFields(a), KvrChannelFields(b), &a, &b);
+        }
     }
     DiffRecord(out, TRecKind::enGeneral, std::string(strSECTION_GENERAL_SETTINGS), {}, std::string(KVR_GROUP_GENERAL),
                true, true, KvrGeneralFields(Old.General), KvrGeneralFields(New.General));
@@ -417,8 +506,8 @@ std::string FormatKvrDiffWords(const TKvrDiffEntry& e)
         return e.sPlace + ": " + (bChannel ? "Kanal" : "Sensor") + " entfernt [" + e.sRecord + "]";
     case TKvrDiffKind::enChanged: break;
     }
-    return e.sPlace + ": " + KvrDiffCaption(e) + ": " + e.sOldText + " \u2192 " + e.sNewText + " [" + e.sRecord + " " +
-           e.sKey + " " + Shown(e.sOld) + "\u2192" + Shown(e.sNew) + "]";
+    return e.sPlace + ": " + KvrDiffCaption(e) + ": " + e.sOldText + " \u2192 " + e.sNewText + " [" + e.sRecord +
+           (e.sKey.empty() ? "" : " " + e.sKey) + " " + Shown(e.sOld) + "\u2192" + Shown(e.sNew) + "]";
 }
 
 std::string FormatKvrDiffList(const std::vector<TKvrDiffEntry>& Diff)
@@ -427,7 +516,8 @@ std::string FormatKvrDiffList(const std::vector<TKvrDiffEntry>& Diff)
     for (size_t i = 0; i < Diff.size(); ++i) {
         const TKvrDiffEntry& e = Diff[i];
         if (e.iCause >= 0) {
-            if (i == 0 || Diff[i - 1].iCause != e.iCause) s += "    " + std::string(KVR_DIFF_FOLLOWS_ARCHIVES) + ":\n";
+            if (i == 0 || Diff[i - 1].iCause != e.iCause || Diff[i - 1].sFollows != e.sFollows)
+                s += "    " + e.sFollows + ":\n";
             s += "      ";
         }
         s += FormatKvrDiffWords(e) + "\n";

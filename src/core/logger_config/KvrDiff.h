@@ -38,12 +38,15 @@ struct TKvrDiffEntry {
     std::string sDetail;     // which part of the field ("Beginn", "x^4, Einheit"), may be empty
     std::string sOldText, sNewText;  // decoded values ("MEAN", "260 ms")
     int iCause = -1;         // index of the entry this change follows from, -1 for a change of its own
+    std::string sFollows;    // why it follows from that one (German: KVR_DIFF_FOLLOWS_...), empty for its own
     bool operator==(const TKvrDiffEntry&) const = default;
 };
 
 // Why a following change happened (German, UTF-8).
 inline constexpr std::string_view KVR_DIFF_FOLLOWS_ARCHIVES =
     "Archivnummern neu vergeben (folgt aus dieser \u00C4nderung)";
+inline constexpr std::string_view KVR_DIFF_FOLLOWS_SHIFT =
+    "Die folgenden Kan\u00E4le r\u00FCcken nach (folgt aus dieser \u00C4nderung)";
 
 // Every difference from Old to New, devices first, then channels, then the general settings, each record's keys in
 // the text's order. Records without a section (not in use) on both sides are equal; archive numbers are compared

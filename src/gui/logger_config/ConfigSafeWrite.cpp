@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <map>
 #include <utility>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -70,6 +71,8 @@ QStringList DiffRow(const TKvrDiffEntry& e)
     auto Value = [&](const std::string& s) {
         for (const char* w : WORDS)
             if (s == w) return Tr("velmo::gui::TConfig_Form", s);
+        // A channel's place: "Kanal 4" in the tree's word.
+        if (s.rfind("Kanal ", 0) == 0) return Tr("velmo::gui::TKvrTreePage", "Kanal") + ToQ(s.substr(5));
         return ToQ(s);
     };
     return {sPlace, sField, Value(e.sOldText), Value(e.sNewText), sKey};
@@ -107,7 +110,7 @@ bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, co
         pList->setRootIsDecorated(true);
         // Changes that only follow from another one stand under it, in a group that says why.
         std::vector<QTreeWidgetItem*> aItems(Diff.size(), nullptr);
-        std::vector<QTreeWidgetItem*> aGroups(Diff.size(), nullptr);
+        std::map<std::pair<size_t, std::string>, QTreeWidgetItem*> aGroups;
         for (size_t i = 0; i < Diff.size(); ++i) {
             const TKvrDiffEntry& e = Diff[i];
             QTreeWidgetItem* p = DiffItem(e);
@@ -117,15 +120,16 @@ bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, co
                 pList->addTopLevelItem(p);
                 continue;
             }
-            if (!aGroups[uCause]) {
-                aGroups[uCause] = new QTreeWidgetItem(aItems[uCause]);
-                aGroups[uCause]->setFirstColumnSpanned(true);
+            QTreeWidgetItem*& g = aGroups[{uCause, e.sFollows}];
+            if (!g) {
+                g = new QTreeWidgetItem(aItems[uCause]);
+                g->setFirstColumnSpanned(true);
+                g->setData(0, Qt::UserRole, ToQ(e.sFollows));
             }
-            aGroups[uCause]->addChild(p);
+            g->addChild(p);
         }
-        for (QTreeWidgetItem* g : aGroups)
-            if (g) g->setText(0, TrSession(std::string(KVR_DIFF_FOLLOWS_ARCHIVES)) +
-                                     QStringLiteral(": %1").arg(g->childCount()));
+        for (auto& [k, g] : aGroups)
+            g->setText(0, TrSession(k.second) + QStringLiteral(": %1").arg(g->childCount()));
         pList->expandToDepth(0);
         for (int c = 0; c < 5; ++c) pList->resizeColumnToContents(c);
         pList->setMinimumSize(560, 220);

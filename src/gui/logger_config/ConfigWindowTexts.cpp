@@ -10,6 +10,7 @@ namespace {
 // The session's texts are German; these are the ones (or the beginnings of the ones) it shows.
 const char* const SESSION_TEXTS[] = {
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Archivnummern neu vergeben (folgt aus dieser Änderung)"),
+    QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Die folgenden Kanäle rücken nach (folgt aus dieser Änderung)"),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Kein Logger verbunden: die Befehle an den Logger sind gesperrt."),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Stand einer früheren Verbindung, gelesen "),
     QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Die Konfiguration wurde in den Logger geschrieben und zurückgelesen: "

@@ -251,3 +251,39 @@ TEST(KvrDiff, InTheTechniciansWordsWithFollowingChangesGrouped)
                                                                   "hinzugef\u00FCgt [Channel" + std::to_string(iNew) + "]";
     EXPECT_TRUE(bChannelAdded);
 }
+
+TEST(KvrDiff, ADeletedChannelIsOneChangeAndTheChannelsAfterItMoveUpUnderIt)
+{
+    TKvrLines lines;
+    ASSERT_TRUE(ReadKvrCfgTextFile(std::string(VELMO_SOURCE_DIR) + "/tests/gui/logger_config/fixtures/small_logger.txt",
+                                   lines));
+    TKvrConfig logger;
+    ASSERT_TRUE(DecodeCompleteKvrConfig(lines, logger).empty());
+    AssignArchiveNumbers(logger.Channels.data());
+    int iUsed = 0;
+    for (const auto& c : logger.Channels) iUsed += KvrChannelInUse(c) ? 1 : 0;
+    ASSERT_GT(iUsed, 3);
+    TKvrConfig pc = logger;
+    DeleteCh(pc.Channels.data(), 1);  // "Analog IN 1": every later channel moves up one place
+
+    const std::vector<TKvrDiffEntry> d = KvrDiff(logger, pc);
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(FormatKvrDiffWords(d[0]), "Fixed I/O-channels \u2014 Kanal Analog IN 1: Kanal entfernt [Channel1]");
+    int iMoved = 0;
+    for (size_t i = 1; i < d.size(); ++i) {
+        EXPECT_EQ(d[i].iCause, 0) << FormatKvrDiffWords(d[i]);  // nothing stands on its own
+        if (d[i].sFollows == KVR_DIFF_FOLLOWS_SHIFT && d[i].sKey.empty()) ++iMoved;
+    }
+    EXPECT_EQ(iMoved, iUsed - 2);  // all after the deleted one
+    EXPECT_EQ(FormatKvrDiffWords(d[1]),
+              "COM2 / NSX \u2014 Kanal " + GetChName_ger(&logger.Channels[2]) +
+                  ": Kanalnummer: Kanal 2 \u2192 Kanal 1 [Channel1 Channel2\u2192Channel1]")
+        << FormatKvrDiffList(d);
+    const std::string sList = FormatKvrDiffList(d);
+    EXPECT_NE(sList.find("    " + std::string(KVR_DIFF_FOLLOWS_SHIFT) + ":\n"), std::string::npos) << sList;
+    // An edit on top of the deletion is not taken for a move: each slot is compared as it stands.
+    SetChName_ger(&pc.Channels[2], "Neu");
+    const std::vector<TKvrDiffEntry> e = KvrDiff(logger, pc);
+    EXPECT_TRUE(std::none_of(e.begin(), e.end(), [](const TKvrDiffEntry& x) { return x.sFollows == KVR_DIFF_FOLLOWS_SHIFT; }))
+        << FormatKvrDiffList(e);
+}
