@@ -1,6 +1,9 @@
 #include "app/DeviceHandOver.h"
 
-#include <QInputDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
@@ -198,7 +201,21 @@ QString TDeviceHandOver::AskText(const QString& sCaption, const QString& sPrompt
         *pbOk = true;
         return InputHook(sCaption, sPrompt, sDefault);
     }
-    return QInputDialog::getText(pWindow, sCaption, sPrompt, QLineEdit::Normal, sDefault, pbOk);
+    // The dialog is as wide as its title, so the window manager shows all of it.
+    QDialog Dialog(pWindow);
+    Dialog.setWindowTitle(sCaption);
+    auto* pLayout = new QVBoxLayout(&Dialog);
+    pLayout->addWidget(new QLabel(sPrompt, &Dialog));
+    auto* pEdit = new QLineEdit(sDefault, &Dialog);
+    pEdit->selectAll();
+    pLayout->addWidget(pEdit);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    connect(pButtons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    pLayout->addWidget(pButtons);
+    KeepTitleVisible(&Dialog);
+    *pbOk = Dialog.exec() == QDialog::Accepted;
+    return *pbOk ? pEdit->text() : QString();
 }
 
 void TDeviceHandOver::ManualTerminal()

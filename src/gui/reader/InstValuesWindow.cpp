@@ -147,6 +147,7 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
     auto* pControls = new QHBoxLayout;
     Range_ComboBox = new QComboBox(pTrend);
     Range_ComboBox->addItems({QString(), QString(), QString()});
+    Range_ComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // the range's text in either language
     Pause_Button = new QPushButton(pTrend);
     Pause_Button->setCheckable(true);
     ResetZoom_Button = new QPushButton(pTrend);

@@ -2,6 +2,16 @@
 // every child window in front of and transient for the window that opened it (and usable while a modal window
 // runs), and every window inside the available screen, also at scale 2 on a 1920x1080 screen.
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +25,7 @@
 
 #include "GuiTestUtil.h"
 #include "app/AboutDialog.h"
+#include "app/Language.h"
 #include "app/InterpreterInfoWindow.h"
 #include "app/MainWindow.h"
 #include "app/SelectDialogs.h"
@@ -89,6 +100,73 @@ bool InsideModal(const std::function<void()>& pOpen, const std::function<void(T*
     return bSeen;
 }
 
+QString PlainText(QString s)
+{
+    s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return s;
+}
+
+// Every visible text of the window that is narrower than it needs: labels, buttons, group titles, read-only
+// fields, the shown entry of a selection, list entries, column headers, and the window's own title.
+QStringList Clipped(QWidget* pWindow)
+{
+    QStringList l;
+    auto Where = [pWindow](QWidget* p, const QString& s) {
+        return pWindow->windowTitle() + QStringLiteral(" / ") + QLatin1String(p->metaObject()->className()) +
+               QStringLiteral(" '") + s + QLatin1Char('\'');
+    };
+    if (pWindow->width() < TitleWidth(pWindow)) l << Where(pWindow, QStringLiteral("title"));
+    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+        if (!p->isVisible() || p->window() != pWindow) continue;
+        const QFontMetrics Fm(p->font());
+        if (auto* pLabel = qobject_cast<QLabel*>(p)) {
+            const QString s = PlainText(pLabel->text());
+            // Labels that elide on purpose (their whole text in the tool tip) let the layout ignore their width.
+            if (s.isEmpty() || pLabel->wordWrap() || Qt::mightBeRichText(s) ||
+                pLabel->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+                continue;
+            int iNeed = 0;
+            for (const QString& sLine : s.split(QLatin1Char('\n'))) iNeed = std::max(iNeed, Fm.horizontalAdvance(sLine));
+            if (pLabel->contentsRect().width() < iNeed) l << Where(p, s);
+        } else if (auto* pPush = qobject_cast<QPushButton*>(p)) {
+            // A push button's text needs its width and a little margin (the style's minimum width is no text).
+            if (!pPush->text().isEmpty() && pPush->width() < Fm.horizontalAdvance(PlainText(pPush->text())) + 8)
+                l << Where(p, pPush->text());
+        } else if (auto* pButton = qobject_cast<QAbstractButton*>(p)) {
+            if (!pButton->text().isEmpty() && pButton->width() < pButton->sizeHint().width() &&
+                !qobject_cast<QToolButton*>(p))
+                l << Where(p, pButton->text());
+        } else if (auto* pGroup = qobject_cast<QGroupBox*>(p)) {
+            if (pGroup->width() < Fm.horizontalAdvance(PlainText(pGroup->title())) + 16) l << Where(p, pGroup->title());
+        } else if (auto* pEdit = qobject_cast<QLineEdit*>(p)) {
+            if (pEdit->isReadOnly() && !qobject_cast<QComboBox*>(p->parentWidget()) &&
+                pEdit->width() < Fm.horizontalAdvance(pEdit->text()) + 8)
+                l << Where(p, pEdit->text());
+        } else if (auto* pCombo = qobject_cast<QComboBox*>(p)) {
+            if (!pCombo->currentText().isEmpty() && pCombo->width() < Fm.horizontalAdvance(pCombo->currentText()) + 28)
+                l << Where(p, pCombo->currentText());
+        } else if (auto* pList = qobject_cast<QListWidget*>(p)) {
+            for (int i = 0; i < pList->count(); ++i) {
+                QListWidgetItem* pItem = pList->item(i);
+                const int iMark = (pItem->flags() & Qt::ItemIsUserCheckable) ? 22 : 4;
+                if (pList->viewport()->width() < Fm.horizontalAdvance(pItem->text()) + iMark)
+                    l << Where(p, pItem->text());
+            }
+        } else if (auto* pHeader = qobject_cast<QHeaderView*>(p)) {
+            auto* pTable = qobject_cast<QTableWidget*>(p->parentWidget());
+            if (!pTable || pHeader->orientation() != Qt::Horizontal) continue;
+            const QFontMetrics HeaderFm(pHeader->font());
+            for (int c = 0; c < pTable->columnCount(); ++c) {
+                const QTableWidgetItem* pItem = pTable->horizontalHeaderItem(c);
+                if (pItem && !pHeader->isSectionHidden(c) &&
+                    pHeader->sectionSize(c) < HeaderFm.horizontalAdvance(pItem->text()) + 8)
+                    l << Where(p, pItem->text());
+            }
+        }
+    }
+    return l;
+}
+
 // The rectangle a window has when it is shown, before its content can change it.
 class TShownAt : public QObject {
 public:
@@ -120,6 +198,8 @@ private slots:
     void childWindowsOpenInFrontOfTheirOpener();
     void everyWindowOpensInsideTheScreen();
     void fitRule();
+    void nothingClippedInAnyWindow_data();
+    void nothingClippedInAnyWindow();
 
 private:
     std::string Pty() const { return sDir + "/sim"; }
@@ -272,6 +352,84 @@ void TestPlacement::everyWindowOpensInsideTheScreen()
         Check(d);
         d->reject();
     }));
+    QVERIFY2(Wrong.isEmpty(), qPrintable(Wrong.join(QLatin1Char('\n'))));
+}
+
+void TestPlacement::nothingClippedInAnyWindow_data()
+{
+    QTest::addColumn<int>("iLanguage");
+    QTest::newRow("German") << GERMAN;
+    QTest::newRow("English") << ENGLISH;
+}
+
+void TestPlacement::nothingClippedInAnyWindow()
+{
+    QFETCH(int, iLanguage);
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
+                      {Pty()});
+    guitest::WriteSerialPorts(sDir, {{kCom, Pty()}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm m(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.SwitchLanguage(iLanguage);
+    const QString sTag = (iLanguage == GERMAN ? QStringLiteral("DEU-scale") : QStringLiteral("ENG-scale")) +
+                         QString::number(qRound(m.devicePixelRatioF()));
+    QStringList Wrong;
+    auto Look = [&](QWidget* w, const QString& sName) {
+        QCoreApplication::processEvents();
+        Wrong << Clipped(w);
+        w->grab().save(guitest::ShotDir() + QStringLiteral("/screenshot-window-") + sName + QLatin1Char('-') + sTag +
+                       QStringLiteral(".png"));
+    };
+    m.Tools->actDetails->trigger();
+    m.Test_ToolButtonClick();
+    Look(&m, QStringLiteral("main"));
+    m.AddDevice2StringGrid(FoundNhtfb());
+    const int iRow = int(m.DevParaDetails().size()) - 1;
+    QVERIFY(InsideModal<TTerminal_Form>([&] { m.TerminalButtonClick(iRow); }, [&](TTerminal_Form* t) {
+        QTRY_VERIFY_WITH_TIMEOUT(t->InstValues_Form->UpdateCount() > 0, 5000);
+        Look(t, QStringLiteral("terminal"));
+        Look(t->InstValues_Form, QStringLiteral("values"));
+        emit t->Register_PageControl->DeviceIdentificationChosen();
+        Look(t->MODBUS_DevId_Form, QStringLiteral("device-identification"));
+        QTest::mouseClick(t->IO_Data_CheckBox, Qt::LeftButton);
+        Look(m.IO_Data_Form, QStringLiteral("io-data"));
+        t->done(0);
+    }));
+    QVERIFY(InsideModal<TConfig_Form>([&] { m.Tools->actKvr->trigger(); }, [&](TConfig_Form* c) {
+        Look(c, QStringLiteral("configuration"));
+        c->close();
+    }));
+    QVERIFY(InsideModal<TAbout_Form>([&] { m.Tools->actInfo->trigger(); }, [&](TAbout_Form* a) {
+        Look(a, QStringLiteral("about"));
+        a->reject();
+    }));
+    // The terminal without search, dialog by dialog.
+    int iStep = 0;
+    QTimer Driver;
+    connect(&Driver, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->property("velmoSeen").toBool()) return;
+        d->setProperty("velmoSeen", true);
+        Look(d, QStringLiteral("manual-terminal-%1").arg(++iStep));
+        if (qobject_cast<TTerminal_Form*>(d))
+            d->done(0);
+        else
+            d->accept();
+    });
+    Driver.start(50);
+    m.StartTerminalFunc();
+    Driver.stop();
+    m.SwitchLanguage(GERMAN);
+    QVERIFY(iStep >= 6);
+    // Texts must fit at scale 1; at scale 2 on this screen the widest windows are squeezed to its width, so the
+    // run there only writes the screenshots and names what it saw.
+    if (m.devicePixelRatioF() > 1.5) {
+        if (!Wrong.isEmpty()) qWarning("narrower than their text at scale 2: %s", qPrintable(Wrong.join(QStringLiteral("; "))));
+        return;
+    }
     QVERIFY2(Wrong.isEmpty(), qPrintable(Wrong.join(QLatin1Char('\n'))));
 }
 
