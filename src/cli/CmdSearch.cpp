@@ -307,7 +307,15 @@ int RunSearch(const TSearchOptions& Opt)
         // Whatever still is no valid UTF-8 is replaced, never a reason to lose the results.
         std::cout << JsonDump(a) << '\n';
     }
-    for (const std::string& sFailure : Session.OpenFailures()) std::cerr << "velmo search: " << sFailure << '\n';
+    for (std::string sFailure : Session.OpenFailures()) {
+        // A device path given without a COM number has one only inside this run: name the path alone.
+        for (const auto& [sLabel, Name] : Collector.PortNames) {
+            const std::string sNumbered = sLabel + " (" + Name.sShown + ")";
+            if (const size_t u = sFailure.find(sNumbered); !Name.sComNo && u != std::string::npos)
+                sFailure.replace(u, sNumbered.size(), Name.sShown);
+        }
+        std::cerr << "velmo search: " << sFailure << '\n';
+    }
     if (Log && !Log->flush()) return OutputFileFailed("velmo search", Opt.sLogFile, errno);
     if (Session.WasCancelled()) {
         std::cerr << "velmo search: cancelled\n";

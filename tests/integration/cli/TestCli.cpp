@@ -404,6 +404,25 @@ TEST_F(Cli, FirmwareWithoutBootLoaderFailsWithTheCollectedErrors)
     EXPECT_NE(r.sErr.find("Fehler bei Kommando \"%XMODEM_SEND%\""), std::string::npos) << r.sErr;
 }
 
+// A search over ports that will not open names each once, as the user named it, with the reason and without a
+// baud rate nobody asked for. The refused port is a pty closed to the user (run as nobody when we are root).
+TEST_F(Cli, SearchNamesEachPortThatWouldNotOpenOnceWithItsReason)
+{
+    TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--pty", Pty("ttyP")});
+    ASSERT_TRUE(Sim.Running());
+    const bool bRoot = geteuid() == 0;
+    if (bRoot) std::filesystem::permissions(sDir, std::filesystem::perms::owner_all |
+                                                       std::filesystem::perms::others_read |
+                                                       std::filesystem::perms::others_exec);
+    const std::string sSlave = std::filesystem::canonical(Pty("ttyP"));
+    ASSERT_EQ(chmod(sSlave.c_str(), bRoot ? 0600 : 0), 0);
+    const TRun r = RunCli(Args({"search", "--com", Pty("ttyP") + ",COM250", "--baud", "9600"}), 60, bRoot ? 65534 : -1);
+    EXPECT_EQ(r.sErr, "velmo search: cannot open " + Pty("ttyP") + ": permission denied; the user must be in the "
+                      "group dialout (sudo adduser $USER dialout, then log in again)\n"
+                      "velmo search: cannot open COM250: no such device\n");
+    EXPECT_EQ(r.sOut, "");
+}
+
 TEST_F(Cli, ErrorPathsNeverHang)
 {
     // Refused TCP connection.
