@@ -331,7 +331,8 @@ TEST_F(CliFaults, SearchNamesAPortHeldByAnotherProgram)
     const TRun r = RunCli({"search", "--defs", Data(), "--com", In("tty"), "--baud", "9600", "--ids", "1"});
     close(fd);
     EXPECT_EQ(r.iExit, 2) << r.sErr;
-    EXPECT_NE(r.sErr.find("velmo search: cannot open COM"), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("velmo search: cannot open " + In("tty") + ": in use by another program"), std::string::npos)
+        << r.sErr;
 }
 
 }  // namespace
