@@ -61,6 +61,30 @@ bool TIniFile::LoadFromFile(const std::filesystem::path& FileName, std::string* 
     return true;
 }
 
+bool TIniFile::LoadForUpdate(const std::filesystem::path& FileName, std::string& sNotice)
+{
+    sNotice.clear();
+    std::error_code ec;
+    const auto Status = std::filesystem::symlink_status(FileName, ec);
+    if (ec || !std::filesystem::exists(Status)) {
+        Clear();
+        return true;  // a new file
+    }
+    std::string sError;
+    if (LoadFromFile(FileName, &sError)) return true;
+    if (!std::filesystem::is_regular_file(Status)) {
+        sNotice = sError;
+        return false;
+    }
+    const std::string sBackup = CreateBackupExclusively(FileName, FileName.string() + ".bak");
+    if (sBackup.empty()) {
+        sNotice = sError + "; it cannot be kept aside, so it is not replaced";
+        return false;
+    }
+    sNotice = sError + "; it is kept as " + sBackup;
+    return true;
+}
+
 void TIniFile::LoadFromBytes(std::string_view sFileBytes)
 {
     LoadFromText(DecodeFileText(sFileBytes));

@@ -22,6 +22,11 @@ public:
     // (not a regular file, too large, a read error; the reason in *pError); the object is then empty, as an INI
     // reader on a new file would be.
     bool LoadFromFile(const std::filesystem::path& FileName, std::string* pError = nullptr);
+    // For a settings file that is read, changed and saved again: like LoadFromFile, but a file that exists and
+    // cannot be read (too large, a read error) is first kept aside as "<file>.bak" ("-1", "-2" ... when taken),
+    // so the save that follows never replaces it with less than it held; sNotice then names both files. False
+    // (sNotice says why) when it can be neither read nor kept aside: then nothing may be saved over it.
+    bool LoadForUpdate(const std::filesystem::path& FileName, std::string& sNotice);
     // Parses file bytes (encoding as above).
     void LoadFromBytes(std::string_view sFileBytes);
     // Parses text that is already UTF-8.

@@ -204,10 +204,14 @@ void WriteSurfaceSettings(TIniFile& Ini, const TSurfaceSettings& S, const TCheck
 }
 
 bool WriteSurfaceSettings(const std::filesystem::path& FileName, const TSurfaceSettings& Settings,
-                          const TCheckList& ComPorts, const TCheckList& Baudrates)
+                          const TCheckList& ComPorts, const TCheckList& Baudrates, std::string* pNotice)
 {
     TIniFile Ini;
-    Ini.LoadFromFile(FileName);  // a new file starts empty
+    std::string sNotice;
+    // The file also holds what other windows store (the terminals' histories): an unreadable one is kept aside.
+    const bool bLoaded = Ini.LoadForUpdate(FileName, sNotice);
+    if (pNotice) *pNotice = sNotice;
+    if (!bLoaded) return false;
     WriteSurfaceSettings(Ini, Settings, ComPorts, Baudrates);
     return Ini.SaveToFile(FileName);
 }

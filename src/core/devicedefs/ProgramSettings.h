@@ -106,8 +106,9 @@ void ApplyCheckedEntries(const std::vector<std::string>& aValues, TCheckList& Li
 void WriteSurfaceSettings(TIniFile& Ini, const TSurfaceSettings& Settings, const TCheckList& ComPorts,
                           const TCheckList& Baudrates);
 // Opens FileName (WriteDir/SURFACE_CFG_FILE; a missing file starts empty), writes the settings, saves atomically.
-// Call only when a setting changed. False when the file could not be written.
+// Call only when a setting changed. False when the file could not be written. A file that could not be read is
+// kept aside first (TIniFile::LoadForUpdate); *pNotice then says so, for the window to show.
 bool WriteSurfaceSettings(const std::filesystem::path& FileName, const TSurfaceSettings& Settings,
-                          const TCheckList& ComPorts, const TCheckList& Baudrates);
+                          const TCheckList& ComPorts, const TCheckList& Baudrates, std::string* pNotice = nullptr);
 
 }  // namespace velmo

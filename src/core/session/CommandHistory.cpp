@@ -98,7 +98,8 @@ void WriteCommandHistory(TIniFile& Ini, std::string_view sSection, const std::ve
     for (const auto& sCmd : aNewestFirst) {
         if (aKeep.size() >= TERMINAL_HISTORY_MAX) break;
         std::string s = CommandHistoryStorageForm(sCmd);
-        if (s.empty() || std::find(aKeep.begin(), aKeep.end(), s) != aKeep.end()) continue;
+        if (s.empty() || s.size() > TERMINAL_HISTORY_ENTRY_MAX || std::find(aKeep.begin(), aKeep.end(), s) != aKeep.end())
+            continue;
         aKeep.push_back(std::move(s));
     }
     Ini.EraseSection(sSection);

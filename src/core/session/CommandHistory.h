@@ -14,6 +14,9 @@ namespace velmo {
 class TIniFile;
 
 inline constexpr size_t TERMINAL_HISTORY_MAX = 50;
+// Longest command kept (in storage form): 50 of them, each written as up to three characters a byte, stay far
+// below the settings file's read cap (DEFINITION_FILE_MAX_BYTES), so a history can never make the file unreadable.
+inline constexpr size_t TERMINAL_HISTORY_ENTRY_MAX = 1024;
 
 // The section of a device type ("Terminal History " + name + " (" + interpreter + ")"), brackets replaced.
 std::string CommandHistorySection(std::string_view sDeviceName, std::string_view sInterpreter);
@@ -29,7 +32,7 @@ std::string DecodeHistoryEntry(std::string_view sText);
 // The stored list, newest first (at most TERMINAL_HISTORY_MAX entries).
 std::vector<std::string> ReadCommandHistory(const TIniFile& Ini, std::string_view sSection);
 // Replaces the section with the newest TERMINAL_HISTORY_MAX entries of aNewestFirst, in storage form, each command
-// once (its newest place).
+// once (its newest place); a command longer than TERMINAL_HISTORY_ENTRY_MAX is not kept.
 void WriteCommandHistory(TIniFile& Ini, std::string_view sSection, const std::vector<std::string>& aNewestFirst);
 
 // Up and Down in the command field walk the history like a shell: Up shows the next older command, Down the next

@@ -268,7 +268,10 @@ void TMainForm::WriteMainFormSettings()
     const auto& Places = WindowPlaces().Rects;
     if (const auto p = Places.find("TerminalForm"); p != Places.end()) s.TerminalForm = p->second;
     if (const auto p = Places.find("MeasValForm"); p != Places.end()) s.MeasValForm = p->second;
-    WriteSurfaceSettings(Folders.WriteDir / SURFACE_CFG_FILE, s, Settings->ComPortChecks(), Settings->BaudrateChecks());
+    std::string sNotice;
+    WriteSurfaceSettings(Folders.WriteDir / SURFACE_CFG_FILE, s, Settings->ComPortChecks(), Settings->BaudrateChecks(),
+                         &sNotice);
+    if (!sNotice.empty()) ShowMessage(this, PRODUCT_TITLE, ToQ(sNotice));
 }
 
 void TMainForm::closeEvent(QCloseEvent* pEvent)

@@ -719,7 +719,10 @@ void TTerminal_Form::SaveHistory()
 {
     if (HistoryFile.empty() || sHistorySection.empty()) return;
     TIniFile Ini;
-    Ini.LoadFromFile(HistoryFile);
+    std::string sNotice;
+    const bool bLoaded = Ini.LoadForUpdate(HistoryFile, sNotice);
+    if (!sNotice.empty()) ShowMessage(sNotice);
+    if (!bLoaded) return;
     const auto aBefore = ReadCommandHistory(Ini, sHistorySection);
     WriteCommandHistory(Ini, sHistorySection, aHistory);
     if (ReadCommandHistory(Ini, sHistorySection) != aBefore) Ini.SaveToFile(HistoryFile);

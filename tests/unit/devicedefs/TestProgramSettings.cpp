@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "devicedefs/DataFolder.h"
+#include "devicedefs/InputFile.h"
 #include "devicedefs/ProgramSettings.h"
 
 using namespace velmo;
@@ -166,6 +167,33 @@ TEST(SurfaceSettings, WriteRewritesListsAndKeepsOtherKeys)
     const auto New = Dir / "sub.ini";
     ASSERT_TRUE(WriteSurfaceSettings(New, S, Ports, Ports));
     EXPECT_EQ(ReadSurfaceSettings(New).aCheckedBaudrates, (std::vector<std::string>{"COM2", "COM3"}));
+}
+
+// A settings file that cannot be read (here: over the read cap, with 50 long stored commands and the search
+// settings) is kept aside before the next save, which then replaces nothing; the notice names the kept file.
+TEST(SurfaceSettings, UnreadableFileIsKeptAsideNotReplaced)
+{
+    TTempDir Dir;
+    const auto File = Dir / SURFACE_CFG_FILE;
+    std::string sBig = "[Ethernet]\r\nIP-address=10.0.0.9\r\n[Terminal History X (VELMO)]\r\n";
+    for (int i = 0; i < 50; ++i) sBig += "Cmd" + std::to_string(i) + "=" + std::string(90000, 'a') + "\r\n";
+    ASSERT_GT(sBig.size(), DEFINITION_FILE_MAX_BYTES);
+    Dir.Write(SURFACE_CFG_FILE, sBig);
+    std::string sNotice;
+    ASSERT_TRUE(WriteSurfaceSettings(File, TSurfaceSettings{}, TCheckList{}, TCheckList{}, &sNotice));
+    EXPECT_NE(sNotice.find("larger than"), std::string::npos) << sNotice;
+    const std::string sKept = File.string() + ".bak";
+    EXPECT_NE(sNotice.find("it is kept as " + sKept), std::string::npos) << sNotice;
+    EXPECT_EQ(TTempDir::Read(sKept), sBig);
+    EXPECT_EQ(ReadSurfaceSettings(File).sIPAddress, DEF_IP_ADDRESS);  // the new file holds what was saved
+    // A second unreadable file does not replace the first one kept.
+    Dir.Write(SURFACE_CFG_FILE, sBig + "x");
+    ASSERT_TRUE(WriteSurfaceSettings(File, TSurfaceSettings{}, TCheckList{}, TCheckList{}, &sNotice));
+    EXPECT_EQ(TTempDir::Read(sKept), sBig);
+    EXPECT_EQ(TTempDir::Read(sKept.substr(0, sKept.size() - 4) + "-1.bak"), sBig + "x");
+    // A readable file gives no notice.
+    ASSERT_TRUE(WriteSurfaceSettings(File, TSurfaceSettings{}, TCheckList{}, TCheckList{}, &sNotice));
+    EXPECT_EQ(sNotice, "");
 }
 
 TEST(DataFolder, PortableInstalledAndFallbackLayouts)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "devicedefs/IniFile.h"
+#include "devicedefs/InputFile.h"
 #include "devicedefs/ReadableBytes.h"
 #include "session/CommandHistory.h"
 #include "session/ModbusPanel.h"
@@ -46,6 +47,22 @@ TEST(CommandHistory, StoredNewestFirstCappedOnceEachAndBytesSurvive)
     EXPECT_FALSE(Reread.ValueExists(sSection, "Cmd99"));
     EXPECT_EQ(Ini.ToText().find("6573"), std::string::npos);
     EXPECT_TRUE(ReadCommandHistory(Reread, CommandHistorySection("Other", "VELMO")).empty());
+}
+
+// A command longer than the entry cap is not stored, so 50 entries can never make the settings file too large to
+// read back.
+TEST(CommandHistory, LongCommandsAreNotStored)
+{
+    TIniFile Ini;
+    const std::string sLong(TERMINAL_HISTORY_ENTRY_MAX + 1, '\x01'), sMax(TERMINAL_HISTORY_ENTRY_MAX, '\x01');
+    std::vector<std::string> aCmds(60, sLong);
+    aCmds.push_back(sMax);
+    WriteCommandHistory(Ini, "H", aCmds);
+    EXPECT_EQ(ReadCommandHistory(Ini, "H"), std::vector<std::string>{sMax});
+    for (int i = 0; i < 60; ++i) aCmds.push_back(std::string(TERMINAL_HISTORY_ENTRY_MAX - 1, static_cast<char>(i)));
+    WriteCommandHistory(Ini, "H", aCmds);
+    EXPECT_EQ(ReadCommandHistory(Ini, "H").size(), TERMINAL_HISTORY_MAX);
+    EXPECT_LT(Ini.ToText().size(), DEFINITION_FILE_MAX_BYTES / 10);
 }
 
 TEST(CommandHistory, UpAndDownWalkLikeAShell)
