@@ -54,7 +54,7 @@ void Usage(FILE* f)
         "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter|badcrc|badlength]\n"
         "                 [--auto-restart] [--cal-input FILE] [--calibrator V1,V2]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"
-        "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program.\n"
+        "SIGUSR1 restarts (power-cycles) every device; SIGINT/SIGTERM end the program. -h, --help: this text.\n"
         "--cal-input FILE: a logger's analogue inputs read the millivolts FILE holds (a reference source).\n"
         "--calibrator V1,V2: every analogue path of a logger reads V1, then V2 after each converter reading.\n",
         f);

@@ -133,16 +133,25 @@ else
             done
             kill $pid 2>/dev/null; wait $pid 2>/dev/null; true' _ "$title" "$out" "$shot" "$@"
     }
-    run_gui_until_window "Velmo Device Utility" "$WORK/gui.txt" "$WORK/screenshot-installed-program.png" \
-        "$ROOT/usr/bin/VelmoDeviceUtility"
-    [ -s "$WORK/gui.txt" ] || fail "the desktop program showed no window: $(cat "$WORK/gui.txt.log" 2>/dev/null)"
-    # A double-click on a configuration file: the configuration window, without a logger.
+    # The examples of VelmoDeviceUtility(1), as written, in a folder with the configuration file they name: the
+    # program alone shows the main window, with a configuration file (a double-click on it) the configuration
+    # window without a logger.
     mkdir -p "$WORK/files"
     cp "$SRC/tests/data/kvr-small-config.txt" "$WORK/files/KvrCfg.ini"
-    run_gui_until_window "Datalogger-KVR Konfiguration" "$WORK/cfg.txt" "$WORK/screenshot-config-file.png" \
-        "$ROOT/usr/bin/VelmoDeviceUtility" "$WORK/files/KvrCfg.ini"
-    [ -s "$WORK/cfg.txt" ] || fail "a configuration file did not open the configuration window: \
-$(cat "$WORK/cfg.txt.log" 2>/dev/null)"
+    LC_ALL=C MANWIDTH=400 man -l "$ROOT/usr/share/man/man1/VelmoDeviceUtility.1.gz" 2>/dev/null | col -b \
+        | awk '/^EXAMPLES/ { on = 1; next } on && /^[A-Z]/ { on = 0 } on && /^ +VelmoDeviceUtility/ { sub(/^ +/, ""); print }' \
+        > "$WORK/gui-examples"
+    [ "$(wc -l < "$WORK/gui-examples")" -ge 2 ] || fail "VelmoDeviceUtility(1) has too few examples"
+    n=0
+    while read -r program args; do
+        n=$((n + 1))
+        title="Velmo Device Utility"
+        [ -z "$args" ] || title="Datalogger-KVR Konfiguration"
+        # shellcheck disable=SC2086
+        (cd "$WORK/files" && run_gui_until_window "$title" "$WORK/gui$n.txt" "$WORK/screenshot-installed-program-$n.png" \
+            "$ROOT/usr/bin/$program" $args)
+        [ -s "$WORK/gui$n.txt" ] || fail "'$program $args' showed no window \"$title\": $(cat "$WORK/gui$n.txt.log" 2>/dev/null)"
+    done < "$WORK/gui-examples"
     # The screenshots stay beside the other tests' (in the build tree unless the run names a folder).
     cp "$WORK"/screenshot-*.png "${VELMO_SCREENSHOT_DIR:-$BUILD}/" 2>/dev/null || true
 fi
