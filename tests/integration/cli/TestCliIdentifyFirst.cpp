@@ -47,6 +47,31 @@ TEST_F(CliIdentifyFirst, SwitchWithoutArticleFindsTheDeviceAndSwitches)
     EXPECT_EQ(b.sOut, "switched to VELMO, id 01\n");
 }
 
+// Commands that do not search first say what they use instead, and offer no --no-identify.
+TEST(CliIdentifyHelp, ArticleHelpSaysWhatEachCommandUses)
+{
+    const struct {
+        const char* sCmd;
+        const char* sUses;
+        bool bSearches;
+    } aCases[] = {{"send", "answers a short search", true},
+                  {"switch", "answers a short search", true},
+                  {"identify", "the MODBUS RTU defaults; the device is not searched first", false},
+                  {"logger", "the KVR logger's definition, 8.4452.00.000", false}};
+    for (const auto& c : aCases) {
+        const TRun r = RunCli({c.sCmd, "--help"});
+        ASSERT_EQ(r.iExit, 0) << c.sCmd;
+        // CLI11 folds long help texts: compare without the line breaks and indents.
+        std::string sHelp;
+        for (size_t i = 0; i < r.sOut.size(); ++i) {
+            if (r.sOut[i] == '\n' || (r.sOut[i] == ' ' && !sHelp.empty() && sHelp.back() == ' ')) continue;
+            sHelp += r.sOut[i];
+        }
+        EXPECT_NE(sHelp.find(c.sUses), std::string::npos) << c.sCmd << ": " << r.sOut;
+        EXPECT_EQ(r.sOut.find("--no-identify") != std::string::npos, c.bSearches) << c.sCmd;
+    }
+}
+
 // A silent line: the identification says where it asked and what, before the command's own time-out.
 TEST_F(CliIdentifyFirst, SendOnASilentLineSaysThatNoDeviceAnsweredTheIdentification)
 {
