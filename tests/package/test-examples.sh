@@ -103,7 +103,7 @@ run_example() {
 mkdir -p "$WORK/examples"
 cd "$WORK/examples"
 # The firmware example's image: the user's own file of the device's firmware type.
-head -c 4096 /dev/urandom > "$WORK/examples/firmware.nsx"
+head -c 4096 /dev/urandom > "$WORK/examples/image.nsx"
 examples=0
 
 # The README: the lines of its code blocks that run a program of the package. velmo-sim --demo is what runs them.
