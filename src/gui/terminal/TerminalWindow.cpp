@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,7 +110,10 @@ void TTerminalMemoView::Rebuild()
     for (const TKept& k : aKept)
         if (TrafficShown(k.Line, bHidePolls)) Lines << ToQ(TrafficText(k.Line, bTimeStamp, k.sStamp));
     pEdit->setPlainText(Lines.join(QLatin1Char('\n')));
+    // At the newest line, from its start (a long line must not scroll the view sideways).
     pEdit->moveCursor(QTextCursor::End);
+    pEdit->moveCursor(QTextCursor::StartOfBlock);
+    if (QScrollBar* p = pEdit->horizontalScrollBar()) p->setValue(0);
 }
 
 void TTerminalMemoView::SetTimeStamp(bool bOn)

@@ -445,6 +445,7 @@ void TestTerminal::hiddenPollsKeepRunning()
         QVERIFY2(QRegularExpression(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\] [<> ] ")).match(l).hasMatch(),
                  qPrintable(l));
     QVERIFY(Answers.Messages.isEmpty());
+    Shot(w, QStringLiteral("VELMO-traffic"));
     w.done(0);
 }
 
