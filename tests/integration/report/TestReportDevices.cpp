@@ -151,6 +151,20 @@ TEST_F(Report, CliReportOfTheNimboSensorHoldsItsIdentityTrafficAndValues)
     EXPECT_NE(r.sOut.find("Device: NIMBO SENSOR US NHTFB, article 7.3100.00.000"), std::string::npos) << r.sOut;
 }
 
+TEST_F(Report, CliReportOverTcpNamesTheAddressAndHoldsTheValues)
+{
+    TSim Sim({"--device", DataFile(kNhtfb), "--id", "0", "--tcp", "0"});
+    ASSERT_TRUE(Sim.Running()) << Sim.Status();
+    const std::string sAddress = "127.0.0.1:" + std::to_string(Sim.TcpPort());
+    const TRun r = RunCli({"report", "--defs", Defs.string(), "--tcp", sAddress, "--polls", "1"}, 120);
+    ASSERT_EQ(r.iExit, 0) << r.sOut << r.sErr;
+    TReportCheck c;
+    c.aSections = {"devices", "terminal", "traffic", "values"};
+    c.aTexts = {"NIMBO SENSOR US NHTFB", sAddress};
+    const TRun k = CheckReport(Printed(r, "html"), Printed(r, "zip"), c);
+    EXPECT_EQ(k.iExit, 0) << k.sOut << k.sErr;
+}
+
 TEST_F(Report, CliReportOfTheLoggerHoldsItsStateAndConfiguration)
 {
     TSim Sim({"--device", DataFile(kKvr), "--id", "0", "--baud", "115200", "--pty", Pty()});
