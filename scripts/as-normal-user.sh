@@ -25,7 +25,9 @@ done
 
 # A uid and gid nobody has, picked from the caller's folder so that runs from different trees stay apart.
 uid=$((61000 + $(pwd | cksum | cut -d' ' -f1) % 3000))
-while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null || ps -o pid= -u "$uid" >/dev/null 2>&1; do
+# Taken: a user or group of that number, or a process running as it (/proc/PID belongs to the process's user).
+while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null ||
+    [ -n "$(find /proc -mindepth 1 -maxdepth 1 -user "$uid" -print -quit 2>/dev/null)" ]; do
     uid=$((uid + 1))
 done
 
