@@ -238,9 +238,10 @@ bool IsOtherThanRegularFile(const std::string& sPath)
 
 int RunReadConfig(const TLoggerOptions& Opt, TLoggerSession& Session, const TCliLoggerView& View)
 {
+    // An output file that cannot be written, found before the logger is asked: the one rule, exit 6.
     if (!Opt.sOutFile.empty() && IsOtherThanRegularFile(Opt.sOutFile)) {
-        std::cerr << "velmo logger: " << Opt.sOutFile << " is not a regular file; left as it is\n";
-        return EXIT_USAGE;
+        std::cerr << "velmo logger: cannot write " << Opt.sOutFile << ": not a regular file; left as it is\n";
+        return EXIT_OUTPUT_FAILED;
     }
     Session.StartReadConfig();
     RunSequence(Session);

@@ -812,8 +812,8 @@ TEST_F(Cli, LoggerReadConfigReplacesOnlyRegularFilesAndOnlyAfterAWholeRead)
     for (const std::string& sOut : {sLink, sFifo, sDir}) {
         SCOPED_TRACE(sOut);
         const TRun r = RunCli(LoggerArgs(Pty("ttyL"), {"read-config", "-o", sOut}), 30);
-        EXPECT_EQ(r.iExit, 2) << r.sErr;
-        EXPECT_NE(r.sErr.find("not a regular file"), std::string::npos) << r.sErr;
+        EXPECT_EQ(r.iExit, 6) << r.sErr;
+        EXPECT_NE(r.sErr.find("cannot write " + sOut + ": not a regular file"), std::string::npos) << r.sErr;
     }
     EXPECT_TRUE(fs::is_symlink(sLink));
     EXPECT_TRUE(fs::is_fifo(sFifo));
