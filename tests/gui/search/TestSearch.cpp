@@ -93,6 +93,7 @@ private slots:
     void noSerialPortsMessage();
     void ethernetSearch();
     void closesPromptlyDuringSearchWithSilentDevices();
+    void portThatWillNotOpenIsNamedOnceWithItsReason();
     void screenshotsAfterDemoSearch();
     void progressLineAndCancel();
     void devicesAppearWhileTheSearchRuns();
@@ -258,6 +259,25 @@ void TestSearch::closesPromptlyDuringSearchWithSilentDevices()
     // A blocked call into the window would hang here; the search with default time-outs would take minutes.
     QVERIFY(!w.IsSearching());
     QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestSearch::portThatWillNotOpenIsNamedOnceWithItsReason()
+{
+    // Listed, then gone before the search opens it (an adapter pulled): one message names it and says why.
+    const std::string sDir = guitest::TempDir();
+    auto pPty = std::make_unique<guitest::TSilentPty>(sDir + "/a");
+    guitest::WriteSerialPorts(sDir, {{33, sDir + "/a"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    ChooseSearch(w, {QStringLiteral("COM33")}, {QStringLiteral("9600"), QStringLiteral("19200")});
+    pPty.reset();
+    std::filesystem::remove(sDir + "/a");
+    w.StartSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.IsSearching(), 10000);
+    const QString sWhy = QString::fromStdString("cannot open COM33 (" + sDir + "/a): no such device");
+    QCOMPARE(Answers.Messages, QStringList{sWhy});
 }
 
 void TestSearch::screenshotsAfterDemoSearch()
