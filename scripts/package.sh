@@ -6,8 +6,8 @@
 #
 # --no-build packs the tree as it is (the package test runs while other tests read the build tree, which a
 # build would touch). --out DIR puts the packages and cpack's work files there instead of BUILD_DIR/package, so a
-# user who may not write to the build tree can pack it. Prints the packages' paths last, one a line:
-# velmo-device-utility (desktop), velmo-device-utility-cli, velmo-device-utility-data.
+# user who may not write to the build tree can pack it. Prints the packages' paths last, one a line, of
+# velmo-device-utility (desktop), velmo-device-utility-cli and velmo-device-utility-data.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_FIRST=1
