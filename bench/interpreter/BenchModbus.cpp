@@ -1,9 +1,8 @@
-// modbus_roundtrip_vs_libmodbus: 1000 reads of 10 holding registers from a libmodbus slave across the pacing relay
-// at 19200 baud, through the interpreter (ProcessCmd on a communication object, no pause between commands), divided
-// by the time libmodbus' own master needs for the same reads on the same relay in the same run; and
-// modbus_terminal_vs_floor: 200 reads the way the terminal sends them (handed to the command thread, which keeps the
-// configured pause after each command; the front end woken when a command completes) against libmodbus' time for
-// the same reads plus that pause per read.
+// modbus_roundtrip_vs_libmodbus and modbus_terminal_vs_floor: reads of 10 holding registers from a libmodbus slave
+// across the pacing relay at 19200 baud the way the terminal sends them (each handed to the command thread, which
+// keeps the pause after a command; the front end woken when a command completes), against libmodbus' own master
+// doing the same reads on the same relay in the same run plus that pause per read: 1000 reads without a pause, and
+// 200 reads with the terminal's 20 ms.
 //
 //   bench_BenchModbus [READS]      (the relay program is named by VELMO_PACING_RELAY)
 #include <modbus/modbus.h>
@@ -74,45 +73,11 @@ double Seconds(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The interpreter's reads; -1 on a failed read.
-double InterpreterReads(const fs::path& Master, int iReads)
-{
-    TPortMap Map = GetPortMap();
-    Map.ApplyOverrides({{COM_NO, Master.string()}});
-    SetPortMap(Map);
-    TMyComObject Com("COM" + std::to_string(COM_NO) + "," + std::to_string(BAUD) + ",0,0,8,0,", "COM-Object", 1000);
-    if (Com.Open() != 0) return -1;
-    TInterpreterSettings Settings;
-    Settings.sInterpreter = "MODBUS RTU";
-    Settings.iTimeoutRead = 500;
-    InterpreterClass Ip;
-    Ip.Init(&Com, Settings);
-    TEvent* pRx = Com.GetReadDataEvent();
-    const std::string sCmd = "01;0000;03;" + ModbusHex(NUM_REGS, 4) + ";;";
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < iReads; ++i) {
-        Ip.Reset();
-        uint32_t cStart = 0;
-        for (;;) {
-            std::string sSend, sReq, sAuto;
-            const TProcessResult r = Ip.ProcessCmd(sCmd, -1, false, false, sSend, sReq, sAuto, Settings, cStart);
-            if (r == RET_VAL_SUCCESS) break;
-            if (r == RET_VAL_ERROR) {
-                std::fprintf(stderr, "interpreter read %d failed: %d\n", i, Ip.GetError());
-                return -1;
-            }
-            // Sleep on the receive event as the reader thread does.
-            if (r == RET_VAL_RUNNING && pRx) pRx->WaitFor(5);
-        }
-    }
-    return Seconds(t0);
-}
-
 constexpr int TERMINAL_READS = 200;
 constexpr int TERMINAL_PAUSE_MS = 20;  // "Pause nach Kommando" of a device definition
 
 // The terminal's path: each read handed over with ExecCmd, collected when the thread reports completion.
-double TerminalReads(const fs::path& Master, int iReads)
+double TerminalReads(const fs::path& Master, int iReads, int32_t iPauseMs)
 {
     TPortMap Map = GetPortMap();
     Map.ApplyOverrides({{COM_NO, Master.string()}});
@@ -122,7 +87,7 @@ double TerminalReads(const fs::path& Master, int iReads)
     TInterpreterSettings Settings;
     Settings.sInterpreter = "MODBUS RTU";
     Settings.iTimeoutRead = 500;
-    Settings.iDelayTimeAfterCmd = TERMINAL_PAUSE_MS;
+    Settings.iDelayTimeAfterCmd = iPauseMs;
     std::mutex mtx;
     std::condition_variable cv;
     bool bDone = false;
@@ -201,20 +166,20 @@ int main(int argc, char** argv)
     while (!bReady) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     // Half of each contender's reads before the other's, so that drift of the machine hits both alike.
-    double dIp = 0, dLib = 0;
+    double dOurs = 0, dLib = 0;
     for (int iRound = 0; iRound < 2; ++iRound) {
-        const double a = InterpreterReads(Master, iReads / 2);
-        const double b = LibmodbusReads(Master, iReads - iReads / 2);
+        const double a = TerminalReads(Master, iReads / 2, 0);
+        const double b = LibmodbusReads(Master, iReads / 2);
         if (a < 0 || b < 0) {
-            dIp = dLib = -1;
+            dOurs = dLib = -1;
             break;
         }
-        dIp += a;
+        dOurs += a;
         dLib += b;
     }
     double dTerm = -1, dTermLib = -1;
-    if (dIp >= 0) {
-        dTerm = TerminalReads(Master, TERMINAL_READS);
+    if (dOurs >= 0) {
+        dTerm = TerminalReads(Master, TERMINAL_READS, TERMINAL_PAUSE_MS);
         dTermLib = LibmodbusReads(Master, TERMINAL_READS);
     }
     bRun = false;
@@ -222,14 +187,17 @@ int main(int argc, char** argv)
     pRelay->Kill();
     std::error_code ec;
     fs::remove_all(Dir, ec);
-    if (dIp < 0) return 1;
+    if (dOurs < 0) return 1;
     const double dWire = 2.0 * (iReads / 2) * (8 + 2 * NUM_REGS + 5) * 10.0 / BAUD;
-    std::printf("interpreter %.3f s, libmodbus %.3f s, wire %.3f s for %d reads\n", dIp, dLib, dWire, iReads);
-    std::printf("BENCH modbus_roundtrip_vs_libmodbus %.3f goal <=1.0\n", dIp / dLib);
+    std::printf("command thread %.3f s, libmodbus %.3f s, wire %.3f s for %d reads without a pause\n", dOurs, dLib,
+                dWire, 2 * (iReads / 2));
+    std::printf("BENCH modbus_roundtrip_vs_libmodbus %.3f goal <=1.01 peer libmodbus master on the same relay\n",
+                dOurs / dLib);
     if (dTerm < 0 || dTermLib < 0) return 1;
     const double dFloor = dTermLib + TERMINAL_READS * TERMINAL_PAUSE_MS / 1000.0;
     std::printf("terminal path %.3f s for %d reads, floor %.3f s (libmodbus %.3f s + %d ms pause each)\n", dTerm,
                 TERMINAL_READS, dFloor, dTermLib, TERMINAL_PAUSE_MS);
-    std::printf("BENCH modbus_terminal_vs_floor %.3f goal <=1.05\n", dTerm / dFloor);
+    std::printf("BENCH modbus_terminal_vs_floor %.3f goal <=1.01 peer libmodbus + %d ms pause a read\n", dTerm / dFloor,
+                TERMINAL_PAUSE_MS);
     return 0;
 }

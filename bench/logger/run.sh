@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # velmo logger read-config and write-config across the pacing relay at 9600 baud, the simulated logger holding a
-# configuration of 100 channels. Each transfer against its floor: the wire time of the bytes that crossed the line
-# (both directions, 10 bits a byte) plus, per command, the multi-line wait (100 ms) and the pause after a command
-# (20 ms); and against the wire time alone. Median of RUNS runs (default 3). Argument: the benchmark build folder.
+# configuration of CHANNELS channels (default 10, so that bench/run-all.sh stays short; the configuration travels
+# in packets of one size, so the ratios do not depend on it). Each transfer against its floor: the wire time of
+# the bytes that crossed the line (both directions, 10 bits a byte) plus, per command, the multi-line wait (100 ms)
+# and the pause after a command (20 ms); and against the wire time alone, with a fixed goal: what those waits add
+# to a packet's wire time (read about 1.9, write about 1.65) and 5 %. Median of RUNS runs (default 1).
+# Argument: the benchmark build folder.
 set -euo pipefail
 build="$1"
-runs="${RUNS:-3}"
+runs="${RUNS:-1}"
+channels="${CHANNELS:-10}"
 src="$(cd "$(dirname "$0")/../.." && pwd)"
 velmo="$build/velmo"; [ -x "$velmo" ] || velmo="$build/src/cli/velmo"
 sim="$build/velmo-sim"; [ -x "$sim" ] || sim="$build/src/sim/velmo-sim"
@@ -18,8 +22,8 @@ trap cleanup EXIT
 
 mkdir -p "$work/defs"
 cp "$src/data/Velmo_8.4452_Datalogger-KVR.ini" "$work/defs/"
-# 100 channels: the small test configuration's first channel repeated under its own names.
-python3 - "$src/tests/data/kvr-small-config.txt" "$work/cfg100.txt" <<'PY'
+# The small test configuration's first channel repeated under its own names.
+python3 - "$src/tests/data/kvr-small-config.txt" "$work/cfg.txt" "$channels" <<'PY'
 import sys
 text = open(sys.argv[1], 'rb').read().decode('latin1').split('\r\n')
 sections, cur = [], None
@@ -32,7 +36,7 @@ devs = [s for s in sections if s[0].startswith('[Device')]
 ch = next(s for s in sections if s[0] == '[Channel0]')
 gen = next(s for s in sections if s[0] == '[GenSett]')
 out = [l for s in devs for l in s]
-for n in range(100):
+for n in range(int(sys.argv[3])):
     out.append('[Channel%d]' % n)
     for l in ch[1:]:
         if l.startswith('Name_ger='): l = 'Name_ger=Kanal %d' % n
@@ -42,10 +46,10 @@ out += gen
 open(sys.argv[2], 'wb').write(('\r\n'.join(out) + '\r\n').encode('latin1'))
 PY
 # The file to write differs from what the logger holds in one field.
-sed 's/^StName=.*/StName=BENCH/' "$work/cfg100.txt" > "$work/cfg100-new.txt"
+sed 's/^StName=.*/StName=BENCH/' "$work/cfg.txt" > "$work/cfg-new.txt"
 
 "$sim" --device "$work/defs/Velmo_8.4452_Datalogger-KVR.ini" --id 0 --baud "$baud" --pty "$work/sim" \
-    --config "$work/cfg100.txt" > "$work/sim.out" 2>&1 &
+    --config "$work/cfg.txt" > "$work/sim.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 50); do [ -e "$work/sim" ] && break; sleep 0.1; done
 
@@ -72,17 +76,19 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # The goal against the wire time is what the floor allows: 1.05 x (floor / wire) of the same transfer.
 bench() {
     local name="$1"; shift
-    : > "$work/floor.txt"; : > "$work/wire.txt"; : > "$work/allowed.txt"
+    local wire_goal="$1"; shift
+    : > "$work/floor.txt"; : > "$work/wire.txt"
     for _ in $(seq 1 "$runs"); do
         read -r t floor wire < <(measure "$@")
-        echo "  $name: ${t}s, floor ${floor}s, wire ${wire}s" >&2
+        echo "  $name ($channels channels): ${t}s, floor ${floor}s, wire ${wire}s" >&2
         python3 -c "print($t/$floor)" >> "$work/floor.txt"
         python3 -c "print($t/$wire)" >> "$work/wire.txt"
-        python3 -c "print(1.05*$floor/$wire)" >> "$work/allowed.txt"
     done
-    printf 'BENCH %s_vs_floor %.3f goal <=1.05\n' "$name" "$(median < "$work/floor.txt")"
-    printf 'BENCH %s_vs_wire %.3f goal <=%.2f\n' "$name" "$(median < "$work/wire.txt")" "$(median < "$work/allowed.txt")"
+    printf 'BENCH %s_vs_floor %.3f goal <=1.05 floor wire + 100 ms multi-line wait + 20 ms pause a command\n' \
+        "$name" "$(median < "$work/floor.txt")"
+    printf 'BENCH %s_vs_wire %.3f goal <=%s floor wire time of the bytes that crossed\n' "$name" \
+        "$(median < "$work/wire.txt")" "$wire_goal"
 }
 
-bench logger_read_config read-config
-bench logger_write_config write-config --yes "$work/cfg100-new.txt"
+bench logger_read_config 2.0 read-config
+bench logger_write_config 1.75 write-config --yes "$work/cfg-new.txt"

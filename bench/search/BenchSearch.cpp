@@ -1,5 +1,5 @@
 // Timing of the device search on empty ptys and over an id range against devices, each against the bound the
-// probes that crossed the line allow, and the CPU an open, idle reader thread costs.
+// probes that crossed the line allow.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -113,58 +113,6 @@ double SearchSeconds(const std::vector<std::string>& aPorts, steady_clock::time_
         if (S.IsRunning()) S.WaitForCompletion(50);  // as velmo search waits between ticks
     }
     return duration<double>(steady_clock::now() - t0).count();
-}
-
-// Nanoseconds on CPU of the threads named sName in this process.
-uint64_t ThreadCpuNs(const std::string& sName)
-{
-    uint64_t u = 0;
-    DIR* d = opendir("/proc/self/task");
-    if (!d) return 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        const std::string sDir = std::string("/proc/self/task/") + e->d_name;
-        std::ifstream fComm(sDir + "/comm");
-        std::string sComm;
-        std::getline(fComm, sComm);
-        if (sComm != sName) continue;
-        std::ifstream fSched(sDir + "/schedstat");
-        uint64_t uRun = 0;
-        fSched >> uRun;
-        u += uRun;
-    }
-    closedir(d);
-    return u;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// CPU share (percent of one core) of one open reader thread on a silent pty over tRun.
-double IdleCpuPercent(const TInterpreterSettings& Settings, seconds tRun, double* pdProcessPercent)
-{
-    SilentPtys Pty(240, 1);
-    TMyComObject Com(Pty.aPorts[0] + ",19200,0,0,8,0,", "COM-Object", 1000);
-    if (Com.Open() != 0) std::fprintf(stderr, "cannot open %s\n", Pty.aPorts[0].c_str());
-    ReaderThread T;
-    T.Init(Settings, &Com, "Device", nullptr, nullptr);
-    T.Resume();
-    std::this_thread::sleep_for(milliseconds(300));
-    const uint64_t u0 = ThreadCpuNs("ReaderThread");
-    const double d0 = ProcessCpuSeconds();
-    const auto t0 = steady_clock::now();
-    std::this_thread::sleep_for(tRun);
-    const double dWall = duration<double>(steady_clock::now() - t0).count();
-    const uint64_t u1 = ThreadCpuNs("ReaderThread");
-    const double d1 = ProcessCpuSeconds();
-    if (pdProcessPercent) *pdProcessPercent = 100.0 * (d1 - d0) / dWall;
-    T.Terminate();
-    T.WaitFor();
-    return 100.0 * static_cast<double>(u1 - u0) * 1e-9 / dWall;
 }
 
 // A search over ids 0-9 at 9600 baud on a line where velmo-sim plays two transmitters (ids 1 and 2). The line
@@ -314,25 +262,13 @@ int main()
         SilentPtys Pty(200, 16);
         d16 = SearchSeconds(Pty.aPorts);
     }
-    TInterpreterSettings Terminal;  // a device without default command: the thread only collects
-    Terminal = S;
-    Terminal.sTeleNrMomentanwerte = "";
-    double dProc = 0, dProcPoll = 0;
-    const double dIdle = IdleCpuPercent(Terminal, seconds(10), &dProc);
-    TInterpreterSettings Polled = S;
-    Polled.bPollInstValues = true;
-    Polled.iPollIntervall = 1000;
-    Polled.bAlwaysWaitUntilTimeout = false;
-    const double dIdlePoll = IdleCpuPercent(Polled, seconds(10), &dProcPoll);
-
     std::printf("search 1 port: %.2f s, %d probes, bound %.2f s; 16 ports: %.2f s\n", d1, iProbes, dBound, d16);
     std::printf("ids 0-9, two devices on one line: %.2f s, %d probes (%d answered), bound %.2f s\n", dIds, iIdProbes,
                 iIdAnswers, dIdsBound);
-    std::printf("idle reader thread: terminal %.3f %% (process %.3f %%), polled every 1 s %.3f %% (process %.3f %%)\n",
-                dIdle, dProc, dIdlePoll, dProcPoll);
-    std::printf("BENCH search_vs_timeout_bound_1port %.3f goal <=1.005\n", d1 / dBound);
-    std::printf("BENCH search_ids_vs_bound %.3f goal <=1.005\n", dIds / dIdsBound);
-    std::printf("BENCH search_16ports_vs_1port %.3f goal <=1.1\n", d16 / d1);
-    std::printf("BENCH idle_cpu_percent_reader_thread %.3f goal <0.5\n", dIdle);
+    std::printf("BENCH search_vs_timeout_bound_1port %.3f goal <=1.005 floor probes on the line x (time-out + pause)\n",
+                d1 / dBound);
+    std::printf("BENCH search_ids_vs_bound %.3f goal <=1.005 floor per probe: answer or time-out + pause (tap)\n",
+                dIds / dIdsBound);
+    std::printf("BENCH search_16ports_vs_1port %.3f goal <=1.1 peer the same search on one port\n", d16 / d1);
     return 0;
 }

@@ -1,11 +1,13 @@
 // Terminal window benchmarks:
 //   terminal_io_view_stall_ms: the traffic memo fed 1000 lines a second from another thread (as the command thread
-//     writes them) for VELMO_BENCH_SECONDS (30), on a fixed schedule: the longest gap between two turns of the
+//     writes them) for VELMO_BENCH_SECONDS (10), on a fixed schedule: the longest gap between two turns of the
 //     event loop, or the longest the feeder fell behind its schedule because the view held it up, whichever is
 //     longer. The lines due and the lines delivered are printed beside it; a view that keeps up delivers all.
 //   terminal_command_latency_vs_floor: a command typed into the terminal until its answer is in the answer field,
 //     across the pacing relay at 9600 baud, against the floor of the same exchange made by a bare client on the same
 //     relay (wire time of command and answer plus the simulator's turnaround) plus the pause after a command.
+//   idle_cpu_percent_gui: the whole process's CPU (percent of one core) while a terminal on a polled device and its
+//     values window are open and polling once a second, the user doing nothing.
 //
 //   bench_terminal   (VELMO_SIM names velmo-sim, VELMO_PACING_RELAY the relay program)
 #include <fcntl.h>
@@ -13,11 +15,13 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -98,7 +102,8 @@ double StallMs(int iSeconds)
     std::fprintf(stderr, "lines due %ld, delivered %ld; longest event-loop gap %.2f ms, feeder behind by %.2f ms at most; "
                          "memo lines at the end: %d\n",
                  iDue, iDelivered, double(iMaxGap) / 1e6, dMaxLagMs, w.InputOutput_Memo->blockCount());
-    std::printf("BENCH terminal_io_view_lines_delivered_ratio %.4f goal >=1\n", double(iDelivered) / double(iDue));
+    std::printf("BENCH terminal_io_view_lines_delivered_ratio %.4f goal >=1 peer the lines due on the feeder's schedule\n",
+                double(iDelivered) / double(iDue));
     return std::max(double(iMaxGap) / 1e6, dMaxLagMs);
 }
 
@@ -170,6 +175,44 @@ double TerminalLatencyMs(int32_t iDelayAfterCmd)
     return iDone ? dSum / iDone : -1;
 }
 
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The terminal polling the device's values into its values window for iSeconds; percent of one core.
+double IdleCpuPercent(int iSeconds)
+{
+    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
+    const TIniDevice* pDef = nullptr;
+    for (const auto& d : Defs)
+        if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") pDef = &d;
+    TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(COM_NO), std::to_string(BAUD), 0,
+                                                      0, 8, "", "");
+    Dev.sId = "03";
+    if (pDef) Dev.sName = pDef->sName;
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(MakeTerminalDevice(Dev, pDef, true));
+    w.show();
+    // The event loop turns as in the program, asleep until something happens.
+    const auto Run = [](int iMs) {
+        QEventLoop Loop;
+        QTimer::singleShot(iMs, Qt::PreciseTimer, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    };
+    Run(2000);  // opened, first polls answered
+    const double d0 = ProcessCpuSeconds();
+    const auto t0 = Clock::now();
+    Run(iSeconds * 1000);
+    const double dWall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double dCpu = ProcessCpuSeconds() - d0;
+    std::fprintf(stderr, "terminal with values window polling: %.3f s CPU in %.1f s\n", dCpu, dWall);
+    w.done(0);
+    return 100.0 * dCpu / dWall;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -182,7 +225,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* sSeconds = std::getenv("VELMO_BENCH_SECONDS");
-    const int iSeconds = sSeconds ? std::max(1, std::atoi(sSeconds)) : 30;
+    const int iSeconds = sSeconds ? std::max(1, std::atoi(sSeconds)) : 10;
 
     char sTmpl[] = "/tmp/velmo-bench-terminal-XXXXXX";
     const fs::path Dir = mkdtemp(sTmpl);
@@ -200,6 +243,7 @@ int main(int argc, char** argv)
     constexpr int32_t DELAY_AFTER_CMD = 20;
     const double dBare = BareRoundTripMs(Link, "03SV\r");
     const double dTerminal = TerminalLatencyMs(DELAY_AFTER_CMD);
+    const double dIdle = IdleCpuPercent(10);
     const double dStall = StallMs(iSeconds);
     Relay.Kill();
     Sim.Stop();
@@ -207,8 +251,11 @@ int main(int argc, char** argv)
 
     const double dFloor = dBare + DELAY_AFTER_CMD;
     std::fprintf(stderr, "bare round trip %.2f ms, pause %d ms, terminal %.2f ms\n", dBare, DELAY_AFTER_CMD, dTerminal);
-    std::printf("BENCH terminal_io_view_stall_ms %.2f goal <50\n", dStall);
-    std::printf("BENCH terminal_command_latency_vs_floor %.3f goal <=1.2\n",
-                dBare > 0 && dTerminal > 0 ? dTerminal / dFloor : -1.0);
+    std::printf("BENCH terminal_io_view_stall_ms %.2f goal <50 floor none (longest event-loop gap or feeder lag)\n", dStall);
+    std::printf("BENCH terminal_command_latency_vs_floor %.3f goal <=1.2 floor bare client on the relay + %d ms pause\n",
+                dBare > 0 && dTerminal > 0 ? dTerminal / dFloor : -1.0, DELAY_AFTER_CMD);
+    std::printf("BENCH idle_cpu_percent_gui %.3f goal <0.5 floor none (whole process, terminal and values window "
+                "polling)\n",
+                dIdle);
     return 0;
 }

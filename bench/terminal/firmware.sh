@@ -54,4 +54,4 @@ for _ in $(seq 1 "$runs"); do
     python3 -c "print($t/$floor)" >> "$work/ratios.txt"
 done
 ratio=$(sort -g "$work/ratios.txt" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-printf 'BENCH firmware_update_vs_floor %.3f goal <=1.03\n' "$ratio"
+printf 'BENCH firmware_update_vs_floor %.3f goal <=1.03 floor pauses + wire + device answer times (relay)\n' "$ratio"

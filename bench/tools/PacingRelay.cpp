@@ -1,15 +1,18 @@
 // velmo_pacing_relay: joins two serial endpoints and forwards bytes both ways no faster than a serial line at the
 // given baud rate would carry them (10 bits per byte, 8N1), so that every benchmark contender sees the same line.
 //
-//   velmo_pacing_relay BAUD SIDE SIDE
+//   velmo_pacing_relay [--report FILE] BAUD SIDE SIDE
 //     SIDE = LINK or pty:LINK  create a pty and link its slave at LINK (a client opens LINK)
 //          | dev:PATH          open an existing serial device or pty slave (e.g. one that socat made)
+//     --report FILE            also write the closing lines (below) into FILE
 //
 // Prints "READY" on stdout once both sides are open; runs until SIGTERM / SIGINT, then prints on stderr what
-// crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>", and how long the second side
-// took to answer: "TURNAROUND <seconds> <answers>", the time from the last byte handed to it to the first byte of
-// its answer, summed over the answers that came within half a second (what comes later is no answer but
-// something the device sends by itself, such as a boot loader's request for an image).
+// crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>", how long each side took to
+// answer: "TURNAROUND <s 2nd> <answers 2nd> <s 1st> <answers 1st>" (an answer is the first byte a side sends
+// after bytes were delivered to it, timed from the delivery of the last of them, summed over the answers that
+// came within half a second: what comes later is no answer but something the side sends by itself, such as a
+// boot loader's request for an image), and "SPAN <s>" from the first byte read from the 1st side to the last byte
+// delivered to it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -72,12 +75,26 @@ struct TDirection {
     unsigned long long uBytes = 0, uCRs = 0;
 };
 
+// How fast one side answers what was delivered to it.
+struct TTurnaround {
+    Clock::time_point tDelivered{};  // the last byte written to the side
+    bool bAwaiting = false;          // bytes were delivered since the side last sent
+    std::chrono::nanoseconds tSum{0};
+    unsigned long long uAnswers = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::string sReport;
+    if (argc == 6 && std::string(argv[1]) == "--report") {
+        sReport = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s BAUD [pty:]LINK|dev:PATH [pty:]LINK|dev:PATH\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--report FILE] BAUD [pty:]LINK|dev:PATH [pty:]LINK|dev:PATH\n", argv[0]);
         return 2;
     }
     const long iBaud = std::strtol(argv[1], nullptr, 10);
@@ -96,10 +113,8 @@ int main(int argc, char** argv)
 
     TDirection aDir[2];  // aDir[i]: bytes read from side i, to be written to side 1 - i
     constexpr auto ANSWER_WITHIN = std::chrono::milliseconds(500);
-    Clock::time_point tLastToSecond{};
-    bool bAwaitAnswer = false;
-    Clock::duration Turnaround{};
-    unsigned long long uAnswers = 0;
+    TTurnaround aTurn[2];
+    Clock::time_point tFirstRead0{}, tLastWrite0{};
     char buf[4096];
     while (!bStop) {
         // Sleep until input arrives or the next byte is due.
@@ -117,12 +132,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < 2; ++i) {
             if (!(p[i].revents & POLLIN)) continue;
             const ssize_t n = read(aSide[i].fd, buf, sizeof buf);
-            if (i == 1 && n > 0 && bAwaitAnswer) {
-                bAwaitAnswer = false;
-                if (tNow - tLastToSecond < ANSWER_WITHIN) {
-                    Turnaround += tNow - tLastToSecond;
-                    ++uAnswers;
+            if (n > 0) {
+                if (i == 0 && tFirstRead0 == Clock::time_point{}) tFirstRead0 = tNow;
+                TTurnaround& t = aTurn[i];
+                if (t.bAwaiting && tNow - t.tDelivered < ANSWER_WITHIN) {
+                    t.tSum += tNow - t.tDelivered;
+                    ++t.uAnswers;
                 }
+                t.bAwaiting = false;
             }
             for (ssize_t k = 0; k < n; ++k) {
                 TDirection& d = aDir[i];
@@ -139,10 +156,6 @@ int main(int argc, char** argv)
                 sOut.push_back(aDir[i].q.front().first);
                 aDir[i].q.pop_front();
             }
-            if (i == 0 && !sOut.empty()) {
-                tLastToSecond = tNow;
-                bAwaitAnswer = true;
-            }
             size_t u = 0;
             while (u < sOut.size()) {
                 const ssize_t w = write(aSide[1 - i].fd, sOut.data() + u, sOut.size() - u);
@@ -151,10 +164,27 @@ int main(int argc, char** argv)
                 else
                     usleep(100);
             }
+            if (!sOut.empty()) {
+                const auto tWritten = Clock::now();
+                aTurn[1 - i].tDelivered = tWritten;
+                aTurn[1 - i].bAwaiting = true;
+                if (i == 1) tLastWrite0 = tWritten;
+            }
         }
     }
-    std::fprintf(stderr, "CROSSED %llu %llu %llu %llu\n", aDir[0].uBytes, aDir[1].uBytes, aDir[0].uCRs, aDir[1].uCRs);
-    std::fprintf(stderr, "TURNAROUND %.6f %llu\n", std::chrono::duration<double>(Turnaround).count(), uAnswers);
+    const auto Sec = [](std::chrono::nanoseconds t) { return std::chrono::duration<double>(t).count(); };
+    char acReport[512];
+    std::snprintf(acReport, sizeof acReport, "CROSSED %llu %llu %llu %llu\nTURNAROUND %.6f %llu %.6f %llu\nSPAN %.6f\n",
+                  aDir[0].uBytes, aDir[1].uBytes, aDir[0].uCRs, aDir[1].uCRs, Sec(aTurn[1].tSum), aTurn[1].uAnswers,
+                  Sec(aTurn[0].tSum), aTurn[0].uAnswers,
+                  tFirstRead0 == Clock::time_point{} || tLastWrite0 < tFirstRead0 ? 0.0 : Sec(tLastWrite0 - tFirstRead0));
+    std::fputs(acReport, stderr);
+    if (!sReport.empty()) {
+        if (FILE* f = std::fopen(sReport.c_str(), "w")) {
+            std::fputs(acReport, f);
+            std::fclose(f);
+        }
+    }
     for (auto& s : aSide) {
         if (!s.sLink.empty()) unlink(s.sLink.c_str());
         if (s.iKeepSlave >= 0) close(s.iKeepSlave);

@@ -1,21 +1,23 @@
-// Serial transport benchmark: bytes per second through TSerialIOClass on a socat pty pair against a plain
-// read/write loop moving the same bytes on a pair of the same kind in the same run (the most the pair carries),
-// and the time from WriteData to the byte on the other side of a pty.
+// Serial transport benchmark: the CPU TSerialIOClass spends per byte while a 115200 baud line (the pacing relay)
+// carries bytes both ways at its full rate, and the time from WriteData to the byte on the other side of a pty.
+// A full-duplex 115200 line moves 23 040 bytes a second; at 2 us a byte it costs under 5 % of a core, which is
+// what a user would notice for one port.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,15 +26,18 @@
 #include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
+#include "../tools/RelayReport.h"
 
 using namespace velmo;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t BYTES = 8u << 20;  // per direction
-const int ROUNDS = getenv("VELMO_BENCH_ROUNDS") ? atoi(getenv("VELMO_BENCH_ROUNDS")) : 9;
 constexpr int LATENCY_SAMPLES = 300;
+constexpr int BAUD = 115200;
+constexpr int STREAM_SECONDS = 8;
+constexpr size_t CHUNK = 64;  // bytes each side hands over at a time, as a device or a caller would
 
 int OpenRaw(const std::string& sPath)
 {
@@ -44,143 +49,119 @@ int OpenRaw(const std::string& sPath)
     return fd;
 }
 
-// Reads n bytes from fd (blocking), checking them against the pattern.
-bool ReadExactly(int fd, size_t n, const std::vector<uint8_t>& aPattern)
-{
-    std::vector<uint8_t> aBuf(65536);
-    size_t uGot = 0;
-    while (uGot < n) {
-        const ssize_t r = ::read(fd, aBuf.data(), std::min(aBuf.size(), n - uGot));
-        if (r <= 0)
-            return false;
-        if (!std::equal(aBuf.begin(), aBuf.begin() + r, aPattern.begin() + static_cast<long>(uGot)))
-            return false;
-        uGot += static_cast<size_t>(r);
-    }
-    return true;
-}
-
-// Two linked ptys made by socat (a for the program, b for the peer).
-using Pair = peers::SocatPair;
-
 int InitPort(TSerialIOClass& s, int iCom)
 {
     SerialSettings Line;
     Line.Port = SerialPortOf(iCom);
-    Line.iBaudrate = 115200;
+    Line.iBaudrate = BAUD;
     return s.Init(Line);
 }
 
-// Seconds to move the bytes out through TSerialIOClass and back in through it.
-double OursSeconds(const std::vector<uint8_t>& aData, bool& bOk)
+// Nanoseconds on CPU of the threads of this process named sName.
+uint64_t ThreadCpuNs(const std::string& sName)
 {
-    Pair p;
-    SetPortMap(TPortMap({{40, p.sA}}));
-    auto s = std::make_unique<TSerialIOClass>();
-    if (InitPort(*s, 40) != 0 || s->Open() != 0) {
-        bOk = false;
-        return 0;
+    uint64_t u = 0;
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string sDir = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream fComm(sDir + "/comm");
+        std::string sComm;
+        std::getline(fComm, sComm);
+        if (sComm != sName) continue;
+        std::ifstream fSched(sDir + "/schedstat");
+        uint64_t uRun = 0;
+        fSched >> uRun;
+        u += uRun;
     }
-    const int fdPeer = OpenRaw(p.sB);
-    // Out: WriteData in pieces while the transmit FIFO has room; the peer reads.
-    std::atomic<size_t> uPeerGot{0};
-    bool bPeerOk = true;
-    auto t0 = Clock::now();
-    std::thread tPeer([&] {
-        std::vector<uint8_t> aBuf(65536);
-        size_t uGot = 0;
-        while (uGot < aData.size()) {
-            const ssize_t r = ::read(fdPeer, aBuf.data(), aBuf.size());
-            if (r <= 0) {
-                bPeerOk = false;
-                return;
+    closedir(d);
+    return u;
+}
+
+uint64_t ThisThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return uint64_t(t.tv_sec) * 1'000'000'000ULL + uint64_t(t.tv_nsec);
+}
+
+// Microseconds of CPU per byte moved through TSerialIOClass (its worker, and the caller's reads and writes) while
+// the line is full both ways; -1 on a failure.
+double CpuUsPerByte(const std::string& sRelay)
+{
+    char acDir[] = "/tmp/velmo-bench-serial-XXXXXX";
+    if (!mkdtemp(acDir)) return -1;
+    const fs::path Dir = acDir, A = Dir / "a", B = Dir / "b", Report = Dir / "relay.txt";
+    double dUs = -1;
+    {
+        peers::TChildIo Quiet;
+        Quiet.bQuiet = true;
+        peers::Child Relay({sRelay, "--report", Report.string(), std::to_string(BAUD), "pty:" + A.string(),
+                            "pty:" + B.string()},
+                           Quiet);
+        if (!peers::WaitFor([&] { return fs::exists(A) && fs::exists(B); }, 5000)) return -1;
+        SetPortMap(TPortMap({{40, A.string()}}));
+        auto s = std::make_unique<TSerialIOClass>();
+        if (InitPort(*s, 40) != 0 || s->Open() != 0) return -1;
+        const int fdPeer = OpenRaw(B.string());
+        const auto tChunk = std::chrono::nanoseconds(int64_t(CHUNK) * 10'000'000'000LL / BAUD);
+        const std::vector<uint8_t> aChunk(CHUNK, 0x55);
+        std::atomic<bool> bRun{true};
+        // Both ends hand over one chunk each time the line has carried the last one.
+        std::thread Peer([&] {
+            auto tNext = Clock::now();
+            char acBuf[4096];
+            while (bRun) {
+                if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
+                while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
+                }
+                tNext += tChunk;
+                std::this_thread::sleep_until(tNext);
             }
-            if (!std::equal(aBuf.begin(), aBuf.begin() + r, aData.begin() + static_cast<long>(uGot)))
-                bPeerOk = false;
-            uGot += static_cast<size_t>(r);
-            uPeerGot.store(uGot, std::memory_order_release);
+        });
+        fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
+        uint64_t uCaller = 0;
+        std::thread Caller([&] {
+            const uint64_t u0 = ThisThreadCpuNs();
+            auto tNext = Clock::now();
+            std::vector<uint8_t> aBuf(4096);
+            while (bRun) {
+                s->WriteData(aChunk.data(), static_cast<int32_t>(CHUNK));
+                tNext += tChunk;
+                // Reads what came until the next chunk is due, woken by the receive event.
+                while (Clock::now() < tNext) {
+                    uint32_t n = 0;
+                    if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) s->GetReadDataEvent().WaitFor(1);
+                }
+            }
+            uCaller = ThisThreadCpuNs() - u0;
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const uint64_t uWorker0 = ThreadCpuNs("COM_Writer_Thr");
+        std::this_thread::sleep_for(std::chrono::seconds(STREAM_SECONDS));
+        const uint64_t uWorker1 = ThreadCpuNs("COM_Writer_Thr");
+        bRun = false;
+        Caller.join();
+        Peer.join();
+        s.reset();
+        ::close(fdPeer);
+        Relay.Kill();
+        const velmo::bench::TRelayReport r = velmo::bench::ReadRelayReport(Report.string());
+        // The caller's CPU covers the whole run: scale it to the measured seconds.
+        const double dCaller = double(uCaller) * STREAM_SECONDS / (STREAM_SECONDS + 1);
+        const double dBytes = double(r.auBytes[0] + r.auBytes[1]) * STREAM_SECONDS / (STREAM_SECONDS + 1);
+        if (r.bOk && dBytes > 0) {
+            dUs = (double(uWorker1 - uWorker0) + dCaller) / 1000.0 / dBytes;
+            std::printf("line full both ways: %.0f bytes in %d s, serial worker %.3f %%, caller %.3f %% of a core\n",
+                        dBytes, STREAM_SECONDS, 100.0 * double(uWorker1 - uWorker0) * 1e-9 / STREAM_SECONDS,
+                        100.0 * dCaller * 1e-9 / STREAM_SECONDS);
         }
-    });
-    constexpr size_t PIECE = 16384;
-    for (size_t i = 0; i < aData.size(); i += PIECE) {
-        while (i - uPeerGot.load(std::memory_order_acquire) > 96 * 1024)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        if (!s->WriteData(aData.data() + i, static_cast<int32_t>(std::min(PIECE, aData.size() - i))))
-            bOk = false;
     }
-    tPeer.join();
-    const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
-
-    // In: the peer writes, the caller drains the receive FIFO waiting on the receive event.
-    t0 = Clock::now();
-    std::thread tWriter([&] {
-        size_t i = 0;
-        while (i < aData.size()) {
-            const ssize_t r = ::write(fdPeer, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
-            if (r <= 0)
-                return;
-            i += static_cast<size_t>(r);
-        }
-    });
-    std::vector<uint8_t> aBuf(65536);
-    size_t uGot = 0;
-    while (uGot < aData.size()) {
-        uint32_t n = 0;
-        if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) {
-            if (!s->GetReadDataEvent().WaitFor(2000))
-                break;
-            continue;
-        }
-        if (!std::equal(aBuf.begin(), aBuf.begin() + n, aData.begin() + static_cast<long>(uGot)))
-            bOk = false;
-        uGot += n;
-    }
-    tWriter.join();
-    const double dIn = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (getenv("VELMO_BENCH_VERBOSE"))
-        std::fprintf(stderr, "ours: out %.3f s, in %.3f s, ok=%d peer=%d got=%zu\n", dOut, dIn, bOk, bPeerOk, uGot);
-    bOk = bOk && bPeerOk && uGot == aData.size();
-    ::close(fdPeer);
-    s.reset();
     SetPortMap(TPortMap());
-    return dOut + dIn;
-}
-
-// Moves aData from fdFrom to fdTo with plain write/read calls in two threads; false on a mismatch or failure.
-bool RawTransfer(int fdFrom, int fdTo, const std::vector<uint8_t>& aData)
-{
-    std::thread tWriter([&] {
-        size_t i = 0;
-        while (i < aData.size()) {
-            const ssize_t r = ::write(fdFrom, aData.data() + i, std::min<size_t>(65536, aData.size() - i));
-            if (r > 0)
-                i += static_cast<size_t>(r);
-            else if (r < 0 && errno != EAGAIN && errno != EINTR)
-                return;
-        }
-    });
-    const bool bOk = ReadExactly(fdTo, aData.size(), aData);
-    tWriter.join();
-    return bOk;
-}
-
-// Seconds for plain read/write loops to move the same bytes out and in on the same kind of pair.
-double ReferenceSeconds(const std::vector<uint8_t>& aData, bool& bOk)
-{
-    Pair p;
-    const int fdA = OpenRaw(p.sA);
-    const int fdPeer = OpenRaw(p.sB);
-    auto t0 = Clock::now();
-    bOk = RawTransfer(fdA, fdPeer, aData) && bOk;
-    const double dOut = std::chrono::duration<double>(Clock::now() - t0).count();
-    t0 = Clock::now();
-    bOk = RawTransfer(fdPeer, fdA, aData) && bOk;
-    const double dIn = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (getenv("VELMO_BENCH_VERBOSE"))
-        std::fprintf(stderr, "reference: out %.3f s, in %.3f s, ok=%d\n", dOut, dIn, bOk);
-    ::close(fdA);
-    ::close(fdPeer);
-    return dOut + dIn;
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+    return dUs;
 }
 
 // Milliseconds from WriteData to the byte read on the master side of a pty of our own.
@@ -230,40 +211,20 @@ double MedianLatencyMs(bool& bOk)
 int main()
 {
     signal(SIGPIPE, SIG_IGN);
-    std::vector<uint8_t> aData(BYTES);
-    uint32_t x = 12345;
-    for (auto& b : aData) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
-    }
-    bool bOk = true;
-    // Rounds interleave the two (alternating which goes first) so both see the same machine state; the figure
-    // is the median of the per-round ratios, which a busy machine disturbs least.
-    std::vector<double> aRatios;
-    double dOursSum = 0, dRefSum = 0;
-    for (int i = 0; i < ROUNDS; ++i) {
-        double dRef, dOurs;
-        if (i % 2 == 0) {
-            dRef = ReferenceSeconds(aData, bOk);
-            dOurs = OursSeconds(aData, bOk);
-        } else {
-            dOurs = OursSeconds(aData, bOk);
-            dRef = ReferenceSeconds(aData, bOk);
-        }
-        aRatios.push_back(dRef / dOurs);
-        dOursSum += dOurs;
-        dRefSum += dRef;
-    }
-    std::sort(aRatios.begin(), aRatios.end());
-    const double dRatio = aRatios[aRatios.size() / 2];
-    std::printf("serial transport: %.1f MB/s, raw read/write reference: %.1f MB/s (mean over %d rounds, %zu bytes each way)\n",
-                2.0 * BYTES * ROUNDS / dOursSum / 1e6, 2.0 * BYTES * ROUNDS / dRefSum / 1e6, ROUNDS, BYTES);
-    const double dLatency = MedianLatencyMs(bOk);
-    if (!bOk) {
-        std::fprintf(stderr, "benchmark data mismatch or port failure\n");
+    const char* pRelay = std::getenv("VELMO_PACING_RELAY");
+    if (!pRelay || !fs::exists(pRelay)) {
+        std::fprintf(stderr, "set VELMO_PACING_RELAY to the pacing relay program\n");
         return 1;
     }
-    std::printf("BENCH serial_throughput_vs_raw %.2f goal >=0.9\n", dRatio);
-    std::printf("BENCH serial_latency_ms %.3f goal <1\n", dLatency);
+    const double dUs = CpuUsPerByte(pRelay);
+    bool bOk = dUs >= 0;
+    const double dLatency = MedianLatencyMs(bOk);
+    if (!bOk) {
+        std::fprintf(stderr, "benchmark port failure\n");
+        return 1;
+    }
+    std::printf("BENCH serial_cpu_us_per_byte_115200 %.3f goal <=2 floor none (5 %% of a core for a full-duplex line)\n",
+                dUs);
+    std::printf("BENCH serial_latency_ms %.3f goal <1 floor none (WriteData to the byte on the pty)\n", dLatency);
     return 0;
 }

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# Serial transport: throughput against a plain read/write loop on the same kind of socat pty pair, and WriteData
-# latency.
+# Serial transport: CPU per byte on a full 115200 baud line (the pacing relay), and WriteData latency.
 set -euo pipefail
-exec "$1/bench/transport/bench_serial_transport"
+VELMO_PACING_RELAY="$1/bench/tools/velmo_pacing_relay" exec "$1/bench/transport/bench_serial_transport"
