@@ -272,6 +272,7 @@ void TLoggerSession::StartStateRead(int32_t iTimeout)
 void TLoggerSession::StartConfigRead(int32_t iTimeout)
 {
     View.SetBusy(true);
+    bCheckOnly = false;
     CfgReceiver.Clear();
     bReadFailed = false;
     bLoggerCrcRead = false;
@@ -344,9 +345,76 @@ bool TLoggerSession::StartSafeWriteConfig()
     eSafeResult = TSafeWriteResult::enRunning;
     eSafeStop = TSafeWriteStop::enNotStopped;
     eSafePhase = TSafePhase::enState;
+    bSkippedRead = bBackupReused = false;
     iFailures = 0;
     StartStateRead(KVR_TIMEOUT_STATE_PAGE);
     return true;
+}
+
+void TLoggerSession::StartConfigCheck()
+{
+    View.SetBusy(true);
+    bCheckOnly = true;
+    bReadFailed = false;
+    bLoggerCrcRead = false;
+    iCfgAnnounced = 0;
+    Cmd.iInterpreterType = 2;
+    SetCommand("LC0");
+    SetTimeouts(KVR_TIMEOUT_READ_CFG);
+    iCFG_Cmd = enSeq_READ_CFG;
+    bCFG_Cmd_State = true;
+}
+
+std::string TLoggerSession::LoggerHwId() const
+{
+    for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
+        if (TrimBoth(slLoggerStatus[i]) == "HW-ID") return TrimBoth(slLoggerStatus[i + 1]);
+    return {};
+}
+
+namespace {
+
+// Length of a text as the logger counts it ("LC0"): every line with the mark that ends it in the transfer.
+size_t KvrTransferLength(const TKvrLines& lines)
+{
+    return GetKvrCfgLength(lines) + lines.size();
+}
+
+}  // namespace
+
+const TKvrLines* TLoggerSession::KnownLoggerText(const std::string& sHwId, TKvrLines& Scratch,
+                                                 std::string& sFile) const
+{
+    sFile.clear();
+    if (!bLoggerCrcRead || iCfgAnnounced <= 0) return nullptr;
+    const auto Matches = [&](const TKvrLines& lines) {
+        return !lines.empty() && KvrTransferLength(lines) == static_cast<size_t>(iCfgAnnounced) &&
+               GetKvrCfgCrc(lines) == wCRC_LOGGER;
+    };
+    // The reference copy: the text its last read brought, or the text it makes.
+    if (Matches(slVerifiedText)) return &slVerifiedText;
+    TDevDescList Dev = DeviceDescList_Logger;
+    TChDescList Ch = ChannelDescList_Logger;
+    Scratch = GenerateKvrCfgINI(Dev.data(), Ch.data(), GeneralSettings_Logger);
+    if (Matches(Scratch)) return &Scratch;
+    // Backups of this logger (its station and HW-ID in the name), the newest first. The date part of the name
+    // is "yyyymmdd-hhmmss.ini" (19 characters), possibly with "-n" before ".ini".
+    if (sHwId.empty()) return nullptr;
+    for (auto it = aKnownBackups.rbegin(); it != aKnownBackups.rend(); ++it) {
+        if (!ReadKvrCfgTextFile(*it, Scratch) || !Matches(Scratch)) continue;
+        TKvrConfig c;
+        std::string sText;
+        for (const auto& l : Scratch) sText += l + "\r\n";
+        if (GetDevChaDescListsFromIniString(c.Devices.data(), c.Channels.data(), sText, &c.General) != 0) continue;
+        const std::string sName = KvrLoggerBackupName(GetFixedText(c.General.uStationName), sHwId, 0);
+        const std::string sPrefix = sName.substr(0, sName.size() - 19);
+        const size_t uSlash = it->find_last_of('/');
+        const std::string sBase = uSlash == std::string::npos ? *it : it->substr(uSlash + 1);
+        if (sBase.rfind(sPrefix, 0) != 0) continue;
+        sFile = *it;
+        return &Scratch;
+    }
+    return nullptr;
 }
 
 void TLoggerSession::FinishSafeWrite(TSafeWriteResult r)
@@ -368,6 +436,30 @@ void TLoggerSession::SafeWriteFailed(TSafeWriteResult r, const std::string& sRea
     FinishSafeWrite(r);
 }
 
+// The backup is slBackup (and sBackupFile when it is an offered file): kept in a new dated file otherwise, the
+// difference shown, and the write started when the view agrees.
+void TLoggerSession::KeepBackupAndConfirm()
+{
+    if (sBackupFile.empty()) {
+        const std::string sHwId = LoggerHwId();
+        sBackupFile = WriteKvrLoggerBackup(sFolder, GetFixedText(GeneralSettings_Logger.uStationName),
+                                             sHwId.empty() ? std::string("unknown") : sHwId, slBackup,
+                                             std::time(nullptr));
+    }
+    if (sBackupFile.empty()) {
+        View.ShowMessage(std::string(MSG_BACKUP_FAILED));
+        FinishSafeWrite(TSafeWriteResult::enBackupFailed);
+        return;
+    }
+    aDiff = KvrDiff(LoggerConfig(), PcConfig());
+    if (!View.ConfirmConfigWrite(aDiff, sBackupFile)) {
+        FinishSafeWrite(TSafeWriteResult::enCancelled);
+        return;
+    }
+    eSafePhase = TSafePhase::enWrite;
+    StartCfgWrite(slSent);
+}
+
 // Called when a step of the safe write has ended: checks it and starts the next.
 void TLoggerSession::SafeWriteNext()
 {
@@ -377,9 +469,33 @@ void TLoggerSession::SafeWriteNext()
     case TSafePhase::enIdle: return;
     case TSafePhase::enState:
         // The state only names the backup (HW-ID); a failed state read does not stop the write.
-        eSafePhase = TSafePhase::enBackupRead;
-        StartConfigRead(KVR_TIMEOUT_READ_CFG);
+        eSafePhase = TSafePhase::enCheck;
+        StartConfigCheck();
         return;
+    case TSafePhase::enCheck: {
+        // The logger still holds a text known here (its length and checksum say so): that text is the backup,
+        // and the configuration need not travel once more. Anything else is read as it stands.
+        TKvrLines Scratch;
+        std::string sFile;
+        const TKvrLines* pKnown = KnownLoggerText(LoggerHwId(), Scratch, sFile);
+        if (!pKnown) {
+            eSafePhase = TSafePhase::enBackupRead;
+            StartConfigRead(KVR_TIMEOUT_READ_CFG);
+            return;
+        }
+        slBackup = *pKnown;
+        std::string sText;
+        for (const auto& l : slBackup) sText += l + "\r\n";
+        DeInitDevDescList(DeviceDescList_Logger.data());
+        DeInitChDescList(ChannelDescList_Logger.data());
+        GetDevChaDescListsFromIniString(DeviceDescList_Logger.data(), ChannelDescList_Logger.data(), sText,
+                                        &GeneralSettings_Logger);
+        bSkippedRead = true;
+        bBackupReused = !sFile.empty();
+        sBackupFile = sFile;
+        KeepBackupAndConfirm();
+        return;
+    }
     case TSafePhase::enBackupRead: {
         if (bReadFailed) {
             View.ShowMessage(std::string(MSG_BACKUP_FAILED));
@@ -393,23 +509,7 @@ void TLoggerSession::SafeWriteNext()
             return;
         }
         slBackup = slCfgText;
-        std::string sHwId = "unknown";
-        for (size_t i = 0; i + 1 < slLoggerStatus.size(); i += 2)
-            if (TrimBoth(slLoggerStatus[i]) == "HW-ID") sHwId = TrimBoth(slLoggerStatus[i + 1]);
-        sBackupFile = WriteKvrLoggerBackup(sFolder, GetFixedText(GeneralSettings_Logger.uStationName), sHwId,
-                                             slBackup, std::time(nullptr));
-        if (sBackupFile.empty()) {
-            View.ShowMessage(std::string(MSG_BACKUP_FAILED));
-            FinishSafeWrite(TSafeWriteResult::enBackupFailed);
-            return;
-        }
-        aDiff = KvrDiff(LoggerConfig(), PcConfig());
-        if (!View.ConfirmConfigWrite(aDiff, sBackupFile)) {
-            FinishSafeWrite(TSafeWriteResult::enCancelled);
-            return;
-        }
-        eSafePhase = TSafePhase::enWrite;
-        StartCfgWrite(slSent);
+        KeepBackupAndConfirm();
         return;
     }
     case TSafePhase::enWrite:
@@ -637,6 +737,7 @@ void TLoggerSession::Tick()
                 // No further phase; where it stopped says what the logger holds.
                 switch (eSafePhase) {
                 case TSafePhase::enState:
+                case TSafePhase::enCheck:
                 case TSafePhase::enBackupRead: eSafeStop = TSafeWriteStop::enBeforeWrite; break;
                 case TSafePhase::enWrite: eSafeStop = TSafeWriteStop::enDuringWrite; break;
                 case TSafePhase::enVerifyRead: eSafeStop = TSafeWriteStop::enDuringReadBack; break;
@@ -703,6 +804,14 @@ void TLoggerSession::StepReadConfig()
     }
     if (Cmd.sCmd == "LC0") {
         iCfgAnnounced = ParseKvrCfgSize(Cmd.sCmdParaRes);
+        if (bCheckOnly) {
+            // The length, then the checksum; no text.
+            Cmd.iInterpreterType = 2;
+            SetCommand("LC READ CRC CFG");
+            iCFG_Cmd = enSeq_LOGGER_CRC;
+            pChannel->SetReadTimeout(iTimeoutWrite_BAK);
+            return;
+        }
         tCfgReadStart = Clock();
         View.ProgressStart(true, iCfgAnnounced);
         SetCommand("LC1");
@@ -776,6 +885,10 @@ void TLoggerSession::StepLoggerCrc()
         if (!bLoggerCrcRead) v = -1;
         wCRC_LOGGER = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
     }
+    // A whole read the logger's length and checksum confirm is what the logger holds: a later safe write may
+    // take it as the backup if the logger still reports the same.
+    if (!bCheckOnly && LastReadMismatch().empty()) slVerifiedText = slCfgText;
+    bCheckOnly = false;
     View.CrcCompared();
     End(false);
 }

@@ -105,9 +105,12 @@ public:
     virtual void CalLog(const std::string& /*sLine*/) {}
 
     // Safe write (StartSafeWriteConfig), in this order:
-    // 1. The session reads the logger's state and configuration (the usual progress calls; the working copy is
-    //    not touched, the reference copy and the text page get the logger's configuration) and keeps it in a
-    //    dated backup file (SafeWriteBackupFile()).
+    // 1. The session reads the logger's state, asks its length and checksum ("LC0", "LC READ CRC CFG") and, when
+    //    they are those of a text known to have been on it (the reference copy, or a backup offered with
+    //    SetKnownBackups), takes that text as the backup without reading the configuration again; otherwise it
+    //    reads the configuration (the usual progress calls; the working copy is not touched, the reference copy
+    //    and the text page get the logger's configuration). The backup is kept in a dated backup file, or is the
+    //    offered backup file itself (SafeWriteBackupFile(), SafeWriteBackupReused()).
     // 2. ConfirmConfigWrite: the difference logger -> working copy, one entry per changed field (format each with
     //    FormatKvrDiffEntry, or show the entries' own fields); sBackupFile is the backup just written. Return true
     //    to write, false to cancel (nothing is sent). Called from Tick(); a modal dialog is fine.
@@ -251,6 +254,9 @@ public:
     // Backup, difference, write and read-back of the working copy (see TLoggerSessionView). False when it cannot
     // start (busy, no logger, or refused: SafeWriteResult() says which).
     bool StartSafeWriteConfig();
+    // Backup files (KvrBackup) a safe write may take as the logger's configuration instead of reading it: one whose
+    // station and HW-ID name this logger and whose length and checksum are what the logger reports.
+    void SetKnownBackups(std::vector<std::string> aFiles) { aKnownBackups = std::move(aFiles); }
     bool StartReadMmCfg();
     bool StartWriteMmCfg();
     bool StartStoreStop(bool bStop);
@@ -296,6 +302,10 @@ public:
     TSafeWriteResult SafeWriteResult() const { return eSafeResult; }
     TSafeWriteStop SafeWriteStoppedAt() const { return eSafeStop; }
     const std::string& SafeWriteBackupFile() const { return sBackupFile; }
+    // The last safe write took the logger's configuration from a known text instead of reading it, and the
+    // backup file is an offered one, not a new one.
+    bool SafeWriteSkippedRead() const { return bSkippedRead; }
+    bool SafeWriteBackupReused() const { return bBackupReused; }
     // The difference logger -> working copy as the last safe write showed it.
     const std::vector<TKvrDiffEntry>& SafeWriteDiff() const { return aDiff; }
     TKvrConfig LoggerConfig() const { return {DeviceDescList_Logger, ChannelDescList_Logger, GeneralSettings_Logger}; }
@@ -320,6 +330,12 @@ private:
     void Fail(const std::string& sText);  // shows the message and counts it for the safe write
     void StartStateRead(int32_t iTimeout);
     void StartConfigRead(int32_t iTimeout);
+    void StartConfigCheck();  // "LC0" and "LC READ CRC CFG" only
+    // A known text with the length and checksum the logger just reported (nullptr: none); sFile is the backup
+    // file it came from, "" for the reference copy.
+    const TKvrLines* KnownLoggerText(const std::string& sHwId, TKvrLines& Scratch, std::string& sFile) const;
+    std::string LoggerHwId() const;
+    void KeepBackupAndConfirm();
     void Step();
     int Exec();  // ExecCmd, noting a collection
     void StartCfgWrite(const TKvrLines& lines);
@@ -365,7 +381,16 @@ private:
     bool bCollected = false;  // the current step collected an answer
 
     // Safe write.
-    enum class TSafePhase { enIdle, enState, enBackupRead, enWrite, enVerifyRead, enRestoreWrite, enRestoreVerify };
+    enum class TSafePhase {
+        enIdle,
+        enState,
+        enCheck,
+        enBackupRead,
+        enWrite,
+        enVerifyRead,
+        enRestoreWrite,
+        enRestoreVerify
+    };
     TSafePhase eSafePhase = TSafePhase::enIdle;
     TSafeWriteResult eSafeResult = TSafeWriteResult::enNone;
     TSafeWriteStop eSafeStop = TSafeWriteStop::enNotStopped;
@@ -378,6 +403,11 @@ private:
     TKvrLines slSent;               // what the write sends
     TKvrLines slBackup;             // the logger's configuration before the write
     std::string sBackupFile;
+    bool bCheckOnly = false;    // the running "read" asks only the length and the checksum
+    bool bSkippedRead = false;  // the backup came from a known text
+    bool bBackupReused = false; // ... and is an offered backup file
+    TKvrLines slVerifiedText;   // the text the last read whose length and checksum agreed brought
+    std::vector<std::string> aKnownBackups;
     std::vector<TKvrDiffEntry> aDiff;
     std::vector<std::string> aLoadProblems;
 };

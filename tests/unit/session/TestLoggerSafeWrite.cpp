@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -401,9 +402,14 @@ TEST(LoggerSafeWrite, InterruptSaysWhereTheWriteStopped)
         ASSERT_TRUE(f.session.StartSafeWriteConfig());
         for (int i = 0; i < 20000 && !f.logger.Sent(c.sStopAt); ++i) f.session.Tick();
         ASSERT_TRUE(f.logger.Sent(c.sStopAt));
-        auto ReadsStarted = [&f] { return std::count(f.logger.sent.begin(), f.logger.sent.end(), "LC0"); };
-        if (std::string(c.sStopAt) == "LC END CFG")  // on into the read-back (the second read)
-            for (int i = 0; i < 20000 && ReadsStarted() < 2; ++i) f.session.Tick();
+        // On into the read-back: a read started after the write's closing command.
+        auto ReadBackStarted = [&f] {
+            const auto it = std::find_if(f.logger.sent.begin(), f.logger.sent.end(),
+                                         [](const std::string& s) { return s.rfind("LC END CFG", 0) == 0; });
+            return std::find(it, f.logger.sent.end(), "LC0") != f.logger.sent.end();
+        };
+        if (std::string(c.sStopAt) == "LC END CFG")
+            for (int i = 0; i < 20000 && !ReadBackStarted(); ++i) f.session.Tick();
         f.session.RequestCancel();
         f.Run();
         EXPECT_EQ(f.view.finished, TSafeWriteResult::enInterrupted);
@@ -412,3 +418,98 @@ TEST(LoggerSafeWrite, InterruptSaysWhereTheWriteStopped)
     }
 }
 
+// The window holds the configuration it read on opening. When the logger's length and checksum, asked right
+// before the write, are still that text's, the backup comes from it and the configuration is not read again; a
+// logger changed behind the window's back is read again before anything is written.
+TEST(LoggerSafeWrite, TheReferenceCopyIsTheBackupWhileTheLoggerStillHoldsIt)
+{
+    struct TCase {
+        const char* sWhat;
+        bool bChange, bSameLength;
+    };
+    const TCase cases[] = {
+        {"unchanged", false, false},
+        {"changed behind its back", true, false},
+        {"changed behind its back, same length", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        Fixture f;
+        const TKvrConfig edited = f.session.PcConfig();
+        ASSERT_TRUE(f.session.StartOnShow());
+        f.Run();
+        ASSERT_TRUE(f.session.LastReadVerified());
+        // The technician's two edits, made after the opening read.
+        f.session.ChannelDescList_PC = edited.Channels;
+        f.session.GeneralSettings_PC = edited.General;
+        TKvrConfig held = DefaultConfig();
+        if (c.bChange) {
+            if (c.bSameLength)
+                SetFixedText(held.General.uStationName, "KVR02");
+            else
+                SetChName_ger(&held.Channels[3], "Ein anderer, längerer Name");
+        }
+        const TKvrLines now = TextOf(held);
+        ASSERT_EQ(GetKvrCfgLength(now) == GetKvrCfgLength(f.oldText), !c.bChange || c.bSameLength);
+        f.logger.stored = now;
+        f.logger.sent.clear();
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        f.Run();
+        EXPECT_EQ(f.view.finished, TSafeWriteResult::enWritten);
+        const auto itWrite = std::find(f.logger.sent.begin(), f.logger.sent.end(), "LC BEGIN CFG");
+        ASSERT_NE(itWrite, f.logger.sent.end());
+        const std::vector<std::string> before(f.logger.sent.begin(), itWrite);
+        const bool bReadAgain = std::find(before.begin(), before.end(), "LC1") != before.end();
+        EXPECT_EQ(bReadAgain, c.bChange);
+        EXPECT_EQ(f.session.SafeWriteSkippedRead(), !c.bChange);
+        if (!c.bChange) {
+            EXPECT_EQ(before, (std::vector<std::string>{"LL", "LC0", "LC READ CRC CFG", before[3]}));
+        }
+        // The backup is what the logger held, and the difference is taken against it.
+        EXPECT_EQ(ReadLines(f.session.SafeWriteBackupFile()), now);
+        EXPECT_FALSE(f.session.SafeWriteBackupReused());
+        std::vector<std::string> expected, shown;
+        for (const TKvrDiffEntry& e : KvrDiff(held, f.session.PcConfig())) expected.push_back(FormatKvrDiffEntry(e));
+        for (const TKvrDiffEntry& e : f.view.diff) shown.push_back(FormatKvrDiffEntry(e));
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.size(), c.bChange ? 3u : 2u);
+        // The read-back stays.
+        EXPECT_NE(std::find(itWrite, f.logger.sent.end(), "LC1"), f.logger.sent.end());
+        EXPECT_EQ(f.logger.stored, f.PcText());
+    }
+}
+
+// Without a reference copy (velmo write-config) a backup file of this logger with its length and checksum stands
+// in for the read; one of another logger, or with another text, does not.
+TEST(LoggerSafeWrite, AnOfferedBackupOfThisLoggerStandsInForTheRead)
+{
+    struct TCase {
+        const char* sWhat;
+        std::string sHwId;
+        bool bSameText, bUsed;
+    };
+    const TCase cases[] = {
+        {"this logger, its text", "0815-00042", true, true},
+        {"another logger's name", "0815-00043", true, false},
+        {"this logger, an older text", "0815-00042", false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sWhat);
+        Fixture f;
+        TKvrLines backupText = f.oldText;
+        if (!c.bSameText) backupText.back() += "9";
+        const std::string sFile =
+            WriteKvrLoggerBackup(f.dir.string(), "KVR01", c.sHwId, backupText, std::time(nullptr) - 3600);
+        ASSERT_FALSE(sFile.empty());
+        f.session.SetKnownBackups(ListKvrLoggerBackups(f.dir.string()));
+        ASSERT_TRUE(f.session.StartSafeWriteConfig());
+        f.Run();
+        EXPECT_EQ(f.view.finished, TSafeWriteResult::enWritten);
+        const auto itWrite = std::find(f.logger.sent.begin(), f.logger.sent.end(), "LC BEGIN CFG");
+        EXPECT_EQ(std::find(f.logger.sent.begin(), itWrite, "LC1") == itWrite, c.bUsed);
+        EXPECT_EQ(f.session.SafeWriteBackupReused(), c.bUsed);
+        EXPECT_EQ(f.session.SafeWriteBackupFile() == sFile, c.bUsed);
+        EXPECT_EQ(ReadLines(f.session.SafeWriteBackupFile()), c.bUsed ? backupText : f.oldText);
+        ASSERT_EQ(f.view.diff.size(), 2u);  // against the logger's text either way
+    }
+}
