@@ -5,7 +5,8 @@
 # the bytes that crossed the line (both directions, 10 bits a byte) plus, per command, the multi-line wait (100 ms)
 # and the pause after a command (20 ms); and against the wire time alone, with a fixed goal: what those waits add
 # to a packet's wire time (read about 1.9, write about 1.65) and 5 %. Median of RUNS runs (default 1).
-# Argument: the benchmark build folder.
+# Then the configuration window's safe write against its plain write (bench_safe_write). Argument: the benchmark
+# build folder.
 set -euo pipefail
 build="$1"
 runs="${RUNS:-1}"
@@ -92,3 +93,6 @@ bench() {
 
 bench logger_read_config 2.0 read-config
 bench logger_write_config 1.75 write-config --yes "$work/cfg-new.txt"
+
+# The configuration window's safe write against its plain write (its own simulator and relay).
+VELMO_SIM="$sim" VELMO_PACING_RELAY="$relay" "$build/bench/logger/bench_safe_write" "$work/cfg.txt"

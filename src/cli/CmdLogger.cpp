@@ -113,7 +113,11 @@ public:
     }
     bool ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, const std::string& sBackupFile) override
     {
-        std::cerr << "velmo logger: the logger's configuration is kept in " << sBackupFile << '\n';
+        if (pSession && pSession->SafeWriteBackupReused())
+            std::cerr << "velmo logger: the logger holds what the backup " << sBackupFile
+                      << " holds (its HW-ID, length and checksum agree); the configuration was not read again\n";
+        else
+            std::cerr << "velmo logger: the logger's configuration is kept in " << sBackupFile << '\n';
         PrintDiff(Diff, bJson);
         if (bYes) return true;
         if (AskYesNo("Write this configuration to the logger?")) return true;
@@ -130,6 +134,7 @@ public:
     void CalLog(const std::string& sLine) override { std::cout << sLine << '\n'; }
     int iMessages = 0;
     bool bRestore = false;
+    const TLoggerSession* pSession = nullptr;  // the write's session, to say which backup it took
     bool bJson = false;
     std::string sLow, sHigh;
 
@@ -264,7 +269,8 @@ int RunReadConfig(const TLoggerOptions& Opt, TLoggerSession& Session, const TCli
     return EXIT_OK;
 }
 
-int RunWriteConfig(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerView& View)
+int RunWriteConfig(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLoggerView& View,
+                   const std::string& sBackupFolder)
 {
     // The file was checked before the port was opened.
     if (Session.LoadConfigFile(Opt.sInFile) != 0) {
@@ -272,6 +278,9 @@ int RunWriteConfig(const TLoggerOptions& Opt, TLoggerSession& Session, TCliLogge
         return EXIT_USAGE;
     }
     View.bRestore = Opt.bRestore;
+    View.pSession = &Session;
+    // A backup of this logger that is what it still holds saves reading the configuration once more.
+    Session.SetKnownBackups(ListKvrLoggerBackups(sBackupFolder));
     Session.StartSafeWriteConfig();
     RunSequence(Session);
     const TSafeWriteResult r = Session.SafeWriteResult();
@@ -363,7 +372,7 @@ int RunLogger(const TLoggerOptions& Opt, const std::string& sSub)
         return View.iMessages == 0 && !l.empty() ? EXIT_OK : EXIT_LOGGER_FAILED;
     }
     if (sSub == "read-config") return RunReadConfig(Opt, Session, View);
-    if (sSub == "write-config") return RunWriteConfig(Opt, Session, View);
+    if (sSub == "write-config") return RunWriteConfig(Opt, Session, View, Folders.WriteDir.string());
     if (sSub == "diff") return RunLoggerDiff(Opt, Session, View);
     if (sSub == "calibrate") return RunCalibrate(Opt, Session, View);
     if (sSub == "read-word") {

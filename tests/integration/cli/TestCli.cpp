@@ -596,12 +596,15 @@ TEST_F(Cli, LoggerWriteConfigAsksShowsTheDifferenceKeepsBackupsAndVerifies)
     EXPECT_EQ(w.sOut, sDiff);
     EXPECT_NE(w.sErr.find("written and read back equal"), std::string::npos) << w.sErr;
 
-    // One backup per attempt, each the logger's old text, named by station and HW-ID.
+    // The first attempt kept the logger's old text, named by station and HW-ID; the second found the logger
+    // still holding it (HW-ID, length and checksum), took that backup and did not read the configuration again.
     const TRun b = RunCli(LoggerArgs(Pty("ttyL"), {"backups"}));
     ASSERT_EQ(b.iExit, 0) << b.sErr;
     std::vector<std::string> files;
     for (size_t p = 0, q; (q = b.sOut.find('\n', p)) != std::string::npos; p = q + 1) files.push_back(b.sOut.substr(p, q - p));
-    ASSERT_EQ(files.size(), 2u) << b.sOut;
+    ASSERT_EQ(files.size(), 1u) << b.sOut;
+    EXPECT_NE(ask.sErr.find("the logger's configuration is kept in " + files[0]), std::string::npos) << ask.sErr;
+    EXPECT_NE(w.sErr.find("the logger holds what the backup " + files[0] + " holds"), std::string::npos) << w.sErr;
     for (const auto& f : files) {
         EXPECT_EQ(std::filesystem::path(f).parent_path().filename(), "KvrBackup");
         EXPECT_EQ(std::filesystem::path(f).filename().string().rfind("KVR01-", 0), 0u) << f;
