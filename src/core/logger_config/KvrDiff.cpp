@@ -409,9 +409,11 @@ std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& N
         const DeviceDesc_t& a = Old.Devices[static_cast<size_t>(n)];
         const DeviceDesc_t& b = New.Devices[static_cast<size_t>(n)];
         const bool bB = KvrDeviceInUse(b);
+        const bool bA = KvrDeviceInUse(a);
+        if (!bA && !bB) continue;  // no section on either side: nothing to compare, nothing to build
         DiffRecord(out, TRecKind::enDevice, std::string(strSECTION_DEVICE_DESC) + std::to_string(n),
-                   GetDescStr(bB ? &b : &a, false), DevicePlace(bB ? b : a), KvrDeviceInUse(a), bB,
-                   KvrDeviceFields(a), KvrDeviceFields(b));
+                   GetDescStr(bB ? &b : &a, false), DevicePlace(bB ? b : a), bA, bB,
+                   bA && bB ? KvrDeviceFields(a) : TKvrFields{}, bA && bB ? KvrDeviceFields(b) : TKvrFields{});
     }
     const std::array<int, MAX_NUM_CHANNELS> shift = ChannelShift(Old.Channels, New.Channels);
     const bool bShift = std::any_of(shift.begin(), shift.end(), [](int j) { return j >= 0; });
@@ -464,10 +466,12 @@ std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& N
         for (int n = 0; n < MAX_NUM_CHANNELS; ++n) {
             const ChannelDesc_t& a = Old.Channels[static_cast<size_t>(n)];
             const ChannelDesc_t& b = New.Channels[static_cast<size_t>(n)];
-            const bool bB = KvrChannelInUse(b);
+            const bool bA = KvrChannelInUse(a), bB = KvrChannelInUse(b);
+            if (!bA && !bB) continue;  // no section on either side
             DiffRecord(out, TRecKind::enChannel, std::string(strSECTION_CHANNEL_DESC) + std::to_string(n),
-                       GetChName_ger(bB ? &b : &a), bB ? ChannelPlace(New, b) : ChannelPlace(Old, a),
-                       KvrChannelInUse(a), bB, KvrChannelFields(a), KvrChannelFields(b), &a, &b);
+                       GetChName_ger(bB ? &b : &a), bB ? ChannelPlace(New, b) : ChannelPlace(Old, a), bA, bB,
+                       bA && bB ? KvrChannelFields(a) : TKvrFields{}, bA && bB ? KvrChannelFields(b) : TKvrFields{},
+                       &a, &b);
         }
     }
     DiffRecord(out, TRecKind::enGeneral, std::string(strSECTION_GENERAL_SETTINGS), {}, std::string(KVR_GROUP_GENERAL),

@@ -347,9 +347,12 @@ std::string FieldText(const char (&field)[N])
     return s;
 }
 
+constexpr size_t KVR_FIELDS_RESERVE = 64;  // more than any record has
+
 class TFieldWriter {
 public:
-    explicit TFieldWriter(TKvrFields& fields) : aFields(fields) {}
+    // Reserved at once: the difference builds these lists for every record it compares.
+    explicit TFieldWriter(TKvrFields& fields) : aFields(fields) { aFields.reserve(KVR_FIELDS_RESERVE); }
     void Key(std::string_view sKey, std::string_view sValue) { aFields.push_back({sKey, std::string(sValue)}); }
     void Num(std::string_view sKey, int64_t v) { Key(sKey, std::to_string(v)); }
 

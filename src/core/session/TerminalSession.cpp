@@ -669,10 +669,7 @@ void TerminalSession::SwitchChecked()
 {
     sCurrentTag.clear();
     bNewDeviceCmd = false;
-    // A Modbus exception is an answer in Modbus from that slave, which is all the check asks.
-    const bool bAnswered =
-        DevCmd.iError == 0 || (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION &&
-                               DevCmd.iInterpreterType == enMODBUS_RTU_INTERPRETER);
+    const bool bAnswered = SwitchAnswered(DevCmd.iError, DevCmd.iInterpreterType);
     bSwitchVerified = bAnswered;
     if (bAnswered) {
         if (pView) pView->CloseRequested();
@@ -682,6 +679,20 @@ void TerminalSession::SwitchChecked()
                                          Dev.sId.str(), DevCmd.iError);
     if (!sSwitchFault.empty()) sText += "\r\n" + sSwitchFault;
     if (pView) pView->ShowMessage(sText);
+}
+
+bool TerminalSession::SwitchAnswered(int32_t iError, int32_t iInterpreterType)
+{
+    // A Modbus exception is an answer in Modbus from that slave, which is all the check asks.
+    return iError == 0 || (iError == ERROR_INTERPRETER_MODBUS_EXCEPTION && iInterpreterType == enMODBUS_RTU_INTERPRETER);
+}
+
+std::string TerminalSession::SwitchCheckCommand(bool bToModbus, int32_t iId)
+{
+    if (bToModbus)
+        return MakeModbusRequestText(std::to_string(iId), MODBUS_FCT_READ_HOLDING, std::to_string(MODBUS_REG_CI), "2",
+                                     "");
+    return TwoDigitId(iId >= 99 ? 0 : iId) + "SV";
 }
 
 std::string TerminalSession::SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError)
@@ -728,9 +739,7 @@ bool TerminalSession::StartInterpreterSwitch()
                                  "4", sCmd_4_SavePara + std::to_string(iValue_4_SavePara)});
         }
         // The interpreter register, read back in Modbus at the new id.
-        Queue.push_back({MakeModbusRequestText(std::to_string(iSlave), MODBUS_FCT_READ_HOLDING,
-                                               std::to_string(MODBUS_REG_CI), "2", ""),
-                         std::to_string(enMODBUS_RTU_INTERPRETER), SWITCH_CHECK_TAG});
+        Queue.push_back({SwitchCheckCommand(true, iSlave), std::to_string(enMODBUS_RTU_INTERPRETER), SWITCH_CHECK_TAG});
     } else if (IsModbusRtu()) {
         const int32_t iSlave = StrToIntDef(Dev.sId.str(), 1);
         if (iSlave >= 99 &&
@@ -751,9 +760,8 @@ bool TerminalSession::StartInterpreterSwitch()
             Queue.push_back({sCmd, "2", sCmd});
         }
         // The device keeps its slave address as its VELMO id (0 from 99 on); the software version is asked there.
-        const std::string sNewId = TwoDigitId(iSlave >= 99 ? 0 : iSlave);
-        Queue.push_back({sNewId + "SV", std::to_string(enVELMO_INTERPRETER), SWITCH_CHECK_TAG});
-        Dev.sId = sNewId;
+        Queue.push_back({SwitchCheckCommand(false, iSlave), std::to_string(enVELMO_INTERPRETER), SWITCH_CHECK_TAG});
+        Dev.sId = TwoDigitId(iSlave >= 99 ? 0 : iSlave);
     }
     if (!(pView && pView->AskYesNo(TERMINAL_SWITCH_CAPTION, sQuestion))) {
         // Declined: the device keeps its id, so the terminal does too.
