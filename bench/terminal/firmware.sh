@@ -41,7 +41,7 @@ measure() {
     kill -TERM "$spid"; wait "$spid" 2>/dev/null || true
     cmp -n 16384 "$work/fw.USW" "$work/got.img" >&2 || { echo "the image did not arrive whole" >&2; return 1; }
     read -r _ out back _ _ < <(grep CROSSED "$work/relay.err")
-    read -r _ turn answers < <(grep TURNAROUND "$work/relay.err")
+    read -r _ turn answers _ < <(grep TURNAROUND "$work/relay.err")
     python3 -c "
 t=$t1-$t0; wire=($out+$back)*10.0/$baud; floor=$pauses+wire+$turn
 import sys; print('  update %.3f s, floor %.3f s (pauses $pauses s, wire %.3f s, %d answers in %.3f s)' % (t, floor, wire, $answers, $turn), file=sys.stderr)
