@@ -1,10 +1,6 @@
 #include "app/DeviceHandOver.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
 
@@ -12,6 +8,7 @@
 #include "app/FoundDeviceGrid.h"
 #include "app/FoundRecords.h"
 #include "app/Language.h"
+#include "app/Messages.h"
 #include "app/QtText.h"
 #include "app/SearchSettingsPanel.h"
 #include "app/SelectDialogs.h"
@@ -201,21 +198,9 @@ QString TDeviceHandOver::AskText(const QString& sCaption, const QString& sPrompt
         *pbOk = true;
         return InputHook(sCaption, sPrompt, sDefault);
     }
-    // The dialog is as wide as its title, so the window manager shows all of it.
-    QDialog Dialog(pWindow);
-    Dialog.setWindowTitle(sCaption);
-    auto* pLayout = new QVBoxLayout(&Dialog);
-    pLayout->addWidget(new QLabel(sPrompt, &Dialog));
-    auto* pEdit = new QLineEdit(sDefault, &Dialog);
-    pEdit->selectAll();
-    pLayout->addWidget(pEdit);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
-    connect(pButtons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-    pLayout->addWidget(pButtons);
-    KeepTitleVisible(&Dialog);
-    *pbOk = Dialog.exec() == QDialog::Accepted;
-    return *pbOk ? pEdit->text() : QString();
+    QString sAnswer;
+    *pbOk = velmo::gui::AskText(pWindow, sCaption, sPrompt, sDefault, sAnswer);
+    return sAnswer;
 }
 
 void TDeviceHandOver::ManualTerminal()

@@ -2,13 +2,17 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QMessageBox>
 
 #include "app/InfoDialog.h"
 #include "app/QtText.h"
+#include "app/WindowGeometry.h"
 
 namespace velmo::gui {
 
@@ -52,10 +56,22 @@ bool AskText(QWidget* pParent, const QString& sCaption, const QString& sPrompt, 
         if (s) sAnswer = *s;
         return s.has_value();
     }
-    bool bOk = false;
-    const QString s = QInputDialog::getText(pParent, sCaption, sPrompt, QLineEdit::Normal, sDefault, &bOk);
-    if (bOk) sAnswer = s;
-    return bOk;
+    // The dialog is as wide as its title, so the window manager shows all of it.
+    QDialog Dialog(pParent);
+    Dialog.setWindowTitle(sCaption);
+    auto* pLayout = new QVBoxLayout(&Dialog);
+    pLayout->addWidget(new QLabel(sPrompt, &Dialog));
+    auto* pEdit = new QLineEdit(sDefault, &Dialog);
+    pEdit->selectAll();
+    pLayout->addWidget(pEdit);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    pLayout->addWidget(pButtons);
+    KeepTitleVisible(&Dialog);
+    if (Dialog.exec() != QDialog::Accepted) return false;
+    sAnswer = pEdit->text();
+    return true;
 }
 
 QString AskOpenFileName(QWidget* pParent, const QString& sTitle, const QString& sFilter)

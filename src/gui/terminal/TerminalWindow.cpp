@@ -208,6 +208,7 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     Answer_Edit = new QLineEdit(Panel1);
     Answer_Edit->setObjectName(QStringLiteral("Answer_Edit"));
     Answer_Edit->setReadOnly(true);
+    connect(Answer_Edit, &QLineEdit::textChanged, Answer_Edit, &QWidget::setToolTip);
     {
         QPalette Pal = Answer_Edit->palette();
         Pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
@@ -825,7 +826,13 @@ void TTerminal_Form::FirmwareResult(bool bSuccess, const std::string& sHeadline,
     ShowResult(this, bSuccess, Tr(sHeadline), Tr(sDetails));
 }
 
-void TTerminal_Form::SetAnswerText(const std::string& s) { Answer_Edit->setText(Tr(s)); }
+void TTerminal_Form::SetAnswerText(const std::string& s)
+{
+    // A long answer (a Modbus reply with its bytes and values) shows its beginning; the whole text is in the tip.
+    const QString sAnswer = Tr(s);
+    Answer_Edit->setText(sAnswer);
+    Answer_Edit->setCursorPosition(0);
+}
 
 void TTerminal_Form::SetCaption(const std::string& s) { setWindowTitle(ToQ(s)); }
 

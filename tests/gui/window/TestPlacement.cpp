@@ -46,12 +46,12 @@ namespace {
 constexpr int kCom = 231;
 constexpr char kNhtfb[] = "Velmo_7.3100_NimboSensorUS_NHTFB.ini";
 
-std::string FoundNhtfb()
+std::string FoundNhtfb(int iCom = kCom, const char* sInterpreter = "VELMO")
 {
     TAutoDetectDevPara d;
     d.sName = "NIMBO SENSOR US NHTFB";
-    d.sPort = "COM" + std::to_string(kCom);
-    d.sInterpreter = "VELMO";
+    d.sPort = "COM" + std::to_string(iCom);
+    d.sInterpreter = sInterpreter;
     d.sBaudrate = "19200";
     d.sFraming = "parity=N data=8 stop=1 rts=off dtr=off ";
     d.sId = "03";
@@ -81,16 +81,16 @@ QString OffScreen(QWidget* w)
 }
 
 // Runs pLook from inside the modal loop pOpen starts, once a modal window of type T is up and has turned a few
-// times; the look ends the modal window itself.
+// times; the look ends the modal window itself. pOuter is the modal window already up, which does not count.
 template <class T>
-bool InsideModal(const std::function<void()>& pOpen, const std::function<void(T*)>& pLook)
+bool InsideModal(const std::function<void()>& pOpen, const std::function<void(T*)>& pLook, QWidget* pOuter = nullptr)
 {
     bool bSeen = false;
     QTimer Driver;
     int iTurns = 0;
     QObject::connect(&Driver, &QTimer::timeout, [&] {
         auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || bSeen || ++iTurns < 5) return;
+        if (!w || w == pOuter || bSeen || ++iTurns < 5) return;
         bSeen = true;
         pLook(w);
     });
@@ -139,8 +139,10 @@ QStringList Clipped(QWidget* pWindow)
         } else if (auto* pGroup = qobject_cast<QGroupBox*>(p)) {
             if (pGroup->width() < Fm.horizontalAdvance(PlainText(pGroup->title())) + 16) l << Where(p, pGroup->title());
         } else if (auto* pEdit = qobject_cast<QLineEdit*>(p)) {
+            // A read-only field too narrow for its text must show the text's beginning and all of it in its tip.
             if (pEdit->isReadOnly() && !qobject_cast<QComboBox*>(p->parentWidget()) &&
-                pEdit->width() < Fm.horizontalAdvance(pEdit->text()) + 8)
+                pEdit->width() < Fm.horizontalAdvance(pEdit->text()) + 8 &&
+                (pEdit->cursorPosition() != 0 || pEdit->toolTip() != pEdit->text()))
                 l << Where(p, pEdit->text());
         } else if (auto* pCombo = qobject_cast<QComboBox*>(p)) {
             if (!pCombo->currentText().isEmpty() && pCombo->width() < Fm.horizontalAdvance(pCombo->currentText()) + 28)
@@ -367,7 +369,11 @@ void TestPlacement::nothingClippedInAnyWindow()
     QFETCH(int, iLanguage);
     guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty()},
                       {Pty()});
-    guitest::WriteSerialPorts(sDir, {{kCom, Pty()}});
+    const std::string sRtuPty = sDir + "/sim-rtu";
+    guitest::TSim RtuSim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", sRtuPty,
+                          "--mode", "rtu"},
+                         {sRtuPty});
+    guitest::WriteSerialPorts(sDir, {{kCom, Pty()}, {kCom + 1, sRtuPty}});
     guitest::TAnswers Answers;
     Answers.Install();
     TMainForm m(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
@@ -396,6 +402,26 @@ void TestPlacement::nothingClippedInAnyWindow()
         Look(t->MODBUS_DevId_Form, QStringLiteral("device-identification"));
         QTest::mouseClick(t->IO_Data_CheckBox, Qt::LeftButton);
         Look(m.IO_Data_Form, QStringLiteral("io-data"));
+        // The question for a new bus id, as the switch to Modbus asks it.
+        QVERIFY(InsideModal<QDialog>(
+            [&] { t->AskText("Eingabe der ID (Slave Adresse)", "Neue ID:", "1"); },
+            [&](QDialog* d) {
+                Look(d, QStringLiteral("id-question"));
+                d->reject();
+            },
+            t));
+        t->done(0);
+    }));
+    // A Modbus terminal with a register's answer, longer than its field.
+    m.AddDevice2StringGrid(FoundNhtfb(kCom + 1, "MODBUS RTU"));
+    QVERIFY(InsideModal<TTerminal_Form>([&] { m.TerminalButtonClick(iRow + 1); }, [&](TTerminal_Form* t) {
+        TModbusRegisterPanel* p = t->Register_PageControl;
+        QTRY_VERIFY_WITH_TIMEOUT(p->isVisible() && p->Parameter_predef_Register_ComboBox->count() > 0, 5000);
+        p->setCurrentIndex(0);
+        p->Parameter_predef_Register_ComboBox->setCurrentIndex(0);
+        QTest::mouseClick(p->predef_register_request_Button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!t->Answer_Edit->text().isEmpty(), 5000);
+        Look(t, QStringLiteral("terminal-modbus"));
         t->done(0);
     }));
     QVERIFY(InsideModal<TConfig_Form>([&] { m.Tools->actKvr->trigger(); }, [&](TConfig_Form* c) {
