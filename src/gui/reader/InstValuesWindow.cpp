@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QBuffer>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
@@ -148,6 +149,7 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
     Range_ComboBox = new QComboBox(pTrend);
     Range_ComboBox->addItems({QString(), QString(), QString()});
     Range_ComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // the range's text in either language
+    Range_ComboBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);   // never squeezed below it
     Pause_Button = new QPushButton(pTrend);
     Pause_Button->setCheckable(true);
     ResetZoom_Button = new QPushButton(pTrend);
@@ -188,8 +190,13 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
     });
     pChartTimer->start();
 
+    // On a narrow screen (1920 at scale 2) the trend scrolls sideways instead of squeezing its controls.
+    auto* pTrendScroll = new QScrollArea(pSplitter);
+    pTrendScroll->setFrameShape(QFrame::NoFrame);
+    pTrendScroll->setWidgetResizable(true);
+    pTrendScroll->setWidget(pTrend);
     pSplitter->addWidget(InstVal_GroupBox);
-    pSplitter->addWidget(pTrend);
+    pSplitter->addWidget(pTrendScroll);
     pSplitter->setStretchFactor(0, 0);
     pSplitter->setStretchFactor(1, 1);
     resize(1180, 480);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -382,7 +383,7 @@ void TestPlacement::nothingClippedInAnyWindow()
     m.SwitchLanguage(iLanguage);
     const QString sTag = (iLanguage == GERMAN ? QStringLiteral("DEU-scale") : QStringLiteral("ENG-scale")) +
                          QString::number(qRound(m.devicePixelRatioF()));
-    QStringList Wrong;
+    QStringList Wrong, ValuesWrong;
     auto Look = [&](QWidget* w, const QString& sName) {
         QCoreApplication::processEvents();
         Wrong << Clipped(w);
@@ -397,7 +398,20 @@ void TestPlacement::nothingClippedInAnyWindow()
     QVERIFY(InsideModal<TTerminal_Form>([&] { m.TerminalButtonClick(iRow); }, [&](TTerminal_Form* t) {
         QTRY_VERIFY_WITH_TIMEOUT(t->InstValues_Form->UpdateCount() > 0, 5000);
         Look(t, QStringLiteral("terminal"));
-        Look(t->InstValues_Form, QStringLiteral("values"));
+        // The values window with its values in: it still fits the screen, also at scale 2.
+        TInstValues_Form* v = t->InstValues_Form;
+        const int iBefore = int(Wrong.size());
+        Look(v, QStringLiteral("values"));
+        ValuesWrong = Wrong.mid(iBefore);
+        const QRect Available = v->screen()->availableGeometry();
+        const QSize Need = v->layout()->totalMinimumSize().expandedTo(v->minimumSize());
+        if (Need.width() > Available.width() || Need.height() > Available.height())
+            ValuesWrong << QStringLiteral("values window needs %1x%2, the screen has %3x%4")
+                               .arg(Need.width())
+                               .arg(Need.height())
+                               .arg(Available.width())
+                               .arg(Available.height());
+        if (const QString sOff = OffScreen(v); !sOff.isEmpty()) ValuesWrong << sOff;
         emit t->Register_PageControl->DeviceIdentificationChosen();
         Look(t->MODBUS_DevId_Form, QStringLiteral("device-identification"));
         QTest::mouseClick(t->IO_Data_CheckBox, Qt::LeftButton);
@@ -451,7 +465,8 @@ void TestPlacement::nothingClippedInAnyWindow()
     m.SwitchLanguage(GERMAN);
     QVERIFY(iStep >= 6);
     // Texts must fit at scale 1; at scale 2 on this screen the widest windows are squeezed to its width, so the
-    // run there only writes the screenshots and names what it saw.
+    // run there only writes the screenshots and names what it saw, except for the values window, which must fit.
+    QVERIFY2(ValuesWrong.isEmpty(), qPrintable(ValuesWrong.join(QLatin1Char('\n'))));
     if (m.devicePixelRatioF() > 1.5) {
         if (!Wrong.isEmpty()) qWarning("narrower than their text at scale 2: %s", qPrintable(Wrong.join(QStringLiteral("; "))));
         return;
