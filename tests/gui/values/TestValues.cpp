@@ -1,5 +1,6 @@
 // The values window against a simulated NimboSensorUS polled through a terminal session: the grid's names, units
 // and colours, the chart of ticked values with its exports, the value log file, and the screenshots.
+#include <QAbstractScrollArea>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -132,6 +133,10 @@ QString FirstClipped(QWidget* pTop)
 {
     for (QWidget* w : pTop->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->parentWidget() || qobject_cast<QMenu*>(w)) continue;
+        // What lies in a scroll area is scrolled to, not cut off.
+        if (auto* a = qobject_cast<QAbstractScrollArea*>(w->parentWidget()->parentWidget());
+            a && a->viewport() == w->parentWidget())
+            continue;
         const QRect r = w->geometry();
         const QRect p = QRect(QPoint(0, 0), w->parentWidget()->size());
         if (!p.contains(r)) return w->metaObject()->className() + QStringLiteral(" ") + w->objectName();

@@ -148,6 +148,11 @@ QStringList Clipped(QWidget* pWindow)
         } else if (auto* pCombo = qobject_cast<QComboBox*>(p)) {
             if (!pCombo->currentText().isEmpty() && pCombo->width() < Fm.horizontalAdvance(pCombo->currentText()) + 28)
                 l << Where(p, pCombo->currentText());
+            // A selection sized to its entries (baud rates, ranges) shows each of them whole once chosen.
+            if (pCombo->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon)
+                for (int i = 0; i < pCombo->count(); ++i)
+                    if (pCombo->width() < Fm.horizontalAdvance(pCombo->itemText(i)) + 28)
+                        l << Where(p, pCombo->itemText(i));
         } else if (auto* pList = qobject_cast<QListWidget*>(p)) {
             for (int i = 0; i < pList->count(); ++i) {
                 QListWidgetItem* pItem = pList->item(i);
