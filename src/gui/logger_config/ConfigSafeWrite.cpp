@@ -4,11 +4,14 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -132,7 +135,14 @@ bool TConfig_Form::ConfirmConfigWrite(const std::vector<TKvrDiffEntry>& Diff, co
             g->setText(0, TrSession(k.second) + QStringLiteral(": %1").arg(g->childCount()));
         pList->expandToDepth(0);
         for (int c = 0; c < 5; ++c) pList->resizeColumnToContents(c);
-        pList->setMinimumSize(560, 220);
+        // Wide enough that old and new stand beside their field without scrolling, as far as the screen allows.
+        const int iFrame = 2 * pList->frameWidth() + pList->verticalScrollBar()->sizeHint().width();
+        int iWidth = std::max(560, pList->header()->length() + iFrame);
+        if (const QScreen* pScreen = screen()) {
+            const int iMargins = 2 * pLayout->contentsMargins().left() + 48;  // dialog margins and window frame
+            iWidth = std::min(iWidth, pScreen->availableGeometry().width() - iMargins);
+        }
+        pList->setMinimumSize(iWidth, 220);
         pLayout->addWidget(pList, 1);
     }
     auto* pQuestion = new QLabel(tr("Konfiguration jetzt in den Logger schreiben?"), &d);

@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
 #include <functional>
 
@@ -598,7 +600,7 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     w.ConfirmWriteHook = nullptr;
     int iRows = -1;
     QStringList aRow;
-    bool bBackupShown = false;
+    bool bBackupShown = false, bColumnsFit = false;
     QTimer Poll;
     Poll.setInterval(20);
     connect(&Poll, &QTimer::timeout, [&] {
@@ -609,6 +611,11 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
         Poll.stop();
         iRows = pTable->topLevelItemCount();
         for (int c = 0; c < pTable->columnCount() && iRows > 0; ++c) aRow << pTable->topLevelItem(0)->text(c);
+        // Old and new beside their field, no sideways scrolling (unless the screen is too narrow for it).
+        bColumnsFit = pTable->header()->length() <= pTable->viewport()->width() ||
+                      pDialog->frameGeometry().width() >= pDialog->screen()->availableGeometry().width() - 80;
+        if (!bColumnsFit)
+            qWarning("columns %d wide, list shows %d", pTable->header()->length(), pTable->viewport()->width());
         for (QLabel* p : pDialog->findChildren<QLabel*>())
             bBackupShown = bBackupShown || p->text().contains(QString::fromStdString(b.sDir + "/KvrBackup/"));
         pDialog->grab().save(ScreenshotDir() + QStringLiteral("/config-write-confirm-DEU-x1.png"));
@@ -623,6 +630,7 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
                                 QStringLiteral("PT100 neu"), QStringLiteral("PT100 B"),
                                 QStringLiteral("Channel0 Name_ger")}));
     QVERIFY(bBackupShown);
+    QVERIFY(bColumnsFit);
     QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enWritten));
 
     // Answering "No" sends nothing.
