@@ -44,10 +44,15 @@ std::string Shown(std::string_view s)
 
 // --- the technician's words ------------------------------------------------------------------------------------
 
+// The code tables are ISO 8859-1 like the records, except the MZ40 lists, which are UTF-8 already; the pages
+// show both the same way.
 template <size_t N>
 std::string Table(const std::array<std::string_view, N>& t, long long i)
 {
-    if (i >= 0 && static_cast<size_t>(i) < N) return Latin1ToUtf8(t[static_cast<size_t>(i)]);
+    if (i >= 0 && static_cast<size_t>(i) < N) {
+        const std::string_view s = t[static_cast<size_t>(i)];
+        return IsValidUtf8(s) ? std::string(s) : Latin1ToUtf8(s);
+    }
     return std::to_string(i) + " (?)";
 }
 

@@ -95,6 +95,27 @@ TEST(KvrDiff, DecodedTextsCompareByFieldNotByLine)
     EXPECT_TRUE(KvrDiff(a, b).empty());
 }
 
+TEST(KvrDiff, CodedValuesReadAsOnTheirPages)
+{
+    // The MZ40 lists are UTF-8, the records' own texts ISO 8859-1: each comes out once, as UTF-8.
+    struct TCase {
+        uint8_t uUnit;
+        const char* sShown;
+    };
+    const TCase cases[] = {{3, "\u00B0C"}, {29, "\u00B5mol/m\u00B2s"}, {5, "hPa"}};
+    const TKvrConfig base = DefaultConfig();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.sShown);
+        TKvrConfig edited = base;
+        edited.Channels[0].uMZ40_Unit_Index = c.uUnit;
+        if (base.Channels[0].uMZ40_Unit_Index == c.uUnit) edited.Channels[0].uMZ40_Unit_Index = 0;
+        const std::vector<TKvrDiffEntry> d = KvrDiff(base, edited);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].sKey, "Mz40Unit");
+        EXPECT_EQ(edited.Channels[0].uMZ40_Unit_Index == c.uUnit ? d[0].sNewText : d[0].sOldText, c.sShown);
+    }
+}
+
 TEST(KvrDiff, IncompleteTextsSayWhatIsMissing)
 {
     const TKvrLines full = TextOf(DefaultConfig());
