@@ -481,6 +481,19 @@ std::vector<TKvrDiffEntry> KvrDiff(const TKvrConfig& OldCfg, const TKvrConfig& N
     }
     DiffRecord(out, TRecKind::enGeneral, std::string(strSECTION_GENERAL_SETTINGS), {}, std::string(KVR_GROUP_GENERAL),
                true, true, KvrGeneralFields(Old.General), KvrGeneralFields(New.General));
+    // The English tree names a channel by its English name; device and group names are the same in both.
+    const std::string_view sKanal = " \u2014 Kanal ";
+    for (TKvrDiffEntry& e : out) {
+        e.sPlaceEng = e.sPlace;
+        const size_t uAt = e.sPlace.find(sKanal);
+        if (uAt == std::string::npos || e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) != 0) continue;
+        const std::string sIndex = e.sRecord.substr(std::string_view(strSECTION_CHANNEL_DESC).size());
+        const long long n = Num(sIndex);
+        if (n < 0 || n >= MAX_NUM_CHANNELS) continue;
+        const TKvrConfig& Side = e.Kind == TKvrDiffKind::enRemoved ? Old : New;
+        e.sPlaceEng = e.sPlace.substr(0, uAt) + " \u2014 Channel " +
+                      Latin1ToUtf8(GetChName_eng(&Side.Channels[static_cast<size_t>(n)]));
+    }
     return GroupConsequences(std::move(out));
 }
 

@@ -32,6 +32,7 @@ struct TKvrDiffEntry {
     std::string sOld, sNew;  // ISO 8859-1 as in the records
     // The technician's form (UTF-8; captions German, the window translates them).
     std::string sPlace;      // "COM2 / HTB — Kanal Lufttemperatur", "General Settings"
+    std::string sPlaceEng;   // as the English tree names it: "COM2 / HTB — Channel Air temperature"
     TKvrDiffPage Page = TKvrDiffPage::enGeneral;
     std::string sCaption;    // the field's caption on its page ("Kanaltyp:"), empty for an added/removed record
     int iCaptionArg = 0;     // fills "%1" of the caption (the time slice), 0 none

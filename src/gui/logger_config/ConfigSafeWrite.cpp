@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/Language.h"
 #include "app/Messages.h"
 #include "logger_config/KvrCaptions.h"
 #include "logger_config/KvrDiff.h"
@@ -45,7 +46,8 @@ QStringList DiffRow(const TKvrDiffEntry& e)
     auto Tr = [](const char* sContext, const std::string& s) {
         return QCoreApplication::translate(sContext, s.c_str());
     };
-    QString sPlace = ToQ(e.sPlace);
+    // The record as the tree names it in the active language (a channel by its German or English name).
+    QString sPlace = ToQ(IsGermanActive() || e.sPlaceEng.empty() ? e.sPlace : e.sPlaceEng);
     sPlace.replace(QString::fromUtf8(" \u2014 Kanal "),
                    QString::fromUtf8(" \u2014 ") + Tr("velmo::gui::TKvrTreePage", "Kanal") + QLatin1Char(' '));
     const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;

@@ -254,6 +254,7 @@ TEST(KvrDiff, InTheTechniciansWordsWithFollowingChangesGrouped)
     const int iNew = AddCh(KVR_GROUP_COM1, -1, grown.Channels.data(), KVR_ADD_CH_NEW, 3, grown.Devices.data());
     ASSERT_GE(iNew, 0);
     SetChName_ger(&grown.Channels[iNew], "Lufttemperatur");
+    SetChName_eng(&grown.Channels[iNew], "Air temp.");
     grown.Channels[iNew].uCalcInt = 0;
     const std::vector<TKvrDiffEntry> g = KvrDiff(logger, grown);
     ASSERT_FALSE(g.empty());
@@ -267,10 +268,19 @@ TEST(KvrDiff, InTheTechniciansWordsWithFollowingChangesGrouped)
     }
     EXPECT_GT(iRenumbered, 1);  // the existing channels' numbers moved
     bool bChannelAdded = false;
-    for (const auto& e : g)
-        bChannelAdded = bChannelAdded || FormatKvrDiffWords(e) == "COM1 / HTB \u2014 Kanal Lufttemperatur: Kanal "
-                                                                  "hinzugef\u00FCgt [Channel" + std::to_string(iNew) + "]";
+    for (const auto& e : g) {
+        if (FormatKvrDiffWords(e) != "COM1 / HTB \u2014 Kanal Lufttemperatur: Kanal hinzugef\u00FCgt [Channel" +
+                                         std::to_string(iNew) + "]")
+            continue;
+        bChannelAdded = true;
+        EXPECT_EQ(e.sPlaceEng, "COM1 / HTB \u2014 Channel Air temp.");  // the English tree's name
+    }
     EXPECT_TRUE(bChannelAdded);
+    for (const auto& e : g) {
+        if (e.sRecord == "Device3") {
+            EXPECT_EQ(e.sPlaceEng, e.sPlace);
+        }
+    }
 }
 
 TEST(KvrDiff, ADeletedChannelIsOneChangeAndTheChannelsAfterItMoveUpUnderIt)
