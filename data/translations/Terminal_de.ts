@@ -279,5 +279,33 @@
         <source>Fehlernummer: </source>
         <translation>Fehlernummer: </translation>
     </message>
+    <message>
+        <source>Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als </source>
+        <translation>Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als </translation>
+    </message>
+    <message>
+        <source> unter der ID </source>
+        <translation> unter der ID </translation>
+    </message>
+    <message>
+        <source>Das Gerät hat den Wechsel angenommen und spricht vielleicht schon </source>
+        <translation>Das Gerät hat den Wechsel angenommen und spricht vielleicht schon </translation>
+    </message>
+    <message>
+        <source>; das Terminal bleibt bei </source>
+        <translation>; das Terminal bleibt bei </translation>
+    </message>
+    <message>
+        <source>. Eine neue Suche findet das Gerät.</source>
+        <translation>. Eine neue Suche findet das Gerät.</translation>
+    </message>
+    <message>
+        <source>Das Terminal spricht weiter </source>
+        <translation>Das Terminal spricht weiter </translation>
+    </message>
+    <message>
+        <source> mit dem Gerät</source>
+        <translation> mit dem Gerät</translation>
+    </message>
 </context>
 </TS>

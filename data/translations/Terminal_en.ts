@@ -279,5 +279,33 @@
         <source>Fehlernummer: </source>
         <translation>Error number: </translation>
     </message>
+    <message>
+        <source>Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als </source>
+        <translation>The change of interpreter has failed: the device does not answer as </translation>
+    </message>
+    <message>
+        <source> unter der ID </source>
+        <translation> at id </translation>
+    </message>
+    <message>
+        <source>Das Gerät hat den Wechsel angenommen und spricht vielleicht schon </source>
+        <translation>The device accepted the change and may already speak </translation>
+    </message>
+    <message>
+        <source>; das Terminal bleibt bei </source>
+        <translation>; the terminal stays with </translation>
+    </message>
+    <message>
+        <source>. Eine neue Suche findet das Gerät.</source>
+        <translation>. A new search finds the device.</translation>
+    </message>
+    <message>
+        <source>Das Terminal spricht weiter </source>
+        <translation>The terminal goes on speaking </translation>
+    </message>
+    <message>
+        <source> mit dem Gerät</source>
+        <translation> to the device</translation>
+    </message>
 </context>
 </TS>

@@ -50,9 +50,10 @@ bool ParseSimFaults(std::string_view sSpec, TSimFaults& Faults, std::string& sEr
         else if (sKey == "delay") bOk = ToU32(sVal, Faults.uDelayMs);
         else if (sKey == "chunk") bOk = ToPair(sVal, Faults.uChunkBytes, Faults.uChunkGapMs) && Faults.uChunkBytes > 0;
         else if (sKey == "disconnect") bOk = ToU64(sVal, Faults.uDisconnectAfter) && Faults.uDisconnectAfter > 0;
+        else if (sKey == "nokey") bOk = e == std::string_view::npos && (Faults.bNoKey = true);
         if (!bOk) {
             sError = "bad fault \"" + std::string(sItem) +
-                     "\" (drop=N, corrupt=N[:POS], delay=MS, chunk=BYTES[:GAP_MS], disconnect=BYTES)";
+                     "\" (drop=N, corrupt=N[:POS], delay=MS, chunk=BYTES[:GAP_MS], disconnect=BYTES, nokey)";
             return false;
         }
     }
@@ -68,6 +69,7 @@ std::string DescribeSimFaults(const TSimFaults& f)
     if (f.uDelayMs) Add("delay=" + std::to_string(f.uDelayMs));
     if (f.uChunkBytes) Add("chunk=" + std::to_string(f.uChunkBytes) + ":" + std::to_string(f.uChunkGapMs));
     if (f.uDisconnectAfter) Add("disconnect=" + std::to_string(f.uDisconnectAfter));
+    if (f.bNoKey) Add("nokey");
     return s;
 }
 

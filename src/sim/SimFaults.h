@@ -16,11 +16,12 @@ struct TSimFaults {
     uint32_t uChunkBytes = 0;       // chunk=BYTES[:GAP_MS]: answers leave in pieces with gaps (default 20 ms)
     uint32_t uChunkGapMs = 20;
     uint64_t uDisconnectAfter = 0;  // disconnect=BYTES: the line goes away (once) when this device has sent that many
+    bool bNoKey = false;            // nokey: every unlock key is refused (answered 0000), protected values stay locked
 
-    bool Any() const { return uDropEvery || uCorruptEvery || uDelayMs || uChunkBytes || uDisconnectAfter; }
+    bool Any() const { return uDropEvery || uCorruptEvery || uDelayMs || uChunkBytes || uDisconnectAfter || bNoKey; }
 };
 
-// Parses "drop=3,corrupt=5:2,delay=300,chunk=4:20,disconnect=100". False with sError on a bad item.
+// Parses "drop=3,corrupt=5:2,delay=300,chunk=4:20,disconnect=100,nokey". False with sError on a bad item.
 bool ParseSimFaults(std::string_view sSpec, TSimFaults& Faults, std::string& sError);
 std::string DescribeSimFaults(const TSimFaults& Faults);
 

@@ -50,7 +50,7 @@ void Usage(FILE* f)
     std::fputs(
         "usage: velmo-sim [--status json|text] --device FILE [--id NN] [--baud N] [--framing 8N1]\n"
         "                 (--pty PATH | --tcp PORT) [--mode velmo|modbus|rtu] [--kind sensor|logger|hc2|ascii] [--knx]\n"
-        "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES]\n"
+        "                 [--faults drop=N,corrupt=N[:POS],delay=MS,chunk=BYTES[:GAP],disconnect=BYTES,nokey]\n"
         "                 [--bus NAME] [--image FILE] [--config FILE] [--logger-store refuse|alter|badcrc|badlength]\n"
         "                 [--auto-restart] [--cal-input FILE] [--calibrator V1,V2]  [--device FILE ...]\n"
         "Each --device starts a device; devices with the same --bus or --pty share one line.\n"

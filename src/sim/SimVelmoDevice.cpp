@@ -369,6 +369,11 @@ int TSimVelmoDevice::SetParam(const std::string& sName, const std::string& sValu
         IsNumber(sValue, v);
         int64_t iCi = StrToInt64Def(std::string_view(Def.sPW4CI), 769);
         int64_t iFb = StrToInt64Def(std::string_view(Def.sPW4FB), 769);
+        if (Faults.bNoKey) {
+            bUnlocked = false;
+            P->sValue = "0000";
+            return 2;
+        }
         bUnlocked = v > 0 && (v == iCi || v == iFb || (bFamily && v == NIMBO_FAMILY_KEY));
         P->sValue = sValue;
         return 0;
@@ -542,11 +547,11 @@ bool TSimVelmoDevice::HandleCommand(const std::string& /*sId*/, const std::strin
         aOut.push_back({MakeAnswer(sName, P->sValue), 3});
         return true;
     }
-    std::string sOld = P->sValue, sOldId = IdText();
+    std::string sOldId = IdText();
     int iRes = SetParam(sUpper, sParam);
-    // Taken: echo the value; refused: the value kept, which the client sees as not confirmed. A new id or rate
+    // Taken: echo the value; refused: the value it holds, which the client sees as not confirmed. A new id or rate
     // applies after this answer, which still carries the old id.
-    aOut.push_back({MakeAnswer(sName, iRes == 0 ? sParam : sOld, &sOldId), 3});
+    aOut.push_back({MakeAnswer(sName, iRes == 0 ? sParam : P->sValue, &sOldId), 3});
     return true;
 }
 

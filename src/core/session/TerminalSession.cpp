@@ -271,6 +271,8 @@ int TerminalSession::Open(const TReaderViews& Views_)
     iBaudOnTheFly = 0;
     Adapter = TAdapterIdentity{};
     bSwitchInterpreter = false;
+    bSearchOnClose = false;
+    sSwitchStatus.clear();
     iFW_Update = enIdle;
     bRead_KVR_Config = false;
     const int iRes = OpenCOM();
@@ -462,7 +464,7 @@ int TerminalSession::Close()
     bPause = false;
     bConnLost = false;
     CloseObjects();
-    return bSwitchInterpreter ? 1 : 2;
+    return bSwitchInterpreter || bSearchOnClose ? 1 : 2;
 }
 
 std::string TerminalSession::ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding)
@@ -574,6 +576,10 @@ void TerminalSession::CommandDone()
         SwitchChecked();
         return;
     }
+    if (bSwitchInterpreter && DevCmd.iError == 0) {
+        if (sCurrentTag == "CI") bSwitchAccepted = true;
+        if (sCurrentTag == "ID") bIdAccepted = true;
+    }
     if (iFW_Update == enTransferring) iXMODEM_Send_Error = DevCmd.iError;
     if (DevCmd.iError == 0) {
         if (iFW_Update == enTransferring) ShowTransfer(true);
@@ -675,10 +681,34 @@ void TerminalSession::SwitchChecked()
         if (pView) pView->CloseRequested();
         return;
     }
-    std::string sText = SwitchFailedText(DevCmd.iInterpreterType == enMODBUS_RTU_INTERPRETER ? "MODBUS RTU" : "VELMO",
-                                         Dev.sId.str(), DevCmd.iError);
+    // Failed: the terminal stays with the protocol it spoke, at the id the device still has, polling as before,
+    // ready for another try.
+    const bool bToModbus = DevCmd.iInterpreterType == enMODBUS_RTU_INTERPRETER;
+    const std::string sNew = bToModbus ? "MODBUS RTU" : "VELMO";
+    const std::string sOld = bToModbus ? "VELMO" : "MODBUS RTU";
+    const std::string sCheckedId = Dev.sId.str();
+    if (!bSwitchAccepted && !bIdAccepted) Dev.sId = sIdBeforeSwitch;
+    DevCmd.iInterpreterType = -1;  // typed commands go out in the terminal's protocol again, not the check's
+    bSwitchInterpreter = false;
+    bSearchOnClose = bSwitchAccepted;
+    sSwitchStatus = SwitchFailedText(sNew, sCheckedId, DevCmd.iError);
+    sSwitchStatus = sSwitchStatus.substr(0, sSwitchStatus.find("\r\n"));
+    const std::string sAftermath = SwitchAftermathText(bSwitchAccepted, sNew, sOld, Dev.sId.str());
+    std::string sText = SwitchFailedText(sNew, sCheckedId, DevCmd.iError) + "\r\n" + sAftermath;
+    sSwitchStatus += " " + sAftermath;
     if (!sSwitchFault.empty()) sText += "\r\n" + sSwitchFault;
+    SetPolling(bPollingBeforeSwitch);
     if (pView) pView->ShowMessage(sText);
+    if (pView) pView->SwitchFailed();
+}
+
+std::string TerminalSession::SwitchAftermathText(bool bAccepted, const std::string& sNew, const std::string& sOld,
+                                                 const std::string& sOldId)
+{
+    if (bAccepted)
+        return "Das Gerät hat den Wechsel angenommen und spricht vielleicht schon " + sNew +
+               "; das Terminal bleibt bei " + sOld + ". Eine neue Suche findet das Gerät.";
+    return "Das Terminal spricht weiter " + sOld + " mit dem Gerät unter der ID " + sOldId + ".";
 }
 
 bool TerminalSession::SwitchAnswered(int32_t iError, int32_t iInterpreterType)
@@ -707,6 +737,7 @@ bool TerminalSession::StartInterpreterSwitch()
     // A command still running owns DevCmd: its completion would overwrite the first queued command.
     if (bNewDeviceCmd || bConnLost) return false;
     Queue.clear();
+    bPollingBeforeSwitch = bPollingChecked;
     SetPolling(false);
     const bool bFamily = IsNimboSensorUSFamily(Dev.sName.str());
     std::string sQuestion = "???";
@@ -747,6 +778,7 @@ bool TerminalSession::StartInterpreterSwitch()
                                        "Wenn Sie fortfahren, wird die ID des Sensors automatisch auf 0 gesetzt! "
                                        "Trotzdem fortfahren ? "))) {
             Queue.clear();
+            SetPolling(bPollingBeforeSwitch);
             return false;
         }
         sQuestion = "Wollen Sie auf den VELMO Interpreter umschalten ?";
@@ -767,13 +799,22 @@ bool TerminalSession::StartInterpreterSwitch()
         // Declined: the device keeps its id, so the terminal does too.
         Dev.sId = sOldId;
         Queue.clear();
+        SetPolling(bPollingBeforeSwitch);
         return false;
     }
-    if (Queue.empty()) return false;
+    if (Queue.empty()) {
+        SetPolling(bPollingBeforeSwitch);
+        return false;
+    }
     StartQueue();
     bSwitchInterpreter = true;
     bSwitchVerified = false;
+    bSwitchAccepted = false;
+    bIdAccepted = false;
+    bSearchOnClose = false;
+    sIdBeforeSwitch = sOldId;
     sSwitchFault.clear();
+    sSwitchStatus.clear();
     return true;
 }
 

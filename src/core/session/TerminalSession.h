@@ -96,6 +96,9 @@ public:
     // An interpreter switch has completed and the device answered in its new protocol at its new id: the window
     // closes and a new search follows. A switch the device did not answer to ends in a message instead.
     virtual void CloseRequested() {}
+    // A switch has failed (after its message): the terminal talks to the device as before, polling is back as it
+    // was, and the switch can be tried again (SwitchButtonEnabled, SwitchStatusText, PollingChecked).
+    virtual void SwitchFailed() {}
     // The channel has gone (adapter pulled, line lost): polling pauses. sText is for the status label.
     virtual void ConnectionLost(const std::string& /*sText*/) {}
     // The lost adapter is back and open again at the same settings.
@@ -239,6 +242,11 @@ public:
     bool SwitchButtonVisible() const { return bSwitchButtonVisible; }
     // The last interpreter switch was answered in the new protocol at the new id.
     bool SwitchVerified() const { return bSwitchVerified; }
+    // The switch button can be pressed: nothing runs that owns the command slot and the line is there.
+    bool SwitchButtonEnabled() const { return bSwitchButtonVisible && !IsSequenceRunning() && !bConnLost; }
+    // The line the status shows after a failed switch (empty after none): what failed, and what the terminal
+    // talks now.
+    const std::string& SwitchStatusText() const { return sSwitchStatus; }
     bool FirmwareButtonVisible() const { return !sFW_File_Ext.empty(); }
     const std::string& FirmwareFileExtension() const { return sFW_File_Ext; }
     const std::string& SwitchButtonCaption() const { return sSwitchCaption; }
@@ -261,6 +269,9 @@ public:
     static bool SwitchAnswered(int32_t iError, int32_t iInterpreterType);
     // The message of a switch after which the device does not answer in the new protocol at the new id.
     static std::string SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError);
+    // What follows it: whether the device acknowledged the switch, and what the terminal talks now.
+    static std::string SwitchAftermathText(bool bAccepted, const std::string& sNew, const std::string& sOld,
+                                           const std::string& sOldId);
     // File-dialog filter for a definition's firmware extension ("hex" -> "firmware files (*.hex)"). The manual
     // terminal's "*.*" (and any extension that is itself a pattern) stands for every file.
     static std::string FirmwareFileFilter(const std::string& sExt);
@@ -325,6 +336,12 @@ private:
     bool bSwitchInterpreter = false;  // an interpreter switch has started; the window closes after it
     bool bSwitchVerified = false;     // ... and the device has answered in its new protocol
     std::string sSwitchFault;         // the first reported error of its commands
+    bool bSwitchAccepted = false;     // the device acknowledged the new interpreter ("CI")
+    bool bIdAccepted = false;         // ... or its new id ("ID")
+    bool bSearchOnClose = false;      // a failed switch the device accepted: it may speak the new protocol
+    bool bPollingBeforeSwitch = true;
+    ShortStr sIdBeforeSwitch;
+    std::string sSwitchStatus;
     TFirmwarePhase iFW_Update = TFirmwarePhase::enIdle;
     bool bCancelRequested = false;
     TFirmwarePhase iCancelPhase = TFirmwarePhase::enIdle;

@@ -61,6 +61,13 @@ constexpr const char* aTextFragments[] = {
     "Geschrieben: ",
     "Der COM-Port kann nicht geöffnet werden!",
     "Antwort nennt Register ",
+    "Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als ",
+    " unter der ID ",
+    "Das Gerät hat den Wechsel angenommen und spricht vielleicht schon ",
+    "; das Terminal bleibt bei ",
+    ". Eine neue Suche findet das Gerät.",
+    "Das Terminal spricht weiter ",
+    " mit dem Gerät",
 };
 
 }  // namespace
@@ -295,6 +302,7 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     Command_Status_Label = new QLabel(this);
     Command_Status_Label->setObjectName(QStringLiteral("Command_Status_Label"));
     Command_Status_Label->setStyleSheet(QStringLiteral("color: red;"));
+    Command_Status_Label->setWordWrap(true);  // a failed switch says what failed and what the terminal talks now
     Command_Status_Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Command_Status_Label->hide();
     pTop->addWidget(Command_Status_Label);
@@ -738,9 +746,12 @@ void TTerminal_Form::SaveHistory()
 
 void TTerminal_Form::Switch_Modbus_Velmo_ButtonClick()
 {
-    Disable_AutoInstValues_CheckBox->setChecked(false);
-    if (pSession->StartInterpreterSwitch()) {
-        Switch_Modbus_Velmo_Button->setEnabled(false);
+    // The session stops polling for the switch and brings it back when the switch is declined or fails.
+    const bool bStarted = pSession->StartInterpreterSwitch();
+    Disable_AutoInstValues_CheckBox->setChecked(pSession->PollingChecked());
+    Switch_Modbus_Velmo_Button->setEnabled(pSession->SwitchButtonEnabled());
+    if (bStarted) {
+        Command_Status_Label->hide();
         KickTick();
     }
 }
@@ -906,6 +917,14 @@ void TTerminal_Form::FirmwareUpdateEnded()
     // Back as before the update: the interpreter switch, and polling as the session has it again.
     Switch_Modbus_Velmo_Button->setEnabled(true);
     Disable_AutoInstValues_CheckBox->setChecked(pSession->PollingChecked());
+}
+
+void TTerminal_Form::SwitchFailed()
+{
+    Switch_Modbus_Velmo_Button->setEnabled(pSession->SwitchButtonEnabled());
+    Disable_AutoInstValues_CheckBox->setChecked(pSession->PollingChecked());
+    Command_Status_Label->setText(Tr(pSession->SwitchStatusText()));
+    Command_Status_Label->show();
 }
 
 void TTerminal_Form::CloseRequested()

@@ -157,6 +157,7 @@ public:
     void FirmwareProgress(const tXMODEM_SEND_INFO& Info, bool bCompleted) override;
     void FirmwareProgressWindow(bool bShow) override;
     void ModbusDeviceIdentification(const TModbusDevIdStore& Store) override;
+    void SwitchFailed() override;
     void CloseRequested() override;
     void FirmwareUpdateEnded() override;
     void CommandTimedOut(const std::string& sText) override;

@@ -39,6 +39,7 @@
 #include "app/SelectDialogs.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
+#include "interpreter/ModbusCodec.h"
 #include "reader/IODataWindow.h"
 #include "reader/InstValuesWindow.h"
 #include "session/CommandHistory.h"
@@ -270,6 +271,7 @@ private slots:
     void modbusRegisterPanelSession();
     void modbusWriteIsConfirmedAndTheNextDeviceStartsClean();
     void interpreterSwitchBothWays();
+    void failedSwitchKeepsTheProtocolAndCanBeTriedAgain();
     void firmwareUpdateArrivesAtTheBootLoader();
     void closingDuringTheTransferLeavesTheDeviceUsable();
     void cancelledUpdateLeavesTheDeviceAndTheWindowAsBefore();
@@ -718,6 +720,87 @@ void TestTerminal::interpreterSwitchBothWays()
     QVERIFY(!w.Answer_Edit->text().isEmpty());
     w.done(0);
     QCOMPARE(w.result(), 2);
+}
+
+// A device that refuses the key stays with VELMO: the window says what failed and what it talks now, polls again,
+// and the switch can be tried again, in both languages.
+void TestTerminal::failedSwitchKeepsTheProtocolAndCanBeTriedAgain()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", SimPty(),
+                       "--faults", "nokey"},
+                      {SimPty()});
+    TRecordingRelay Relay(SimPty(), Pty(), B19200);
+    TTermAnswers Answers;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    for (const int iLanguage : {GERMAN, ENGLISH}) {
+        QVERIFY(Modules.Load(iLanguage));
+        const bool bGerman = iLanguage == GERMAN;
+        TTerminal_Form w(nullptr, nullptr, nullptr, {});
+        w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(WaitIdle(w));
+        QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+        for (int iTry = 0; iTry < 2; ++iTry) {
+            Answers.Messages.clear();
+            Answers.Questions.clear();
+            QVERIFY(WaitIdle(w));
+            Relay.Clear();
+            QTest::mouseClick(w.Switch_Modbus_Velmo_Button, Qt::LeftButton);
+            QCOMPARE(Answers.Questions.size(), 1);
+            QVERIFY(!w.Switch_Modbus_Velmo_Button->isEnabled());
+            QVERIFY(!w.Disable_AutoInstValues_CheckBox->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT(w.Switch_Modbus_Velmo_Button->isEnabled(), 15000);
+            QVERIFY(w.isVisible());
+            // The refused key, the refused switch, and the check in Modbus at the id the device has.
+            const std::string sToSim = Relay.ToSim();
+            QVERIFY2(sToSim.rfind("03KY6573\r03CI1\r", 0) == 0, sToSim.c_str());
+            QVERIFY(sToSim.find(MakeModbusRtuFrame(3, 3, MODBUS_REG_CI, 2, "")) != std::string::npos);
+            // The refused key's error, then the switch's message, which repeats it.
+            QCOMPARE(Answers.Messages.size(), 2);
+            QVERIFY2(Answers.Messages[0].contains(QStringLiteral("03KY6573")), qPrintable(Answers.Messages[0]));
+            QVERIFY(Answers.Messages[1].endsWith(Answers.Messages[0]));
+            const QString sFailed = bGerman ? QStringLiteral("Der Wechsel des Interpreters ist gescheitert: das Gerät "
+                                                             "antwortet nicht als MODBUS RTU unter der ID 03.")
+                                            : QStringLiteral("The change of interpreter has failed: the device does "
+                                                             "not answer as MODBUS RTU at id 03.");
+            const QString sNow = bGerman ? QStringLiteral("Das Terminal spricht weiter VELMO mit dem Gerät unter der ID 03.")
+                                         : QStringLiteral("The terminal goes on speaking VELMO to the device at id 03.");
+            QVERIFY2(Answers.Messages[1].startsWith(sFailed) && Answers.Messages[1].contains(sNow),
+                     qPrintable(Answers.Messages[1]));
+            QVERIFY(w.Command_Status_Label->isVisible());
+            QCOMPARE(w.Command_Status_Label->text(), sFailed + QLatin1Char(' ') + sNow);
+            // Still the VELMO window, polling as before, the same caption.
+            QVERIFY(w.Cmd2Send_Edit->isVisible() && !w.Register_PageControl->isVisible());
+            QCOMPARE(w.Switch_Modbus_Velmo_Button->text(), QStringLiteral("VELMO >> MODBUS-RTU"));
+            QVERIFY(w.Disable_AutoInstValues_CheckBox->isChecked());
+            QVERIFY(w.Session().PollingChecked());
+            QCOMPARE(w.Session().DevParaDetails().sId.str(), std::string("03"));
+            if (iTry == 0) {
+                Shot(w, QStringLiteral("switch-failed"));
+                const int iPolls = w.InstValues_Form->UpdateCount();
+                QTRY_VERIFY_WITH_TIMEOUT(w.InstValues_Form->UpdateCount() > iPolls, 5000);
+            }
+        }
+        // The device answers in VELMO at its id.
+        QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        QTest::qWait(300);
+        Relay.Clear();
+        w.Answer_Edit->clear();
+        TypeCommand(w, QStringLiteral("03SV"));
+        QVERIFY(WaitIdle(w));
+        QVERIFY2(w.Session().LastCommand().iError == 0 && !w.Answer_Edit->text().isEmpty(),
+                 qPrintable(QString::number(w.Session().LastCommand().iError) + QLatin1Char(' ') +
+                            QString::fromStdString(w.Session().LastCommand().sCmd) + QLatin1Char(' ') +
+                            QString::fromStdString(Relay.ToSim())));
+        QCOMPARE(Relay.ToSim(), std::string("03SV\r"));
+        QVERIFY(!w.Command_Status_Label->isVisible());
+        // Nothing was switched: no new search.
+        w.done(0);
+        QCOMPARE(w.Session().Close(), 2);
+    }
+    QVERIFY(Modules.Load(GERMAN));
 }
 
 void TestTerminal::firmwareUpdateArrivesAtTheBootLoader()

@@ -381,10 +381,12 @@ TEST_F(Terminal, QueueReportsOnlyTheErrorsOfUnsuppressedCommands)
     ASSERT_EQ(View.aMessages.size(), 2u);
     EXPECT_EQ(View.aMessages[0], Error("03KY6573", View.aDone[0].iError));
     EXPECT_EQ(View.aMessages[1], TerminalSession::SwitchFailedText("MODBUS RTU", "03", View.aDone[3].iError) +
+                                     "\r\n" + TerminalSession::SwitchAftermathText(false, "MODBUS RTU", "VELMO", "03") +
                                      "\r\n" + View.aMessages[0]);
     EXPECT_EQ(View.iCloseRequests, 0);
     EXPECT_FALSE(Session.SwitchVerified());
-    EXPECT_EQ(Session.Close(), 1);
+    EXPECT_TRUE(Session.SwitchButtonEnabled()) << "a failed switch can be tried again";
+    EXPECT_EQ(Session.Close(), 2) << "nothing was switched: no new search";
 }
 
 TEST_F(Terminal, SwitchVelmoToModbusAndBack)
@@ -516,18 +518,23 @@ TEST_F(Terminal, SwitchThatTheDeviceDoesNotAnswerIsReportedAsFailed)
         const char* sId;
         Script Fn;
         const char* sCheckedId;
+        bool bAccepted;  // the device confirmed the new interpreter ("CI") before it fell silent
     } cases[] = {
-        {"silent", "VELMO", "03", nullptr, "03"},
-        {"key refused", "VELMO", "03",
+        {"silent", "VELMO", "03", nullptr, "03", false},
+        {"key refused, interpreter confirmed", "VELMO", "03",
          [](const std::string& r, int) { return r == "03KY6573" ? std::string("!03KY0000\r") : "!" + r + "\r"; },
-         "03"},
+         "03", true},
         {"id refused", "VELMO", "00",
          [](const std::string& r, int) { return r == "00ID5" ? std::string("!00ID0\r") : r.rfind("00", 0) == 0
                                                                                               ? "!" + r + "\r"
                                                                                               : std::string(); },
-         "05"},
-        {"garbage", "VELMO", "03", [](const std::string&, int) { return std::string("\x01\xFEzz;;\r"); }, "03"},
-        {"silent Modbus slave", "MODBUS RTU", "03", nullptr, "03"},
+         "05", false},
+        {"switched, silent in Modbus", "VELMO", "03",
+         [](const std::string& r, int) { return r.rfind("03", 0) == 0 ? "!" + r + "\r" : std::string(); }, "03",
+         true},
+        {"garbage", "VELMO", "03", [](const std::string&, int) { return std::string("\x01\xFEzz;;\r"); }, "03",
+         false},
+        {"silent Modbus slave", "MODBUS RTU", "03", nullptr, "03", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sCase);
@@ -552,7 +559,21 @@ TEST_F(Terminal, SwitchThatTheDeviceDoesNotAnswerIsReportedAsFailed)
             << View.aMessages.back();
         EXPECT_EQ(View.aDone.back().sCmd,
                   bToModbus ? std::string(c.sCheckedId) == "05" ? "05;9C4D;03;02;" : "03;9C4D;03;02;" : "03SV");
-        Session.Close();
+        // What the terminal talks now, and whether the device may have switched all the same.
+        const std::string sNew = bToModbus ? "MODBUS RTU" : "VELMO", sOld = bToModbus ? "VELMO" : "MODBUS RTU";
+        EXPECT_NE(View.aMessages.back().find(TerminalSession::SwitchAftermathText(c.bAccepted, sNew, sOld, c.sId)),
+                  std::string::npos)
+            << View.aMessages.back();
+        EXPECT_EQ(Session.DevParaDetails().sId.str(), std::string(c.sId)) << "the id the device still has";
+        EXPECT_TRUE(Session.SwitchButtonEnabled());
+        EXPECT_FALSE(Session.SwitchStatusText().empty());
+        // A typed command goes out in the terminal's own protocol again, not as the check's request.
+        View.aDone.clear();
+        ASSERT_TRUE(Session.SendCommand(bToModbus ? std::string(c.sId) + "SV" : "03;9C4D;03;02;"));
+        ASSERT_TRUE(PumpIdle(Session, 5000));
+        ASSERT_EQ(View.aDone.size(), 1u);
+        EXPECT_EQ(View.aDone[0].iInterpreterType, -1);
+        EXPECT_EQ(Session.Close(), c.bAccepted ? 1 : 2) << "a new search only when the device may have switched";
     }
 }
 
