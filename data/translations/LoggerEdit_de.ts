@@ -98,6 +98,18 @@
 <context>
     <name>velmo::gui::TKvrChSettings_Frame</name>
     <message>
+        <source>Einheit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Skala/LCD</source>
+        <translation>Skala/LCD</translation>
+    </message>
+    <message>
+        <source>invertiert</source>
+        <translation>invertiert</translation>
+    </message>
+    <message>
         <source>Name (deutsch):</source>
         <translation>Name (deutsch):</translation>
     </message>

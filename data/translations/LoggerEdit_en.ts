@@ -98,6 +98,18 @@
 <context>
     <name>velmo::gui::TKvrChSettings_Frame</name>
     <message>
+        <source>Einheit</source>
+        <translation>unit</translation>
+    </message>
+    <message>
+        <source>Skala/LCD</source>
+        <translation>scale/LCD</translation>
+    </message>
+    <message>
+        <source>invertiert</source>
+        <translation>inverted</translation>
+    </message>
+    <message>
         <source>Name (deutsch):</source>
         <translation>Name (German):</translation>
     </message>

@@ -163,6 +163,16 @@ std::string ChannelValue(const ChannelDesc_t& c, std::string_view k, const std::
     return Shown(v);
 }
 
+// The tables the English pages show in place of the German ones.
+std::string ChannelValueEng(const ChannelDesc_t& c, std::string_view k, const std::string& v)
+{
+    const long long n = Num(v);
+    if (k == "AdcCh") return Table(AdcChTypes_ENG, n);
+    if (k == "Mz40Type") return Table(MZ40_TypeID_List_ENG, n);
+    if (k == "Mz40Unit") return Table(MZ40_UnitID_List_ENG, n);
+    return ChannelValue(c, k, v);
+}
+
 TCaption DeviceCaption(std::string_view k)
 {
     static const std::pair<std::string_view, TKvrDevSetting> MAP[] = {
@@ -298,6 +308,8 @@ void DiffRecord(std::vector<TKvrDiffEntry>& out, TRecKind Kind, const std::strin
         if (Kind == TRecKind::enChannel) {
             e.sOldText = ChannelValue(*pOldCh, k, e.sOld);
             e.sNewText = ChannelValue(*pNewCh, k, e.sNew);
+            e.sOldTextEng = ChannelValueEng(*pOldCh, k, e.sOld);
+            e.sNewTextEng = ChannelValueEng(*pNewCh, k, e.sNew);
         } else if (Kind == TRecKind::enDevice) {
             e.sOldText = DeviceValue(k, e.sOld);
             e.sNewText = DeviceValue(k, e.sNew);

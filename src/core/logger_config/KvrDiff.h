@@ -38,6 +38,7 @@ struct TKvrDiffEntry {
     int iCaptionArg = 0;     // fills "%1" of the caption (the time slice), 0 none
     std::string sDetail;     // which part of the field ("Beginn", "x^4, Einheit"), may be empty
     std::string sOldText, sNewText;  // decoded values ("MEAN", "260 ms")
+    std::string sOldTextEng, sNewTextEng;  // the same through the English code tables where a table has two
     int iCause = -1;         // index of the entry this change follows from, -1 for a change of its own
     std::string sFollows;    // why it follows from that one (German: KVR_DIFF_FOLLOWS_...), empty for its own
     bool operator==(const TKvrDiffEntry&) const = default;

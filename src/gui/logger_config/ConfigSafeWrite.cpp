@@ -67,7 +67,13 @@ QStringList DiffRow(const TKvrDiffEntry& e)
     QString sField = Tr(sContext, e.sCaption);
     if (sField.contains(QStringLiteral("%1"))) sField = sField.arg(e.iCaptionArg);
     while (sField.endsWith(QLatin1Char(':')) || sField.endsWith(QLatin1Char(' '))) sField.chop(1);
-    if (!e.sDetail.empty()) sField += QStringLiteral(": ") + Tr(sContext, e.sDetail);
+    if (!e.sDetail.empty()) {
+        // "x^4, Skala/LCD": each part in the page's words.
+        QStringList aParts;
+        for (const QString& sPart : ToQ(e.sDetail).split(QStringLiteral(", ")))
+            aParts << QCoreApplication::translate(sContext, sPart.toUtf8().constData());
+        sField += QStringLiteral(": ") + aParts.join(QStringLiteral(", "));
+    }
     // The yes/no words of the decoded values.
     static const char* const WORDS[] = {QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Ja"),
                                         QT_TRANSLATE_NOOP("velmo::gui::TConfig_Form", "Nein"),
@@ -80,7 +86,9 @@ QStringList DiffRow(const TKvrDiffEntry& e)
         if (s.rfind("Kanal ", 0) == 0) return Tr("velmo::gui::TKvrTreePage", "Kanal") + ToQ(s.substr(5));
         return ToQ(s);
     };
-    return {sPlace, sField, Value(e.sOldText), Value(e.sNewText), sKey};
+    const bool bEnglish = !IsGermanActive();
+    return {sPlace, sField, Value(bEnglish && !e.sOldTextEng.empty() ? e.sOldTextEng : e.sOldText),
+            Value(bEnglish && !e.sNewTextEng.empty() ? e.sNewTextEng : e.sNewText), sKey};
 }
 
 QTreeWidgetItem* DiffItem(const TKvrDiffEntry& e)

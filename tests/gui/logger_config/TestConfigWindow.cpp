@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 
 #include "GuiTestUtil.h"
 #include "app/FoundDeviceGrid.h"
@@ -188,6 +189,7 @@ private slots:
     void safeWriteStopsWhenTheBackupReadIsNotVerified();
     void connectionLabelSpeaksTheProgramsLanguage();
     void languageSwitchRewritesInterfaceAndStateNames();
+    void writeConfirmationSpeaksTheWindowsLanguage();
     void stateOfAnEarlierConnectionIsMarkedOld();
     void screenshotsOfEveryPage();
 };
@@ -747,6 +749,50 @@ void TestConfigWindow::languageSwitchRewritesInterfaceAndStateNames()
     QVERIFY(WaitFor([&] { return w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: ")); },
                     3000));
     QCOMPARE(StateValue(w, QStringLiteral("Uhrzeit")), sTime);
+    w.close();
+}
+
+void TestConfigWindow::writeConfirmationSpeaksTheWindowsLanguage()
+{
+    // The English window names a channel as its English tree does, and decodes through the English tables.
+    TBench b;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(Modules.Load(ENGLISH));
+    TConfig_Form w(b.Folders());
+    QVERIFY(OpenOnLogger(w));
+    ChannelDesc_t& c = w.Session().ChannelDescList_PC[0];
+    SetChName_eng(&c, "Pt100 probe");
+    c.uMZ40_Unit_Index = 0;  // "unknown unit"
+    c.uGain4_Lcd_Scale = static_cast<uint8_t>(c.uGain4_Lcd_Scale ^ 1);
+    w.TreePage->UpdateDifferenciesTreeView(w.Session());
+    std::map<QString, QStringList> aRows;  // by key
+    QTimer Poll;
+    Poll.setInterval(20);
+    connect(&Poll, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog || pDialog == &w) return;
+        auto* pTable = pDialog->findChild<QTreeWidget*>(QStringLiteral("Diff_TreeView"));
+        if (!pTable) return;
+        Poll.stop();
+        for (int i = 0; i < pTable->topLevelItemCount(); ++i) {
+            QStringList aRow;
+            for (int k = 0; k < pTable->columnCount(); ++k) aRow << pTable->topLevelItem(i)->text(k);
+            aRows[aRow.last()] = aRow;
+        }
+        pDialog->reject();
+    });
+    Poll.start();
+    w.Write_CFG_Button->click();
+    QVERIFY(Idle(w));
+    Poll.stop();
+    const QString sPlace = QStringLiteral("Fixed I/O-channels \u2014 Channel Pt100 probe");
+    QVERIFY2(aRows.count(QStringLiteral("Channel0 Mz40Unit")), qPrintable(QStringList(aRows.begin()->second).join('|')));
+    QCOMPARE(aRows[QStringLiteral("Channel0 Mz40Unit")].mid(0, 2), (QStringList{sPlace, QStringLiteral("MZ40 unit")}));
+    QCOMPARE(aRows[QStringLiteral("Channel0 Mz40Unit")][3], QStringLiteral("unknown unit"));
+    QCOMPARE(aRows[QStringLiteral("Channel0 GaD_Lcd")][1], QStringLiteral("Polynomial: x, scale/LCD"));
+    QCOMPARE(aRows[QStringLiteral("Channel0 Name_eng")][3], QStringLiteral("Pt100 probe"));
+    QCOMPARE(int(w.Session().SafeWriteResult()), int(TSafeWriteResult::enCancelled));
+    QVERIFY(Modules.Load(GERMAN));
     w.close();
 }
 

@@ -101,18 +101,23 @@ TEST(KvrDiff, CodedValuesReadAsOnTheirPages)
     struct TCase {
         uint8_t uUnit;
         const char* sShown;
+        const char* sShownEng;  // through the English table
     };
-    const TCase cases[] = {{3, "\u00B0C"}, {29, "\u00B5mol/m\u00B2s"}, {5, "hPa"}};
+    const TCase cases[] = {{3, "\u00B0C", "\u00B0C"},
+                           {29, "\u00B5mol/m\u00B2s", "\u00B5mol/m\u00B2s"},
+                           {0, "Unbekannte Einheit", "unknown unit"}};
     const TKvrConfig base = DefaultConfig();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.sShown);
         TKvrConfig edited = base;
         edited.Channels[0].uMZ40_Unit_Index = c.uUnit;
-        if (base.Channels[0].uMZ40_Unit_Index == c.uUnit) edited.Channels[0].uMZ40_Unit_Index = 0;
+        if (base.Channels[0].uMZ40_Unit_Index == c.uUnit) edited.Channels[0].uMZ40_Unit_Index = c.uUnit ? 0 : 3;
         const std::vector<TKvrDiffEntry> d = KvrDiff(base, edited);
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].sKey, "Mz40Unit");
-        EXPECT_EQ(edited.Channels[0].uMZ40_Unit_Index == c.uUnit ? d[0].sNewText : d[0].sOldText, c.sShown);
+        const bool bNew = edited.Channels[0].uMZ40_Unit_Index == c.uUnit;
+        EXPECT_EQ(bNew ? d[0].sNewText : d[0].sOldText, c.sShown);
+        EXPECT_EQ(bNew ? d[0].sNewTextEng : d[0].sOldTextEng, c.sShownEng);
     }
 }
 
