@@ -141,7 +141,15 @@ void TKvrChSettings_Frame::Build()
             b->setText("...");
             b->setObjectName(QString(d.sName).replace("_Edit", "_Button"));
             aButton[i] = b;
-            static_cast<QLineEdit*>(w)->setReadOnly(true);
+            auto* pEdit = static_cast<QLineEdit*>(w);
+            pEdit->setReadOnly(true);
+            // A long polynomial shows its beginning, the whole text in the tip (a formula's tip is the formula
+            // written out).
+            const bool bTextTip = d.s != enChSet_Formula;
+            connect(pEdit, &QLineEdit::textChanged, pEdit, [pEdit, bTextTip](const QString& sText) {
+                if (bTextTip) pEdit->setToolTip(sText);
+                pEdit->setCursorPosition(0);
+            });
             w->installEventFilter(this);
             auto* box = new QWidget(this);
             auto* h = new QHBoxLayout(box);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "app/WindowGeometry.h"
 #include "devicedefs/ProgramSettings.h"
 #include "logger_config/ConfigWindow.h"
+#include "logger_config/KvrTreePage.h"
 #include "reader/IODataWindow.h"
 #include "reader/InstValuesWindow.h"
 #include "terminal/ModbusDevIdWindow.h"
@@ -447,6 +449,19 @@ void TestPlacement::nothingClippedInAnyWindow()
         Look(c, QStringLiteral("configuration"));
         c->close();
     }));
+    // A loaded configuration at the window's default size, a channel chosen: the channel's page beside the tree.
+    QVERIFY(InsideModal<TConfig_Form>(
+        [&] {
+            m.OpenConfigurationFile(QStringLiteral(VELMO_SOURCE_DIR "/tests/gui/logger_config/fixtures/small_logger.txt"));
+        },
+        [&](TConfig_Form* c) {
+            QTreeWidget* pTree = c->TreePage->Channel_TreeView;
+            QTreeWidgetItem* pChannel = pTree->topLevelItemCount() ? pTree->topLevelItem(0)->child(0) : nullptr;
+            if (pChannel) pTree->setCurrentItem(pChannel);
+            Look(c, QStringLiteral("configuration-channel"));
+            if (!pChannel) Wrong << QStringLiteral("no channel in the loaded configuration");
+            c->close();
+        }));
     QVERIFY(InsideModal<TAbout_Form>([&] { m.Tools->actInfo->trigger(); }, [&](TAbout_Form* a) {
         Look(a, QStringLiteral("about"));
         a->reject();
