@@ -1,23 +1,34 @@
 #include "app/CloseWhileRunning.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace velmo::gui {
+
+namespace {
+// The session's ticks while a close waits; short, so the cancel costs the line's time rather than the timer's.
+constexpr int CLOSE_TICK_MS = 5;
+}  // namespace
 
 void EndSequenceBeforeClose(const std::function<bool()>& IsRunning, const std::function<void()>& RequestCancel,
                             const std::function<void()>& Tick)
 {
     if (!IsRunning()) return;
     RequestCancel();
+    // A local event loop with a timer, not a sleep: the window repaints and the reader's calls get through while
+    // the session ends its sequence.
+    QEventLoop Loop;
     QElapsedTimer t;
     t.start();
-    while (IsRunning() && t.elapsed() < CLOSE_CANCEL_MAX_MS) {
-        Tick();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    QTimer Ticker;
+    Ticker.setInterval(CLOSE_TICK_MS);
+    QObject::connect(&Ticker, &QTimer::timeout, &Loop, [&] {
+        if (IsRunning() && t.elapsed() < CLOSE_CANCEL_MAX_MS) Tick();
+        if (!IsRunning() || t.elapsed() >= CLOSE_CANCEL_MAX_MS) Loop.quit();
+    });
+    Ticker.start();
+    Loop.exec();
 }
 
 }  // namespace velmo::gui
