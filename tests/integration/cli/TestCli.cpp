@@ -433,15 +433,18 @@ TEST_F(Cli, ErrorPathsNeverHang)
     // No such serial port.
     EXPECT_EQ(RunCli(Args({"send", "--com", sDir + "/missing", "SV"})).iExit, 2);
 
-    // A port the user may not open: the message names the group that grants it (run as nobody; needs root).
-    if (geteuid() == 0) {
+    // A port the user may not open: the message names the group that grants it. As root the send runs as nobody,
+    // who may not open root's pty; as a normal user the pty is closed to us.
+    {
         TSim Sim({"--device", DataFile("Velmo_2.1285_HygroThermoTransmitter.ini"), "--pty", Pty("ttyP")});
         ASSERT_TRUE(Sim.Running());
-        std::filesystem::permissions(sDir, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
-                                               ~std::filesystem::perms::group_write);
+        const bool bRoot = geteuid() == 0;
+        if (bRoot)
+            std::filesystem::permissions(sDir, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                                   ~std::filesystem::perms::group_write);
         const std::string sSlave = std::filesystem::canonical(Pty("ttyP"));
-        chmod(sSlave.c_str(), 0620);
-        const TRun p = RunCli(Args({"send", "--com", Pty("ttyP"), "SV"}), 60, 65534);
+        ASSERT_EQ(chmod(sSlave.c_str(), bRoot ? 0620 : 0), 0);
+        const TRun p = RunCli(Args({"send", "--com", Pty("ttyP"), "SV"}), 60, bRoot ? 65534 : -1);
         EXPECT_EQ(p.iExit, 2);
         EXPECT_NE(p.sErr.find("(" + Pty("ttyP") + "): permission denied; the user must be in the group "),
                   std::string::npos)
