@@ -200,14 +200,6 @@
 <context>
     <name>TerminalSession</name>
     <message>
-        <source>Antwort nennt Register </source>
-        <translation>Antwort nennt Register </translation>
-    </message>
-    <message>
-        <source>Geschrieben: </source>
-        <translation>Geschrieben: </translation>
-    </message>
-    <message>
         <source>Der COM-Port kann nicht geöffnet werden!</source>
         <translation>Der COM-Port kann nicht geöffnet werden!</translation>
     </message>

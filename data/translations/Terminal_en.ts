@@ -200,14 +200,6 @@
 <context>
     <name>TerminalSession</name>
     <message>
-        <source>Antwort nennt Register </source>
-        <translation>reply names register </translation>
-    </message>
-    <message>
-        <source>Geschrieben: </source>
-        <translation>Written: </translation>
-    </message>
-    <message>
         <source>Der COM-Port kann nicht geöffnet werden!</source>
         <translation>The COM port cannot be opened!</translation>
     </message>

@@ -10,6 +10,20 @@ namespace velmo {
 
 namespace {
 
+// The program's own words of the answer lines, German and English.
+struct TAnswerWords {
+    std::string_view sBinary, sUnsigned, sSigned, sFloat, sWritten, sOtherRegister;
+};
+constexpr TAnswerWords ANSWER_WORDS_DEU{"Binär: ", "Ganzzahl ohne VZ: ", "Ganzzahl mit VZ: ", "Fließkomma: ",
+                                        "Geschrieben: ", "Antwort nennt Register "};
+constexpr TAnswerWords ANSWER_WORDS_ENG{"Binary: ", "Unsigned integer: ", "Signed integer: ", "Floating point: ",
+                                        "Written: ", "reply names register "};
+
+const TAnswerWords& AnswerWords(std::string_view sLanguage)
+{
+    return sLanguage == "DEU" ? ANSWER_WORDS_DEU : ANSWER_WORDS_ENG;
+}
+
 // Two's complement of a 64-bit integer argument as 16 hex digits (ModbusHex covers 32 bits only).
 std::string IntegerData(std::string_view sData)
 {
@@ -20,7 +34,7 @@ std::string IntegerData(std::string_view sData)
     return ModbusHex(static_cast<uint32_t>(u >> 32), 8) + ModbusHex(static_cast<uint32_t>(u), 8);
 }
 
-std::string ValueText(uint8_t uType, const TModbusValue& v)
+std::string ValueText(uint8_t uType, const TModbusValue& v, const TAnswerWords& Words)
 {
     std::string_view sKind;
     switch (uType) {
@@ -28,16 +42,16 @@ std::string ValueText(uint8_t uType, const TModbusValue& v)
         case enU16:
         case enU32:
         case enU64:
-            sKind = "Ganzzahl ohne VZ: ";
+            sKind = Words.sUnsigned;
             break;
         case enS8:
         case enS16:
         case enS32:
         case enS64:
-            sKind = "Ganzzahl mit VZ: ";
+            sKind = Words.sSigned;
             break;
         case enMB_FLOAT:
-            sKind = "Fließkomma: ";
+            sKind = Words.sFloat;
             break;
         default:
             return {};
@@ -157,10 +171,12 @@ std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64
            ModbusHex(static_cast<uint32_t>(iValue & 0xFFFFFFFF), 8) + ";";
 }
 
-std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings)
+std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings,
+                          std::string_view sLanguage)
 {
+    const TAnswerWords& Words = AnswerWords(sLanguage);
     const std::string& sData = ProcCmd.sCmdParaRes;
-    std::string sLine = "Binär: " + ModbusBytesToHex(sData) + ", ";
+    std::string sLine = std::string(Words.sBinary) + ModbusBytesToHex(sData) + ", ";
 
     size_t pos = 0;
     uint32_t a = uAddress;
@@ -186,7 +202,7 @@ std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TI
         TModbusValue v;
         const double dVal = GetDataValue(reinterpret_cast<const uint8_t*>(sValue.data()) + uSize - 1, def, &v,
                                          static_cast<int32_t>(uSize));
-        sLine += ValueText(def.uDataType, v);
+        sLine += ValueText(def.uDataType, v, Words);
         if (!bReal) {
             sLine += AlternativeReadings(sData);
         } else {
@@ -200,11 +216,13 @@ std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TI
 }
 
 std::optional<std::string> ModbusWriteAnswerLine(uint8_t uFctCode, uint16_t uAddress, std::string_view sData,
-                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings)
+                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings,
+                                                 std::string_view sLanguage)
 {
     if (uFctCode != 5 && uFctCode != 6 && uFctCode != 15 && uFctCode != 16) return std::nullopt;
+    const TAnswerWords& Words = AnswerWords(sLanguage);
     const int32_t iIdx = GetRegIndex(Settings.ModbusRTU.aRegisterDef, uAddress);
-    std::string sLine = MODBUS_WRITTEN_TEXT;
+    std::string sLine(Words.sWritten);
     if (iIdx >= 0 && !Settings.ModbusRTU.aRegisterDef[static_cast<size_t>(iIdx)].sName.empty())
         sLine += Settings.ModbusRTU.aRegisterDef[static_cast<size_t>(iIdx)].sName.str() + " ";
     sLine += "(" + std::to_string(uAddress) + ")";
@@ -214,7 +232,7 @@ std::optional<std::string> ModbusWriteAnswerLine(uint8_t uFctCode, uint16_t uAdd
     if (sReply.size() >= 2) {
         const uint16_t uWire =
             static_cast<uint16_t>((static_cast<uint8_t>(sReply[0]) << 8) | static_cast<uint8_t>(sReply[1]));
-        if (uWire != uAddress) sLine += ", " + std::string(MODBUS_WRITTEN_OTHER_TEXT) + std::to_string(uWire);
+        if (uWire != uAddress) sLine += ", " + std::string(Words.sOtherRegister) + std::to_string(uWire);
     }
     return sLine;
 }

@@ -31,16 +31,17 @@ std::string MakeModbusRequestText(std::string_view sSlave, uint8_t uFctCode, std
 std::string MakeModbusWrite32Request(int32_t iSlave, uint16_t uRegAddress, int64_t iValue);
 
 // The answer line: "Binär: " + the data bytes in hex, then each value decoded by the definition at its address
-// (a U32 without name where there is none), separated by " | ".
-std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings);
+// (a U32 without name where there is none), separated by " | ". The program's words are German when sLanguage is
+// "DEU", else English; register names, units and values stay as the definition and the device give them.
+std::string DecodeRecData(const TReaderCmd& ProcCmd, uint16_t uAddress, const TInterpreterSettings& Settings,
+                          std::string_view sLanguage);
 
 // The answer line of a write (functions 5, 6, 15, 16): the device's reply only echoes the address and the count
 // (or the value), so it is no value to decode. "Geschrieben: " + the register's name and address + " = " + the data
-// as typed; a reply naming another address than the request says so. nullopt for a read.
+// as typed; a reply naming another address than the request says so. nullopt for a read. Language as above.
 std::optional<std::string> ModbusWriteAnswerLine(uint8_t uFctCode, uint16_t uAddress, std::string_view sData,
-                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings);
-inline constexpr char MODBUS_WRITTEN_TEXT[] = "Geschrieben: ";
-inline constexpr char MODBUS_WRITTEN_OTHER_TEXT[] = "Antwort nennt Register ";
+                                                 const TReaderCmd& ProcCmd, const TInterpreterSettings& Settings,
+                                                 std::string_view sLanguage);
 
 // Registers a request proposes for a definition's type: 8- and 16-bit types 1, 32-bit types 2, 64-bit types 4,
 // any other type 2.

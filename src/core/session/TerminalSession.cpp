@@ -595,8 +595,11 @@ void TerminalSession::CommandDone()
                 if (pView) pView->ModbusDeviceIdentification(Store);
             }
             // A write's reply echoes address and count: it is confirmed, not decoded as a value.
-            const auto sWritten = ModbusWriteAnswerLine(uReqFct, uReqAddress, sReqData, DevCmd, *pInterprSettings);
-            if (pView) pView->SetAnswerText(sWritten ? *sWritten : DecodeRecData(DevCmd, uReqAddress, *pInterprSettings));
+            const auto sWritten =
+                ModbusWriteAnswerLine(uReqFct, uReqAddress, sReqData, DevCmd, *pInterprSettings, sLanguageMarker);
+            if (pView)
+                pView->SetAnswerText(sWritten ? *sWritten
+                                              : DecodeRecData(DevCmd, uReqAddress, *pInterprSettings, sLanguageMarker));
         }
     }
     if (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION) {

@@ -58,9 +58,7 @@ constexpr const char* aTextFragments[] = {
     "Setze Timeoutzeit zum Lesen der Schnittstelle auf",
     "Fehler bei Kommando ",
     "Fehlernummer: ",
-    "Geschrieben: ",
     "Der COM-Port kann nicht geöffnet werden!",
-    "Antwort nennt Register ",
     "Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als ",
     " unter der ID ",
     "Das Gerät hat den Wechsel angenommen und spricht vielleicht schon ",
@@ -840,8 +838,8 @@ void TTerminal_Form::FirmwareResult(bool bSuccess, const std::string& sHeadline,
 void TTerminal_Form::SetAnswerText(const std::string& s)
 {
     // A long answer (a Modbus reply with its bytes and values) shows its beginning; the whole text is in the tip.
-    const QString sAnswer = Tr(s);
-    Answer_Edit->setText(sAnswer);
+    // The session writes its own words in the window's language; what the device sent is shown as it came.
+    Answer_Edit->setText(ToQ(s));
     Answer_Edit->setCursorPosition(0);
 }
 

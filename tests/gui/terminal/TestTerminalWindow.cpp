@@ -270,6 +270,7 @@ private slots:
     void baudRateChangedOnTheFly();
     void modbusRegisterPanelSession();
     void modbusWriteIsConfirmedAndTheNextDeviceStartsClean();
+    void modbusAnswerSpeaksTheWindowsLanguage();
     void interpreterSwitchBothWays();
     void failedSwitchKeepsTheProtocolAndCanBeTriedAgain();
     void firmwareUpdateArrivesAtTheBootLoader();
@@ -687,6 +688,48 @@ void TestTerminal::modbusWriteIsConfirmedAndTheNextDeviceStartsClean()
     QVERIFY(w.Session().Settings().ModbusRTU.aRegisterDef == Fresh.Session().Settings().ModbusRTU.aRegisterDef);
     QVERIFY(w.Session().Settings().aConfigInstValues == Fresh.Session().Settings().aConfigInstValues);
     QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
+}
+
+void TestTerminal::modbusAnswerSpeaksTheWindowsLanguage()
+{
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--mode", "rtu"},
+                      {Pty()});
+    TTermAnswers Answers;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(Modules.Load(ENGLISH));
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "MODBUS RTU", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    TModbusRegisterPanel& p = *w.Register_PageControl;
+    p.setCurrentIndex(1);
+    QStringList Lines;
+    // A read of a signed register, then a write of the key register: the program's words in English.
+    for (const auto& [sAddress, bWrite] : {std::pair{QStringLiteral("30401"), false}, std::pair{QStringLiteral("40009"), true}}) {
+        QTest::mouseClick(bWrite ? p.pManualWrite : p.pManualRead, Qt::LeftButton);
+        p.RegisterAddress_Edit->setText(sAddress);
+        p.RegisterCount_Edit->setText(QStringLiteral("2"));
+        p.FunctionCode_ComboBox->setCurrentIndex(bWrite ? 3 : 1);
+        if (bWrite) p.Data_manual_register_Edit->setText(QStringLiteral("6573"));
+        w.Answer_Edit->clear();
+        QTest::mouseClick(p.manual_register_request_Button, Qt::LeftButton);
+        QVERIFY(WaitIdle(w));
+        QCOMPARE(w.Session().LastCommand().iError, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Answer_Edit->text().isEmpty(), 3000);
+        Lines << w.Answer_Edit->text();
+    }
+    QVERIFY2(Lines[0].startsWith(QStringLiteral("Binary: ")) && Lines[0].contains(QStringLiteral(", Signed integer: ")),
+             qPrintable(Lines[0]));
+    QVERIFY2(Lines[1].startsWith(QStringLiteral("Written: ")) && Lines[1].endsWith(QStringLiteral("(40009) = 6573")),
+             qPrintable(Lines[1]));
+    for (const QString& s : Lines)
+        for (const char* sGerman : {"Binär", "Ganzzahl", "Fließkomma", "Geschrieben", "Antwort nennt"})
+            QVERIFY2(!s.contains(QString::fromUtf8(sGerman)), qPrintable(s));
+    w.done(0);
+    QVERIFY(Modules.Load(GERMAN));
 }
 
 void TestTerminal::interpreterSwitchBothWays()

@@ -67,17 +67,17 @@ TEST(TerminalRules, AnswerLineOfTheRegisterPanel)
     Set_Velmo_Default_Modbus_Register(s);
     TReaderCmd c;
     c.sCmdParaRes = std::string("\x00\x00\x00\xFA", 4);
-    EXPECT_EQ(DecodeRecData(c, 30401, s), "Binär: 00 00 00 FA , Ganzzahl mit VZ: 250 (S32), Lufttemperatur=25[°C]");
+    EXPECT_EQ(DecodeRecData(c, 30401, s, "DEU"), "Binär: 00 00 00 FA , Ganzzahl mit VZ: 250 (S32), Lufttemperatur=25[°C]");
 
     // Eight bytes at an address without definition: two U32 groups, each with the 64-bit readings of the whole.
     c.sCmdParaRes = std::string("\x3F\xF0\x00\x00\x00\x00\x00\x00", 8);
-    EXPECT_EQ(DecodeRecData(c, 100, s),
+    EXPECT_EQ(DecodeRecData(c, 100, s, "DEU"),
               "Binär: 3F F0 00 00 00 00 00 00 , Ganzzahl ohne VZ: 1072693248 (U32), U64: 4607182418800017408, "
               "S64: 4607182418800017408, DOUBLE: 1 | Ganzzahl ohne VZ: 0 (U32), U64: 4607182418800017408, "
               "S64: 4607182418800017408, DOUBLE: 1");
     // Six bytes: no readings of the whole answer; the value cut short reads its missing bytes as 0.
     c.sCmdParaRes = std::string("\x00\x00\x00\x01\x00\x02", 6);
-    EXPECT_EQ(DecodeRecData(c, 100, s),
+    EXPECT_EQ(DecodeRecData(c, 100, s, "DEU"),
               "Binär: 00 00 00 01 00 02 , Ganzzahl ohne VZ: 1 (U32) | Ganzzahl ohne VZ: 131072 (U32)");
 }
 
@@ -107,8 +107,42 @@ TEST(TerminalRules, AnswerLineOfAWrite)
     for (const auto& c : aCases) {
         TReaderCmd Cmd;
         Cmd.sCmdParaRes = c.sReply;
-        EXPECT_EQ(ModbusWriteAnswerLine(c.uFct, c.uAddr, c.sData, Cmd, s), c.sLine) << int(c.uFct) << " " << c.uAddr;
+        EXPECT_EQ(ModbusWriteAnswerLine(c.uFct, c.uAddr, c.sData, Cmd, s, "DEU"), c.sLine) << int(c.uFct) << " " << c.uAddr;
     }
+}
+
+// The English program's answer lines carry English words; names, units and values stay as defined and received.
+TEST(TerminalRules, AnswerLinesInEnglish)
+{
+    TInterpreterSettings s;
+    Set_Velmo_Default_Modbus_Register(s);
+    TModbusRTU_RegisterDef d;
+    d.uRegAddr = 40101;
+    d.sName = "Stationshöhe über NN";
+    d.uDataType = enMB_FLOAT;
+    d.iMultiplikator = 1;
+    d.sUnit = "[m]";
+    s.ModbusRTU.aRegisterDef.push_back(d);
+    struct {
+        uint16_t uAddr;
+        std::string sData, sLine;
+    } const aReads[] = {
+        {30401, std::string("\x00\x00\x00\xFA", 4), "Binary: 00 00 00 FA , Signed integer: 250 (S32), Lufttemperatur=25[°C]"},
+        {100, std::string("\x00\x00\x00\x01\x00\x02", 6),
+         "Binary: 00 00 00 01 00 02 , Unsigned integer: 1 (U32) | Unsigned integer: 131072 (U32)"},
+        {40101, std::string("\x43\xAF\x00\x00", 4), "Binary: 43 AF 00 00 , Floating point: 350 (FLOAT), Stationshöhe über NN=350[m]"},
+    };
+    for (const auto& c : aReads) {
+        TReaderCmd Cmd;
+        Cmd.sCmdParaRes = c.sData;
+        EXPECT_EQ(DecodeRecData(Cmd, c.uAddr, s, "ENG"), c.sLine) << c.uAddr;
+    }
+    TReaderCmd Cmd;
+    Cmd.sCmdParaRes = std::string("\x9C\xA6\x00\x02", 4);
+    EXPECT_EQ(ModbusWriteAnswerLine(16, 40101, "1", Cmd, s, "ENG"),
+              "Written: Stationshöhe über NN (40101) = 1, reply names register 40102");
+    // German words only in the German program.
+    EXPECT_EQ(DecodeRecData(Cmd, 40101, s, "DEU").rfind("Binär: 9C A6 00 02 , Fließkomma: ", 0), 0u);
 }
 
 // The line as a person reads it, in the caption and the status line; the stored text stays in files and logs.
@@ -190,7 +224,7 @@ TEST(TerminalRules, AnswerLineRegisterWidths)
     for (const auto& c : aCases) {
         TReaderCmd Cmd;
         Cmd.sCmdParaRes = c.sData;
-        EXPECT_EQ(DecodeRecData(Cmd, c.uAddr, s), c.sLine) << c.uAddr;
+        EXPECT_EQ(DecodeRecData(Cmd, c.uAddr, s, "DEU"), c.sLine) << c.uAddr;
     }
 }
 
