@@ -240,14 +240,6 @@
         <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
         <translation>7.310x.00.000_NimboSensorUS_d.pdf</translation>
     </message>
-    <message>
-        <source>Passwort für den Parameter FB</source>
-        <translation>Passwort für den Parameter FB</translation>
-    </message>
-    <message>
-        <source>Passwort:</source>
-        <translation>Passwort:</translation>
-    </message>
 </context>
 <context>
     <name>velmo::gui::TMainForm</name>
@@ -454,29 +446,55 @@
     </message>
 </context>
 <context>
-    <name>velmo::gui::TSelectBaudrate_Form</name>
+    <name>velmo::gui::TManualTerminal_Form</name>
     <message>
-        <source>Bitte wählen oder tippen Sie die Baudrate des Geräts:</source>
-        <translation>Bitte wählen oder tippen Sie die Baudrate des Geräts:</translation>
+        <source>Wie ist das Gerät angeschlossen?</source>
+        <translation>Wie ist das Gerät angeschlossen?</translation>
     </message>
     <message>
-        <source>Baudrate:</source>
-        <translation>Baudrate:</translation>
+        <source>serielle Schnittstelle (COMx)</source>
+        <translation>serielle Schnittstelle (COMx)</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectComPort_Form</name>
     <message>
-        <source>Bitte wählen Sie die serielle Schnittstelle des Geräts:</source>
-        <translation>Bitte wählen Sie die serielle Schnittstelle des Geräts:</translation>
+        <source>Ethernet (Telnet)</source>
+        <translation>Ethernet (Telnet)</translation>
     </message>
     <message>
         <source>COM-Port:</source>
         <translation>COM-Port:</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectDialogBase</name>
+    <message>
+        <source>Bitte wählen Sie die serielle Schnittstelle des Geräts:</source>
+        <translation>Bitte wählen Sie die serielle Schnittstelle des Geräts:</translation>
+    </message>
+    <message>
+        <source>Baudrate:</source>
+        <translation>Baudrate:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen oder tippen Sie die Baudrate des Geräts:</source>
+        <translation>Bitte wählen oder tippen Sie die Baudrate des Geräts:</translation>
+    </message>
+    <message>
+        <source>IP-Adresse:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</source>
+        <translation>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</translation>
+    </message>
+    <message>
+        <source>Bus-ID:</source>
+        <translation>Bus-ID:</translation>
+    </message>
+    <message>
+        <source>Passwort für den Parameter FB:</source>
+        <translation>Passwort für den Parameter FB:</translation>
+    </message>
     <message>
         <source>Ok</source>
         <translation>Ok</translation>
@@ -485,27 +503,29 @@
         <source>Abbruch</source>
         <translation>Abbruch</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectInterpreter_Form</name>
     <message>
-        <source>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</source>
-        <translation>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</translation>
-    </message>
-</context>
-<context>
-    <name>velmo::gui::TSelect_IP_Or_COM_Form</name>
-    <message>
-        <source>Wie ist das Gerät angeschlossen?</source>
-        <translation>Wie ist das Gerät angeschlossen?</translation>
+        <source>Keine seriellen Schnittstellen gefunden!</source>
+        <translation>Keine seriellen Schnittstellen gefunden!</translation>
     </message>
     <message>
-        <source>Ethernet (Telnet)</source>
-        <translation>Ethernet (Telnet)</translation>
+        <source>Die Baudrate muss eine ganze Zahl von %1 bis %2 sein.</source>
+        <translation>Die Baudrate muss eine ganze Zahl von %1 bis %2 sein.</translation>
     </message>
     <message>
-        <source>serielle Schnittstelle (COMx)</source>
-        <translation>serielle Schnittstelle (COMx)</translation>
+        <source>Bitte geben Sie die IP-Adresse ein.</source>
+        <translation>Bitte geben Sie die IP-Adresse ein.</translation>
+    </message>
+    <message>
+        <source>Der Port muss eine ganze Zahl von 1 bis 65535 sein.</source>
+        <translation>Der Port muss eine ganze Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>Die Bus-ID muss eine ganze Zahl von 0 bis %1 sein.</source>
+        <translation>Die Bus-ID muss eine ganze Zahl von 0 bis %1 sein.</translation>
+    </message>
+    <message>
+        <source>Das Passwort muss eine ganze Zahl sein.</source>
+        <translation>Das Passwort muss eine ganze Zahl sein.</translation>
     </message>
 </context>
 </TS>

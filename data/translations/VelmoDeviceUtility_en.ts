@@ -240,14 +240,6 @@
         <source>7.310x.00.000_NimboSensorUS_d.pdf</source>
         <translation>7.310x.00.000_NimboSensorUS_e.pdf</translation>
     </message>
-    <message>
-        <source>Passwort für den Parameter FB</source>
-        <translation>Password for the parameter FB</translation>
-    </message>
-    <message>
-        <source>Passwort:</source>
-        <translation>Password:</translation>
-    </message>
 </context>
 <context>
     <name>velmo::gui::TMainForm</name>
@@ -454,29 +446,55 @@
     </message>
 </context>
 <context>
-    <name>velmo::gui::TSelectBaudrate_Form</name>
+    <name>velmo::gui::TManualTerminal_Form</name>
     <message>
-        <source>Bitte wählen oder tippen Sie die Baudrate des Geräts:</source>
-        <translation>Please choose or type the device's baud rate:</translation>
+        <source>Wie ist das Gerät angeschlossen?</source>
+        <translation>How is the device connected?</translation>
     </message>
     <message>
-        <source>Baudrate:</source>
-        <translation>Baud rate:</translation>
+        <source>serielle Schnittstelle (COMx)</source>
+        <translation>serial port (COMx)</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectComPort_Form</name>
     <message>
-        <source>Bitte wählen Sie die serielle Schnittstelle des Geräts:</source>
-        <translation>Please choose the device's serial port:</translation>
+        <source>Ethernet (Telnet)</source>
+        <translation>Ethernet (Telnet)</translation>
     </message>
     <message>
         <source>COM-Port:</source>
         <translation>COM port:</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectDialogBase</name>
+    <message>
+        <source>Bitte wählen Sie die serielle Schnittstelle des Geräts:</source>
+        <translation>Please choose the device's serial port:</translation>
+    </message>
+    <message>
+        <source>Baudrate:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen oder tippen Sie die Baudrate des Geräts:</source>
+        <translation>Please choose or type the device's baud rate:</translation>
+    </message>
+    <message>
+        <source>IP-Adresse:</source>
+        <translation>IP address:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</source>
+        <translation>Please choose the device's protocol (interpreter):</translation>
+    </message>
+    <message>
+        <source>Bus-ID:</source>
+        <translation>Bus id:</translation>
+    </message>
+    <message>
+        <source>Passwort für den Parameter FB:</source>
+        <translation>Password for the parameter FB:</translation>
+    </message>
     <message>
         <source>Ok</source>
         <translation>Ok</translation>
@@ -485,27 +503,29 @@
         <source>Abbruch</source>
         <translation>Cancel</translation>
     </message>
-</context>
-<context>
-    <name>velmo::gui::TSelectInterpreter_Form</name>
     <message>
-        <source>Bitte wählen Sie das Protokoll (den Interpreter) des Geräts:</source>
-        <translation>Please choose the device's protocol (interpreter):</translation>
-    </message>
-</context>
-<context>
-    <name>velmo::gui::TSelect_IP_Or_COM_Form</name>
-    <message>
-        <source>Wie ist das Gerät angeschlossen?</source>
-        <translation>How is the device connected?</translation>
+        <source>Keine seriellen Schnittstellen gefunden!</source>
+        <translation>No serial ports found!</translation>
     </message>
     <message>
-        <source>Ethernet (Telnet)</source>
-        <translation>Ethernet (Telnet)</translation>
+        <source>Die Baudrate muss eine ganze Zahl von %1 bis %2 sein.</source>
+        <translation>The baud rate must be a whole number from %1 to %2.</translation>
     </message>
     <message>
-        <source>serielle Schnittstelle (COMx)</source>
-        <translation>serial port (COMx)</translation>
+        <source>Bitte geben Sie die IP-Adresse ein.</source>
+        <translation>Please enter the IP address.</translation>
+    </message>
+    <message>
+        <source>Der Port muss eine ganze Zahl von 1 bis 65535 sein.</source>
+        <translation>The port must be a whole number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>Die Bus-ID muss eine ganze Zahl von 0 bis %1 sein.</source>
+        <translation>The bus id must be a whole number from 0 to %1.</translation>
+    </message>
+    <message>
+        <source>Das Passwort muss eine ganze Zahl sein.</source>
+        <translation>The password must be a whole number.</translation>
     </message>
 </context>
 </TS>

@@ -8,19 +8,28 @@ namespace velmo {
 
 namespace {
 
-bool HasBus(const TManualTerminalChoice& c) { return c.eInterpreter != enASCII_INTERPRETER; }
+bool HasBus(const TManualTerminalChoice& c)
+{
+    return c.eInterpreter != enASCII_INTERPRETER;
+}
 
 }  // namespace
 
 TManualTerminalField FieldOf(TManualTerminalProblem eProblem)
 {
     switch (eProblem) {
-        case TManualTerminalProblem::NoPort: return TManualTerminalField::Port;
-        case TManualTerminalProblem::Baudrate: return TManualTerminalField::Baudrate;
-        case TManualTerminalProblem::IpAddress: return TManualTerminalField::IpAddress;
-        case TManualTerminalProblem::IpPort: return TManualTerminalField::IpPort;
-        case TManualTerminalProblem::BusId: return TManualTerminalField::BusId;
-        case TManualTerminalProblem::Password: break;
+        case TManualTerminalProblem::NoPort:
+            return TManualTerminalField::Port;
+        case TManualTerminalProblem::Baudrate:
+            return TManualTerminalField::Baudrate;
+        case TManualTerminalProblem::IpAddress:
+            return TManualTerminalField::IpAddress;
+        case TManualTerminalProblem::IpPort:
+            return TManualTerminalField::IpPort;
+        case TManualTerminalProblem::BusId:
+            return TManualTerminalField::BusId;
+        case TManualTerminalProblem::Password:
+            break;
     }
     return TManualTerminalField::Password;
 }
@@ -29,11 +38,14 @@ bool ManualTerminalFieldEnabled(const TManualTerminalChoice& c, TManualTerminalF
 {
     switch (eField) {
         case TManualTerminalField::Port:
-        case TManualTerminalField::Baudrate: return c.bSerial;
+        case TManualTerminalField::Baudrate:
+            return c.bSerial;
         case TManualTerminalField::IpAddress:
-        case TManualTerminalField::IpPort: return !c.bSerial;
+        case TManualTerminalField::IpPort:
+            return !c.bSerial;
         case TManualTerminalField::BusId:
-        case TManualTerminalField::Password: break;
+        case TManualTerminalField::Password:
+            break;
     }
     return HasBus(c);
 }
@@ -78,12 +90,12 @@ TAutoDetectDevPara ManualTerminalRecord(const TManualTerminalChoice& c, int32_t 
 {
     std::string sBaud, sIpPort;
     if (c.bSerial)
-        sBaud = std::to_string(
-            ManualTerminalNumber(c.sBaudrate, MANUAL_MIN_BAUDRATE, MANUAL_MAX_BAUDRATE).value_or(9600));
+        sBaud =
+            std::to_string(ManualTerminalNumber(c.sBaudrate, MANUAL_MIN_BAUDRATE, MANUAL_MAX_BAUDRATE).value_or(9600));
     else if (const auto iPort = ManualTerminalNumber(c.sIpPort, 1, 65535))
         sIpPort = std::to_string(*iPort);
-    TAutoDetectDevPara d = MakeManualTerminalRecord(TInterpreterName(c.eInterpreter), c.sPort,
-                                                    sBaud, iParity, iStopbits, iDatabits, c.sIpAddress, sIpPort);
+    TAutoDetectDevPara d = MakeManualTerminalRecord(TInterpreterName(c.eInterpreter), c.sPort, sBaud, iParity,
+                                                    iStopbits, iDatabits, c.sIpAddress, sIpPort);
     if (HasBus(c))
         if (const auto iId = ManualTerminalNumber(c.sBusId, 0, MANUAL_MAX_BUS_ID))
             d.sId = (*iId < 10 ? "0" : "") + std::to_string(*iId);

@@ -48,7 +48,10 @@ inline constexpr int32_t MANUAL_MAX_BUS_ID = 99;
 bool ManualTerminalFieldEnabled(const TManualTerminalChoice& c, TManualTerminalField eField);
 // Refusals of the enabled fields, in the fields' order from top to bottom; Ok only when there is none.
 std::vector<TManualTerminalProblem> ManualTerminalProblems(const TManualTerminalChoice& c);
-inline bool ManualTerminalAcceptable(const TManualTerminalChoice& c) { return ManualTerminalProblems(c).empty(); }
+inline bool ManualTerminalAcceptable(const TManualTerminalChoice& c)
+{
+    return ManualTerminalProblems(c).empty();
+}
 
 // A whole decimal number in iMin..iMax, blanks around it allowed; nothing else.
 std::optional<int32_t> ManualTerminalNumber(const std::string& s, int32_t iMin, int32_t iMax);

@@ -1,22 +1,22 @@
 #include "app/DeviceHandOver.h"
 
-#include <QDialog>
-#include <QListWidget>
 #include <QWidget>
 
 #include "app/DocumentOpener.h"
 #include "app/FoundDeviceGrid.h"
 #include "app/FoundRecords.h"
 #include "app/Language.h"
-#include "app/Messages.h"
+#include "app/ManualTerminalDialog.h"
 #include "app/QtText.h"
 #include "app/SearchSettingsPanel.h"
-#include "app/SelectDialogs.h"
 #include "app/WindowGeometry.h"
 #include "devicedefs/DeviceIni.h"
+#include "devicedefs/FormatEntries.h"
 #include "devicedefs/ProgramSettings.h"
 #include "logger_config/ConfigWindow.h"
 #include "reader/IODataWindow.h"
+#include "session/ManualTerminalChoice.h"
+#include "session/TerminalSession.h"
 #include "terminal/TerminalWindow.h"
 
 namespace velmo::gui {
@@ -28,11 +28,6 @@ int ToIntOr(const QString& s, int iDefault)
     bool bOk = false;
     const int i = s.trimmed().toInt(&bOk);
     return bOk ? i : iDefault;
-}
-
-QString TwoDigits(int i)
-{
-    return i < 10 ? QStringLiteral("0") + QString::number(i) : QString::number(i);
 }
 
 }  // namespace
@@ -48,10 +43,7 @@ TDeviceHandOver::TDeviceHandOver(QWidget* pWindow, const TDataFolders& Folders, 
       pIOData(pIOData),
       pInfo(pInfo)
 {
-    SelectInterpreter_Form = new TSelectInterpreter_Form(pWindow);
-    SelectBaudrate_Form = new TSelectBaudrate_Form(pWindow);
-    SelectComPort_Form = new TSelectComPort_Form(pWindow);
-    Select_IP_Or_COM_Form = new TSelect_IP_Or_COM_Form(pWindow);
+    ManualTerminal_Form = new TManualTerminal_Form(pWindow);
 }
 
 void TDeviceHandOver::Pdf(int iIndex)
@@ -192,75 +184,23 @@ void TDeviceHandOver::Config(int iIndex)
     Config_Form->exec();
 }
 
-QString TDeviceHandOver::AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk)
-{
-    if (InputHook) {
-        *pbOk = true;
-        return InputHook(sCaption, sPrompt, sDefault);
-    }
-    QString sAnswer;
-    *pbOk = velmo::gui::AskText(pWindow, sCaption, sPrompt, sDefault, sAnswer);
-    return sAnswer;
-}
-
 void TDeviceHandOver::ManualTerminal()
 {
-    const QStringList Ports = Settings.PortNames();
-    SelectComPort_Form->ComPorts_ListBox->clear();
-    SelectComPort_Form->ComPorts_ListBox->addItems(Ports);
-    if (!Ports.isEmpty()) SelectComPort_Form->ComPorts_ListBox->setCurrentRow(Settings.CurrentPortIndex());
-    if (Select_IP_Or_COM_Form->Execute() != 1) return;
-    const bool bSerial = Select_IP_Or_COM_Form->GetInterfaceType() == 1;
-    int iPortIndex = 0;
-    if (bSerial && Settings.SerialMode()) {
-        if (SelectComPort_Form->Execute() != 1) return;
-        iPortIndex = std::max(0, SelectComPort_Form->ComPorts_ListBox->currentRow());
-    }
-    const int iInterpreter = SelectInterpreter_Form->Execute();
-    if (iInterpreter < 0) return;
-    TAutoDetectDevPara d;
-    d.sName = "unknown device";
-    d.sInterpreter = TInterpreterName(iInterpreter == enVELMO_INTERPRETER        ? enVELMO_INTERPRETER
-                                      : iInterpreter == enMODBUS_RTU_INTERPRETER ? enMODBUS_RTU_INTERPRETER
-                                                                                 : enASCII_INTERPRETER);
-    d.sId = "00";
-    d.sTT = "0";
-    if (iPortIndex < Ports.size()) d.sPort = FromQ(Ports[iPortIndex]);
+    ManualTerminal_Form->Prepare(Settings.PortNames(), Settings.CurrentPortIndex(), Settings.IpAddress(),
+                                 Settings.IpPort());
+    PlaceWindow(ManualTerminal_Form, pWindow);
+    const std::optional<TManualTerminalChoice> c = ManualTerminal_Form->Execute();
+    if (!c) return;
+    // The record stands in the found list while its terminal is open, as a found device's does.
     auto& aDevices = Records.Devices();
-    aDevices.push_back(d);
-    TAutoDetectDevPara& r = aDevices.back();
-    int iBaud = 0;
-    if (bSerial) {
-        iBaud = SelectBaudrate_Form->Execute();
-        if (iBaud < 0) {
-            Records.Clear();
-            emit RecordsChanged();
-            return;
-        }
-        r.sBaudrate = std::to_string(iBaud);
-        r.iDatabits = Settings.DataBits();
-        r.iStopbits = Settings.StopBits();
-        r.iParity = Settings.Parity();
-    } else {
-        r.sIP_Address = FromQ(Settings.IpAddress());
-        r.sIP_Port_No = FromQ(Settings.IpPort());
-    }
-    int iPW4FB = 769;
-    if (r.sInterpreter.Type() != enASCII_INTERPRETER) {
-        bool bOk = false;
-        const QString sId = AskText(QStringLiteral("Bus-ID"), QStringLiteral("ID:"), QStringLiteral("0"), &bOk);
-        const int iId = ToIntOr(sId, -1);
-        if (bOk && iId >= 0 && iId <= 99) r.sId = FromQ(TwoDigits(iId));
-        const QString sPw = AskText(tr("Passwort für den Parameter FB"), tr("Passwort:"), QStringLiteral("769"), &bOk);
-        iPW4FB = bOk ? ToIntOr(sPw, 769) : 769;
-    }
+    aDevices.push_back(ManualTerminalRecord(*c, Settings.Parity(), Settings.StopBits(), Settings.DataBits()));
     TTerminalHandOver h;
-    h.Device = r;
+    h.Device = aDevices.back();
     h.bHasSettings = false;
-    h.iPW4CI = 769;
-    h.iPW4FB = iPW4FB;
+    h.iPW4CI = ACCESS_CODE_OTHER;
+    h.iPW4FB = ManualTerminalPassword(*c);
     h.bDisableCI = false;
-    h.iBootloaderBaudrate = bSerial ? iBaud : 0;
+    h.iBootloaderBaudrate = c->bSerial ? StrToIntDef(h.Device.sBaudrate.str(), 9600) : 0;
     h.sFwFileExtension = "*.*";
     h.iCmdValue4SavePara = 0;
     const TSearchTimeouts t = Settings.Timeouts();

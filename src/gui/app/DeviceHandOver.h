@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "devicedefs/DataFolder.h"
@@ -22,10 +21,7 @@ class TFoundRecords;
 class TIO_Data_Form;
 class TInterpreterInfo_Form;
 class TSearchSettingsPanel;
-class TSelectBaudrate_Form;
-class TSelectComPort_Form;
-class TSelectInterpreter_Form;
-class TSelect_IP_Or_COM_Form;
+class TManualTerminal_Form;
 
 // What the terminal window gets for one device (collected by the Terminal button and the terminal without search).
 struct TTerminalHandOver {
@@ -59,17 +55,12 @@ public:
     // A logger configuration file (the program's argument, from the desktop entry): the window for a logger that
     // is not connected, as "KVR Config" opens it, with the file loaded.
     void ConfigFile(const QString& sFile);
-    // The terminal without search: interface, port, interpreter, baud rate, bus id and password asked in turn.
+    // The terminal without search: connection, interpreter, bus id and password asked in one dialog.
     void ManualTerminal();
     const TTerminalHandOver& LastTerminalHandOver() const { return LastHandOver; }
 
-    TSelectComPort_Form* SelectComPort_Form;
-    TSelect_IP_Or_COM_Form* Select_IP_Or_COM_Form;
-    TSelectInterpreter_Form* SelectInterpreter_Form;
-    TSelectBaudrate_Form* SelectBaudrate_Form;
+    TManualTerminal_Form* ManualTerminal_Form;
     TConfig_Form* Config_Form = nullptr;  // created on first use, kept for the program's run
-    // Test hook for the bus id and password input boxes of the terminal without search.
-    std::function<QString(const QString& sCaption, const QString& sPrompt, const QString& sDefault)> InputHook;
 
 signals:
     // The terminal switched the device's interpreter: it must be found again.
@@ -81,7 +72,6 @@ private:
     QString sFileToLoad;  // for the next opening of Config_Form
     void CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectDevPara& Dev);
     void HandToTerminal(const TTerminalHandOver& h);
-    QString AskText(const QString& sCaption, const QString& sPrompt, const QString& sDefault, bool* pbOk);
 
     QWidget* pWindow;
     TDataFolders Folders;

@@ -28,7 +28,7 @@
 #include "GuiTestUtil.h"
 #include "app/AboutDialog.h"
 #include "app/InfoDialog.h"
-#include "app/SelectDialogs.h"
+#include "app/ManualTerminalDialog.h"
 #include "app/FoundDeviceGrid.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -617,13 +617,10 @@ void TestTechnician::dialogsShowTheirWholeTitle()
 {
     TAbout_Form About;
     TInfoDialog_Form Info;
-    TSelectComPort_Form Port;
-    TSelect_IP_Or_COM_Form IpOrCom;
-    TSelectInterpreter_Form Interpreter;
-    TSelectBaudrate_Form Baud;
+    TManualTerminal_Form ManualTerminal;
     QFont Bold = QApplication::font();
     Bold.setBold(true);
-    for (QDialog* p : std::initializer_list<QDialog*>{&About, &Info, &Port, &IpOrCom, &Interpreter, &Baud}) {
+    for (QDialog* p : std::initializer_list<QDialog*>{&About, &Info, &ManualTerminal}) {
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p));
         // Room for the whole title in a bold title-bar font, and for the title bar's icon and buttons.

@@ -36,7 +36,6 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
-#include "app/SelectDialogs.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
 #include "interpreter/ModbusCodec.h"
@@ -281,7 +280,6 @@ private slots:
     void loggerShowsTheChannelsOfItsConfiguration();
     void replugCarriesOn();
     void failedOpenClosesTheWindowAndSaysWhy();
-    void manualDialogsTakeWhatIsTypedOnReturn();
     void screenshots();
 
 private:
@@ -1112,52 +1110,6 @@ void TestTerminal::failedOpenClosesTheWindowAndSaysWhy()
     QVERIFY2(s.contains(QStringLiteral("cannot open COM211 (") + QString::fromStdString(Pty()) +
                         QStringLiteral("): no such device")),
              qPrintable(s));
-}
-
-void TestTerminal::manualDialogsTakeWhatIsTypedOnReturn()
-{
-    // The chain of a terminal without search, answered from the keyboard as a technician does.
-    TSelectBaudrate_Form d;
-    QPushButton* pCancel = d.findChildren<QPushButton*>().at(1);
-    auto Later = [&](std::function<void()> Fn) {
-        QTimer::singleShot(0, &d, [&d, Fn] {
-            QTRY_VERIFY(d.isVisible());
-            Fn();
-        });
-    };
-    int iFieldFocus = 0;  // openings that started with the focus in the field
-    auto Type = [&](const QString& sKeys, Qt::Key Key) {
-        Later([&d, &iFieldFocus, sKeys, Key] {
-            QWidget* f = d.focusWidget();
-            if (f && (f == d.Baudrates_ComboBox || f == d.Baudrates_ComboBox->lineEdit())) ++iFieldFocus;
-            QWidget* pTo = f ? f : &d;
-            QTest::keyClicks(pTo, sKeys);
-            QTest::keyClick(pTo, Key);
-        });
-    };
-    Type(QStringLiteral("19200"), Qt::Key_Return);
-    QCOMPARE(d.Execute(), 19200);
-    Later([pCancel] { QTest::mouseClick(pCancel, Qt::LeftButton); });
-    QCOMPARE(d.Execute(), -1);
-    // Opened again after a cancel: the field has the focus again, what is typed replaces what was there.
-    Type(QStringLiteral("4800"), Qt::Key_Return);
-    QCOMPARE(d.Execute(), 4800);
-    Type(QString(), Qt::Key_Escape);
-    QCOMPARE(d.Execute(), -1);
-    QCOMPARE(iFieldFocus, 3);
-    // Return on a focused Cancel is still Ok.
-    Later([pCancel] {
-        pCancel->setFocus();
-        QTest::keyClick(pCancel, Qt::Key_Return);
-    });
-    QCOMPARE(d.Execute(), 4800);
-
-    TSelectInterpreter_Form i;
-    QTimer::singleShot(0, &i, [&i] {
-        QTRY_VERIFY(i.isVisible());
-        QTest::keyClick(i.focusWidget() ? i.focusWidget() : &i, Qt::Key_Return);
-    });
-    QCOMPARE(i.Execute(), int(enVELMO_INTERPRETER));
 }
 
 void TestTerminal::loggerShowsTheChannelsOfItsConfiguration()

@@ -30,7 +30,8 @@
 #include "app/Language.h"
 #include "app/InterpreterInfoWindow.h"
 #include "app/MainWindow.h"
-#include "app/SelectDialogs.h"
+#include "app/DeviceHandOver.h"
+#include "app/ManualTerminalDialog.h"
 #include "app/WindowGeometry.h"
 #include "devicedefs/ProgramSettings.h"
 #include "logger_config/ConfigWindow.h"
@@ -319,6 +320,16 @@ void TestPlacement::childWindowsOpenInFrontOfTheirOpener()
     QVERIFY(pActiveDevId && qobject_cast<TMODBUS_DevId_Form*>(pActiveDevId));
     QVERIFY(bIODataUsable);
     QVERIFY(bValuesCentred);
+    // The terminal without search asks in front of the maximised main window.
+    QWindow* pDialogParent = nullptr;
+    QWidget* pActiveDialog = nullptr;
+    QVERIFY(InsideModal<TManualTerminal_Form>([&] { m.Tools->actTerminal->trigger(); }, [&](TManualTerminal_Form* d) {
+        pDialogParent = TransientOf(d);
+        pActiveDialog = QApplication::activeWindow();
+        d->reject();
+    }));
+    QCOMPARE(pDialogParent, m.windowHandle());
+    QCOMPARE(pActiveDialog, static_cast<QWidget*>(m.HandOver->ManualTerminal_Form));
 }
 
 void TestPlacement::everyWindowOpensInsideTheScreen()
@@ -358,7 +369,7 @@ void TestPlacement::everyWindowOpensInsideTheScreen()
         Check(a);
         a->reject();
     }));
-    QVERIFY(InsideModal<TSelect_IP_Or_COM_Form>([&] { m.Tools->actTerminal->trigger(); }, [&](TSelect_IP_Or_COM_Form* d) {
+    QVERIFY(InsideModal<TManualTerminal_Form>([&] { m.Tools->actTerminal->trigger(); }, [&](TManualTerminal_Form* d) {
         Check(d);
         d->reject();
     }));
@@ -466,24 +477,26 @@ void TestPlacement::nothingClippedInAnyWindow()
         Look(a, QStringLiteral("about"));
         a->reject();
     }));
-    // The terminal without search, dialog by dialog.
-    int iStep = 0;
-    QTimer Driver;
-    connect(&Driver, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->property("velmoSeen").toBool()) return;
-        d->setProperty("velmoSeen", true);
-        Look(d, QStringLiteral("manual-terminal-%1").arg(++iStep));
-        if (qobject_cast<TTerminal_Form*>(d))
-            d->done(0);
-        else
-            d->accept();
-    });
-    Driver.start(50);
-    m.StartTerminalFunc();
-    Driver.stop();
+    // The terminal without search: its one dialog as it opens, and with Ethernet chosen and a bus id refused.
+    m.Settings->edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    QVERIFY(InsideModal<TManualTerminal_Form>([&] { m.Tools->actTerminal->trigger(); }, [&](TManualTerminal_Form* d) {
+        Look(d, QStringLiteral("manual-terminal"));
+        d->rbEthernet->setChecked(true);
+        d->edBusId->setText(QStringLiteral("100"));
+        d->edPassword->setText(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        if (d->pOk->isEnabled()) Wrong << QStringLiteral("manual terminal: Ok on with a refused bus id");
+        const QRect Note = d->lblNote->geometry();
+        if (d->lblNote->heightForWidth(Note.width()) > Note.height() || !d->rect().contains(Note))
+            Wrong << QStringLiteral("manual terminal: the note is cut");
+        if (const QString sOff = OffScreen(d); !sOff.isEmpty()) Wrong << sOff;
+        Look(d, QStringLiteral("manual-terminal-refused"));
+        d->edBusId->setText(QStringLiteral("0"));
+        d->edPassword->setText(QStringLiteral("769"));
+        d->rbSerial->setChecked(true);
+        d->reject();
+    }));
     m.SwitchLanguage(GERMAN);
-    QVERIFY(iStep >= 6);
     // Texts must fit at scale 1; at scale 2 on this screen the widest windows are squeezed to its width, so the
     // run there only writes the screenshots and names what it saw, except for the values window, which must fit.
     QVERIFY2(ValuesWrong.isEmpty(), qPrintable(ValuesWrong.join(QLatin1Char('\n'))));

@@ -28,12 +28,20 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PortWatcher.h"
-#include "app/SelectDialogs.h"
+#include "app/ManualTerminalDialog.h"
+#include "app/Mnemonics.h"
 #include "reader/IODataWindow.h"
 #include "reader/QtIODataView.h"
 #include "reader/QtReaderViews.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace velmo;
@@ -62,6 +70,159 @@ QString Plain(QString s)
     return s.remove(QLatin1Char('&'));
 }
 
+
+// Between the terminal and the simulator's TCP port on 127.0.0.1: keeps every byte that went to the simulator.
+class TTcpRecorder {
+public:
+    explicit TTcpRecorder(int iSimPort) : iSimPort(iSimPort)
+    {
+        Worker = std::thread([this] { Run(); });
+    }
+    ~TTcpRecorder()
+    {
+        bStop = true;
+        Worker.join();
+    }
+    int Port() const { return Listen.iPort; }
+    std::string ToSim()
+    {
+        std::lock_guard<std::mutex> Lock(mtx);
+        return sToSim;
+    }
+
+private:
+    void Run()
+    {
+        int iTerminal = -1;
+        while (!bStop && iTerminal < 0) iTerminal = Listen.Accept(50);
+        if (iTerminal < 0) return;
+        const int iSim = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(iSimPort));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(iSim, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            while (!bStop) {
+                pollfd p[2] = {{iTerminal, POLLIN, 0}, {iSim, POLLIN, 0}};
+                if (poll(p, 2, 20) <= 0) continue;
+                char aBuf[512];
+                if (p[0].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = recv(iTerminal, aBuf, sizeof aBuf, 0);
+                    if (n <= 0) break;
+                    {
+                        std::lock_guard<std::mutex> Lock(mtx);
+                        sToSim.append(aBuf, static_cast<size_t>(n));
+                    }
+                    (void)!send(iSim, aBuf, static_cast<size_t>(n), MSG_NOSIGNAL);
+                }
+                if (p[1].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = recv(iSim, aBuf, sizeof aBuf, 0);
+                    if (n <= 0) break;
+                    (void)!send(iTerminal, aBuf, static_cast<size_t>(n), MSG_NOSIGNAL);
+                }
+            }
+        }
+        close(iSim);
+        close(iTerminal);
+    }
+    int iSimPort;
+    peers::Listener Listen;
+    std::atomic<bool> bStop{false};
+    std::mutex mtx;
+    std::string sToSim;
+    std::thread Worker;
+};
+
+// The terminal without search from the keyboard alone: Alt+T, the one dialog (serial: port and baud rate; else
+// Ethernet: address and TCP port), VELMO, the bus id, Return; in the terminal a command, Return, and Escape once
+// its answer shows. What the windows showed on the way.
+struct TKeyboardRun {
+    QStringList Wrong;  // steps where the keyboard did not get where it should
+    QString sTitle, sAnswer, sTraffic, sSessionAnswer;
+    bool bTerminalClosedByEscape = false;
+};
+
+TKeyboardRun ManualTerminalByKeys(velmo::gui::TMainForm& w, bool bSerial, const QString& sPortOrIp,
+                                  const QString& sBaudOrTcpPort, const QString& sId, const QString& sCommand)
+{
+    using namespace velmo::gui;
+    TKeyboardRun r;
+    TManualTerminal_Form* d = w.HandOver->ManualTerminal_Form;
+    auto Key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, k, m);
+    };
+    auto Type = [&](const QString& s) {
+        Key(Qt::Key_A, Qt::ControlModifier);  // what was there goes
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, s);
+    };
+    auto TabTo = [&](QWidget* pTarget, const char* sWhat) {
+        Key(Qt::Key_Tab);
+        if (QApplication::focusWidget() != pTarget && !pTarget->isAncestorOf(QApplication::focusWidget()))
+            r.Wrong << QStringLiteral("Tab did not reach ") + QLatin1String(sWhat);
+    };
+    int iState = 0;
+    TTerminal_Form* pTerminal = nullptr;
+    QTimer Driver;
+    QObject::connect(&Driver, &QTimer::timeout, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        QWidget* pFocus = QApplication::focusWidget();
+        if (iState == 0 && pModal == d && QApplication::activeWindow() == d && pFocus && pFocus->window() == d) {
+            iState = 1;
+            if (QApplication::focusWidget() != d->rbSerial) r.Wrong << QStringLiteral("the dialog opened elsewhere");
+            if (bSerial) {
+                TabTo(d->cbPort, "the port");
+                Key(Qt::Key_Home);
+                for (int i = 0; i < 10 && d->cbPort->currentText() != sPortOrIp; ++i) Key(Qt::Key_Down);
+                TabTo(d->cbBaudrate, "the baud rate");
+                Type(sBaudOrTcpPort);
+            } else {
+                Key(Qt::Key_Down);  // the next choice of the connection
+                TabTo(d->edIpAddress, "the IP address");
+                Type(sPortOrIp);
+                TabTo(d->edIpPort, "the TCP port");
+                Type(sBaudOrTcpPort);
+            }
+            TabTo(d->InterpreterButton(enVELMO_INTERPRETER), "VELMO");
+            Key(Qt::Key_Home);  // the first entry, VELMO, whatever was chosen before
+            TabTo(d->edBusId, "the bus id");
+            Type(sId);
+            Key(Qt::Key_Return);
+        } else if (iState == 1 && (pTerminal = qobject_cast<TTerminal_Form*>(pModal)) &&
+                   QApplication::focusWidget() == pTerminal->Cmd2Send_Edit &&
+                   !pTerminal->Session().IsCommandPending()) {
+            iState = 2;
+            r.sTitle = pTerminal->windowTitle();
+            Type(sCommand);
+            Key(Qt::Key_Return);
+        } else if (iState == 2 && !pTerminal->Answer_Edit->text().isEmpty()) {
+            iState = 3;
+            r.sAnswer = pTerminal->Answer_Edit->text();
+            r.sSessionAnswer = QString::fromStdString(pTerminal->Session().LastCommand().sCmdParaRes);
+            r.sTraffic = pTerminal->InputOutput_Memo->toPlainText();
+            Key(Qt::Key_Escape);
+        }
+    });
+    Driver.start(20);
+    // Gives up when the terminal never answers, so a fault ends the test instead of hanging it.
+    QTimer::singleShot(20000, &w, [&] {
+        if (iState >= 3) return;
+        r.Wrong << QStringLiteral("stuck in step %1").arg(iState);
+        if (auto* p = qobject_cast<QDialog*>(QApplication::activeModalWidget())) p->done(0);
+    });
+    // The tool button's letter clicks it animated: the dialog opens a moment later, and the whole run ends when
+    // the hand-over gives its record back.
+    bool bDone = false;
+    QObject::connect(w.HandOver, &TDeviceHandOver::RecordsChanged, &Driver, [&] { bDone = true; });
+    QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+    QElapsedTimer Waited;
+    Waited.start();
+    while (!bDone && Waited.elapsed() < 25000) QTest::qWait(20);
+    Driver.stop();
+    if (iState < 1) r.Wrong << QStringLiteral("Alt+T opened no dialog");
+    r.bTerminalClosedByEscape = iState == 3 && pTerminal && !pTerminal->isVisible();
+    return r;
+}
+
 }  // namespace
 
 class TestWindow : public QObject {
@@ -81,7 +242,10 @@ private slots:
     void pdfOpensTheManualOfTheActiveLanguage();
     void terminalButtonCollectsDefinitionValues();
     void terminalWithoutSearchAsksAndHandsOver();
-    void dialogResults();
+    void manualTerminalDialogRules();
+    void manualTerminalDialogKeyboardOrder();
+    void manualTerminalByKeyboardSerial();
+    void manualTerminalByKeyboardEthernet();
     void aboutMailCarriesTheDevices();
     void interpreterDetailsTree();
     void ioDataBlocksColoursAndTrim();
@@ -313,7 +477,7 @@ void TestWindow::textsGivenInOneLanguageOnlySpeakBoth()
     w.SwitchLanguage(iLanguage);
     w.Test_ToolButtonClick();
     QStringList Shown{Plain(w.SearchResults_StringGrid->ConfigButton(1)->text()),
-                      Plain(w.HandOver->Select_IP_Or_COM_Form->pSerial->text())};
+                      Plain(w.HandOver->ManualTerminal_Form->rbSerial->text())};
     TMODBUS_DevId_Form DevId;
     DevId.show();
     Shown << DevId.DevId_StringGrid->horizontalHeaderItem(0)->text();
@@ -455,95 +619,266 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
     Answers.Install();
     TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
     w.show();
+    // Never the default address: an Ethernet terminal goes to this machine.
+    w.Settings->edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    w.Settings->edIpPort->setText(QStringLiteral("10001"));
+    TManualTerminal_Form* d = w.HandOver->ManualTerminal_Form;
     struct TCase {
+        bool bSerial;
+        int iInterpreter;
         const char* sBusId;
         const char* sPassword;
+        const char* sTitle;
         std::string sIdExpected;
         int iPasswordExpected;
     };
-    for (const TCase& c : {TCase{"123", "abc", "00", 769}, TCase{"7", "1234", "07", 1234}}) {
-        QStringList Asked;
-        w.HandOver->InputHook = [&](const QString& sCaption, const QString& sPrompt, const QString& sDefault) {
-            Asked << sCaption + QLatin1Char('|') + sPrompt + QLatin1Char('|') + sDefault;
-            return QString::fromLatin1(sCaption == QStringLiteral("Bus-ID") ? c.sBusId : c.sPassword);
-        };
-        // Answers each dialog of the chain as it comes: serial port, the second port, VELMO, 4800 baud.
+    for (const TCase& c : {TCase{true, enVELMO_INTERPRETER, "7", "1234", "Terminal (COM5, 4800 8N1)", "07", 1234},
+                           TCase{true, enASCII_INTERPRETER, "", "", "Terminal (COM5, 4800 8N1)", "00", 769},
+                           TCase{false, enMODBUS_RTU_INTERPRETER, "42", "769", "Terminal (127.0.0.1, 10001)", "42",
+                                 769}}) {
+        // Fills the one dialog as a user would and takes Ok; the terminal that follows is looked at and closed.
+        QString sShownTitle;
         QTimer Answerer;
-        connect(&Answerer, &QTimer::timeout, [] {
+        connect(&Answerer, &QTimer::timeout, [&] {
             QWidget* p = QApplication::activeModalWidget();
-            if (auto* d = qobject_cast<TSelectComPort_Form*>(p))
-                d->ComPorts_ListBox->setCurrentItem(
-                    d->ComPorts_ListBox->findItems(QStringLiteral("COM5"), Qt::MatchExactly).value(0));
-            if (auto* d = qobject_cast<TSelectBaudrate_Form*>(p))
-                d->Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
-            if (auto* d = qobject_cast<TSelectDialogBase*>(p)) d->findChildren<QPushButton*>().at(0)->click();
+            if (p == d && d->isVisible()) {
+                (c.bSerial ? d->rbSerial : d->rbEthernet)->setChecked(true);
+                d->cbPort->setCurrentIndex(d->cbPort->findText(QStringLiteral("COM5")));
+                d->cbBaudrate->setEditText(QStringLiteral("4800"));
+                d->InterpreterButton(TInterpreterTypes(c.iInterpreter))->setChecked(true);
+                d->edBusId->setText(QString::fromLatin1(c.sBusId));
+                d->edPassword->setText(QString::fromLatin1(c.sPassword));
+                d->pOk->click();
+            }
             if (auto* t = qobject_cast<TTerminal_Form*>(p)) {
-                QCOMPARE(t->windowTitle(), QStringLiteral("Terminal (COM5, 4800 8N1)"));
+                sShownTitle = t->windowTitle();
                 t->done(2);
             }
         });
         Answerer.start(10);
         w.StartTerminalFunc();
         Answerer.stop();
-        QCOMPARE(Asked, (QStringList{QStringLiteral("Bus-ID|ID:|0"),
-                                     QStringLiteral("Passwort für den Parameter FB|Passwort:|769")}));
+        QCOMPARE(sShownTitle, QString::fromLatin1(c.sTitle));
         const TTerminalHandOver& h = w.LastTerminalHandOver();
         QCOMPARE(h.Device.sName.str(), std::string("unknown device"));
-        QCOMPARE(h.Device.sPort.str(), std::string("COM5"));
-        QCOMPARE(h.Device.sBaudrate.str(), std::string("4800"));
-        QCOMPARE(h.Device.sInterpreter.str(), std::string("VELMO"));
+        QCOMPARE(h.Device.sInterpreter.str(), std::string(GetInterpreterName(TInterpreterTypes(c.iInterpreter))));
         QCOMPARE(h.Device.sId.str(), c.sIdExpected);
+        QCOMPARE(h.Device.sTT.str(), std::string("0"));
         QCOMPARE(h.iPW4FB, c.iPasswordExpected);
-        QCOMPARE(h.iBootloaderBaudrate, 4800);
+        QCOMPARE(h.iPW4CI, 769);
+        QVERIFY(!h.bDisableCI);
+        if (c.bSerial) {
+            QCOMPARE(h.Device.sPort.str(), std::string("COM5"));
+            QCOMPARE(h.Device.sBaudrate.str(), std::string("4800"));
+            QCOMPARE(h.iBootloaderBaudrate, 4800);
+            QVERIFY(h.Device.sIP_Address.str().empty());
+        } else {
+            QVERIFY(h.Device.sBaudrate.str().empty());
+            QCOMPARE(h.Device.sIP_Address.str(), std::string("127.0.0.1"));
+            QCOMPARE(h.Device.sIP_Port_No.str(), std::string("10001"));
+            QCOMPARE(h.iBootloaderBaudrate, 0);
+        }
         QCOMPARE(h.sFwFileExtension, std::string("*.*"));
+        QCOMPARE(h.iCmdValue4SavePara, 0);
+        QCOMPARE(h.iReadTimeout, 500);
         QVERIFY(!h.bHasSettings);
         QVERIFY(w.DevParaDetails().empty());
     }
-    // Cancel in the first dialog ends the action: nothing is handed over.
-    const int iMessages = static_cast<int>(Answers.Messages.size());
-    QTimer::singleShot(50, [] {
-        if (auto* d = qobject_cast<TSelectDialogBase*>(QApplication::activeModalWidget()))
-            d->findChildren<QPushButton*>().at(1)->click();
+    // Cancel ends the action: no terminal, nothing handed over.
+    const std::string sLastId = w.LastTerminalHandOver().Device.sId.str();
+    bool bTerminal = false;
+    QTimer Canceller;
+    connect(&Canceller, &QTimer::timeout, [&] {
+        if (qobject_cast<TTerminal_Form*>(QApplication::activeModalWidget())) bTerminal = true;
+        if (QApplication::activeModalWidget() == d) {
+            d->edBusId->setText(QStringLiteral("5"));
+            d->pCancel->click();
+        }
     });
+    Canceller.start(10);
     w.StartTerminalFunc();
-    QCOMPARE(static_cast<int>(Answers.Messages.size()), iMessages);
+    Canceller.stop();
+    QVERIFY(!bTerminal);
+    QCOMPARE(w.LastTerminalHandOver().Device.sId.str(), sLastId);
 }
 
-void TestWindow::dialogResults()
+void TestWindow::manualTerminalDialogRules()
 {
-    TSelectInterpreter_Form Interp;
-    const int aExpected[] = {2, 4, 3};
-    const auto Buttons = Interp.Interpreter_RadioGroup->buttons();
-    for (int i = 0; i < 3; ++i) {
-        Buttons[i]->setChecked(true);
-        QCOMPARE(Interp.ResultOfSelection(), aExpected[i]);
+    TManualTerminal_Form d;
+    d.Prepare({QStringLiteral("COM1"), QStringLiteral("COM4"), QStringLiteral("COM7")}, 1, QStringLiteral("127.0.0.1"),
+              QStringLiteral("10001"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // The search settings' port is preselected, their address filled in; serial and VELMO to begin with.
+    QCOMPARE(d.cbPort->currentText(), QStringLiteral("COM4"));
+    QCOMPARE(d.edIpAddress->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(d.cbBaudrate->currentText(), QStringLiteral("9600"));
+    QCOMPARE(d.edBusId->text(), QStringLiteral("0"));
+    QCOMPARE(d.edPassword->text(), QStringLiteral("769"));
+    auto Enabled = [&d] {
+        return QList<bool>{d.cbPort->isEnabled(),     d.cbBaudrate->isEnabled(), d.edIpAddress->isEnabled(),
+                           d.edIpPort->isEnabled(),   d.edBusId->isEnabled(),    d.edPassword->isEnabled()};
+    };
+    QCOMPARE(Enabled(), (QList<bool>{true, true, false, false, true, true}));
+    d.rbEthernet->setChecked(true);
+    d.InterpreterButton(enASCII_INTERPRETER)->setChecked(true);
+    QCOMPARE(Enabled(), (QList<bool>{false, false, true, true, false, false}));
+    d.InterpreterButton(enMODBUS_RTU_INTERPRETER)->setChecked(true);
+    d.rbSerial->setChecked(true);
+    QCOMPARE(Enabled(), (QList<bool>{true, true, false, false, true, true}));
+    // A bus id out of range or no number: a note says why, the field is marked and Ok is off - no quiet "00".
+    struct TCase {
+        const char* sBusId;
+        const char* sBaud;
+        bool bOk;
+        QString sNote;
+    };
+    const QColor Normal = d.edBusId->palette().color(QPalette::Active, QPalette::Base);
+    for (const TCase& c :
+         {TCase{"100", "9600", false, QStringLiteral("Die Bus-ID muss eine ganze Zahl von 0 bis 99 sein.")},
+          TCase{"x", "9600", false, QStringLiteral("Die Bus-ID muss eine ganze Zahl von 0 bis 99 sein.")},
+          TCase{"99", "schnell", false, QStringLiteral("Die Baudrate muss eine ganze Zahl von 110 bis 256000 sein.")},
+          TCase{"99", "250000", true, QString()}}) {
+        d.edBusId->setText(QString::fromLatin1(c.sBusId));
+        d.cbBaudrate->setEditText(QString::fromLatin1(c.sBaud));
+        QCOMPARE(d.pOk->isEnabled(), c.bOk);
+        QCOMPARE(d.lblNote->text(), c.sNote);
+        QCOMPARE(d.lblNote->isVisible(), true);
     }
-    TSelectBaudrate_Form Baud;
-    QCOMPARE(Baud.Baudrates_ComboBox->currentText(), QStringLiteral("9600"));
-    Baud.Baudrates_ComboBox->setEditText(QStringLiteral("4800"));
-    QCOMPARE(Baud.ResultOfSelection(), 4800);
-    Baud.Baudrates_ComboBox->setEditText(QStringLiteral("schnell"));
-    QCOMPARE(Baud.ResultOfSelection(), 9600);
-    // Cancel gives -1 in every selection dialog.
-    TSelectComPort_Form Port;
-    TSelect_IP_Or_COM_Form IpCom;
-    for (TSelectDialogBase* d : std::initializer_list<TSelectDialogBase*>{&Interp, &Baud, &Port, &IpCom}) {
-        QTimer::singleShot(20, d, [d] { d->findChildren<QPushButton*>().at(1)->click(); });
-        QCOMPARE(d->Execute(), -1);
-    }
-    QCOMPARE(IpCom.GetInterfaceType(), 1);
-    // Ok in the port dialog remembers the entry, and the next showing selects it again.
-    Port.ComPorts_ListBox->addItems({QStringLiteral("COM1"), QStringLiteral("COM4")});
-    Port.ComPorts_ListBox->setCurrentRow(1);
-    QTimer::singleShot(20, &Port, [&Port] { Port.findChildren<QPushButton*>().at(0)->click(); });
-    QCOMPARE(Port.Execute(), 1);
-    QCOMPARE(Port.sLastSelComPort, QStringLiteral("COM4"));
-    Port.ComPorts_ListBox->setCurrentRow(0);
-    QTimer::singleShot(20, &Port, [&Port] {
-        QCOMPARE(Port.ComPorts_ListBox->currentRow(), 1);
-        Port.findChildren<QPushButton*>().at(0)->click();
+    d.edBusId->setText(QStringLiteral("100"));
+    QVERIFY(d.edBusId->palette().color(QPalette::Active, QPalette::Base) != Normal);
+    // Return with Ok off leaves the dialog open and refuses nothing silently.
+    QTest::keyClick(d.edBusId, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    // "ASCII" has no bus id: the refused one no longer counts.
+    d.InterpreterButton(enASCII_INTERPRETER)->setChecked(true);
+    QVERIFY(d.pOk->isEnabled() && d.lblNote->text().isEmpty());
+    QCOMPARE(d.edBusId->palette().color(QPalette::Active, QPalette::Base), Normal);
+    d.hide();
+
+    // Ok remembers everything for the next opening; the port stays while it is listed.
+    d.InterpreterButton(enMODBUS_RTU_INTERPRETER)->setChecked(true);
+    d.cbPort->setCurrentIndex(2);
+    d.edBusId->setText(QStringLiteral("12"));
+    QTimer::singleShot(0, &d, [&d] {
+        QTRY_VERIFY(d.isVisible());
+        d.pOk->click();
     });
-    QCOMPARE(Port.Execute(), 1);
+    const std::optional<TManualTerminalChoice> c = d.Execute();
+    QVERIFY(c.has_value());
+    QCOMPARE(c->sPort, std::string("COM7"));
+    QCOMPARE(c->sBaudrate, std::string("250000"));
+    QCOMPARE(c->eInterpreter, enMODBUS_RTU_INTERPRETER);
+    d.Prepare({QStringLiteral("COM4"), QStringLiteral("COM7")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("1"));
+    QCOMPARE(d.cbPort->currentText(), QStringLiteral("COM7"));
+    d.Prepare({QStringLiteral("COM4")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("1"));
+    QCOMPARE(d.cbPort->currentText(), QStringLiteral("COM4"));
+    QCOMPARE(d.Choice().sBusId, std::string("12"));
+    // No serial port at all: serial is refused with the search's own words, Ethernet still works.
+    d.Prepare({}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("10001"));
+    QVERIFY(!d.pOk->isEnabled());
+    QCOMPARE(d.lblNote->text(), QStringLiteral("Keine seriellen Schnittstellen gefunden!"));
+    d.rbEthernet->setChecked(true);
+    QVERIFY(d.pOk->isEnabled());
+    // Escape and Abbruch give nothing.
+    QTimer::singleShot(0, &d, [&d] {
+        QTRY_VERIFY(d.isVisible());
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+    });
+    QVERIFY(!d.Execute().has_value());
+    QTimer::singleShot(0, &d, [&d] {
+        QTRY_VERIFY(d.isVisible());
+        QTest::mouseClick(d.pCancel, Qt::LeftButton);
+    });
+    QVERIFY(!d.Execute().has_value());
+}
+
+void TestWindow::manualTerminalDialogKeyboardOrder()
+{
+    TManualTerminal_Form d;
+    d.Prepare({QStringLiteral("COM1")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("10001"));
+    // Every opening starts in the first field; Tab goes from top to bottom through the fields that apply.
+    for (bool bSerial : {true, false}) {
+        (bSerial ? d.rbSerial : d.rbEthernet)->setChecked(true);
+        QList<QWidget*> Path;
+        QTimer::singleShot(0, &d, [&] {
+            QTRY_VERIFY(d.isVisible() && d.focusWidget());
+            Path << d.focusWidget();
+            for (int i = 0; i < 12 && Path.back() != d.pCancel; ++i) {
+                QTest::keyClick(Path.back(), Qt::Key_Tab);
+                Path << d.focusWidget();
+            }
+            // Return on a focused Cancel is still Ok, as in the program's other dialogs.
+            QTest::keyClick(d.pCancel, Qt::Key_Return);
+        });
+        QVERIFY(d.Execute().has_value());
+        QWidget* pVelmo = d.InterpreterButton(enVELMO_INTERPRETER);
+        const QList<QWidget*> Expected =
+            bSerial ? QList<QWidget*>{d.rbSerial, d.cbPort, d.cbBaudrate, pVelmo, d.edBusId, d.edPassword, d.pOk,
+                                      d.pCancel}
+                    : QList<QWidget*>{d.rbEthernet, d.edIpAddress, d.edIpPort, pVelmo, d.edBusId, d.edPassword,
+                                      d.pOk, d.pCancel};
+        QCOMPARE(Path, Expected);
+    }
+}
+
+void TestWindow::manualTerminalByKeyboardSerial()
+{
+    const std::string sDir = guitest::TempDir();
+    const std::string sPty = sDir + "/sim";
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.3100_NimboSensorUS_NHTFB.ini"), "--id", "3", "--baud",
+                       "19200", "--pty", sPty},
+                      {sPty});
+    guitest::TSilentPty Other(sDir + "/other");
+    guitest::WriteSerialPorts(sDir, {{3, sDir + "/other"}, {6, sPty}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(MnemonicOf(w.Tools->actTerminal->text()), QLatin1Char('t'));
+    const TKeyboardRun r = ManualTerminalByKeys(w, true, QStringLiteral("COM6"), QStringLiteral("19200"),
+                                                QStringLiteral("3"), QStringLiteral("03SV"));
+    QVERIFY2(r.Wrong.isEmpty(), qPrintable(r.Wrong.join(QStringLiteral("; "))));
+    QCOMPARE(r.sTitle, QStringLiteral("Terminal (COM6, 19200 8N1)"));
+    // The simulator answers only its own id at its own rate: an answer means the command reached it so.
+    QVERIFY2(r.sTraffic.contains(QStringLiteral("< !03SV") + r.sAnswer), qPrintable(r.sTraffic));
+    QCOMPARE(r.sAnswer, r.sSessionAnswer);
+    QVERIFY2(r.sTraffic.contains(QStringLiteral("> 03SV")), qPrintable(r.sTraffic));
+    QVERIFY(r.bTerminalClosedByEscape);
+    QVERIFY(Answers.Messages.isEmpty());
+    QCOMPARE(w.LastTerminalHandOver().Device.sId.str(), std::string("03"));
+}
+
+void TestWindow::manualTerminalByKeyboardEthernet()
+{
+    const std::string sDir = guitest::TempDir();
+    guitest::TSim Sim({"--device", guitest::DataFile("Velmo_7.6640_UltrasonicWind2D.ini"), "--id", "5", "--baud",
+                       "9600", "--tcp", "0"});
+    QVERIFY2(Sim.TcpPort() > 0, Sim.Status().c_str());
+    guitest::TSilentPty Other(sDir + "/other");
+    guitest::WriteSerialPorts(sDir, {{3, sDir + "/other"}});
+    guitest::TAnswers Answers;
+    Answers.Install();
+    TMainForm w(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    // Never the default address: the dialog starts from the settings' one, which is this machine here.
+    w.Settings->edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TTcpRecorder Recorder(Sim.TcpPort());
+    const QString sPort = QString::number(Recorder.Port());
+    const TKeyboardRun r =
+        ManualTerminalByKeys(w, false, QStringLiteral("127.0.0.1"), sPort, QStringLiteral("5"), QStringLiteral("05SV"));
+    QVERIFY2(r.Wrong.isEmpty(), qPrintable(r.Wrong.join(QStringLiteral("; "))));
+    QVERIFY2(r.sTitle.contains(QStringLiteral("127.0.0.1, ") + sPort), qPrintable(r.sTitle));
+    QVERIFY2(r.sTraffic.contains(QStringLiteral("< !05SV") + r.sAnswer), qPrintable(r.sTraffic));
+    QCOMPARE(Recorder.ToSim(), std::string("05SV\r"));
+    QCOMPARE(r.sAnswer, r.sSessionAnswer);
+    QVERIFY2(r.sTraffic.contains(QStringLiteral("> 05SV")), qPrintable(r.sTraffic));
+    QVERIFY(r.bTerminalClosedByEscape);
+    QVERIFY(Answers.Messages.isEmpty());
 }
 
 void TestWindow::aboutMailCarriesTheDevices()

@@ -75,13 +75,13 @@ TEST(ManualTerminalChoice, RefusesWhatIsNoValidNumberInsteadOfFallingBack)
         {"baud text", With(Serial(), [](auto& c) { c.sBaudrate = "schnell"; }), {P::Baudrate}},
         {"baud too high", With(Serial(), [](auto& c) { c.sBaudrate = "256001"; }), {P::Baudrate}},
         {"baud typed", With(Serial(), [](auto& c) { c.sBaudrate = "250000"; }), {}},
-        {"Ethernet ignores port and baud",
-         With(Ethernet(), [](auto& c) { c.sPort.clear(), c.sBaudrate = "x"; }), {}},
+        {"Ethernet ignores port and baud", With(Ethernet(), [](auto& c) { c.sPort.clear(), c.sBaudrate = "x"; }), {}},
         {"no IP address", With(Ethernet(), [](auto& c) { c.sIpAddress.clear(); }), {P::IpAddress}},
         {"IP address with a blank", With(Ethernet(), [](auto& c) { c.sIpAddress = "127.0.0.1 x"; }), {P::IpAddress}},
         {"TCP port 0", With(Ethernet(), [](auto& c) { c.sIpPort = "0"; }), {P::IpPort}},
         {"TCP port 65536", With(Ethernet(), [](auto& c) { c.sIpPort = "65536"; }), {P::IpPort}},
-        {"top to bottom", With(Ethernet(), [](auto& c) { c.sIpPort = c.sBusId = c.sPassword = ""; }),
+        {"top to bottom",
+         With(Ethernet(), [](auto& c) { c.sIpPort = c.sBusId = c.sPassword = ""; }),
          {P::IpPort, P::BusId, P::Password}},
     };
     for (const TCase& t : aCases) {
