@@ -184,10 +184,15 @@ void TDeviceHandOver::Config(int iIndex)
     Config_Form->exec();
 }
 
-void TDeviceHandOver::ManualTerminal()
+void TDeviceHandOver::ManualTerminal() { AskManualTerminal(false); }
+
+void TDeviceHandOver::ManualTerminalOnSettings() { AskManualTerminal(true); }
+
+void TDeviceHandOver::AskManualTerminal(bool bFollowSettings)
 {
     ManualTerminal_Form->Prepare(Settings.PortNames(), Settings.CurrentPortIndex(), Settings.IpAddress(),
-                                 Settings.IpPort());
+                                 Settings.IpPort(), bFollowSettings ? std::optional<bool>(Settings.SerialMode())
+                                                                    : std::nullopt);
     PlaceWindow(ManualTerminal_Form, pWindow);
     const std::optional<TManualTerminalChoice> c = ManualTerminal_Form->Execute();
     if (!c) return;

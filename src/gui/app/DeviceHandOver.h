@@ -57,6 +57,9 @@ public:
     void ConfigFile(const QString& sFile);
     // The terminal without search: connection, interpreter, bus id and password asked in one dialog.
     void ManualTerminal();
+    // The same from the port list's menu, which names its target: the dialog starts at the settings' connection
+    // kind and current port.
+    void ManualTerminalOnSettings();
     const TTerminalHandOver& LastTerminalHandOver() const { return LastHandOver; }
 
     TManualTerminal_Form* ManualTerminal_Form;
@@ -70,6 +73,7 @@ signals:
 
 private:
     QString sFileToLoad;  // for the next opening of Config_Form
+    void AskManualTerminal(bool bFollowSettings);
     void CollectDefinitionValues(TTerminalHandOver& h, const TAutoDetectDevPara& Dev);
     void HandToTerminal(const TTerminalHandOver& h);
 

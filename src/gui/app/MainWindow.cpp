@@ -151,7 +151,7 @@ void TMainForm::Wire()
         else
             IO_Data_Form->hide();
     });
-    connect(Settings, &TSearchSettingsPanel::TerminalRequested, HandOver, &TDeviceHandOver::ManualTerminal);
+    connect(Settings, &TSearchSettingsPanel::TerminalRequested, HandOver, &TDeviceHandOver::ManualTerminalOnSettings);
 
     auto* pEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(pEscape, &QShortcut::activated, this, &TMainForm::CancelSearch);

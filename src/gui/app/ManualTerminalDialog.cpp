@@ -249,15 +249,16 @@ void TManualTerminal_Form::Update()
 }
 
 void TManualTerminal_Form::Prepare(const QStringList& Ports, int iCurrentPort, const QString& sIpAddress,
-                                   const QString& sIpPort)
+                                   const QString& sIpPort, std::optional<bool> SettingsSerial)
 {
     cbPort->clear();
     cbPort->addItems(Ports);
-    const int iLast = sLastPort.isEmpty() ? -1 : Ports.indexOf(sLastPort);
+    const int iLast = sLastPort.isEmpty() || SettingsSerial ? -1 : int(Ports.indexOf(sLastPort));
     if (iLast >= 0)
         cbPort->setCurrentIndex(iLast);
     else if (!Ports.isEmpty())
         cbPort->setCurrentIndex(std::clamp(iCurrentPort, 0, int(Ports.size()) - 1));
+    if (SettingsSerial) (*SettingsSerial ? rbSerial : rbEthernet)->setChecked(true);
     edIpAddress->setText(sIpAddress);
     edIpPort->setText(sIpPort);
     Update();

@@ -21,9 +21,11 @@ class TManualTerminal_Form : public QDialog {
     Q_OBJECT
 public:
     explicit TManualTerminal_Form(QWidget* pParent = nullptr);
-    // Before each opening: the search settings' ports (the port chosen at the last Ok stays chosen while it is
-    // listed, else iCurrentPort) and their IP address and TCP port.
-    void Prepare(const QStringList& Ports, int iCurrentPort, const QString& sIpAddress, const QString& sIpPort);
+    // Before each opening: the search settings' ports and their IP address and TCP port. The port and the
+    // connection kind chosen at the last Ok stay (the port while it is listed, else iCurrentPort), unless
+    // SettingsSerial gives the kind to start with: then iCurrentPort is chosen too.
+    void Prepare(const QStringList& Ports, int iCurrentPort, const QString& sIpAddress, const QString& sIpPort,
+                 std::optional<bool> SettingsSerial = std::nullopt);
     // Shows the dialog modally: the choice on Ok, nothing on cancel. Everything else chosen stays for the next
     // opening.
     std::optional<TManualTerminalChoice> Execute();

@@ -700,6 +700,16 @@ void TestWindow::terminalWithoutSearchAsksAndHandsOver()
     Canceller.stop();
     QVERIFY(!bTerminal);
     QCOMPARE(w.LastTerminalHandOver().Device.sId.str(), sLastId);
+    // The port list's menu names the settings' target: the dialog starts there.
+    w.Settings->rbEthernet->setChecked(true);
+    bool bEthernetAsked = false;
+    QTimer::singleShot(0, d, [&] {
+        QTRY_VERIFY(d->isVisible());
+        bEthernetAsked = d->rbEthernet->isChecked() && d->edIpAddress->text() == QStringLiteral("127.0.0.1");
+        d->reject();
+    });
+    emit w.Settings->TerminalRequested();
+    QVERIFY(bEthernetAsked);
 }
 
 void TestWindow::manualTerminalDialogRules()
@@ -774,6 +784,14 @@ void TestWindow::manualTerminalDialogRules()
     d.Prepare({QStringLiteral("COM4")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("1"));
     QCOMPARE(d.cbPort->currentText(), QStringLiteral("COM4"));
     QCOMPARE(d.Choice().sBusId, std::string("12"));
+    // From the port list's menu the settings' kind and current port count, whatever was chosen before.
+    d.Prepare({QStringLiteral("COM4"), QStringLiteral("COM7")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("1"),
+              false);
+    QVERIFY(d.rbEthernet->isChecked());
+    d.Prepare({QStringLiteral("COM4"), QStringLiteral("COM7")}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("1"),
+              true);
+    QVERIFY(d.rbSerial->isChecked());
+    QCOMPARE(d.cbPort->currentText(), QStringLiteral("COM4"));
     // No serial port at all: serial is refused with the search's own words, Ethernet still works.
     d.Prepare({}, 0, QStringLiteral("127.0.0.1"), QStringLiteral("10001"));
     QVERIFY(!d.pOk->isEnabled());
