@@ -838,6 +838,18 @@ void TestWindow::manualTerminalDialogKeyboardOrder()
                                       d.pOk, d.pCancel};
         QCOMPARE(Path, Expected);
     }
+    // Return in the editable baud-rate field takes Ok with what was typed.
+    d.rbSerial->setChecked(true);
+    QTimer::singleShot(0, &d, [&d] {
+        QTRY_VERIFY(d.isVisible());
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(d.focusWidget(), QStringLiteral("19200"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    });
+    const std::optional<TManualTerminalChoice> c = d.Execute();
+    QVERIFY(c.has_value());
+    QCOMPARE(c->sBaudrate, std::string("19200"));
 }
 
 void TestWindow::manualTerminalByKeyboardSerial()
