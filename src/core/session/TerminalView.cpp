@@ -2,18 +2,61 @@
 #include "session/TerminalView.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "devicedefs/TextBytes.h"
 
 #include "transport/SerialSettings.h"
 
 namespace velmo {
 
+namespace {
+
+// The comma-separated fields of an interface text; the empty rest after its last comma is no field.
+std::vector<std::string> InterfaceFields(const std::string& s)
+{
+    std::vector<std::string> a;
+    size_t uStart = 0;
+    for (;;) {
+        const size_t uComma = s.find(',', uStart);
+        if (uComma == std::string::npos) {
+            if (uStart < s.size()) a.push_back(s.substr(uStart));
+            return a;
+        }
+        a.push_back(s.substr(uStart, uComma - uStart));
+        uStart = uComma + 1;
+    }
+}
+
+std::string LineText(const std::string& sName, int32_t iBaud, int32_t iDataBits, TParity eParity, TStopBits eStop)
+{
+    return sName + ", " + std::to_string(iBaud) + " " + std::to_string(iDataBits) + ParityLetter(eParity) +
+           StopBitsText(eStop);
+}
+
+}  // namespace
+
 std::string PersonLineText(const std::string& sInterface)
 {
-    if (sInterface.rfind("COM", 0) != 0) return sInterface;
-    SerialSettings s;
-    if (!TryString2SerialSettings(sInterface, s)) return sInterface;
-    return s.Port.Label() + ", " + std::to_string(s.iBaudrate) + " " + std::to_string(s.iDataBits) +
-           ParityLetter(s.eParity) + StopBitsText(s.eStopBits);
+    if (sInterface.rfind("COM", 0) == 0) {
+        SerialSettings s;
+        if (!TryString2SerialSettings(sInterface, s)) return sInterface;
+        return LineText(s.Port.Label(), s.iBaudrate, s.iDataBits, s.eParity, s.eStopBits);
+    }
+    const std::vector<std::string> a = InterfaceFields(sInterface);
+    if (a.empty() || a[0].empty()) return sInterface;
+    // A device path with rate, parity, stop bits and data bits, as the serial text has them.
+    if (a.size() >= 5) {
+        const auto iBaud = ParseInt<int32_t>(a[1]);
+        const auto iParity = ParseInt<int32_t>(a[2]);
+        const auto iStop = ParseInt<int32_t>(a[3]);
+        const auto iData = ParseInt<int32_t>(a[4]);
+        if (iBaud && iParity && *iParity <= static_cast<int32_t>(TParity::paSpace) && iStop && *iStop <= 2 && iData)
+            return LineText(a[0], *iBaud, *iData, static_cast<TParity>(*iParity), static_cast<TStopBits>(*iStop));
+    }
+    // A TCP device: host and port.
+    if (a.size() == 2 && ParseInt<int32_t>(a[1])) return a[0] + ", " + a[1];
+    return sInterface;
 }
 
 int32_t RateOfInterface(const std::string& sInterface)

@@ -12,7 +12,8 @@
 namespace velmo {
 
 // "COM2, 9600 8N1" from a stored interface text «COM2,9600,0,0,8,…» (parity letter, data bits, stop bits
-// "1", "1.5", "2"); a text that is no serial interface text (a TCP address) comes back as it is.
+// "1", "1.5", "2"); a line named by its device the same way ("/dev/pts/7, 9600 8O1"); a TCP address
+// «127.0.0.1,10001» as "127.0.0.1, 10001"; any other text comes back as it is.
 std::string PersonLineText(const std::string& sInterface);
 // The rate of a serial interface text; -1 for anything else.
 int32_t RateOfInterface(const std::string& sInterface);
@@ -22,6 +23,15 @@ std::string TerminalCaption(const std::string& sInterface, bool bTcp, const std:
 // The command thread's status text "Schnittstelle: <interface text> (geöffnet)" with the interface text shown
 // as PersonLineText; any other text unchanged.
 std::string PersonStatusText(const std::string& sStatus);
+// Passes the command thread's status text on as PersonStatusText: what a window's status line shows.
+class TPersonLabelView : public ReaderLabelView {
+public:
+    explicit TPersonLabelView(ReaderLabelView& Shown) : Shown(Shown) {}
+    void SetLabelText(const std::string& sText) override { Shown.SetLabelText(PersonStatusText(sText)); }
+
+private:
+    ReaderLabelView& Shown;
+};
 
 // An I/O data header «READ COM2,9600,0,0,8,0,…(12:34:56:789 , 5Bytes ):» with the line as PersonLineText:
 // «READ COM2, 9600 8N1 (12:34:56:789 , 5Bytes ):»; a header without a serial line unchanged.

@@ -128,6 +128,7 @@ void TConfig_Form::BuildUi()
     pBottom->addWidget(Abort_Button);
     pMain->addLayout(pBottom);
     pLabelView = std::make_unique<TQtLabelView>(Connection_Status_Label);
+    pPersonLabel = std::make_unique<TPersonLabelView>(*pLabelView);
 
     // "Ok" and "Abbruch" both close; unwritten edits are asked about first (done()).
     Ok_Button->setAutoDefault(false);
@@ -259,7 +260,7 @@ void TConfig_Form::OpenCOM()
     Device.iTimeoutWrite = iTimeoutWrite;
     Device.iDelayAfterCmd = iDelayAfterCmd;
     TLoggerConnectionViews Views;
-    Views.pLabel = pLabelView.get();
+    Views.pLabel = pPersonLabel.get();
     Views.pIOAscii = pIOData ? pIOData->AsciiView() : nullptr;
     Views.pIOBinary = pIOData ? pIOData->BinaryView() : nullptr;
     // The thread's completion report brings the next step at once.

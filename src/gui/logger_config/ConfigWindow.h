@@ -19,6 +19,7 @@
 #include "report/LoggerReportJob.h"
 #include "session/LoggerConnection.h"
 #include "session/LoggerSession.h"
+#include "session/TerminalView.h"
 
 class QCheckBox;
 class QComboBox;
@@ -225,6 +226,7 @@ private:
     std::unique_ptr<TLoggerConnection> pConnection;
     std::unique_ptr<TTrackedCmdChannel> pChannel;
     std::unique_ptr<TQtLabelView> pLabelView;
+    std::unique_ptr<TPersonLabelView> pPersonLabel;  // the line as the rest of the program shows it
     std::unique_ptr<TLoggerSession> pSession;
     std::unique_ptr<TLoggerReportJob> pReportJob;  // a service report waiting for its logger reads
     const std::vector<TIniDevice>* pReportDefinitions = nullptr;

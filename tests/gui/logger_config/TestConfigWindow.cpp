@@ -733,14 +733,15 @@ void TestConfigWindow::languageSwitchRewritesInterfaceAndStateNames()
     QVERIFY(OpenOnLogger(w));
     w.PageControl1->setCurrentWidget(w.Status_TabSheet);
     QVERIFY(ReadState(w));
-    QVERIFY(w.Connection_Status_Label->text().startsWith(QStringLiteral("Schnittstelle: ")));
+    // The line as the terminal and the rest of the program show it: port, rate and framing, not the stored text.
+    const QString sLine = QStringLiteral("COM%1, 115200 8N1").arg(LOGGER_COM);
+    QCOMPARE(w.Connection_Status_Label->text(), QStringLiteral("Schnittstelle: %1 (geöffnet)").arg(sLine));
     const QString sTime = StateValue(w, QStringLiteral("Uhrzeit"));
     // Switched with the window open: the interface line and the state's names follow at once.
     QVERIFY(Modules.Load(ENGLISH));
     QVERIFY(WaitFor([&] { return w.Connection_Status_Label->text().startsWith(QStringLiteral("Interface: ")); },
                     3000));
-    QVERIFY2(w.Connection_Status_Label->text().endsWith(QStringLiteral("(open)")),
-             qPrintable(w.Connection_Status_Label->text()));
+    QCOMPARE(w.Connection_Status_Label->text(), QStringLiteral("Interface: %1 (open)").arg(sLine));
     QCOMPARE(StateValue(w, QStringLiteral("Time")), sTime);
     QVERIFY(!StateValue(w, QStringLiteral("Date")).isEmpty());
     QVERIFY(!StateValue(w, QStringLiteral("Storing")).isEmpty());

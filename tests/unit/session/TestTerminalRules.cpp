@@ -159,6 +159,23 @@ TEST(TerminalRules, LineShownToAPerson)
               "Schnittstelle: COM2, 9600 8N1 (geöffnet)");
     EXPECT_EQ(PersonStatusText("Interface: COM2,9600,1,1,8,0, (closed)"), "Interface: COM2, 9600 8O1.5 (closed)");
     EXPECT_EQ(PersonStatusText("Verbindung zu COM5 unterbrochen"), "Verbindung zu COM5 unterbrochen");
+    // A line named by its device, and a TCP device: the same readable form.
+    EXPECT_EQ(PersonLineText("/dev/pts/7,9600,0,1,8,0,"), "/dev/pts/7, 9600 8N1.5");
+    EXPECT_EQ(PersonLineText("127.0.0.1,10001"), "127.0.0.1, 10001");
+    EXPECT_EQ(PersonLineText("/dev/pts/7,9600,x,1,8,0,"), "/dev/pts/7,9600,x,1,8,0,");
+    EXPECT_EQ(PersonLineText("host,port"), "host,port");
+    struct TShown : ReaderLabelView {
+        std::string s;
+        void SetLabelText(const std::string& sText) override { s = sText; }
+    } Shown;
+    TPersonLabelView Person(Shown);
+    for (const auto& [sIn, sOut] :
+         {std::pair{"Schnittstelle: /dev/pts/7,9600,0,1,8,0, (geöffnet)", "Schnittstelle: /dev/pts/7, 9600 8N1.5 (geöffnet)"},
+          std::pair{"Interface: 127.0.0.1,10001 (Socket: connect)", "Interface: 127.0.0.1, 10001 (Socket: connect)"},
+          std::pair{"Schnittstelle: -", "Schnittstelle: -"}}) {
+        Person.SetLabelText(sIn);
+        EXPECT_EQ(Shown.s, sOut);
+    }
     EXPECT_EQ(PersonIOHeader("READ COM2,9600,0,0,8,0,1,4294967295,0,100,0,100,(12:34:56:789 , 5Bytes ):\n"),
               "READ COM2, 9600 8N1 (12:34:56:789 , 5Bytes ):\n");
     EXPECT_EQ(PersonIOHeader("WRITE (12:34:56:789 , 5Bytes ):\n"), "WRITE (12:34:56:789 , 5Bytes ):\n");
