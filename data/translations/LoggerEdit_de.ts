@@ -102,6 +102,10 @@
         <translation>Einheit</translation>
     </message>
     <message>
+        <source>Skala</source>
+        <translation>Skala</translation>
+    </message>
+    <message>
         <source>Skala/LCD</source>
         <translation>Skala/LCD</translation>
     </message>

@@ -102,6 +102,10 @@
         <translation>unit</translation>
     </message>
     <message>
+        <source>Skala</source>
+        <translation>scale</translation>
+    </message>
+    <message>
         <source>Skala/LCD</source>
         <translation>scale/LCD</translation>
     </message>

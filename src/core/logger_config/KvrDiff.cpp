@@ -73,6 +73,9 @@ std::string HhMmSs(long long v)
     return buf;
 }
 
+// The part of a limit field that is its decimal scale (the window translates it in the channel page's words).
+constexpr const char* KVR_DIFF_SCALE = "Skala";
+
 struct TCaption {
     TKvrDiffPage Page;
     const char* sCaption;
@@ -108,8 +111,7 @@ TCaption ChannelCaption(std::string_view k)
     static const std::pair<std::string_view, TKvrChSetting> MAP[] = {
         {"Name_ger", enChSet_NameGer}, {"Unit_ger", enChSet_UnitGer}, {"Name_eng", enChSet_NameEng},
         {"Unit_eng", enChSet_UnitEng}, {"RPN", enChSet_Formula}, {"MaxCntVal", enChSet_MaxCntVal},
-        {"MaxVal", enChSet_MaxVal}, {"MaxVSc", enChSet_MaxVal}, {"MinVal", enChSet_MinVal},
-        {"MinVSc", enChSet_MinVal}, {"Type", enChSet_ChType}, {"TotDig", enChSet_TotalDigits},
+        {"MaxVal", enChSet_MaxVal}, {"MinVal", enChSet_MinVal}, {"Type", enChSet_ChType}, {"TotDig", enChSet_TotalDigits},
         {"PostDig", enChSet_PostDigits}, {"PreScaleGa", enChSet_PreScale}, {"TelSPos", enChSet_TeleStartPos},
         {"TelLen", enChSet_TeleLen}, {"TelPostDotLen", enChSet_TelePostDotLen}, {"TelSepCh", enChSet_SepChar},
         {"DevDescInd", enChSet_DevDescIndex}, {"ChDescIndWsWd", enChSet_WsWdIndex}, {"AdcCh", enChSet_AdcChannel},
@@ -121,6 +123,10 @@ TCaption ChannelCaption(std::string_view k)
         {"SST", enChSet_SyncSerType}, {"Archiving", enChSet_Archiving}, {"Active", enChSet_Active}};
     for (const auto& [key, s] : MAP)
         if (key == k) return {TKvrDiffPage::enChannel, KvrChSettingCaption(s), 0, {}};
+    // A limit is one field on the page, stored as a number and its decimal scale: the scale is named as such, so
+    // a change of both reads as two different lines.
+    if (k == "MaxVSc") return {TKvrDiffPage::enChannel, KvrChSettingCaption(enChSet_MaxVal), 0, KVR_DIFF_SCALE};
+    if (k == "MinVSc") return {TKvrDiffPage::enChannel, KvrChSettingCaption(enChSet_MinVal), 0, KVR_DIFF_SCALE};
     std::string_view sRest;
     if (const TCoeff* c = CoeffOf(k, sRest)) {
         std::string sDetail(c->sTerm);
@@ -151,8 +157,11 @@ std::string ChannelValue(const ChannelDesc_t& c, std::string_view k, const std::
     if (k == "TEL_DT") return Table(TTele_DataTypes_str, n);
     if (k == "SST") return Table(TSyncSerialTypes_str, n);
     if (k == "Archiving" || k == "Active") return n ? "Ein" : "Aus";
-    if (k == "MaxVal" || k == "MaxVSc") return Real(c.sMaxVal, c.uMaxVal_Scale);
-    if (k == "MinVal" || k == "MinVSc") return Real(c.sMinVal, c.uMinVal_Scale);
+    if (k == "MaxVal") return Real(c.sMaxVal, c.uMaxVal_Scale);
+    if (k == "MinVal") return Real(c.sMinVal, c.uMinVal_Scale);
+    // The scale as the limit's decimal places, with the limit it gives.
+    if (k == "MaxVSc") return Shown(v) + " (" + Real(c.sMaxVal, c.uMaxVal_Scale) + ")";
+    if (k == "MinVSc") return Shown(v) + " (" + Real(c.sMinVal, c.uMinVal_Scale) + ")";
     if (k == "PreScaleGa") return KvrFormatGeneral(c.sPreScaleGain / 1000000.0);
     if (k == "ChDescInd" || k == "ChDescIndWsWd") return n == 255 ? "-" : "Kanal " + v;
     std::string_view sRest;

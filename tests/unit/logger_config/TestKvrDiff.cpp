@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -286,6 +287,45 @@ TEST(KvrDiff, InTheTechniciansWordsWithFollowingChangesGrouped)
             EXPECT_EQ(e.sPlaceEng, e.sPlace);
         }
     }
+}
+
+// A limit is stored as a number and its scale: each changed part is named so the two lines differ, and a change of
+// the scale alone still says which limit it gives.
+TEST(KvrDiff, LimitNumberAndScaleAreNamedApart)
+{
+    const TKvrConfig base = DefaultConfig();
+    auto Limits = [&](double dMax, double dMin) {
+        TKvrConfig c = base;
+        ChannelDesc_t& ch = c.Channels[0];
+        ch.uMaxVal_Scale = static_cast<uint8_t>(GetGainScaleValue(dMax));
+        ch.sMaxVal = static_cast<int32_t>(std::llround(dMax * std::pow(10.0, ch.uMaxVal_Scale)));
+        ch.uMinVal_Scale = static_cast<uint8_t>(GetGainScaleValue(dMin));
+        ch.sMinVal = static_cast<int32_t>(std::llround(dMin * std::pow(10.0, ch.uMinVal_Scale)));
+        return c;
+    };
+    struct {
+        const char* sCase;
+        double dMaxOld, dMaxNew;
+        std::vector<std::string> aWords;
+    } const aCases[] = {
+        // 100 (1000000000, scale 7) -> 12.5 (1250000000, scale 8): number and scale change.
+        {"both", 100, 12.5, {"Maximalwert: 100 \u2192 12.5", "Maximalwert: Skala: 7 (100) \u2192 8 (12.5)"}},
+        // 100 -> 1000 is 1000000000 with scale 7 -> 6: only the scale changes.
+        {"scale only", 100, 1000, {"Maximalwert: Skala: 7 (100) \u2192 6 (1000)"}},
+    };
+    for (const auto& c : aCases) {
+        const std::vector<TKvrDiffEntry> d = KvrDiff(Limits(c.dMaxOld, -5), Limits(c.dMaxNew, -5));
+        std::vector<std::string> aWords;
+        for (const auto& e : d) {
+            const std::string s = FormatKvrDiffWords(e);
+            aWords.push_back(s.substr(s.find(": ") + 2, s.find(" [") - s.find(": ") - 2));
+        }
+        EXPECT_EQ(aWords, c.aWords) << c.sCase;
+    }
+    const std::vector<TKvrDiffEntry> d = KvrDiff(Limits(100, -5), Limits(100, -25));
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(KvrDiffCaption(d[0]), "Minimalwert");
+    EXPECT_EQ(KvrDiffCaption(d[1]), "Minimalwert: Skala");
 }
 
 TEST(KvrDiff, ADeletedChannelIsOneChangeAndTheChannelsAfterItMoveUpUnderIt)
