@@ -194,8 +194,8 @@ void TKvrDevDescPage::ShowDevDescDetails(DeviceDesc_t* pPc, const DeviceDesc_t* 
     pDevPc = pPc;
     pDevLogger = pLogger;
     setEnabled(pPc != nullptr);
-    if (!pPc) return;
-    const TKvrDevControls c = DevDescDetails(*pPc);
+    // Without a device (none chosen, or the one shown was deleted) the page shows nothing of the last one.
+    const TKvrDevControls c = pPc ? DevDescDetails(*pPc) : TKvrDevControls{};
     bUpdateDevDescView = true;
     DevType_ComboBox->setCurrentIndex(c.iType);
     ComPortNo_ComboBox->setCurrentIndex(c.iPortNo);
@@ -216,6 +216,7 @@ void TKvrDevDescPage::ShowDevDescDetails(DeviceDesc_t* pPc, const DeviceDesc_t* 
     DevAutoTele_CheckBox->setChecked(c.bAutoTele);
     bUpdateDevDescView = false;
     Changed();
+    if (!pPc) UpdateDifferenciesDevDescView();  // no marks of the last device either
 }
 
 void TKvrDevDescPage::Changed()

@@ -372,6 +372,7 @@ void TKvrTreeEditor::DeleteDevice()
         return;
     velmo::DeleteDevice(L.pDevPc, L.pChPc, iDevDescInd);
     iDevDescInd = iChDescInd = -1;
+    DevPage->ShowDevDescDetails(nullptr, nullptr);
     emit StructureChanged(-1, -1);
 }
 

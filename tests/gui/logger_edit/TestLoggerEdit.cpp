@@ -834,9 +834,20 @@ void TestLoggerEdit::TreeDeleteSensorAsksAndMarksItsPort()
     QCOMPARE(h.l.devPc[1].uDevType, uint8_t(enDevType_CommonSensor));  // "No" keeps it
     QVERIFY(!h.Node({1}).bChanged);
     answers.bAnswerYes = true;
+    SetKvrRed(h.ed->DevPage->DescStr_Edit, true);  // an edited field of the sensor, marked
     h.ed->Delete_DEV_Button->click();
     QCOMPARE(h.l.devPc[1].uDevType, uint8_t(enDevType_NONE));
     QVERIFY(h.Node({1}).children.empty());
+    // Its page shows nothing of it any more: empty, no marks, not editable.
+    TKvrDevDescPage* p = h.ed->DevPage;
+    QVERIFY(!p->isEnabled());
+    QCOMPARE(p->DevType_ComboBox->currentIndex(), -1);
+    QCOMPARE(p->InterpreterType_ComboBox->currentIndex(), -1);
+    QVERIFY(p->DescStr_Edit->text().isEmpty());
+    QVERIFY(p->BusID_Edit->text().isEmpty());
+    QVERIFY(p->ReqCmd_Edit->text().isEmpty());
+    QVERIFY(!p->DevAutoTele_CheckBox->isChecked());
+    QVERIFY(!IsKvrRed(p->DescStr_Edit));
     // The port it stood on carries the mark of the deleted sensor.
     QVERIFY(h.Node({1}).bChanged);
     QVERIFY(h.Node({1}).bMarked);
