@@ -2,6 +2,8 @@
 #include "session/TerminalView.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devicedefs/TextBytes.h"
@@ -73,6 +75,24 @@ std::string TerminalCaption(const std::string& sInterface, bool bTcp, const std:
     return "Terminal (" + PersonLineText(sInterface) + ")";
 }
 
+namespace {
+
+// The command thread names a TCP channel's state in English only; the German status line says it in German.
+constexpr std::pair<std::string_view, std::string_view> SOCKET_STATES_DEU[] = {
+    {" (Socket: unknown state)", " (Socket: Zustand unbekannt)"},
+    {" (Socket: disconnect)", " (Socket: getrennt)"},
+    {" (Socket: connecting)", " (Socket: verbindet)"},
+    {" (Socket: connect)", " (Socket: verbunden)"}};
+
+std::string GermanSocketState(const std::string& sRest)
+{
+    for (const auto& [sEng, sDeu] : SOCKET_STATES_DEU)
+        if (sRest.rfind(sEng, 0) == 0) return std::string(sDeu) + sRest.substr(sEng.size());
+    return sRest;
+}
+
+}  // namespace
+
 std::string PersonStatusText(const std::string& sStatus)
 {
     for (const std::string_view sHead : {std::string_view("Schnittstelle: "), std::string_view("Interface: ")}) {
@@ -80,7 +100,9 @@ std::string PersonStatusText(const std::string& sStatus)
         const size_t uStart = sHead.size();
         const size_t uEnd = sStatus.find(" (", uStart);
         const std::string sLine = sStatus.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
-        return std::string(sHead) + PersonLineText(sLine) + (uEnd == std::string::npos ? "" : sStatus.substr(uEnd));
+        std::string sRest = uEnd == std::string::npos ? std::string() : sStatus.substr(uEnd);
+        if (sHead == "Schnittstelle: ") sRest = GermanSocketState(sRest);
+        return std::string(sHead) + PersonLineText(sLine) + sRest;
     }
     return sStatus;
 }

@@ -21,7 +21,7 @@ int32_t RateOfInterface(const std::string& sInterface);
 std::string TerminalCaption(const std::string& sInterface, bool bTcp, const std::string& sIpAddress,
                             const std::string& sIpPort);
 // The command thread's status text "Schnittstelle: <interface text> (geöffnet)" with the interface text shown
-// as PersonLineText; any other text unchanged.
+// as PersonLineText, and a TCP channel's state in German after the German head; any other text unchanged.
 std::string PersonStatusText(const std::string& sStatus);
 // Passes the command thread's status text on as PersonStatusText: what a window's status line shows.
 class TPersonLabelView : public ReaderLabelView {

@@ -65,6 +65,20 @@ std::string FoundNhtfb(int iCom = kCom, const char* sInterpreter = "VELMO")
     return AutoDetectRes2Str(d);
 }
 
+// The same sensor found over Ethernet (no rate, no framing: the port is address and TCP port).
+std::string FoundNhtfbTcp(int iTcpPort)
+{
+    TAutoDetectDevPara d;
+    d.sName = "NIMBO SENSOR US NHTFB";
+    d.sPort = "127.0.0.1," + std::to_string(iTcpPort);
+    d.sInterpreter = "VELMO";
+    d.sId = "03";
+    d.sTT = "0";
+    d.sSW_Version = "V01.12";
+    d.sArtNo = "7.3100.00.000";
+    return AutoDetectRes2Str(d);
+}
+
 QWindow* TransientOf(QWidget* w)
 {
     return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
@@ -392,10 +406,15 @@ void TestPlacement::nothingClippedInAnyWindow()
     guitest::TSim RtuSim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", sRtuPty,
                           "--mode", "rtu"},
                          {sRtuPty});
+    guitest::TSim TcpSim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--tcp", "0"});
+    QVERIFY2(TcpSim.TcpPort() > 0, TcpSim.Status().c_str());
     guitest::WriteSerialPorts(sDir, {{kCom, Pty()}, {kCom + 1, sRtuPty}});
     guitest::TAnswers Answers;
     Answers.Install();
     TMainForm m(guitest::Folders(sDir), QString::fromLatin1(VELMO_BINARY_DIR));
+    // No Ethernet path may reach for the program's default address (a real private one).
+    m.Settings->edIpAddress->setText(QStringLiteral("127.0.0.1"));
+    m.Settings->edIpPort->setText(QString::number(TcpSim.TcpPort()));
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     m.SwitchLanguage(iLanguage);
@@ -456,6 +475,18 @@ void TestPlacement::nothingClippedInAnyWindow()
         Look(t, QStringLiteral("terminal-modbus"));
         t->done(0);
     }));
+    // An Ethernet terminal: its status line names address and port, longer than a serial line, beside no rate list.
+    m.AddDevice2StringGrid(FoundNhtfbTcp(TcpSim.TcpPort()));
+    QString sTcpStatus;
+    QVERIFY(InsideModal<TTerminal_Form>([&] { m.TerminalButtonClick(iRow + 2); }, [&](TTerminal_Form* t) {
+        const QString sConnected = iLanguage == GERMAN ? QStringLiteral("(Socket: verbunden)") : QStringLiteral("(Socket: connect)");
+        QTRY_VERIFY_WITH_TIMEOUT(t->Connection_Status_Label->text().contains(sConnected), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(t->InstValues_Form->UpdateCount() > 0, 5000);
+        sTcpStatus = t->Connection_Status_Label->text();
+        Look(t, QStringLiteral("terminal-ethernet"));
+        t->done(0);
+    }));
+    QVERIFY2(sTcpStatus.contains(QStringLiteral(": 127.0.0.1, %1 (").arg(TcpSim.TcpPort())), qPrintable(sTcpStatus));
     QVERIFY(InsideModal<TConfig_Form>([&] { m.Tools->actKvr->trigger(); }, [&](TConfig_Form* c) {
         Look(c, QStringLiteral("configuration"));
         c->close();

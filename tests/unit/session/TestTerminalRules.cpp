@@ -172,6 +172,9 @@ TEST(TerminalRules, LineShownToAPerson)
     for (const auto& [sIn, sOut] :
          {std::pair{"Schnittstelle: /dev/pts/7,9600,0,1,8,0, (geöffnet)", "Schnittstelle: /dev/pts/7, 9600 8N1.5 (geöffnet)"},
           std::pair{"Interface: 127.0.0.1,10001 (Socket: connect)", "Interface: 127.0.0.1, 10001 (Socket: connect)"},
+          std::pair{"Schnittstelle: 127.0.0.1,10001 (Socket: connect)", "Schnittstelle: 127.0.0.1, 10001 (Socket: verbunden)"},
+          std::pair{"Schnittstelle: 127.0.0.1,10001 (Socket: disconnect) Connection refused",
+                    "Schnittstelle: 127.0.0.1, 10001 (Socket: getrennt) Connection refused"},
           std::pair{"Schnittstelle: -", "Schnittstelle: -"}}) {
         Person.SetLabelText(sIn);
         EXPECT_EQ(Shown.s, sOut);
