@@ -2,7 +2,8 @@
 // running the transfer command over a communication object) to lrzsz's receiver across the pacing relay at 115200
 // baud, against lrzsz's own sender sitting directly on the relay's other end in the same run, and against the floor
 // of the line: the wire time of every byte that crossed it plus the receiver's turnaround (from the last byte of a
-// packet delivered to it to its answer), both from the relay's count and time stamps.
+// packet delivered to it to its answer, the answer to the end of the transfer included), both from the relay's count
+// and time stamps.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@
 #include "support/Bytes.h"
 #include "support/Peers.h"
 #include "transport/Tick.h"
-#include "../tools/RelayReport.h"
+#include "../tools/RelayLine.h"
 
 namespace {
 
@@ -143,11 +144,8 @@ double RunTheirs(const std::string& sRelay, const fs::path& Dir, const std::stri
 
 int main()
 {
-    const char* pRelay = std::getenv("VELMO_PACING_RELAY");
-    if (!pRelay || !fs::exists(pRelay)) {
-        std::fprintf(stderr, "set VELMO_PACING_RELAY to the pacing relay program\n");
-        return 1;
-    }
+    const std::string sRelay = velmo::bench::RelayProgram();
+    if (sRelay.empty()) return 1;
     const fs::path Dir = fs::temp_directory_path() / ("velmo-bench-xmodem-" + std::to_string(getpid()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
@@ -160,14 +158,21 @@ int main()
     tXMODEM_SEND_INFO Info;
     for (int i = 0; i < ROUNDS; ++i) {
         velmo::bench::TRelayReport Line;
-        const double a = RunOurs(pRelay, Dir, sImage, 2 * i, Info, Line);
-        const double b = RunTheirs(pRelay, Dir, sImage, 2 * i + 1);
+        const double a = RunOurs(sRelay, Dir, sImage, 2 * i, Info, Line);
+        const double b = RunTheirs(sRelay, Dir, sImage, 2 * i + 1);
         if (a < 0 || b < 0) return 1;
         // Our side's time on the line: from our first byte to the last answer delivered to us.
-        const double dWire = Line.WireSeconds(BAUD), dFloor = dWire + Line.adTurnaround[1];
+        // The receiver waits a second before it acknowledges the end of the transfer, for every sender alike: that
+        // answer counts as its turnaround too, unless packets were sent again (then a late answer may be the
+        // receiver's time-out, which our sender caused).
+        const double dLate = Info.iNumRetries == 0 ? Line.adLate[1] : 0.0;
+        const double dWire = Line.WireSeconds(BAUD), dFloor = dWire + Line.adTurnaround[1] + dLate;
         std::printf("round %d: command thread %.3f s (on the line %.3f s), lrzsz sx %.3f s; floor %.3f s = wire %.3f s "
-                    "+ receiver turnaround %.3f s (%llu answers)\n",
-                    i + 1, a, Line.dSpan, b, dFloor, dWire, Line.adTurnaround[1], Line.auAnswers[1]);
+                    "+ receiver turnaround %.3f s (%llu answers) + %.3f s (%llu answers after more than 0.5 s); our "
+                    "turnaround %.3f s (%llu answers, %.0f us each)\n",
+                    i + 1, a, Line.dSpan, b, dFloor, dWire, Line.adTurnaround[1], Line.auAnswers[1], dLate,
+                    Line.auLate[1], Line.adTurnaround[0], Line.auAnswers[0],
+                    Line.auAnswers[0] ? 1e6 * Line.adTurnaround[0] / double(Line.auAnswers[0]) : 0.0);
         dOurs = std::min(dOurs, a);
         dTheirs = std::min(dTheirs, b);
         dVsFloor = std::min(dVsFloor, Line.dSpan / dFloor);

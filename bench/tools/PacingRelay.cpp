@@ -1,21 +1,27 @@
 // velmo_pacing_relay: joins two serial endpoints and forwards bytes both ways no faster than a serial line at the
 // given baud rate would carry them (10 bits per byte, 8N1), so that every benchmark contender sees the same line.
 //
-//   velmo_pacing_relay [--report FILE] BAUD SIDE SIDE
+//   velmo_pacing_relay [--report FILE] [--uart-fifo N] BAUD SIDE SIDE
 //     SIDE = LINK or pty:LINK  create a pty and link its slave at LINK (a client opens LINK)
 //          | dev:PATH          open an existing serial device or pty slave (e.g. one that socat made)
 //     --report FILE            also write the closing lines (below) into FILE
+//     --uart-fifo N            hand received bytes over the way a UART with a receive FIFO does: once N bytes have
+//                              arrived (its trigger level), or once the line has been quiet for 4 character times
+//                              with bytes in the FIFO (its character time-out). Without it every byte is handed over
+//                              the moment its last bit has arrived, as a UART without FIFO would.
 //
 // Prints "READY" on stdout once both sides are open; runs until SIGTERM / SIGINT, then prints on stderr what
 // crossed: "CROSSED <bytes 1st->2nd> <bytes 2nd->1st> <CRs 1st->2nd> <CRs 2nd->1st>", how long each side took to
 // answer: "TURNAROUND <s 2nd> <answers 2nd> <s 1st> <answers 1st>" (an answer is the first byte a side sends
 // after bytes were delivered to it, timed from the delivery of the last of them, summed over the answers that
 // came within half a second: what comes later is no answer but something the side sends by itself, such as a
-// boot loader's request for an image), and "SPAN <s>" from the first byte read from the 1st side to the last byte
-// delivered to it.
+// boot loader's request for an image), the answers that came later: "LATE <s 2nd> <answers 2nd> <s 1st>
+// <answers 1st>" (a receiver that waits a second before it acknowledges the end of a transfer), and "SPAN <s>"
+// from the first byte read from the 1st side to the last byte delivered to it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,22 +85,38 @@ struct TDirection {
 struct TTurnaround {
     Clock::time_point tDelivered{};  // the last byte written to the side
     bool bAwaiting = false;          // bytes were delivered since the side last sent
-    std::chrono::nanoseconds tSum{0};
-    unsigned long long uAnswers = 0;
+    std::chrono::nanoseconds tSum{0}, tLateSum{0};
+    unsigned long long uAnswers = 0, uLate = 0;
 };
+
+// How many of the bytes waiting in d have arrived by tNow, and whether a UART with a receive FIFO of trigger level
+// iFifo would hand them over now (iFifo 0: every byte as it arrives).
+size_t ArrivedToHandOver(const TDirection& d, Clock::time_point tNow, int iFifo, std::chrono::nanoseconds tByte,
+                         bool& bHandOver)
+{
+    size_t k = 0;
+    while (k < d.q.size() && d.q[k].second <= tNow) ++k;
+    bHandOver = k > 0 && (iFifo == 0 || k >= static_cast<size_t>(iFifo) || tNow >= d.q[k - 1].second + 4 * tByte);
+    return k;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string sReport;
-    if (argc == 6 && std::string(argv[1]) == "--report") {
-        sReport = argv[2];
+    int iFifo = 0;
+    while (argc >= 6 && (std::string(argv[1]) == "--report" || std::string(argv[1]) == "--uart-fifo")) {
+        if (std::string(argv[1]) == "--report")
+            sReport = argv[2];
+        else
+            iFifo = std::atoi(argv[2]);
         argv += 2;
         argc -= 2;
     }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s [--report FILE] BAUD [pty:]LINK|dev:PATH [pty:]LINK|dev:PATH\n", argv[0]);
+    if (argc != 4 || iFifo < 0) {
+        std::fprintf(stderr, "usage: %s [--report FILE] [--uart-fifo N] BAUD [pty:]LINK|dev:PATH [pty:]LINK|dev:PATH\n",
+                     argv[0]);
         return 2;
     }
     const long iBaud = std::strtol(argv[1], nullptr, 10);
@@ -106,6 +128,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pacing_relay: cannot open %s: %s\n", argv[2 + i], std::strerror(errno));
             return 1;
         }
+    // A line delivers each bit on time: the default 50 us slack of the waits would add to every byte handed over.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     signal(SIGTERM, OnSignal);
     signal(SIGINT, OnSignal);
     std::printf("READY\n");
@@ -122,7 +146,13 @@ int main(int argc, char** argv)
         timespec tWait{0, 20'000'000};
         for (auto& d : aDir) {
             if (d.q.empty()) continue;
-            const auto dt = d.q.front().second - tNow;
+            // The next byte's arrival, or, with a FIFO holding bytes, its character time-out.
+            bool bHandOver = false;
+            const size_t k = ArrivedToHandOver(d, tNow, iFifo, tByte, bHandOver);
+            const auto tDue = bHandOver ? tNow
+                              : k < d.q.size() ? d.q[k].second
+                                               : d.q[k - 1].second + 4 * tByte;
+            const auto dt = tDue - tNow;
             const auto ns = dt.count() > 0 ? std::chrono::duration_cast<std::chrono::nanoseconds>(dt).count() : 0;
             if (ns < tWait.tv_sec * 1'000'000'000LL + tWait.tv_nsec) tWait = {0, static_cast<long>(ns)};
         }
@@ -138,6 +168,9 @@ int main(int argc, char** argv)
                 if (t.bAwaiting && tNow - t.tDelivered < ANSWER_WITHIN) {
                     t.tSum += tNow - t.tDelivered;
                     ++t.uAnswers;
+                } else if (t.bAwaiting) {
+                    t.tLateSum += tNow - t.tDelivered;
+                    ++t.uLate;
                 }
                 t.bAwaiting = false;
             }
@@ -152,7 +185,8 @@ int main(int argc, char** argv)
         }
         for (int i = 0; i < 2; ++i) {
             std::string sOut;
-            while (!aDir[i].q.empty() && aDir[i].q.front().second <= tNow) {
+            bool bHandOver = false;
+            for (size_t k = ArrivedToHandOver(aDir[i], tNow, iFifo, tByte, bHandOver); bHandOver && k > 0; --k) {
                 sOut.push_back(aDir[i].q.front().first);
                 aDir[i].q.pop_front();
             }
@@ -174,9 +208,11 @@ int main(int argc, char** argv)
     }
     const auto Sec = [](std::chrono::nanoseconds t) { return std::chrono::duration<double>(t).count(); };
     char acReport[512];
-    std::snprintf(acReport, sizeof acReport, "CROSSED %llu %llu %llu %llu\nTURNAROUND %.6f %llu %.6f %llu\nSPAN %.6f\n",
+    std::snprintf(acReport, sizeof acReport,
+                  "CROSSED %llu %llu %llu %llu\nTURNAROUND %.6f %llu %.6f %llu\nLATE %.6f %llu %.6f %llu\nSPAN %.6f\n",
                   aDir[0].uBytes, aDir[1].uBytes, aDir[0].uCRs, aDir[1].uCRs, Sec(aTurn[1].tSum), aTurn[1].uAnswers,
-                  Sec(aTurn[0].tSum), aTurn[0].uAnswers,
+                  Sec(aTurn[0].tSum), aTurn[0].uAnswers, Sec(aTurn[1].tLateSum), aTurn[1].uLate,
+                  Sec(aTurn[0].tLateSum), aTurn[0].uLate,
                   tFirstRead0 == Clock::time_point{} || tLastWrite0 < tFirstRead0 ? 0.0 : Sec(tLastWrite0 - tFirstRead0));
     std::fputs(acReport, stderr);
     if (!sReport.empty()) {

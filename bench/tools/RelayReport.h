@@ -14,6 +14,8 @@ struct TRelayReport {
     unsigned long long auCRs[2] = {0, 0};
     double adTurnaround[2] = {0, 0};  // seconds side 1, side 2 took to answer, summed (answers within 0.5 s)
     unsigned long long auAnswers[2] = {0, 0};
+    double adLate[2] = {0, 0};  // the same for the answers that came later than 0.5 s
+    unsigned long long auLate[2] = {0, 0};
     double dSpan = 0;  // first byte from side 1 to the last byte delivered to it
 
     // Seconds the bytes of both directions need on the line at iBaud, 10 bits a byte.
@@ -34,6 +36,7 @@ inline TRelayReport ReadRelayReport(const std::string& sPath)
         if (sKey == "CROSSED" && (s >> r.auBytes[0] >> r.auBytes[1] >> r.auCRs[0] >> r.auCRs[1])) ++iParts;
         if (sKey == "TURNAROUND" && (s >> r.adTurnaround[1] >> r.auAnswers[1] >> r.adTurnaround[0] >> r.auAnswers[0]))
             ++iParts;
+        if (sKey == "LATE") s >> r.adLate[1] >> r.auLate[1] >> r.adLate[0] >> r.auLate[0];
         if (sKey == "SPAN" && (s >> r.dSpan)) ++iParts;
     }
     r.bOk = iParts == 3;

@@ -1,5 +1,6 @@
 // Serial transport benchmark: the CPU TSerialIOClass spends per byte while a 115200 baud line (the pacing relay)
-// carries bytes both ways at its full rate, and the time from WriteData to the byte on the other side of a pty.
+// carries bytes both ways at its full rate, once with every byte handed over alone and once through a UART receive
+// FIFO, and the time from WriteData to the byte on the other side of a pty.
 // A full-duplex 115200 line moves 23 040 bytes a second; at 2 us a byte it costs under 5 % of a core, which is
 // what a user would notice for one port.
 #include <fcntl.h>
@@ -15,9 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,11 +24,10 @@
 #include "support/Pty.h"
 #include "transport/PortMap.h"
 #include "transport/SerialIO.h"
-#include "../tools/RelayReport.h"
+#include "../tools/RelayLine.h"
 
 using namespace velmo;
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,6 +35,10 @@ constexpr int LATENCY_SAMPLES = 300;
 constexpr int BAUD = 115200;
 constexpr int STREAM_SECONDS = 8;
 constexpr size_t CHUNK = 64;  // bytes each side hands over at a time, as a device or a caller would
+// A 16550-class UART raises its receive interrupt at 8 of its 16 FIFO bytes (the kernel's default trigger level) or
+// after 4 quiet character times; USB adapters hand over bigger packets still. Byte by byte is the worst case: a UART
+// without FIFO.
+constexpr int UART_FIFO_TRIGGER = 8;
 
 int OpenRaw(const std::string& sPath)
 {
@@ -57,28 +58,6 @@ int InitPort(TSerialIOClass& s, int iCom)
     return s.Init(Line);
 }
 
-// Nanoseconds on CPU of the threads of this process named sName.
-uint64_t ThreadCpuNs(const std::string& sName)
-{
-    uint64_t u = 0;
-    DIR* d = opendir("/proc/self/task");
-    if (!d) return 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        const std::string sDir = std::string("/proc/self/task/") + e->d_name;
-        std::ifstream fComm(sDir + "/comm");
-        std::string sComm;
-        std::getline(fComm, sComm);
-        if (sComm != sName) continue;
-        std::ifstream fSched(sDir + "/schedstat");
-        uint64_t uRun = 0;
-        fSched >> uRun;
-        u += uRun;
-    }
-    closedir(d);
-    return u;
-}
-
 uint64_t ThisThreadCpuNs()
 {
     timespec t{};
@@ -87,80 +66,68 @@ uint64_t ThisThreadCpuNs()
 }
 
 // Microseconds of CPU per byte moved through TSerialIOClass (its worker, and the caller's reads and writes) while
-// the line is full both ways; -1 on a failure.
-double CpuUsPerByte(const std::string& sRelay)
+// the line is full both ways; -1 on a failure. iUartFifo as the relay takes it (0: every byte handed over alone).
+double CpuUsPerByte(const std::string& sRelay, int iUartFifo)
 {
-    char acDir[] = "/tmp/velmo-bench-serial-XXXXXX";
-    if (!mkdtemp(acDir)) return -1;
-    const fs::path Dir = acDir, A = Dir / "a", B = Dir / "b", Report = Dir / "relay.txt";
     double dUs = -1;
-    {
-        peers::TChildIo Quiet;
-        Quiet.bQuiet = true;
-        peers::Child Relay({sRelay, "--report", Report.string(), std::to_string(BAUD), "pty:" + A.string(),
-                            "pty:" + B.string()},
-                           Quiet);
-        if (!peers::WaitFor([&] { return fs::exists(A) && fs::exists(B); }, 5000)) return -1;
-        SetPortMap(TPortMap({{40, A.string()}}));
-        auto s = std::make_unique<TSerialIOClass>();
-        if (InitPort(*s, 40) != 0 || s->Open() != 0) return -1;
-        const int fdPeer = OpenRaw(B.string());
-        const auto tChunk = std::chrono::nanoseconds(int64_t(CHUNK) * 10'000'000'000LL / BAUD);
-        const std::vector<uint8_t> aChunk(CHUNK, 0x55);
-        std::atomic<bool> bRun{true};
-        // Both ends hand over one chunk each time the line has carried the last one.
-        std::thread Peer([&] {
-            auto tNext = Clock::now();
-            char acBuf[4096];
-            while (bRun) {
-                if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
-                while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
-                }
-                tNext += tChunk;
-                std::this_thread::sleep_until(tNext);
+    velmo::bench::TRelayLine Line(sRelay, BAUD, iUartFifo);
+    if (!Line.Ok()) return -1;
+    SetPortMap(TPortMap({{40, Line.Line().string()}}));
+    auto s = std::make_unique<TSerialIOClass>();
+    if (InitPort(*s, 40) != 0 || s->Open() != 0) return -1;
+    const int fdPeer = OpenRaw(Line.Peer().string());
+    const auto tChunk = std::chrono::nanoseconds(int64_t(CHUNK) * 10'000'000'000LL / BAUD);
+    const std::vector<uint8_t> aChunk(CHUNK, 0x55);
+    std::atomic<bool> bRun{true};
+    // Both ends hand over one chunk each time the line has carried the last one.
+    std::thread Peer([&] {
+        auto tNext = Clock::now();
+        char acBuf[4096];
+        while (bRun) {
+            if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
+            while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
             }
-        });
-        fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
-        uint64_t uCaller = 0;
-        std::thread Caller([&] {
-            const uint64_t u0 = ThisThreadCpuNs();
-            auto tNext = Clock::now();
-            std::vector<uint8_t> aBuf(4096);
-            while (bRun) {
-                s->WriteData(aChunk.data(), static_cast<int32_t>(CHUNK));
-                tNext += tChunk;
-                // Reads what came until the next chunk is due, woken by the receive event.
-                while (Clock::now() < tNext) {
-                    uint32_t n = 0;
-                    if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) s->GetReadDataEvent().WaitFor(1);
-                }
-            }
-            uCaller = ThisThreadCpuNs() - u0;
-        });
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const uint64_t uWorker0 = ThreadCpuNs("COM_Writer_Thr");
-        std::this_thread::sleep_for(std::chrono::seconds(STREAM_SECONDS));
-        const uint64_t uWorker1 = ThreadCpuNs("COM_Writer_Thr");
-        bRun = false;
-        Caller.join();
-        Peer.join();
-        s.reset();
-        ::close(fdPeer);
-        Relay.Kill();
-        const velmo::bench::TRelayReport r = velmo::bench::ReadRelayReport(Report.string());
-        // The caller's CPU covers the whole run: scale it to the measured seconds.
-        const double dCaller = double(uCaller) * STREAM_SECONDS / (STREAM_SECONDS + 1);
-        const double dBytes = double(r.auBytes[0] + r.auBytes[1]) * STREAM_SECONDS / (STREAM_SECONDS + 1);
-        if (r.bOk && dBytes > 0) {
-            dUs = (double(uWorker1 - uWorker0) + dCaller) / 1000.0 / dBytes;
-            std::printf("line full both ways: %.0f bytes in %d s, serial worker %.3f %%, caller %.3f %% of a core\n",
-                        dBytes, STREAM_SECONDS, 100.0 * double(uWorker1 - uWorker0) * 1e-9 / STREAM_SECONDS,
-                        100.0 * dCaller * 1e-9 / STREAM_SECONDS);
+            tNext += tChunk;
+            std::this_thread::sleep_until(tNext);
         }
-    }
+    });
+    fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
+    uint64_t uCaller = 0;
+    std::thread Caller([&] {
+        const uint64_t u0 = ThisThreadCpuNs();
+        auto tNext = Clock::now();
+        std::vector<uint8_t> aBuf(4096);
+        while (bRun) {
+            s->WriteData(aChunk.data(), static_cast<int32_t>(CHUNK));
+            tNext += tChunk;
+            // Reads what came until the next chunk is due, woken by the receive event.
+            while (Clock::now() < tNext) {
+                uint32_t n = 0;
+                if (!s->ReadData(aBuf.data(), static_cast<uint32_t>(aBuf.size()), n)) s->GetReadDataEvent().WaitFor(1);
+            }
+        }
+        uCaller = ThisThreadCpuNs() - u0;
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const uint64_t uWorker0 = velmo::bench::ThreadCpuNs("COM_Writer_Thr");
+    std::this_thread::sleep_for(std::chrono::seconds(STREAM_SECONDS));
+    const uint64_t uWorker1 = velmo::bench::ThreadCpuNs("COM_Writer_Thr");
+    bRun = false;
+    Caller.join();
+    Peer.join();
+    s.reset();
+    ::close(fdPeer);
     SetPortMap(TPortMap());
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
+    const velmo::bench::TRelayReport r = Line.Stop();
+    // The caller's CPU covers the whole run: scale it to the measured seconds.
+    const double dCaller = double(uCaller) * STREAM_SECONDS / (STREAM_SECONDS + 1);
+    const double dBytes = double(r.auBytes[0] + r.auBytes[1]) * STREAM_SECONDS / (STREAM_SECONDS + 1);
+    if (r.bOk && dBytes > 0) {
+        dUs = (double(uWorker1 - uWorker0) + dCaller) / 1000.0 / dBytes;
+        std::printf("line full both ways, %s: %.0f bytes in %d s, serial worker %.3f %%, caller %.3f %% of a core\n",
+                    iUartFifo ? "UART receive FIFO" : "byte by byte", dBytes, STREAM_SECONDS,
+                    100.0 * double(uWorker1 - uWorker0) * 1e-9 / STREAM_SECONDS, 100.0 * dCaller * 1e-9 / STREAM_SECONDS);
+    }
     return dUs;
 }
 
@@ -211,20 +178,22 @@ double MedianLatencyMs(bool& bOk)
 int main()
 {
     signal(SIGPIPE, SIG_IGN);
-    const char* pRelay = std::getenv("VELMO_PACING_RELAY");
-    if (!pRelay || !fs::exists(pRelay)) {
-        std::fprintf(stderr, "set VELMO_PACING_RELAY to the pacing relay program\n");
-        return 1;
-    }
-    const double dUs = CpuUsPerByte(pRelay);
-    bool bOk = dUs >= 0;
+    const std::string sRelay = velmo::bench::RelayProgram();
+    if (sRelay.empty()) return 1;
+    const double dUs = CpuUsPerByte(sRelay, 0);
+    const double dUsFifo = CpuUsPerByte(sRelay, UART_FIFO_TRIGGER);
+    bool bOk = dUs >= 0 && dUsFifo >= 0;
     const double dLatency = MedianLatencyMs(bOk);
     if (!bOk) {
         std::fprintf(stderr, "benchmark port failure\n");
         return 1;
     }
-    std::printf("BENCH serial_cpu_us_per_byte_115200 %.3f goal <=2 floor none (5 %% of a core for a full-duplex line)\n",
+    std::printf("BENCH serial_cpu_us_per_byte_115200 %.3f goal <=2 floor none (5 %% of a core for a full-duplex line; "
+                "each byte handed over alone)\n",
                 dUs);
+    std::printf("BENCH serial_cpu_us_per_byte_115200_uart_fifo %.3f goal <=2 floor none (the same line through a "
+                "UART receive FIFO, trigger level %d)\n",
+                dUsFifo, UART_FIFO_TRIGGER);
     std::printf("BENCH serial_latency_ms %.3f goal <1 floor none (WriteData to the byte on the pty)\n", dLatency);
     return 0;
 }

@@ -45,12 +45,25 @@ bool TSerialIOClass::WriteData(const uint8_t* pbBuf, int32_t iSize)
 {
     if (!IsOpen() || IsLineLost())
         return false;
+    if (iSize <= 0 || pbBuf == nullptr)
+        return true;
     bool bResult;
+    int32_t iDone = 0;
     {
         std::lock_guard<std::mutex> lock(WrSyncObj);
-        bResult = WriteFifo.Write(pbBuf, iSize);
+        // With nothing queued before them the bytes go to the driver from here: a hand-over to the worker would
+        // cost a wake-up and delay them. What the driver does not take now (or a failing write, which the worker
+        // then reports) is queued for the worker.
+        const int fd = CommHandle.load(std::memory_order_acquire);
+        if (fd >= 0 && !bWriterBusy && !WriteFifo.DataInBuffer()) {
+            const ssize_t n = ::write(fd, pbBuf, static_cast<size_t>(iSize));
+            if (n > 0)
+                iDone = static_cast<int32_t>(n);
+        }
+        bResult = WriteFifo.Write(pbBuf + iDone, iSize - iDone);
     }
-    WakeWorker();
+    if (iDone < iSize)
+        WakeWorker();
     return bResult;
 }
 

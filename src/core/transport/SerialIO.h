@@ -121,7 +121,8 @@ private:
     SerialSettings tLine;     // what Init took
     SerialSettings tApplied;  // what the open port runs with
     std::string sCommMode;    // the mode text of tLine, shown in I/O headers and device blocks
-    std::mutex WrSyncObj;
+    std::mutex WrSyncObj;     // the write FIFO and bWriterBusy; held while a caller writes to the driver itself
+    bool bWriterBusy = false;  // the worker holds bytes taken from the write FIFO that the driver has not taken yet
     std::atomic<bool> bRestartThread{true};
     std::atomic<int32_t> iRestart{SERIAL_WORKER_IDLE};
     std::atomic<bool> bLineLost{false};

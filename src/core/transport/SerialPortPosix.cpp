@@ -310,7 +310,12 @@ bool TSerialIOClass::Close()
     }
     if (fd < 0)
         return false;
-    CommHandle = -1;
+    {
+        // A caller's write to the driver ends before the descriptor does.
+        std::lock_guard<std::mutex> lock(WrSyncObj);
+        CommHandle = -1;
+        bWriterBusy = false;
+    }
     // The exclusive flag belongs to the tty, not to this descriptor: it outlives the close as long as another
     // process (a simulator, a device server) holds the line, and would refuse every later open but root's.
     ioctl(fd, TIOCNXCL);
@@ -435,6 +440,7 @@ void TSerialIOClass::ServePort(int fd)
             WriteFifo.Read(bWriteBuf, sizeof bWriteBuf, uGot);
             uPending = uGot;
             uOffset = 0;
+            bWriterBusy = uPending > 0;  // callers queue behind these bytes instead of writing past them
         }
         bRefill = false;
         if (uPending > 0) {
