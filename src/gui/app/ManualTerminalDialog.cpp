@@ -81,6 +81,8 @@ TManualTerminal_Form::TManualTerminal_Form(QWidget* pParent) : QDialog(pParent)
     edBusId = new QLineEdit(QStringLiteral("0"), grpInterpreter);
     lblPassword = new QLabel(grpInterpreter);
     edPassword = new QLineEdit(QStringLiteral("769"), grpInterpreter);
+    // An access code: typed and shown as dots, like every password field.
+    edPassword->setEchoMode(QLineEdit::Password);
     lblBusId->setBuddy(edBusId);
     lblPassword->setBuddy(edPassword);
     pInterpreterGrid->addLayout(pRow, 0, 0, 1, 2);

@@ -725,6 +725,7 @@ void TestWindow::manualTerminalDialogRules()
     QCOMPARE(d.cbBaudrate->currentText(), QStringLiteral("9600"));
     QCOMPARE(d.edBusId->text(), QStringLiteral("0"));
     QCOMPARE(d.edPassword->text(), QStringLiteral("769"));
+    QVERIFY2(!d.edPassword->displayText().contains(QStringLiteral("769")), "the access code is shown in the clear");
     auto Enabled = [&d] {
         return QList<bool>{d.cbPort->isEnabled(),     d.cbBaudrate->isEnabled(), d.edIpAddress->isEnabled(),
                            d.edIpPort->isEnabled(),   d.edBusId->isEnabled(),    d.edPassword->isEnabled()};
