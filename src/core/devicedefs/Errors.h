@@ -143,7 +143,8 @@ inline constexpr int ERROR_INTERPRETER_DECODE_INST_VAL_DATA = -240;
 // A firmware transfer stopped on request (CAN CAN sent to the boot loader).
 inline constexpr int ERROR_INTERPRETER_XMODEM_CANCELLED = -241;
 
-// The German message of an error number; "Unbekannter Fehler" for every number without one.
-std::string GetErrorString(int32_t iErrorNo);
+// The German message of an error number; "Unbekannter Fehler" for every number without one. The English program
+// asks with bGerman false for its English counterpart ("Unknown error").
+std::string GetErrorString(int32_t iErrorNo, bool bGerman = true);
 
 }  // namespace velmo

@@ -527,7 +527,7 @@ void ReaderThread::ShowError()
     if (!Views.pMemo || !ViewsOn()) return;
     if (!IsAsciiCmd(Cmd2Process.iInterpreterType))
         MemoTraffic(TTrafficDir::enNote, "ERROR " + std::to_string(Cmd2Process.iError) + " [" +
-                                             GetErrorString(Cmd2Process.iError) + "]");
+                                             GetErrorString(Cmd2Process.iError, bLang_DEU.load()) + "]");
     std::string sComErr;
     {
         std::unique_lock<std::mutex> Lock(mtxChannel);

@@ -314,7 +314,7 @@ int TerminalSession::OpenCOM(bool bQuiet)
             else
                 sReason = PortPermissionProblem(sPath);
         }
-        if (sReason.empty()) sReason = GetErrorString(iOpen);
+        if (sReason.empty()) sReason = GetErrorString(iOpen, sLanguageMarker == LANGUAGE_MARKER_DEU);
         // A serial line's own text already names the port as the user knows it: "cannot open COM2 (/dev/ttyUSB0):
         // no such device".
         if (!Dev.sBaudrate.empty() && sReason.rfind("cannot open ", 0) == 0) {
@@ -506,10 +506,11 @@ bool TerminalSession::SendModbusRequest(const std::string& sSlave, uint8_t uFctC
     return true;
 }
 
-std::string TerminalSession::ErrorText(const std::string& sCmd, int32_t iError)
+std::string TerminalSession::ErrorText(const std::string& sCmd, int32_t iError, bool bGerman)
 {
-    return "Fehler bei Kommando \"" + sCmd + "\"\r\nFehlernummer: " + std::to_string(iError) + "\r\n" +
-           GetErrorString(iError);
+    return (bGerman ? "Fehler bei Kommando \"" : "Error in command \"") + sCmd +
+           (bGerman ? "\"\r\nFehlernummer: " : "\"\r\nError number: ") + std::to_string(iError) + "\r\n" +
+           GetErrorString(iError, bGerman);
 }
 
 std::string TerminalSession::ModbusExceptionText(int32_t iException)
@@ -605,7 +606,7 @@ void TerminalSession::CommandDone()
     if (DevCmd.iError == ERROR_INTERPRETER_MODBUS_EXCEPTION) {
         if (pView) pView->ShowMessage(ModbusExceptionText(DevCmd.iModbusException));
     } else if (DevCmd.iError != 0 && !IsSuppressingTag(sCurrentTag)) {
-        const std::string sText = ErrorText(DevCmd.sCmd, DevCmd.iError);
+        const std::string sText = ErrorText(DevCmd.sCmd, DevCmd.iError, sLanguageMarker == LANGUAGE_MARKER_DEU);
         if (bSwitchInterpreter && sSwitchFault.empty()) sSwitchFault = sText;
         if (iFW_Update != enIdle)
             sFW_Update_Errors += sText + "\r\n";
@@ -694,10 +695,11 @@ void TerminalSession::SwitchChecked()
     DevCmd.iInterpreterType = -1;  // typed commands go out in the terminal's protocol again, not the check's
     bSwitchInterpreter = false;
     bSearchOnClose = bSwitchAccepted;
-    sSwitchStatus = SwitchFailedText(sNew, sCheckedId, DevCmd.iError);
+    const bool bGerman = sLanguageMarker == LANGUAGE_MARKER_DEU;
+    sSwitchStatus = SwitchFailedText(sNew, sCheckedId, DevCmd.iError, bGerman);
     sSwitchStatus = sSwitchStatus.substr(0, sSwitchStatus.find("\r\n"));
     const std::string sAftermath = SwitchAftermathText(bSwitchAccepted, sNew, sOld, Dev.sId.str());
-    std::string sText = SwitchFailedText(sNew, sCheckedId, DevCmd.iError) + "\r\n" + sAftermath;
+    std::string sText = SwitchFailedText(sNew, sCheckedId, DevCmd.iError, bGerman) + "\r\n" + sAftermath;
     sSwitchStatus += " " + sAftermath;
     if (!sSwitchFault.empty()) sText += "\r\n" + sSwitchFault;
     SetPolling(bPollingBeforeSwitch);
@@ -728,11 +730,13 @@ std::string TerminalSession::SwitchCheckCommand(bool bToModbus, int32_t iId)
     return TwoDigitId(iId >= 99 ? 0 : iId) + "SV";
 }
 
-std::string TerminalSession::SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError)
+std::string TerminalSession::SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError,
+                                              bool bGerman)
 {
+    // The window translates the sentence; the error table's text comes in the window's language.
     return "Der Wechsel des Interpreters ist gescheitert: das Gerät antwortet nicht als " + sInterpreter +
            " unter der ID " + sId + ".\r\nFehlernummer: " + std::to_string(iError) + "\r\n" +
-           GetErrorString(iError);
+           GetErrorString(iError, bGerman);
 }
 
 bool TerminalSession::StartInterpreterSwitch()

@@ -261,14 +261,16 @@ public:
 
     // Pure rules, also used by the tests and the CLI.
     static std::string ConvertCommand(const std::string& sCommandField, bool bAscii, int32_t iLineEnding);
-    static std::string ErrorText(const std::string& sCmd, int32_t iError);
+    // In the English program (bGerman false) the whole text is English.
+    static std::string ErrorText(const std::string& sCmd, int32_t iError, bool bGerman = true);
     static std::string ModbusExceptionText(int32_t iException);
     // The last command of a switch: in the new protocol at the new id, the interpreter register read in Modbus
     // (bToModbus) or "SV" in VELMO (an id from 99 on is 0 there); and whether its result means the device answered.
     static std::string SwitchCheckCommand(bool bToModbus, int32_t iId);
     static bool SwitchAnswered(int32_t iError, int32_t iInterpreterType);
     // The message of a switch after which the device does not answer in the new protocol at the new id.
-    static std::string SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError);
+    static std::string SwitchFailedText(const std::string& sInterpreter, const std::string& sId, int32_t iError,
+                                        bool bGerman = true);
     // What follows it: whether the device acknowledged the switch, and what the terminal talks now.
     static std::string SwitchAftermathText(bool bAccepted, const std::string& sNew, const std::string& sOld,
                                            const std::string& sOldId);

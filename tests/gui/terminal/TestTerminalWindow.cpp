@@ -270,6 +270,7 @@ private slots:
     void modbusRegisterPanelSession();
     void modbusWriteIsConfirmedAndTheNextDeviceStartsClean();
     void modbusAnswerSpeaksTheWindowsLanguage();
+    void errorMessageSpeaksTheWindowsLanguage();
     void interpreterSwitchBothWays();
     void failedSwitchKeepsTheProtocolAndCanBeTriedAgain();
     void firmwareUpdateArrivesAtTheBootLoader();
@@ -726,6 +727,32 @@ void TestTerminal::modbusAnswerSpeaksTheWindowsLanguage()
     for (const QString& s : Lines)
         for (const char* sGerman : {"Binär", "Ganzzahl", "Fließkomma", "Geschrieben", "Antwort nennt"})
             QVERIFY2(!s.contains(QString::fromUtf8(sGerman)), qPrintable(s));
+    w.done(0);
+    QVERIFY(Modules.Load(GERMAN));
+}
+
+void TestTerminal::errorMessageSpeaksTheWindowsLanguage()
+{
+    // Every answer comes back with its id digit hit: the device answers under another id.
+    guitest::TSim Sim({"--device", guitest::DataFile(kNhtfb), "--id", "3", "--baud", "19200", "--pty", Pty(),
+                       "--faults", "corrupt=1:2"},
+                      {Pty()});
+    TTermAnswers Answers;
+    TLanguageModules Modules(QString::fromLatin1(VELMO_BINARY_DIR));
+    QVERIFY(Modules.Load(ENGLISH));
+    TTerminal_Form w(nullptr, nullptr, nullptr, {});
+    w.SetDeviceDetails(Device(kNhtfb, "VELMO", "03", "19200"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Disable_AutoInstValues_CheckBox, Qt::LeftButton);
+    QVERIFY(WaitIdle(w));
+    Answers.Messages.clear();
+    TypeCommand(w, QStringLiteral("03SV"));
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!Answers.Messages.isEmpty(), 3000);
+    QCOMPARE(Answers.Messages.last(), QStringLiteral("Error in command \"03SV\"\r\nError number: %1\r\n"
+                                                     "Interpreter: wrong ID number")
+                                          .arg(ERROR_INTERPRETER_VELMO_WRONG_ID_NO));
     w.done(0);
     QVERIFY(Modules.Load(GERMAN));
 }

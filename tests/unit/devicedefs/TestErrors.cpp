@@ -173,3 +173,19 @@ TEST(Errors, EveryConstantIsOnTheRightSideOfTheTable)
     for (int i : aWithMessage) EXPECT_NE(GetErrorString(i), "Unbekannter Fehler") << i;
     for (int i : aWithoutMessage) EXPECT_EQ(GetErrorString(i), "Unbekannter Fehler") << i;
 }
+
+// The English program's table: every number with a German text has an English one of its own, without German.
+TEST(Errors, EnglishTextForEveryNumber)
+{
+    EXPECT_EQ(GetErrorString(ERROR_INTERPRETER_CMD_TIMEOUT, false), "Interpreter: Timeout");
+    EXPECT_EQ(GetErrorString(ERROR_INTERPRETER_MODBUS_RTU_WRONG_CRC, false),
+              "Interpreter: wrong CRC in the MODBUS RTU frame");
+    EXPECT_EQ(GetErrorString(-228, false), "Unknown error");
+    for (int32_t i = -300; i <= 300; ++i) {
+        const std::string sGerman = GetErrorString(i), sEnglish = GetErrorString(i, false);
+        EXPECT_FALSE(sEnglish.empty()) << i;
+        EXPECT_EQ(sGerman == "Unbekannter Fehler", sEnglish == "Unknown error") << i;
+        for (const char* sWord : {"Fehler", "Falsch", "falsch", "Dateizugriff", "Objekt:", "\xC3"})
+            EXPECT_EQ(sEnglish.find(sWord), std::string::npos) << i << " " << sEnglish;
+    }
+}

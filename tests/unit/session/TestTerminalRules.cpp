@@ -46,6 +46,12 @@ TEST(TerminalRules, ReadTimeoutEstimate)
 TEST(TerminalRules, ErrorAndExceptionTexts)
 {
     EXPECT_EQ(TerminalSession::ErrorText("05TT", -206), "Fehler bei Kommando \"05TT\"\r\nFehlernummer: -206\r\nInterpreter: Timeout");
+    // The English program's error texts are English throughout.
+    EXPECT_EQ(TerminalSession::ErrorText("01;7531;04;02;", ERROR_INTERPRETER_MODBUS_RTU_WRONG_CRC, false),
+              "Error in command \"01;7531;04;02;\"\r\nError number: -" +
+                  std::to_string(-ERROR_INTERPRETER_MODBUS_RTU_WRONG_CRC) +
+                  "\r\nInterpreter: wrong CRC in the MODBUS RTU frame");
+
     EXPECT_EQ(TerminalSession::ModbusExceptionText(2), "Die Registeradresse in der Anforderung ist nicht gültig!");
     EXPECT_EQ(TerminalSession::ModbusExceptionText(9), "Unbekannte MODBUS Exception empfangen!");
 }
