@@ -30,6 +30,7 @@
 #include "app/Messages.h"
 #include "app/PortWatcher.h"
 #include "app/QtText.h"
+#include "app/QuietScrollBar.h"
 #include "app/ServiceReportUi.h"
 #include "app/WindowGeometry.h"
 #include "devicedefs/FormatEntries.h"
@@ -272,6 +273,9 @@ TTerminal_Form::TTerminal_Form(QWidget* pParent, TIO_Data_Form* pIOData, TInterp
     InputOutput_Memo->setReadOnly(true);
     InputOutput_Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     InputOutput_Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each line changes the bars' range; they repaint only when that shows.
+    InputOutput_Memo->setVerticalScrollBar(new TQuietScrollBar(Qt::Vertical));
+    InputOutput_Memo->setHorizontalScrollBar(new TQuietScrollBar(Qt::Horizontal));
     // A long session must not slow the window down: the oldest lines go.
     InputOutput_Memo->setMaximumBlockCount(TERMINAL_MEMO_MAX_LINES);
     QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);

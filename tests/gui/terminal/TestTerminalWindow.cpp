@@ -36,6 +36,7 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "app/QuietScrollBar.h"
 #include "devicedefs/DeviceIni.h"
 #include "devicedefs/IniFile.h"
 #include "interpreter/ModbusCodec.h"
@@ -281,6 +282,7 @@ private slots:
     void loggerShowsTheChannelsOfItsConfiguration();
     void replugCarriesOn();
     void failedOpenClosesTheWindowAndSaysWhy();
+    void memoScrollBarsLookAsPlainOnesAndRepaintOnlyWhenTheyChange();
     void screenshots();
 
 private:
@@ -1161,6 +1163,84 @@ void TestTerminal::loggerShowsTheChannelsOfItsConfiguration()
     QCOMPARE(g->item(iEntries - 2, 0)->text(), QStringLiteral("Datum"));
     QVERIFY2(Answers.Messages.isEmpty(), qPrintable(Answers.Messages.join(QLatin1Char('|'))));
     w.done(0);
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    int iPaints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint) ++iPaints;
+        return false;
+    }
+};
+
+void SetBar(QScrollBar& Bar, int iMax, int iPage, int iValue)
+{
+    Bar.setRange(0, iMax);
+    Bar.setPageStep(iPage);
+    Bar.setValue(iValue);
+}
+
+}  // namespace
+
+void TestTerminal::memoScrollBarsLookAsPlainOnesAndRepaintOnlyWhenTheyChange()
+{
+    // Drawn band by band, the bar has the pixels of a plain one: empty, in the middle, at the end, and short.
+    struct TCase {
+        Qt::Orientation Orientation;
+        QSize Size;
+        int iMax, iPage, iValue;
+    };
+    for (const TCase& c : {TCase{Qt::Vertical, {16, 420}, 0, 20, 0}, TCase{Qt::Vertical, {16, 420}, 200, 20, 90},
+                           TCase{Qt::Vertical, {16, 300}, 5000, 20, 5000}, TCase{Qt::Vertical, {16, 60}, 50, 10, 3},
+                           TCase{Qt::Horizontal, {500, 16}, 300, 40, 120}}) {
+        QScrollBar Plain(c.Orientation);
+        TQuietScrollBar Quiet(c.Orientation);
+        for (QScrollBar* p : {&Plain, static_cast<QScrollBar*>(&Quiet)}) {
+            p->resize(c.Size);
+            SetBar(*p, c.iMax, c.iPage, c.iValue);
+        }
+        QCOMPARE(Quiet.grab().toImage(), Plain.grab().toImage());
+    }
+
+    // On screen it repaints when its handle moves, not when a change leaves it where it was.
+    QWidget Top;
+    auto* pBar = new TQuietScrollBar(Qt::Vertical, &Top);
+    pBar->setGeometry(0, 0, 16, 400);
+    TPaintCounter Paints(pBar);
+    SetBar(*pBar, 0, 10, 0);
+    Top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Top));
+    QTRY_VERIFY(Paints.iPaints > 0);
+    const auto Settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(50);
+        return Paints.iPaints;
+    };
+    int iPainted = Settled();
+    pBar->setPageStep(30);  // the text still fits: no handle to move
+    QCOMPARE(Settled(), iPainted);
+    SetBar(*pBar, 100, 30, 100);  // it no longer fits
+    QTRY_VERIFY(Paints.iPaints > iPainted);
+    iPainted = Settled();
+    SetBar(*pBar, 100000, 30, 100000);  // at its smallest, at the end
+    QTRY_VERIFY(Paints.iPaints > iPainted);
+    iPainted = Settled();
+    pBar->setMaximum(100001);  // one line more moves it by no pixel
+    pBar->setValue(100001);
+    QCOMPARE(Settled(), iPainted);
+    pBar->setValue(0);  // scrolled to the top
+    QTRY_VERIFY(Paints.iPaints > iPainted);
+    iPainted = Settled();
+    pBar->setEnabled(false);
+    QTRY_VERIFY(Paints.iPaints > iPainted);
 }
 
 void TestTerminal::screenshots()
