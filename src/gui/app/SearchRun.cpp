@@ -79,14 +79,18 @@ int TSearchRun::Start(const TSearchParams& Params)
     pbProgress->setValue(0);
     ProgressRow->show();
     btnCancel->setEnabled(true);
+    SearchTimer->start();
     return iRes;
 }
 
 void TSearchRun::Tick()
 {
-    if (!pSession->IsRunning()) return;
-    pSession->Tick();
-    if (pSession->IsRunning()) UpdateProgress();
+    // The timer drives a search only: it rests from a search's end to the next start.
+    if (pSession->IsRunning()) pSession->Tick();
+    if (pSession->IsRunning())
+        UpdateProgress();
+    else
+        SearchTimer->stop();
 }
 
 void TSearchRun::Cancel()
@@ -96,7 +100,7 @@ void TSearchRun::Cancel()
     SearchTimer->stop();
     lblProgress->setText(tr("Suche wird abgebrochen …"));
     pSession->CancelSearch();
-    SearchTimer->start();
+    Resume();
 }
 
 void TSearchRun::Stop()
@@ -113,7 +117,7 @@ void TSearchRun::Pause()
 
 void TSearchRun::Resume()
 {
-    SearchTimer->start();
+    if (pSession->IsRunning()) SearchTimer->start();
 }
 
 QString TSearchRun::ProgressText(const TSearchProgress& p) const

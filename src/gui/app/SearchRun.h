@@ -37,7 +37,7 @@ public:
     void Cancel();
     // Ends a running search at once (closing the window).
     void Stop();
-    // The timer rests while the window re-initialises.
+    // The timer rests while the window re-initialises; it only ever runs while a search does.
     void Pause();
     void Resume();
     bool IsRunning() const { return pSession->IsRunning(); }

@@ -194,6 +194,12 @@ void TestSearch::stopAfterFirstDevice()
     // The silent port alone would keep the search going far longer; the first find ends it.
     QVERIFY(WaitSearchEnd(w, 60));
     QCOMPARE(Found(w), QStringList{QStringLiteral("NIMBO SENSOR US NHTFB@COM21#00")});
+    // The window rests between searches; the next one runs to its end all the same.
+    QTest::qWait(200);
+    w.StartSearch();
+    QVERIFY(w.IsSearching());
+    QVERIFY(WaitSearchEnd(w, 60));
+    QCOMPARE(Found(w), QStringList{QStringLiteral("NIMBO SENSOR US NHTFB@COM21#00")});
 }
 
 void TestSearch::noSerialPortsMessage()

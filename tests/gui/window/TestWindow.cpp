@@ -403,7 +403,8 @@ void TestWindow::languageSwitchRoundTrip()
     QCOMPARE(w.Settings->cbParity->itemText(0), QStringLiteral("No"));
     QCOMPARE(w.SearchResults_StringGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Device pictures"));
     QCOMPARE(w.IO_Data_Form->windowTitle(), QStringLiteral("I/O data"));
-    // Only the texts changed: settings, the bus-id tick and the found devices stay; the timer runs again.
+    // Only the texts changed: settings, the bus-id tick and the found devices stay; the search timer rests until a
+    // search starts.
     QCOMPARE(w.Settings->edReadTimeout->text(), QStringLiteral("800"));
     QCOMPARE(w.Search().VelmoInterpreterSettings.iTimeoutRead, 800);
     QVERIFY(w.Settings->chkCheckId->isChecked());
@@ -413,7 +414,7 @@ void TestWindow::languageSwitchRoundTrip()
     QCOMPARE(w.DevParaDetails().size(), uFound);
     QVERIFY(w.grpResults->isVisibleTo(&w));
     QCOMPARE(w.SearchResults_StringGrid->rowCount(), int(uFound));
-    QVERIFY(w.Run->SearchTimer->isActive());
+    QVERIFY(!w.Run->SearchTimer->isActive());
     QVERIFY(w.PortWatcher->IsActive());
     w.Tools->actGerman->trigger();
     QCOMPARE(LanguageMarker(), QStringLiteral("DEU"));
