@@ -300,4 +300,131 @@
         <translation> mit dem Gerät</translation>
     </message>
 </context>
+<context>
+    <name>velmo::gui::TInterpreterInfo_Form</name>
+    <message>
+        <source>Endekennung</source>
+        <translation>Endekennung</translation>
+    </message>
+    <message>
+        <source>Endekennung (Antwort)</source>
+        <translation>Endekennung (Antwort)</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Befehle</source>
+        <translation>STX...ETX Rahmen für Befehle</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Antworten</source>
+        <translation>STX...ETX Rahmen für Antworten</translation>
+    </message>
+    <message>
+        <source>Befehl (Momentanwerte)</source>
+        <translation>Befehl (Momentanwerte)</translation>
+    </message>
+    <message>
+        <source>Telegrammnummer (Momentanwerte)</source>
+        <translation>Telegrammnummer (Momentanwerte)</translation>
+    </message>
+    <message>
+        <source>Trennzeichen (Momentanwerte)</source>
+        <translation>Trennzeichen (Momentanwerte)</translation>
+    </message>
+    <message>
+        <source>Trennzeichen Prüfsumme (Momentanwerte)</source>
+        <translation>Trennzeichen Prüfsumme (Momentanwerte)</translation>
+    </message>
+    <message>
+        <source>Checksumme</source>
+        <translation>Checksumme</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Momentanwerte</source>
+        <translation>STX...ETX Rahmen für Momentanwerte</translation>
+    </message>
+    <message>
+        <source>aufeinander folgende Trennzeichen als 1 Trennzeichen</source>
+        <translation>aufeinander folgende Trennzeichen als 1 Trennzeichen</translation>
+    </message>
+    <message>
+        <source>Checksumme nur für Momentanwerte</source>
+        <translation>Checksumme nur für Momentanwerte</translation>
+    </message>
+    <message>
+        <source>Pollen der Momentanwerte</source>
+        <translation>Pollen der Momentanwerte</translation>
+    </message>
+    <message>
+        <source>Sensor mit selbstständiger Telegrammausgabe</source>
+        <translation>Sensor mit selbstständiger Telegrammausgabe</translation>
+    </message>
+    <message>
+        <source>Poll-Intervall</source>
+        <translation>Poll-Intervall</translation>
+    </message>
+    <message>
+        <source>Timeout Lesen</source>
+        <translation>Timeout Lesen</translation>
+    </message>
+    <message>
+        <source>Timeout Schreiben</source>
+        <translation>Timeout Schreiben</translation>
+    </message>
+    <message>
+        <source>Anzahl Zeichen für Befehl</source>
+        <translation>Anzahl Zeichen für Befehl</translation>
+    </message>
+    <message>
+        <source>Anzahl Wiederholungen</source>
+        <translation>Anzahl Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Slave Adresse</source>
+        <translation>Slave Adresse</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>keine Register definiert</source>
+        <translation>keine Register definiert</translation>
+    </message>
+    <message>
+        <source>Parametername</source>
+        <translation>Parametername</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Multiplikator</source>
+        <translation>Multiplikator</translation>
+    </message>
+    <message>
+        <source>Datentyp</source>
+        <translation>Datentyp</translation>
+    </message>
+    <message>
+        <source>Bytereihenfolge</source>
+        <translation>Bytereihenfolge</translation>
+    </message>
+    <message>
+        <source>keine Definitionen</source>
+        <translation>keine Definitionen</translation>
+    </message>
+    <message>
+        <source>Momentanwerttelegramm</source>
+        <translation>Momentanwerttelegramm</translation>
+    </message>
+    <message>
+        <source>Befehle</source>
+        <translation>Befehle</translation>
+    </message>
+</context>
 </TS>

@@ -300,4 +300,131 @@
         <translation> to the device</translation>
     </message>
 </context>
+<context>
+    <name>velmo::gui::TInterpreterInfo_Form</name>
+    <message>
+        <source>Endekennung</source>
+        <translation>End marker</translation>
+    </message>
+    <message>
+        <source>Endekennung (Antwort)</source>
+        <translation>End marker (answer)</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Befehle</source>
+        <translation>STX...ETX frame for commands</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Antworten</source>
+        <translation>STX...ETX frame for answers</translation>
+    </message>
+    <message>
+        <source>Befehl (Momentanwerte)</source>
+        <translation>Command (instantaneous values)</translation>
+    </message>
+    <message>
+        <source>Telegrammnummer (Momentanwerte)</source>
+        <translation>Telegram number (instantaneous values)</translation>
+    </message>
+    <message>
+        <source>Trennzeichen (Momentanwerte)</source>
+        <translation>Separator (instantaneous values)</translation>
+    </message>
+    <message>
+        <source>Trennzeichen Prüfsumme (Momentanwerte)</source>
+        <translation>Checksum separator (instantaneous values)</translation>
+    </message>
+    <message>
+        <source>Checksumme</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>STX...ETX Rahmen für Momentanwerte</source>
+        <translation>STX...ETX frame for instantaneous values</translation>
+    </message>
+    <message>
+        <source>aufeinander folgende Trennzeichen als 1 Trennzeichen</source>
+        <translation>consecutive separators as one separator</translation>
+    </message>
+    <message>
+        <source>Checksumme nur für Momentanwerte</source>
+        <translation>Checksum for instantaneous values only</translation>
+    </message>
+    <message>
+        <source>Pollen der Momentanwerte</source>
+        <translation>Polling of the instantaneous values</translation>
+    </message>
+    <message>
+        <source>Sensor mit selbstständiger Telegrammausgabe</source>
+        <translation>Sensor sending its telegrams by itself</translation>
+    </message>
+    <message>
+        <source>Poll-Intervall</source>
+        <translation>Poll interval</translation>
+    </message>
+    <message>
+        <source>Timeout Lesen</source>
+        <translation>Read time-out</translation>
+    </message>
+    <message>
+        <source>Timeout Schreiben</source>
+        <translation>Write time-out</translation>
+    </message>
+    <message>
+        <source>Anzahl Zeichen für Befehl</source>
+        <translation>Number of characters per command</translation>
+    </message>
+    <message>
+        <source>Anzahl Wiederholungen</source>
+        <translation>Number of retries</translation>
+    </message>
+    <message>
+        <source>Slave Adresse</source>
+        <translation>Slave address</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <source>keine Register definiert</source>
+        <translation>no registers defined</translation>
+    </message>
+    <message>
+        <source>Parametername</source>
+        <translation>Parameter name</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Multiplikator</source>
+        <translation>Multiplier</translation>
+    </message>
+    <message>
+        <source>Datentyp</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Bytereihenfolge</source>
+        <translation>Byte order</translation>
+    </message>
+    <message>
+        <source>keine Definitionen</source>
+        <translation>no definitions</translation>
+    </message>
+    <message>
+        <source>Momentanwerttelegramm</source>
+        <translation>Instantaneous value telegram</translation>
+    </message>
+    <message>
+        <source>Befehle</source>
+        <translation>Commands</translation>
+    </message>
+</context>
 </TS>

@@ -58,49 +58,49 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
         if (bPlain) return;
         pLabel->child(0)->setText(1, QStringLiteral("(") + ToQ(ReadableBytes(sBytes)) + QStringLiteral(")"));
     };
-    Readable(Value(pRoot, QStringLiteral("Endekennung"), BytesText(s.sEndeKennung)), s.sEndeKennung);
-    Readable(Value(pRoot, QStringLiteral("Endekennung (Antwort)"), BytesText(s.sEndeKennungAntwort)),
+    Readable(Value(pRoot, tr("Endekennung"), BytesText(s.sEndeKennung)), s.sEndeKennung);
+    Readable(Value(pRoot, tr("Endekennung (Antwort)"), BytesText(s.sEndeKennungAntwort)),
              s.sEndeKennungAntwort);
-    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Befehle"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Req));
-    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Antworten"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Answer));
-    Value(pRoot, QStringLiteral("Befehl (Momentanwerte)"), ToQ(s.sCmdMomentanwerte));
-    Value(pRoot, QStringLiteral("Telegrammnummer (Momentanwerte)"), ToQ(s.sTeleNrMomentanwerte));
+    Value(pRoot, tr("STX...ETX Rahmen für Befehle"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Req));
+    Value(pRoot, tr("STX...ETX Rahmen für Antworten"), FlagText(s.bSTX_ETX_Frame_4_Cmds_Answer));
+    Value(pRoot, tr("Befehl (Momentanwerte)"), ToQ(s.sCmdMomentanwerte));
+    Value(pRoot, tr("Telegrammnummer (Momentanwerte)"), ToQ(s.sTeleNrMomentanwerte));
     auto CharBytes = [](char c) { return c ? std::string(1, c) : std::string(); };
-    Readable(Value(pRoot, QStringLiteral("Trennzeichen (Momentanwerte)"), Chr(s.cTrennzeichenTele)),
+    Readable(Value(pRoot, tr("Trennzeichen (Momentanwerte)"), Chr(s.cTrennzeichenTele)),
              CharBytes(s.cTrennzeichenTele));
-    Readable(Value(pRoot, QStringLiteral("Trennzeichen Prüfsumme (Momentanwerte)"), Chr(s.cTrennzeichenPruefsumme)),
+    Readable(Value(pRoot, tr("Trennzeichen Prüfsumme (Momentanwerte)"), Chr(s.cTrennzeichenPruefsumme)),
              CharBytes(s.cTrennzeichenPruefsumme));
-    Value(pRoot, QStringLiteral("Checksumme"), ToQ(s.sChecksumType));
-    Value(pRoot, QStringLiteral("STX...ETX Rahmen für Momentanwerte"), FlagText(s.bSTX_ETX_Frame_4_InstValues));
-    Value(pRoot, QStringLiteral("aufeinander folgende Trennzeichen als 1 Trennzeichen"),
+    Value(pRoot, tr("Checksumme"), ToQ(s.sChecksumType));
+    Value(pRoot, tr("STX...ETX Rahmen für Momentanwerte"), FlagText(s.bSTX_ETX_Frame_4_InstValues));
+    Value(pRoot, tr("aufeinander folgende Trennzeichen als 1 Trennzeichen"),
           FlagText(s.bMultipleSepCharAsOne));
-    Value(pRoot, QStringLiteral("Checksumme nur für Momentanwerte"), FlagText(s.bChecksum4TeleOnly));
-    Value(pRoot, QStringLiteral("Pollen der Momentanwerte"), FlagText(s.bPollInstValues));
-    Value(pRoot, QStringLiteral("Sensor mit selbstständiger Telegrammausgabe"), FlagText(s.bDeviceWithAutoInstValues));
-    Value(pRoot, QStringLiteral("Poll-Intervall"), Num(s.iPollIntervall));
-    Value(pRoot, QStringLiteral("Timeout Lesen"), Num(s.iTimeoutRead));
-    Value(pRoot, QStringLiteral("Timeout Schreiben"), Num(s.iTimeoutWrite));
-    Value(pRoot, QStringLiteral("Anzahl Zeichen für Befehl"), Num(s.iNumCharsPerCmd));
-    Value(pRoot, QStringLiteral("Anzahl Wiederholungen"), Num(s.uNumRetries));
+    Value(pRoot, tr("Checksumme nur für Momentanwerte"), FlagText(s.bChecksum4TeleOnly));
+    Value(pRoot, tr("Pollen der Momentanwerte"), FlagText(s.bPollInstValues));
+    Value(pRoot, tr("Sensor mit selbstständiger Telegrammausgabe"), FlagText(s.bDeviceWithAutoInstValues));
+    Value(pRoot, tr("Poll-Intervall"), Num(s.iPollIntervall));
+    Value(pRoot, tr("Timeout Lesen"), Num(s.iTimeoutRead));
+    Value(pRoot, tr("Timeout Schreiben"), Num(s.iTimeoutWrite));
+    Value(pRoot, tr("Anzahl Zeichen für Befehl"), Num(s.iNumCharsPerCmd));
+    Value(pRoot, tr("Anzahl Wiederholungen"), Num(s.uNumRetries));
 
     QTreeWidgetItem* pModbus = Node(pRoot, QStringLiteral("MODBUS-RTU"));
-    Value(pModbus, QStringLiteral("Slave Adresse"), Num(s.ModbusRTU.iSlaveAddress));
-    QTreeWidgetItem* pRegs = Node(pModbus, QStringLiteral("Register"));
-    if (s.ModbusRTU.aRegisterDef.empty()) Node(pRegs, QStringLiteral("keine Register definiert"));
+    Value(pModbus, tr("Slave Adresse"), Num(s.ModbusRTU.iSlaveAddress));
+    QTreeWidgetItem* pRegs = Node(pModbus, tr("Register"));
+    if (s.ModbusRTU.aRegisterDef.empty()) Node(pRegs, tr("keine Register definiert"));
     for (size_t i = 0; i < s.ModbusRTU.aRegisterDef.size(); ++i) {
         const TModbusRTU_RegisterDef& r = s.ModbusRTU.aRegisterDef[i];
         QTreeWidgetItem* pReg = Node(pRegs, Num(static_cast<long long>(i)));
         Value(pReg, QStringLiteral("Name"), ToQ(r.sName));
-        Value(pReg, QStringLiteral("Parametername"), ToQ(r.sParaName));
-        Value(pReg, QStringLiteral("Einheit"), ToQ(r.sUnit));
-        Value(pReg, QStringLiteral("Adresse"), Num(r.uRegAddr));
-        Value(pReg, QStringLiteral("Multiplikator"), Num(r.iMultiplikator));
+        Value(pReg, tr("Parametername"), ToQ(r.sParaName));
+        Value(pReg, tr("Einheit"), ToQ(r.sUnit));
+        Value(pReg, tr("Adresse"), Num(r.uRegAddr));
+        Value(pReg, tr("Multiplikator"), Num(r.iMultiplikator));
         // Type 0 (a type text that was not recognised) has no name in the table: shown as its number in brackets.
         const QString sType = r.uDataType > 0 && r.uDataType < aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES.size()
                                   ? ToQ(std::string(aMODBUS_RTU_INTERPRETER_TELE_ITEM_FORMAT_TYPES[r.uDataType]))
                                   : QStringLiteral("(%1)").arg(r.uDataType);
-        Value(pReg, QStringLiteral("Datentyp"), sType);
-        Value(pReg, QStringLiteral("Bytereihenfolge"), ToQ(r.sByteOrder));
+        Value(pReg, tr("Datentyp"), sType);
+        Value(pReg, tr("Bytereihenfolge"), ToQ(r.sByteOrder));
     }
     QTreeWidgetItem* pMbap = Node(pRoot, QStringLiteral("MODBUS-MBAP Header"));
     Value(pMbap, QStringLiteral("Transaction ID"), Num(s.ModbusMBAP_Header.uTransaction_ID));
@@ -109,12 +109,12 @@ void TInterpreterInfo_Form::SetInterpreterDetails(const TInterpreterSettings& s)
 
     auto List = [&](const QString& sLabel, const std::vector<ShortStr>& a) {
         QTreeWidgetItem* pList = Node(pRoot, sLabel);
-        if (a.empty()) Node(pList, QStringLiteral("keine Definitionen"));
+        if (a.empty()) Node(pList, tr("keine Definitionen"));
         for (size_t i = 0; i < a.size(); ++i)
             Value(Node(pList, Num(static_cast<long long>(i))), QStringLiteral("Format"), ToQ(a[i]));
     };
-    List(QStringLiteral("Momentanwerttelegramm"), s.aConfigInstValues);
-    List(QStringLiteral("Befehle"), s.aConfigCmds);
+    List(tr("Momentanwerttelegramm"), s.aConfigInstValues);
+    List(tr("Befehle"), s.aConfigCmds);
     pRoot->setExpanded(true);
     // The plain settings show their values at once; the register and list branches stay closed.
     for (int i = 0; i < pRoot->childCount(); ++i) {

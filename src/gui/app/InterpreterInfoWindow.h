@@ -1,5 +1,5 @@
 // Read-only tree of an interpreter settings record (opened by the terminal on its connection).
-// Owned by the desktop program. The labels are German in both languages.
+// Owned by the desktop program. The labels are German, and English in the English program.
 #pragma once
 
 #include <QWidget>

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <atomic>
 #include <mutex>
 #include <filesystem>
@@ -1269,6 +1270,14 @@ void TestTerminal::screenshots()
                 QVERIFY(QTest::qWaitForWindowExposed(w.InterpreterInfo_Form));
                 QTreeWidgetItem* pRoot = w.InterpreterInfo_Form->Tree()->topLevelItem(0);
                 QCOMPARE(pRoot->child(0)->child(0)->text(1), QStringLiteral("(CR)"));
+                // The labels in the window's language; the settings' values as they are.
+                QCOMPARE(pRoot->child(0)->text(0),
+                         iLanguage == GERMAN ? QStringLiteral("Endekennung") : QStringLiteral("End marker"));
+                if (iLanguage == ENGLISH)
+                    for (QTreeWidgetItemIterator It(pRoot); *It; ++It)
+                        if ((*It)->childCount() > 0)  // a label; the leaves are the settings' values
+                        for (const char* sGerman : {"Momentanwert", "Anzahl", "für", "Timeout ", "Trennzeichen", "keine"})
+                            QVERIFY2(!(*It)->text(0).contains(QString::fromUtf8(sGerman)), qPrintable((*It)->text(0)));
                 Shot(*w.InterpreterInfo_Form, QStringLiteral("interpreter-details"));
                 w.InterpreterInfo_Form->hide();
             }
