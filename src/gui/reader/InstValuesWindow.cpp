@@ -39,7 +39,7 @@ constexpr int COL_EXTRA_PX = 10;       // beside the widest text of a column
 constexpr int CELL_PADDING_PX = 8;     // the cell's own margins and the 3-pixel indent
 constexpr int SELECTED_ROW_PX = 24;    // a double-clicked row
 constexpr int ROW_PADDING_PX = 6;      // above and below a row's text
-constexpr int CHART_REFRESH_MS = 500;  // the chart follows the polls a few times a second
+constexpr int CHART_REFRESH_MS = 500;  // the chart follows each poll, but fast polls at most twice a second
 constexpr int CHART_MAX_POINTS = 3000;  // points drawn per series; a longer cut is thinned to its extremes
 const QColor VALID_COLOR(0, 128, 0);
 const QColor INVALID_COLOR(255, 0, 0);
@@ -183,12 +183,12 @@ TInstValues_Form::TInstValues_Form(QWidget* pParent) : QWidget(pParent, Qt::Wind
         if (bFillingList) return;
         SetTicked(Trend_ListBox->row(p), p->checkState() == Qt::Checked);
     });
+    // Only runs when a poll came too soon after the last drawing: it draws the chart once that time is up.
     pChartTimer = new QTimer(this);
-    pChartTimer->setInterval(CHART_REFRESH_MS);
+    pChartTimer->setSingleShot(true);
     connect(pChartTimer, &QTimer::timeout, this, [this] {
         if (bChartDirty && !bPaused) RefreshChart();
     });
-    pChartTimer->start();
 
     // On a narrow screen (1920 at scale 2) the trend scrolls sideways instead of squeezing its controls.
     auto* pTrendScroll = new QScrollArea(pSplitter);
@@ -361,6 +361,13 @@ void TInstValues_Form::UpdateGrid(const std::vector<TInstValDisplayRow>& Rows, b
         RebuildChart();
     }
     bChartDirty = true;
+    // Drawn with the grid, in the same repaint, unless it was drawn a moment ago.
+    if (bPaused || pChartTimer->isActive()) return;
+    const qint64 iSince = ChartDrawn.isValid() ? ChartDrawn.elapsed() : CHART_REFRESH_MS;
+    if (iSince >= CHART_REFRESH_MS)
+        RefreshChart();
+    else
+        pChartTimer->start(int(CHART_REFRESH_MS - iSince));
 }
 
 void TInstValues_Form::RebuildTrendList()
@@ -455,6 +462,7 @@ void TInstValues_Form::RebuildChart()
 void TInstValues_Form::RefreshChart()
 {
     bChartDirty = false;
+    ChartDrawn.start();
     const int64_t iEnd = PlotEndMs();
     for (QAbstractSeries* p : pChart->series()) {
         auto* pLine = qobject_cast<QLineSeries*>(p);

@@ -2,6 +2,7 @@
 // file, and a trend chart of the values the user ticks. Opened by the terminal window. Owned by the desktop program.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -71,7 +72,7 @@ public:
     void SetRange(enTrendRange Range);
     // Tick or untick a value for the chart (the list's check boxes do the same).
     void SetTicked(int iRow, bool bTicked);
-    // Draws the chart now (it is otherwise redrawn a few times a second while values come in).
+    // Draws the chart now (it is otherwise redrawn with each poll, at most twice a second).
     void RefreshChart();
 
     const TInstValTrend& Trend() const { return Trend_; }
@@ -121,6 +122,7 @@ private:
     bool bChartDirty = false;
     bool bFillingList = false;
     QTimer* pChartTimer;
+    QElapsedTimer ChartDrawn;  // since the chart was last drawn
     QChart* pChart;
 };
 

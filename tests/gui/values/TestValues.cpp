@@ -242,6 +242,12 @@ void TestValues::nimboTelegramFillsTheGridAndTheChart()
     for (char c : sText) uLines += c == '\n';
     QCOMPARE(static_cast<int>(uLines), 1 + iFrozen);
     f.Pause_Button->click();
+    // Running again, the curve takes each poll by itself, without a timer of its own between polls.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(t.WaitForValues(1));
+        QTRY_COMPARE_WITH_TIMEOUT(LineSeries(f)[0]->count(),
+                                  static_cast<int>(f.Trend().Series()[static_cast<size_t>(iTemp)].Points.size()), 1000);
+    }
     // PNG of the chart; the missing extension is added, an existing file is replaced only when confirmed.
     f.PngExport_Button->click();
     QImage Img(QString::fromStdString(sPng + ".png"));
