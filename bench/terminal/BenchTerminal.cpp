@@ -7,7 +7,9 @@
 //     across the pacing relay at 9600 baud, against the floor of the same exchange made by a bare client on the same
 //     relay (wire time of command and answer plus the simulator's turnaround) plus the pause after a command.
 //   idle_cpu_percent_gui: the whole process's CPU (percent of one core) while a terminal on a polled device and its
-//     values window are open and polling once a second, the user doing nothing.
+//     values window are open and polling once a second, the user doing nothing; every byte handed over alone (a UART
+//     without FIFO, the worst case), and again (…_uart_fifo) with the relay handing bytes over as a UART receive
+//     FIFO does.
 //
 //   bench_terminal   (VELMO_SIM names velmo-sim, VELMO_PACING_RELAY the relay program)
 #include <fcntl.h>
@@ -30,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +53,7 @@ namespace {
 constexpr int BAUD = 9600;
 constexpr int COM_NO = 240;
 constexpr int COMMANDS = 40;
+constexpr int UART_FIFO_TRIGGER = 8;  // as the reader-thread benchmark's FIFO line
 
 bool WaitFor(const fs::path& p)
 {
@@ -236,16 +240,29 @@ int main(int argc, char** argv)
     if (!WaitFor(SimPty)) return 1;
     peers::TChildIo Quiet;
     Quiet.bQuiet = true;
-    peers::Child Relay({sRelay, std::to_string(BAUD), "pty:" + Link.string(), "dev:" + SimPty.string()}, Quiet);
-    if (!WaitFor(Link)) return 1;
-    SetPortMap(TPortMap({{COM_NO, Link.string()}}));
+    // The relay between the program's link and the simulator; iUartFifo > 0 hands bytes over as a receive FIFO.
+    const auto StartRelay = [&](const fs::path& Line, int iUartFifo) {
+        std::vector<std::string> aArgs{sRelay};
+        if (iUartFifo > 0) aArgs.insert(aArgs.end(), {"--uart-fifo", std::to_string(iUartFifo)});
+        aArgs.insert(aArgs.end(), {std::to_string(BAUD), "pty:" + Line.string(), "dev:" + SimPty.string()});
+        auto p = std::make_unique<peers::Child>(aArgs, Quiet);
+        if (!WaitFor(Line)) return std::unique_ptr<peers::Child>();
+        SetPortMap(TPortMap({{COM_NO, Line.string()}}));
+        return p;
+    };
+    auto Relay = StartRelay(Link, 0);
+    if (!Relay) return 1;
 
     constexpr int32_t DELAY_AFTER_CMD = 20;
     const double dBare = BareRoundTripMs(Link, "03SV\r");
     const double dTerminal = TerminalLatencyMs(DELAY_AFTER_CMD);
     const double dIdle = IdleCpuPercent(10);
+    Relay->Kill();
+    Relay = StartRelay(Dir / "line-fifo", UART_FIFO_TRIGGER);
+    if (!Relay) return 1;
+    const double dIdleFifo = IdleCpuPercent(10);
+    Relay->Kill();
     const double dStall = StallMs(iSeconds);
-    Relay.Kill();
     Sim.Stop();
     fs::remove_all(Dir);
 
@@ -255,7 +272,10 @@ int main(int argc, char** argv)
     std::printf("BENCH terminal_command_latency_vs_floor %.3f goal <=1.2 floor bare client on the relay + %d ms pause\n",
                 dBare > 0 && dTerminal > 0 ? dTerminal / dFloor : -1.0, DELAY_AFTER_CMD);
     std::printf("BENCH idle_cpu_percent_gui %.3f goal <0.5 floor none (whole process, terminal and values window "
-                "polling)\n",
+                "polling; each byte handed over alone)\n",
                 dIdle);
+    std::printf("BENCH idle_cpu_percent_gui_uart_fifo %.3f goal <0.5 floor none (the same through a UART receive "
+                "FIFO, trigger level %d)\n",
+                dIdleFifo, UART_FIFO_TRIGGER);
     return 0;
 }
