@@ -539,6 +539,18 @@
 <context>
     <name>velmo::gui::TKvrTreePage</name>
     <message>
+        <source>Feste E/A-Kanäle</source>
+        <translation>Feste E/A-Kanäle</translation>
+    </message>
+    <message>
+        <source>Berechnete Kanäle</source>
+        <translation>Berechnete Kanäle</translation>
+    </message>
+    <message>
+        <source>Allgemeine Einstellungen</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
         <source>Konfigurationstext</source>
         <translation>Konfigurationstext</translation>
     </message>

@@ -539,6 +539,18 @@
 <context>
     <name>velmo::gui::TKvrTreePage</name>
     <message>
+        <source>Feste E/A-Kanäle</source>
+        <translation>Fixed I/O-channels</translation>
+    </message>
+    <message>
+        <source>Berechnete Kanäle</source>
+        <translation>Calculated channels</translation>
+    </message>
+    <message>
+        <source>Allgemeine Einstellungen</source>
+        <translation>General Settings</translation>
+    </message>
+    <message>
         <source>Konfigurationstext</source>
         <translation>Configuration text</translation>
     </message>

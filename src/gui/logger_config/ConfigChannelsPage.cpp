@@ -59,8 +59,10 @@ QWidget* TConfig_Form::BuildChannelsPage()
             const TKvrTreeNode* pNode = pItem ? TreePage->NodeAt(Path) : nullptr;
             QString sParent, sRoot;
             if (pNode && Path.size() > 1) {
-                sParent = pItem->parent()->text(0);
-                sRoot = TreePage->Channel_TreeView->topLevelItem(Path[0])->text(0);
+                // The nodes' own names: the shown ones may be translated.
+                const TKvrTreeNode* pParent = TreePage->NodeAt({Path.begin(), Path.end() - 1});
+                sParent = pParent ? ToQ(pParent->sText) : QString();
+                sRoot = ToQ(TreePage->Nodes()[static_cast<size_t>(Path[0])].sText);
             }
             TreeEditor->HandleChannelTreeViewClick(pNode, sParent, sRoot);
         });

@@ -50,6 +50,9 @@ QStringList DiffRow(const TKvrDiffEntry& e)
     QString sPlace = ToQ(IsGermanActive() || e.sPlaceEng.empty() ? e.sPlace : e.sPlaceEng);
     sPlace.replace(QString::fromUtf8(" \u2014 Kanal "),
                    QString::fromUtf8(" \u2014 ") + Tr("velmo::gui::TKvrTreePage", "Kanal") + QLatin1Char(' '));
+    // A group's name as the tree shows it.
+    const QString sGroup = sPlace.section(QString::fromUtf8(" \u2014 "), 0, 0);
+    sPlace.replace(0, sGroup.size(), TKvrTreePage::GroupText(FromQ(sGroup)));
     const bool bChannel = e.sRecord.rfind(strSECTION_CHANNEL_DESC, 0) == 0;
     const QString sKey = ToQ(e.sRecord) + (e.sKey.empty() ? QString() : QLatin1Char(' ') + Latin1(e.sKey));
     if (e.Kind != TKvrDiffKind::enChanged) {

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <string_view>
+#include <utility>
 
 #include "logger_config/KvrPageView.h"
 #include "app/Language.h"
@@ -149,9 +151,21 @@ void TKvrTreePage::RetranslateUi()
     }
 }
 
+QString TKvrTreePage::GroupText(const std::string& sText)
+{
+    // The German names are the texts the English module translates back.
+    static const std::pair<std::string_view, const char*> aGroups[] = {
+        {KVR_GROUP_FIXED_IO, QT_TRANSLATE_NOOP("velmo::gui::TKvrTreePage", "Feste E/A-Kanäle")},
+        {KVR_GROUP_CALCULATED, QT_TRANSLATE_NOOP("velmo::gui::TKvrTreePage", "Berechnete Kanäle")},
+        {KVR_GROUP_GENERAL, QT_TRANSLATE_NOOP("velmo::gui::TKvrTreePage", "Allgemeine Einstellungen")}};
+    for (const auto& [sName, sGerman] : aGroups)
+        if (sText == sName) return tr(sGerman);
+    return ToQ(sText);
+}
+
 void TKvrTreePage::Fill(QTreeWidgetItem* pItem, const TKvrTreeNode& Node)
 {
-    pItem->setText(0, ToQ(Node.sText));
+    pItem->setText(0, GroupText(Node.sText));
     QString sHint = ToQ(KvrTreeHint(Node));
     pItem->setToolTip(0, sHint);
     Mark(pItem, Node);
@@ -229,7 +243,7 @@ void TKvrTreePage::UpdateDifferenciesTreeView(const TLoggerSession& s)
 
 void TKvrTreePage::Relabel(QTreeWidgetItem* pItem, const TKvrTreeNode& Node)
 {
-    pItem->setText(0, ToQ(Node.sText));
+    pItem->setText(0, GroupText(Node.sText));
     pItem->setToolTip(0, ToQ(KvrTreeHint(Node)));
     Mark(pItem, Node);
     for (int i = 0; i < pItem->childCount() && static_cast<size_t>(i) < Node.children.size(); ++i)

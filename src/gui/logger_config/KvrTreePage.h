@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "logger_config/KvrTree.h"
@@ -45,6 +46,9 @@ public:
     // The other way: child positions of an item from its root, and the core node at a path (null: none).
     std::vector<int> PathOf(const QTreeWidgetItem* pItem) const;
     const TKvrTreeNode* NodeAt(const std::vector<int>& aPath) const;
+    // The tree's group names ("Fixed I/O-channels", "Calculated channels", "General Settings") in the window's
+    // language; any other text as it is. The nodes keep the names the editing rules know them by.
+    static QString GroupText(const std::string& sText);
 
     QTreeWidget* Channel_TreeView;
     QTabWidget* PageControl2;

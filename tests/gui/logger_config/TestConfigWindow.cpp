@@ -628,7 +628,7 @@ void TestConfigWindow::safeWriteListsTheChangedFieldsWritesAndReadsBack()
     QVERIFY(Idle(w));
     Poll.stop();
     QCOMPARE(iRows, 1);
-    QCOMPARE(aRow, (QStringList{QStringLiteral("Fixed I/O-channels — Kanal PT100 B"), QStringLiteral("Name (deutsch)"),
+    QCOMPARE(aRow, (QStringList{QStringLiteral("Feste E/A-Kanäle — Kanal PT100 B"), QStringLiteral("Name (deutsch)"),
                                 QStringLiteral("PT100 neu"), QStringLiteral("PT100 B"),
                                 QStringLiteral("Channel0 Name_ger")}));
     QVERIFY(bBackupShown);
@@ -737,12 +737,26 @@ void TestConfigWindow::languageSwitchRewritesInterfaceAndStateNames()
     const QString sLine = QStringLiteral("COM%1, 115200 8N1").arg(LOGGER_COM);
     QCOMPARE(w.Connection_Status_Label->text(), QStringLiteral("Schnittstelle: %1 (geöffnet)").arg(sLine));
     const QString sTime = StateValue(w, QStringLiteral("Uhrzeit"));
+    // The tree's groups in German; a channel added under the calculated ones still belongs there.
+    QTreeWidget* pTree = w.TreePage->Channel_TreeView;
+    QCOMPARE(pTree->topLevelItem(0)->text(0), QStringLiteral("Feste E/A-Kanäle"));
+    const QList<QTreeWidgetItem*> aCalc = pTree->findItems(QStringLiteral("Berechnete Kanäle"), Qt::MatchExactly);
+    QCOMPARE(aCalc.size(), 1);
+    const int iCalcRow = pTree->indexOfTopLevelItem(aCalc[0]);
+    const int iCalcBefore = aCalc[0]->childCount();
+    w.PageControl1->setCurrentWidget(w.Channels_TabSheet);
+    pTree->setCurrentItem(aCalc[0]);
+    QVERIFY(w.New_CH_Button->isEnabled());
+    w.New_CH_Button->click();
+    QTRY_COMPARE(pTree->topLevelItem(iCalcRow)->childCount(), iCalcBefore + 1);
+    w.PageControl1->setCurrentWidget(w.Status_TabSheet);
     // Switched with the window open: the interface line and the state's names follow at once.
     QVERIFY(Modules.Load(ENGLISH));
     QVERIFY(WaitFor([&] { return w.Connection_Status_Label->text().startsWith(QStringLiteral("Interface: ")); },
                     3000));
     QCOMPARE(w.Connection_Status_Label->text(), QStringLiteral("Interface: %1 (open)").arg(sLine));
     QCOMPARE(StateValue(w, QStringLiteral("Time")), sTime);
+    QTRY_COMPARE(pTree->topLevelItem(0)->text(0), QStringLiteral("Fixed I/O-channels"));
     QVERIFY(!StateValue(w, QStringLiteral("Date")).isEmpty());
     QVERIFY(!StateValue(w, QStringLiteral("Storing")).isEmpty());
     QVERIFY(StateValue(w, QStringLiteral("Uhrzeit")).isEmpty());

@@ -283,7 +283,7 @@ void TestLoggerWindowEdit::confirmationSpeaksTheTechniciansWords()
         QVERIFY(WaitFor([&] { return !w.Session().Busy(); }, 60000));
         const QString sType = bGerman ? "Kanaltyp | MEAN | Instantaneous" : "Channel type | MEAN | Instantaneous";
         QCOMPARE(aTop.size(), 1);
-        QVERIFY2(aTop[0] == "Fixed I/O-channels \u2014 " + QString(bGerman ? "Kanal" : "Channel") + " PT100 | " +
+        QVERIFY2(aTop[0] == QString(bGerman ? "Feste E/A-Kan\u00E4le \u2014 Kanal" : "Fixed I/O-channels \u2014 Channel") + " PT100 | " +
                                 sType + " | Channel0 Type",
                  qPrintable(aTop.join('\n')));
         QVERIFY2(sGroup.startsWith(bGerman ? "Archivnummern neu vergeben (folgt aus dieser \u00C4nderung): "
