@@ -13,6 +13,7 @@
 
 #include "app/Messages.h"
 #include "app/QtText.h"
+#include "app/QuietScrollBar.h"
 #include "devicedefs/SafeFile.h"
 #include "devicedefs/Encoding.h"
 #include "reader/QtIODataView.h"
@@ -27,6 +28,7 @@ QPlainTextEdit* MakeView(QWidget* pParent)
     p->setReadOnly(true);
     p->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    p->setVerticalScrollBar(new TQuietScrollBar(Qt::Vertical));  // each block of traffic changes its range
     p->setUndoRedoEnabled(false);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(10);
