@@ -67,6 +67,26 @@ uint64_t ThisThreadCpuNs()
     return uint64_t(t.tv_sec) * 1'000'000'000ULL + uint64_t(t.tv_nsec);
 }
 
+// The device's end of a full line: a chunk each time the line has carried the last one, and whatever came read
+// away, until bRun goes false.
+std::thread DeviceEnd(int fdPeer, const std::atomic<bool>& bRun)
+{
+    fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
+    return std::thread([fdPeer, &bRun] {
+        const auto tChunk = std::chrono::nanoseconds(int64_t(CHUNK) * 10'000'000'000LL / BAUD);
+        const std::vector<uint8_t> aChunk(CHUNK, 0x55);
+        auto tNext = Clock::now();
+        char acBuf[4096];
+        while (bRun) {
+            if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
+            while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
+            }
+            tNext += tChunk;
+            std::this_thread::sleep_until(tNext);
+        }
+    });
+}
+
 // Microseconds of CPU per byte moved through TSerialIOClass (its worker, and the caller's reads and writes) while
 // the line is full both ways; -1 on a failure. iUartFifo as the relay takes it (0: every byte handed over alone).
 double CpuUsPerByte(const std::string& sRelay, int iUartFifo)
@@ -82,18 +102,7 @@ double CpuUsPerByte(const std::string& sRelay, int iUartFifo)
     const std::vector<uint8_t> aChunk(CHUNK, 0x55);
     std::atomic<bool> bRun{true};
     // Both ends hand over one chunk each time the line has carried the last one.
-    std::thread Peer([&] {
-        auto tNext = Clock::now();
-        char acBuf[4096];
-        while (bRun) {
-            if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
-            while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
-            }
-            tNext += tChunk;
-            std::this_thread::sleep_until(tNext);
-        }
-    });
-    fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
+    std::thread Peer = DeviceEnd(fdPeer, bRun);
     uint64_t uCaller = 0;
     std::thread Caller([&] {
         const uint64_t u0 = ThisThreadCpuNs();
@@ -144,21 +153,10 @@ double BareLoopCpuUsPerByte(const std::string& sRelay, int iUartFifo)
     const int fdPeer = OpenRaw(Line.Peer().string());
     if (fdLine < 0 || fdPeer < 0) return -1;
     fcntl(fdLine, F_SETFL, fcntl(fdLine, F_GETFL) | O_NONBLOCK);
-    fcntl(fdPeer, F_SETFL, fcntl(fdPeer, F_GETFL) | O_NONBLOCK);
     const auto tChunk = std::chrono::nanoseconds(int64_t(CHUNK) * 10'000'000'000LL / BAUD);
     const std::vector<uint8_t> aChunk(CHUNK, 0x55);
     std::atomic<bool> bRun{true};
-    std::thread Peer([&] {
-        auto tNext = Clock::now();
-        char acBuf[4096];
-        while (bRun) {
-            if (::write(fdPeer, aChunk.data(), CHUNK) != ssize_t(CHUNK)) break;
-            while (::read(fdPeer, acBuf, sizeof acBuf) > 0) {
-            }
-            tNext += tChunk;
-            std::this_thread::sleep_until(tNext);
-        }
-    });
+    std::thread Peer = DeviceEnd(fdPeer, bRun);
     uint64_t uLoop = 0;
     std::thread Loop([&] {
         const uint64_t u0 = ThisThreadCpuNs();
