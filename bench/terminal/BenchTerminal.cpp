@@ -138,16 +138,29 @@ double BareRoundTripMs(const fs::path& Link, const std::string& sCmd)
     return dSum / COMMANDS;
 }
 
-double TerminalLatencyMs(int32_t iDelayAfterCmd)
+// The NIMBO sensor's definition among Defs (nullptr when the data folder lacks it).
+const TIniDevice* NimboDefinition(const std::vector<TIniDevice>& Defs)
 {
-    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
-    const TIniDevice* pDef = nullptr;
     for (const auto& d : Defs)
-        if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") pDef = &d;
+        if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") return &d;
+    return nullptr;
+}
+
+// The terminal's record of the NIMBO sensor, id 03, on the benchmark's line.
+TAutoDetectDevPara NimboOnTheLine(const TIniDevice* pDef)
+{
     TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(COM_NO), std::to_string(BAUD), 0,
                                                       0, 8, "", "");
     Dev.sId = "03";
     if (pDef) Dev.sName = pDef->sName;
+    return Dev;
+}
+
+double TerminalLatencyMs(int32_t iDelayAfterCmd)
+{
+    const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
+    const TIniDevice* pDef = NimboDefinition(Defs);
+    const TAutoDetectDevPara Dev = NimboOnTheLine(pDef);
     TTerminal_Form w(nullptr, nullptr, nullptr, {});
     w.SetDeviceDetails(MakeTerminalDevice(Dev, pDef, true, 500, 500, iDelayAfterCmd));
     w.show();
@@ -190,13 +203,8 @@ double ProcessCpuSeconds()
 double IdleCpuPercent(int iSeconds)
 {
     const std::vector<TIniDevice> Defs = ReadDevCfgByIniFiles(std::string(VELMO_SOURCE_DIR) + "/data");
-    const TIniDevice* pDef = nullptr;
-    for (const auto& d : Defs)
-        if (d.FileName.filename() == "Velmo_7.3100_NimboSensorUS_NHTFB.ini") pDef = &d;
-    TAutoDetectDevPara Dev = MakeManualTerminalRecord("VELMO", "COM" + std::to_string(COM_NO), std::to_string(BAUD), 0,
-                                                      0, 8, "", "");
-    Dev.sId = "03";
-    if (pDef) Dev.sName = pDef->sName;
+    const TIniDevice* pDef = NimboDefinition(Defs);
+    const TAutoDetectDevPara Dev = NimboOnTheLine(pDef);
     TTerminal_Form w(nullptr, nullptr, nullptr, {});
     w.SetDeviceDetails(MakeTerminalDevice(Dev, pDef, true));
     w.show();
