@@ -98,7 +98,7 @@ TAutoDetectDevPara ManualTerminalRecord(const TManualTerminalChoice& c, int32_t 
                                                     iStopbits, iDatabits, c.sIpAddress, sIpPort);
     if (HasBus(c))
         if (const auto iId = ManualTerminalNumber(c.sBusId, 0, MANUAL_MAX_BUS_ID))
-            d.sId = (*iId < 10 ? "0" : "") + std::to_string(*iId);
+            d.sId = TwoDigitId(*iId);
     return d;
 }
 

@@ -37,13 +37,14 @@ bool IsSuppressingTag(const std::string& sTag) { return sTag == "CI" || sTag == 
 // address and protocol while answering them).
 constexpr char SWITCH_CHECK_TAG[] = "switch check";
 
+
+}  // namespace
+
 std::string TwoDigitId(int32_t iId)
 {
     std::string s = std::to_string(iId);
     return s.size() == 1 ? "0" + s : s;
 }
-
-}  // namespace
 
 std::optional<TTerminalLayout> TerminalLayoutFor(const TInterpreterName& sInterpreter)
 {
@@ -137,12 +138,6 @@ TAutoDetectDevPara MakeManualTerminalRecord(const TInterpreterName& sInterpreter
         d.sIP_Port_No = sIpPort;
     }
     return d;
-}
-
-std::string ManualTerminalBusId(const std::string& sTyped)
-{
-    const int32_t iId = StrToIntDef(sTyped, -1);
-    return (iId >= 0 && iId <= 99) ? TwoDigitId(iId) : "00";
 }
 
 TerminalSession::TerminalSession(TerminalSessionView* pView, std::string sLanguage)

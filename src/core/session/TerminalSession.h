@@ -157,8 +157,8 @@ TAutoDetectDevPara MakeManualTerminalRecord(const TInterpreterName& sInterpreter
                                             const std::string& sBaudrate, int32_t iParity, int32_t iStopbits,
                                             int32_t iDatabits, const std::string& sIpAddress,
                                             const std::string& sIpPort);
-// A bus id typed for such a terminal: 0..99 with at least two digits, anything else "00".
-std::string ManualTerminalBusId(const std::string& sTyped);
+// A bus id as the device protocols write it: at least two digits.
+std::string TwoDigitId(int32_t iId);
 
 class TerminalSession {
 public:

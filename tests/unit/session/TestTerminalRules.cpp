@@ -356,9 +356,6 @@ TEST(TerminalRules, SoftwareVersionCheckAndManualTerminal)
     d.sSW_Version = "1.12";
     EXPECT_EQ(MakeTerminalDevice(d, &Def, true).iDisableCI, 0);
 
-    EXPECT_EQ(ManualTerminalBusId("7"), "07");
-    EXPECT_EQ(ManualTerminalBusId("123"), "00");
-    EXPECT_EQ(ManualTerminalBusId("x"), "00");
     const TAutoDetectDevPara m = MakeManualTerminalRecord("ASCII", "COM2", "", 0, 0, 8, "127.0.0.1", "4001");
     EXPECT_EQ(DeviceInterfaceString(m), "127.0.0.1,4001");
     EXPECT_EQ(m.sTT.str(), "0");
